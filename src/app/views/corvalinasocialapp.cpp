@@ -1,0 +1,43 @@
+#include "app/views/corvalinasocialapp.h"
+
+#include "model/depozitfirme.h"
+#include "platform/aplicatie.h"
+#include "platform/eroare.h"
+#include "platform/setari.h"
+#include "server/demo.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMessageBox>
+
+int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identificator)
+{
+    Aplicatie::stabilesteIdentificator(identificator);
+    QApplication aplicatie(argc, argv);
+    QApplication::setApplicationName(Aplicatie::identificator());
+    QApplication::setApplicationDisplayName(Aplicatie::nume());
+    QApplication::setDesktopFileName(Aplicatie::identificator());
+
+    Setari::instanta().reincarca();
+    Demo::porneste();
+
+    CorvalinaSocialApp app;
+    try {
+        app.m_depozit = std::make_unique<DepozitFirme>(Demo::caleDepozit());
+    } catch (const Eroare &e) {
+        // Without the store there are no businesses: say why and stop.
+        QMessageBox::critical(nullptr, Aplicatie::nume(), e.errorDescription());
+        return 1;
+    }
+
+    app.m_fereastra = std::make_unique<QMainWindow>();
+    app.m_fereastra->setWindowTitle(Aplicatie::nume());
+    app.m_fereastra->resize(1200, 800);
+    auto *continut = new QLabel(Aplicatie::nume());
+    continut->setAlignment(Qt::AlignCenter);
+    app.m_fereastra->setCentralWidget(continut);
+    app.m_fereastra->show();
+
+    return aplicatie.exec();
+}

@@ -1,0 +1,9 @@
+#include "engagement/mesaje.h"
+
+#include "platform/aplicatie.h"
+
+bool Mesaje::esteLucru()
+{
+    static const bool lucru = Aplicatie::esteIdentificatorLucru(Aplicatie::identificator());
+    return lucru;
+}

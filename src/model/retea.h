@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The twelve networks, in the fixed order in which they are listed, stored and iterated.
+enum class Retea {
+    facebook,
+    instagram,
+    tiktok,
+    youtube,
+    linkedin,
+    googleBusiness,
+    threads,
+    x,
+    pinterest,
+    bluesky,
+    mastodon,
+    telegram,
+};
+
+// The raw value names keys, files, vault records and server paths.
+QString rawValue(Retea retea);
+// Display name, shown to the user.
+QString nume(Retea retea);
+// Exact, case-sensitive match against the raw values.
+std::optional<Retea> reteaDin(const QString &rawValue);
+// All twelve, in ordinal order.
+const QList<Retea> &toateRetelele();
+
+// True in the work build only; fixed for the life of the process. Lists of networks the system
+// acts on append Pinterest only when this holds.
+bool pinterestActiv();
+
+// A set of networks as their raw values, in ordinal order.
+QStringList rawValues(const QSet<Retea> &retele);
+// The networks named by raw values; unknown texts are skipped, repeats count once.
+QSet<Retea> reteleDin(const QStringList &rawValues);
+// A set in ordinal order.
+QList<Retea> inOrdine(const QSet<Retea> &retele);
+
+inline size_t qHash(Retea retea, size_t seed = 0)
+{
+    return ::qHash(rawValue(retea), seed);
+}

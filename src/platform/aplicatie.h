@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// Who this process is. One code base makes three builds told apart by their identifier: the
+// normal build, the demo build (identifier + ".demo") and the work build (identifier + ".lucru").
+namespace Aplicatie {
+
+// The identifier of the normal build; the other two are built on it.
+QString identificatorDeBaza();
+// The name shown in titles and messages.
+QString nume();
+
+// Set once by the executable before anything reads the identity. The environment variable
+// CORVALINA_IDENTIFICATOR, when set, wins, so tests can run any build's behaviour.
+void stabilesteIdentificator(const QString &identificator);
+// The running build's identifier (the normal one when nothing was set).
+QString identificator();
+
+// Pure forms of the build flags, for any identifier.
+bool esteIdentificatorDemo(const QString &identificator);
+bool esteIdentificatorLucru(const QString &identificator);
+
+} // namespace Aplicatie

@@ -1,0 +1,66 @@
+#include "platform/setari.h"
+
+#include "platform/aplicatie.h"
+
+namespace {
+std::unique_ptr<QSettings> setariPentru(const QString &identificator)
+{
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, identificator,
+                                       QStringLiteral("setari"));
+}
+} // namespace
+
+Setari &Setari::instanta()
+{
+    static Setari setari;
+    return setari;
+}
+
+Setari::Setari()
+{
+    reincarca();
+}
+
+void Setari::reincarca()
+{
+    const QString id = Aplicatie::identificator();
+    m_proprii = setariPentru(id);
+    m_aleBuilduluiNormal.reset();
+    if (Aplicatie::esteIdentificatorLucru(id))
+        m_aleBuilduluiNormal = setariPentru(Aplicatie::identificatorDeBaza());
+}
+
+QVariant Setari::valoare(const QString &cheie, const QVariant &implicit) const
+{
+    if (m_proprii->contains(cheie))
+        return m_proprii->value(cheie);
+    if (m_aleBuilduluiNormal) {
+        m_aleBuilduluiNormal->sync();
+        if (m_aleBuilduluiNormal->contains(cheie))
+            return m_aleBuilduluiNormal->value(cheie);
+    }
+    return implicit;
+}
+
+bool Setari::contine(const QString &cheie) const
+{
+    return m_proprii->contains(cheie) || (m_aleBuilduluiNormal && m_aleBuilduluiNormal->contains(cheie));
+}
+
+void Setari::seteaza(const QString &cheie, const QVariant &noua)
+{
+    if (m_proprii->contains(cheie) && m_proprii->value(cheie) == noua)
+        return;
+    m_proprii->setValue(cheie, noua);
+    m_proprii->sync();
+    emit schimbat(cheie);
+}
+
+void Setari::sterge(const QString &cheie)
+{
+    if (!m_proprii->contains(cheie))
+        return;
+    m_proprii->remove(cheie);
+    m_proprii->sync();
+    emit schimbat(cheie);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QTime>
+#include <optional>
+
+// Every date and time text of the application's files and protocols, in one place.
+namespace Timp {
+
+// "yyyy-MM-dd" and "HH:mm", always in the C locale (campaign files).
+QString textZi(const QDate &zi);
+QString textOra(const QTime &ora);
+std::optional<QDate> ziDinText(const QString &text);
+std::optional<QTime> oraDinText(const QString &text);
+
+// ISO 8601 in UTC with whole seconds ("2025-03-01T08:00:00Z"), for caches. The reader also takes
+// fractional seconds and explicit offsets.
+QString textIso(const QDateTime &moment);
+std::optional<QDateTime> dinIso(const QString &text);
+
+// Milliseconds since 1970 (moments sent to the server).
+qint64 milisecunde(const QDateTime &moment);
+QDateTime dinMilisecunde(qint64 ms);
+
+// Seconds since 2001-01-01 00:00 UTC, where a stored value counts from there.
+double secunde2001(const QDateTime &moment);
+QDateTime dinSecunde2001(double secunde);
+
+// The Romanian calendar: locale "ro_RO", weeks from Monday.
+QLocale localeRomana();
+QDate inceputulSaptamanii(const QDate &zi);
+
+} // namespace Timp
