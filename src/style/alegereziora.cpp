@@ -12,6 +12,14 @@
 
 namespace {
 
+// A popup is a window of its own and does not inherit the scheme of the view that opened it; every
+// role is marked as set so the whole palette carries over to its children.
+QPalette paletaPentruFereastra(QPalette paleta)
+{
+    paleta.setResolveMask(~QPalette::ResolveMask(0));
+    return paleta;
+}
+
 // The popover: closes by itself on a click outside and tells when it did.
 class Popover : public QFrame
 {
@@ -72,6 +80,7 @@ AlegereZiOra::AlegereZiOra(Legatura<QDateTime> cand, std::optional<QDateTime> mi
         for (const QString &slot : ZiOra::sloturi())
             m_meniu->addAction(slot, this, [this, slot] { alesSlotul(slot); });
         connect(m_ora, &QAbstractButton::clicked, this, [this] {
+            m_meniu->setPalette(paletaPentruFereastra(palette()));
             m_meniu->popup(m_ora->mapToGlobal(QPoint(0, m_ora->height())));
         });
         rand->addWidget(m_ora);
@@ -96,6 +105,7 @@ void AlegereZiOra::reimprospateaza()
 void AlegereZiOra::deschideCalendarul()
 {
     m_calendarDeschis = true;
+    m_popover->setPalette(paletaPentruFereastra(palette()));
     m_calendar->setMinimumDate(ZiOra::primaZi(m_minim));
     const QDateTime cand = m_cand.citeste();
     if (cand.isValid())
