@@ -109,6 +109,18 @@ QRectF MeniuSectiuni::cadruIntrare(Sectiune sectiune) const
     return GeometrieMeniu::cadre(m_latimi, QPointF(m.left(), m.top())).value(toateSectiunile().indexOf(sectiune));
 }
 
+QRectF MeniuSectiuni::cadruInsigna(Sectiune sectiune) const
+{
+    const QString text = textInsigna(sectiune);
+    if (text.isEmpty())
+        return {};
+    const QRectF c = cadruIntrare(sectiune);
+    const double latimeTitlu = QFontMetricsF(fontTitlu(font())).horizontalAdvance(GeometrieMeniu::titlu(sectiune));
+    const double latime = GeometrieMeniu::latimeInsigna(QFontMetricsF(fontInsigna(font())).horizontalAdvance(text));
+    return QRectF(c.left() + GeometrieMeniu::spatiuLateral + latimeTitlu + GeometrieMeniu::spatiuInsigna,
+                  c.center().y() - 10, latime, 20);
+}
+
 QSize MeniuSectiuni::sizeHint() const
 {
     const QRectF c = cadruMeniu().marginsAdded(GeometrieMeniu::margini());
@@ -272,14 +284,12 @@ void MeniuSectiuni::paintEvent(QPaintEvent *)
     const QFont titlu = fontTitlu(font());
     const QFont insigna = fontInsigna(font());
     const QFontMetricsF mt(titlu);
-    const QFontMetricsF mi(insigna);
     for (Sectiune s : toateSectiunile()) {
         const QRectF c = cadruIntrare(s);
         const bool selectata = s == m_afisata;
         const QString textTitlu = GeometrieMeniu::titlu(s);
         const QString text = textInsigna(s);
         const double latimeTitlu = mt.horizontalAdvance(textTitlu);
-        const double latimeInsigna = text.isEmpty() ? 0 : GeometrieMeniu::latimeInsigna(mi.horizontalAdvance(text));
 
         p.save();
         const double scara = scaraIntrare(s);
@@ -292,8 +302,7 @@ void MeniuSectiuni::paintEvent(QPaintEvent *)
         p.drawText(QRectF(eticheta.left(), eticheta.top(), latimeTitlu + 1, eticheta.height()),
                    Qt::AlignLeft | Qt::AlignVCenter, textTitlu);
         if (!text.isEmpty()) {
-            const QRectF r(eticheta.left() + latimeTitlu + GeometrieMeniu::spatiuInsigna, c.center().y() - 10,
-                           latimeInsigna, 20);
+            const QRectF r = cadruInsigna(s);
             p.setPen(Qt::NoPen);
             p.setBrush(selectata ? cerneala() : portocaliuAccent());
             p.drawRoundedRect(r, 10, 10);

@@ -24,6 +24,8 @@ public:
     // Frame of an entry, and of the capsule behind them all, in widget coordinates.
     QRectF cadruIntrare(Sectiune sectiune) const;
     QRectF cadruMeniu() const;
+    // The badge of an entry at rest (unscaled); empty when it has none.
+    QRectF cadruInsigna(Sectiune sectiune) const;
     // Where the moving pieces are drawn now.
     QRectF capsulaAleasa() const;
     QRectF lupa() const;
