@@ -55,11 +55,16 @@ DosarDosaria::DosarDosaria(bool plin, std::optional<QString> pictograma, std::op
         a->setStartValue(0.0);
         a->setEndValue(0.0);
     }
+    // Only a running animation moves the card; re-aiming a stopped one also reports values.
     connect(m_animatieFoaie, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        if (m_animatieFoaie->state() != QAbstractAnimation::Running)
+            return;
         m_foaie = v.toDouble();
         update();
     });
     connect(m_animatieFata, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        if (m_animatieFata->state() != QAbstractAnimation::Running)
+            return;
         m_fata = v.toDouble();
         update();
     });

@@ -41,6 +41,8 @@ LuminaContur::LuminaContur(QWidget *control, double ocol)
     m_estompare.setDuration(500);
     m_estompare.setEasingCurve(QEasingCurve::InOutQuad);
     connect(&m_estompare, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        if (m_estompare.state() != QAbstractAnimation::Running)
+            return;
         m_opacitate = v.toDouble();
         update();
     });

@@ -114,9 +114,7 @@ void SiglaFirma::paintEvent(QPaintEvent *)
     if (!m_logo.isNull()) {
         p.drawImage(Sigla::umplere(QSizeF(m_logo.size()), m_marime), m_logo);
     } else {
-        QFont f = fontAfacad(1, QFont::DemiBold);
-        f.setPixelSize(std::max(1, int(std::lround(0.42 * m_marime))));
-        p.setFont(f);
+        p.setFont(fontAfacad(0.42 * m_marime, QFont::DemiBold));
         p.setPen(Tema::textSecundar().rezolva(palette()));
         p.drawText(patrat, Qt::AlignCenter, Sigla::initiale(m_firma ? m_firma->nume() : QString()));
     }

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <cmath>
 
 // Resources of a static library are not linked in unless something names them.
 static void initResurseStil()
@@ -180,10 +181,10 @@ void inregistreazaFontul(const QString &cale)
     QFontDatabase::addApplicationFont(cale);
 }
 
-QFont fontAfacad(double puncte, QFont::Weight greutate)
+QFont fontAfacad(double marime, QFont::Weight greutate)
 {
     QFont f(QStringLiteral("Afacad"));
-    f.setPointSizeF(puncte);
+    f.setPixelSize(std::max(1, int(std::lround(marime))));
     f.setWeight(greutate);
     return f;
 }

@@ -65,6 +65,6 @@ void inregistreazaFontul();
 // The same from another file, so the absent-file case can be exercised.
 void inregistreazaFontul(const QString &cale);
 
-// The application's typeface at `puncte` points; falls back to the system family where the
-// typeface is not registered.
-QFont fontAfacad(double puncte, QFont::Weight greutate = QFont::Normal);
+// The application's typeface, `marime` logical pixels high (the sizes the design gives in points);
+// falls back to the system family where the typeface is not registered.
+QFont fontAfacad(double marime, QFont::Weight greutate = QFont::Normal);
