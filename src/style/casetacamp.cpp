@@ -11,8 +11,6 @@ QFont fontCaseta(const QFont &baza)
     f.setPixelSize(15);
     f.setWeight(QFont::Medium);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
-    // Digits of one width, so the time does not shift as it changes.
-    f.setStyleHint(f.styleHint(), QFont::PreferDefault);
     return f;
 }
 } // namespace
