@@ -1,0 +1,180 @@
+#include "style/siglafirma.h"
+
+#include "model/firma.h"
+#include "platform/aplicatie.h"
+#include "platform/eroare.h"
+#include "platform/setari.h"
+#include "style/sigla.h"
+#include "style/tema.h"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <cmath>
+
+namespace {
+
+// The working folder as the business record names it: its own folder, else the main folder's
+// sub-folder of its folder name.
+std::optional<QString> folderImplicit(const Firma &firma)
+{
+    if (firma.areFolderPropriu() && !firma.caleFolderPropriu().isEmpty())
+        return firma.caleFolderPropriu();
+    const QString principal = Setari::instanta().text(QStringLiteral("folderPrincipal"));
+    if (principal.isEmpty() || firma.numeFolder().isEmpty())
+        return std::nullopt;
+    return QDir(principal).filePath(firma.numeFolder());
+}
+
+SiglaFirma::Servicii &serviciiComune()
+{
+    static SiglaFirma::Servicii s{folderImplicit, {}};
+    return s;
+}
+
+} // namespace
+
+void SiglaFirma::setServicii(Servicii servicii)
+{
+    if (!servicii.folderFirma)
+        servicii.folderFirma = folderImplicit;
+    serviciiComune() = std::move(servicii);
+}
+
+const SiglaFirma::Servicii &SiglaFirma::servicii()
+{
+    return serviciiComune();
+}
+
+SiglaFirma::SiglaFirma(Firma *firma, double marime, QWidget *parinte)
+    : QWidget(parinte)
+    , m_firma(firma)
+    , m_marime(marime)
+{
+    setAcceptDrops(true);
+    setFixedSize(sizeHint());
+    setToolTip(QStringLiteral("Trage aici logo-ul firmei (PNG, SVG sau JPG)"));
+    if (firma) {
+        connect(firma, &Firma::numeChanged, this, &SiglaFirma::identitateSchimbata);
+        connect(firma, &Firma::numeFolderChanged, this, &SiglaFirma::identitateSchimbata);
+    }
+}
+
+QSize SiglaFirma::sizeHint() const
+{
+    const int latura = int(std::ceil(m_marime));
+    return QSize(latura, latura);
+}
+
+QString SiglaFirma::identitate() const
+{
+    if (!m_firma)
+        return QString::number(m_versiune);
+    return m_firma->numeFolder() + QLatin1Char('|') + m_firma->nume() + QLatin1Char('|') + QString::number(m_versiune);
+}
+
+void SiglaFirma::identitateSchimbata()
+{
+    if (identitate() != m_identitateIncarcata)
+        incarcaSigla();
+}
+
+void SiglaFirma::incarcaSigla()
+{
+    m_identitateIncarcata = identitate();
+    QImage nou;
+    if (m_firma) {
+        if (const auto folder = servicii().folderFirma(*m_firma))
+            nou = Sigla::incarca(*folder, int(std::ceil(m_marime * devicePixelRatioF())));
+    }
+    m_logo = nou;
+    update();
+}
+
+void SiglaFirma::showEvent(QShowEvent *eveniment)
+{
+    QWidget::showEvent(eveniment);
+    if (m_identitateIncarcata.isNull())
+        incarcaSigla();
+}
+
+void SiglaFirma::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    const QRectF patrat(0, 0, m_marime, m_marime);
+    QPainterPath cerc;
+    cerc.addEllipse(patrat);
+    p.setClipPath(cerc);
+    p.fillRect(patrat, Tema::locGol().rezolva(palette()));
+    if (!m_logo.isNull()) {
+        p.drawImage(Sigla::umplere(QSizeF(m_logo.size()), m_marime), m_logo);
+    } else {
+        p.setFont(fontAfacad(0.42 * m_marime, QFont::DemiBold));
+        p.setPen(Tema::textSecundar().rezolva(palette()));
+        p.drawText(patrat, Qt::AlignCenter, Sigla::initiale(m_firma ? m_firma->nume() : QString()));
+    }
+    if (m_tintaActiva) {
+        p.setClipping(false);
+        p.setPen(QPen(portocaliuAccent(), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(patrat.adjusted(1, 1, -1, -1));
+    }
+}
+
+void SiglaFirma::dragEnterEvent(QDragEnterEvent *eveniment)
+{
+    if (!eveniment->mimeData()->hasUrls())
+        return;
+    eveniment->acceptProposedAction();
+    m_tintaActiva = true;
+    update();
+}
+
+void SiglaFirma::dragLeaveEvent(QDragLeaveEvent *)
+{
+    m_tintaActiva = false;
+    update();
+}
+
+void SiglaFirma::dropEvent(QDropEvent *eveniment)
+{
+    m_tintaActiva = false;
+    update();
+    const QList<QUrl> adrese = eveniment->mimeData()->urls();
+    if (adrese.isEmpty() || !m_firma || !servicii().importaSigla) {
+        eveniment->ignore();
+        return;
+    }
+    const QUrl &prima = adrese.first();
+    const QString cale = prima.isLocalFile() ? prima.toLocalFile() : prima.toString();
+    try {
+        servicii().importaSigla(cale, *m_firma);
+    } catch (const std::exception &e) {
+        m_eroare = textEroare(e);
+        eveniment->ignore();
+        // Shown after the drop has finished, so the dragging application is not kept waiting.
+        QTimer::singleShot(0, this, &SiglaFirma::arataEroarea);
+        return;
+    }
+    ++m_versiune;
+    incarcaSigla();
+    eveniment->acceptProposedAction();
+}
+
+void SiglaFirma::arataEroarea()
+{
+    if (!m_eroare)
+        return;
+    auto *alerta = new QMessageBox(QMessageBox::Warning, Aplicatie::nume(),
+                                   QStringLiteral("Logo-ul nu a putut fi pus"), QMessageBox::Ok, this);
+    alerta->setInformativeText(*m_eroare);
+    alerta->setObjectName(QStringLiteral("alertaSigla"));
+    alerta->setAttribute(Qt::WA_DeleteOnClose);
+    connect(alerta, &QMessageBox::finished, this, [this] { m_eroare.reset(); });
+    alerta->open();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QProxyStyle>
+
+class QPushButton;
+
+// The graphite capsule look of push buttons inside a content that asks for it. One instance serves
+// the whole application; buttons elsewhere keep the platform look.
+class StilGrafit : public QProxyStyle
+{
+    Q_OBJECT
+
+public:
+    StilGrafit();
+
+    // Gives every push button inside `continut` (now or later) the graphite look.
+    static void aplica(QWidget *continut);
+    // True for a widget inside such a content.
+    static bool seAplica(const QWidget *widget);
+
+    void polish(QWidget *widget) override;
+    void unpolish(QWidget *widget) override;
+    void drawControl(ControlElement element, const QStyleOption *optiune, QPainter *pictor,
+                     const QWidget *widget) const override;
+    QSize sizeFromContents(ContentsType tip, const QStyleOption *optiune, const QSize &marime,
+                           const QWidget *widget) const override;
+    QRect subElementRect(SubElement element, const QStyleOption *optiune, const QWidget *widget) const override;
+};

@@ -1,0 +1,190 @@
+#include "style/tema.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <cmath>
+
+// Resources of a static library are not linked in unless something names them.
+static void initResurseStil()
+{
+    static const bool gata = [] {
+        Q_INIT_RESOURCE(stil);
+        return true;
+    }();
+    Q_UNUSED(gata);
+}
+
+namespace {
+QColor dinRgb(QRgb valoare)
+{
+    return QColor::fromRgb(qRed(valoare), qGreen(valoare), qBlue(valoare));
+}
+} // namespace
+
+QColor CuloareDinamica::rezolva(bool intunecat) const
+{
+    return dinRgb(intunecat ? inchis : deschis);
+}
+
+QColor CuloareDinamica::rezolva(const QPalette &paleta) const
+{
+    return rezolva(Tema::esteIntunecata(paleta));
+}
+
+bool Tema::esteIntunecata(const QPalette &paleta)
+{
+    return paleta.color(QPalette::Window).lightness() < paleta.color(QPalette::WindowText).lightness();
+}
+
+const CuloareDinamica &Tema::fundal()
+{
+    static const CuloareDinamica c{0xFAF8F1, 0x1A1917};
+    return c;
+}
+
+const CuloareDinamica &Tema::fundalLateral()
+{
+    static const CuloareDinamica c{0xF3F0E6, 0x131211};
+    return c;
+}
+
+const CuloareDinamica &Tema::caseta()
+{
+    static const CuloareDinamica c{0xF3F0E6, 0x262421};
+    return c;
+}
+
+const CuloareDinamica &Tema::textSecundar()
+{
+    static const CuloareDinamica c{0x6F6A54, 0xBDB397};
+    return c;
+}
+
+const CuloareDinamica &Tema::locGol()
+{
+    static const CuloareDinamica c{0xE4DFD0, 0x3D3A34};
+    return c;
+}
+
+const CuloareDinamica &Tema::panou()
+{
+    static const CuloareDinamica c{0xFFFFFF, 0x242220};
+    return c;
+}
+
+QLinearGradient Tema::luciu(const QRectF &dreptunghi)
+{
+    QLinearGradient g(QPointF(dreptunghi.center().x(), dreptunghi.top()),
+                      QPointF(dreptunghi.center().x(), dreptunghi.bottom()));
+    g.setColorAt(0, QColor::fromRgbF(1, 1, 1, 0.18f));
+    g.setColorAt(1, QColor::fromRgbF(1, 1, 1, 0.03f));
+    return g;
+}
+
+QPalette Tema::paletaIntunecata(const QPalette &baza)
+{
+    QPalette p = baza;
+    const QColor fundalInchis = fundal().rezolva(true);
+    const QColor casetaInchisa = caseta().rezolva(true);
+    p.setColor(QPalette::Window, fundalInchis);
+    p.setColor(QPalette::Base, casetaInchisa);
+    p.setColor(QPalette::AlternateBase, panou().rezolva(true));
+    p.setColor(QPalette::Button, grafit());
+    p.setColor(QPalette::ToolTipBase, casetaInchisa);
+    for (auto rol : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText,
+                     QPalette::BrightText})
+        p.setColor(rol, hartie());
+    p.setColor(QPalette::PlaceholderText, textSecundar().rezolva(true));
+    p.setColor(QPalette::Highlight, portocaliuAccent());
+    p.setColor(QPalette::HighlightedText, QColor(42, 24, 6));
+    p.setColor(QPalette::Link, portocaliuAccent());
+    p.setColor(QPalette::Disabled, QPalette::WindowText, textSecundar().rezolva(true));
+    p.setColor(QPalette::Disabled, QPalette::Text, textSecundar().rezolva(true));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, textSecundar().rezolva(true));
+    return p;
+}
+
+QColor culoareSRGB(double rosu, double verde, double albastru)
+{
+    return QColor::fromRgbF(float(rosu), float(verde), float(albastru), 1.0f);
+}
+
+const QColor &hartie()
+{
+    static const QColor c = culoareSRGB(237 / 255.0, 231 / 255.0, 220 / 255.0);
+    return c;
+}
+
+const QColor &portocaliuAccent()
+{
+    static const QColor c = culoareSRGB(243 / 255.0, 161 / 255.0, 73 / 255.0);
+    return c;
+}
+
+const QColor &grafit()
+{
+    static const QColor c = culoareSRGB(36 / 255.0, 34 / 255.0, 32 / 255.0);
+    return c;
+}
+
+QColor culoare(Retea retea)
+{
+    switch (retea) {
+    case Retea::facebook: return culoareSRGB(0.09, 0.47, 0.95);
+    case Retea::instagram: return culoareSRGB(0.89, 0.25, 0.37);
+    case Retea::tiktok: return culoareSRGB(0.15, 0.96, 0.93);
+    case Retea::youtube: return culoareSRGB(1, 0, 0);
+    case Retea::linkedin: return culoareSRGB(0.04, 0.40, 0.76);
+    case Retea::googleBusiness: return culoareSRGB(0.26, 0.52, 0.96);
+    case Retea::threads:
+    case Retea::x: return culoareSRGB(0.85, 0.85, 0.85);
+    case Retea::pinterest: return culoareSRGB(230 / 255.0, 0, 35 / 255.0);
+    case Retea::bluesky: return culoareSRGB(0, 106 / 255.0, 1);
+    case Retea::mastodon: return culoareSRGB(99 / 255.0, 100 / 255.0, 1);
+    case Retea::telegram: return culoareSRGB(42 / 255.0, 171 / 255.0, 238 / 255.0);
+    }
+    return culoareSRGB(0.85, 0.85, 0.85);
+}
+
+QPixmap pictogramaRetea(Retea retea, const QSize &marime, const QColor &culoareGlifa, double scara)
+{
+    initResurseStil();
+    QSvgRenderer svg(QStringLiteral(":/retele/%1.svg").arg(rawValue(retea)));
+    if (!svg.isValid() || marime.isEmpty())
+        return {};
+    QPixmap pixmap(marime * scara);
+    pixmap.setDevicePixelRatio(scara);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    svg.render(&p, QRectF(QPointF(0, 0), QSizeF(marime)));
+    // The glyphs are single-colour: keep their shape, take the tint.
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(QRectF(QPointF(0, 0), QSizeF(marime)), culoareGlifa);
+    return pixmap;
+}
+
+void inregistreazaFontul()
+{
+    initResurseStil();
+    inregistreazaFontul(QStringLiteral(":/stil/Afacad.ttf"));
+    // The semibold face that titles use lives in a second file of the same family.
+    inregistreazaFontul(QStringLiteral(":/stil/Afacad-SemiBold.ttf"));
+}
+
+void inregistreazaFontul(const QString &cale)
+{
+    if (!QFile::exists(cale))
+        return;
+    QFontDatabase::addApplicationFont(cale);
+}
+
+QFont fontAfacad(double marime, QFont::Weight greutate)
+{
+    QFont f(QStringLiteral("Afacad"));
+    f.setPixelSize(std::max(1, int(std::lround(marime))));
+    f.setWeight(greutate);
+    return f;
+}

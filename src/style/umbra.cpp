@@ -1,0 +1,115 @@
+#include "style/umbra.h"
+
+#include <QHash>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// One horizontal or vertical box pass of width 2·r + 1 over premultiplied pixels.
+void trecere(QImage &img, int r, bool orizontal)
+{
+    if (r <= 0)
+        return;
+    const int w = img.width();
+    const int h = img.height();
+    const int linii = orizontal ? h : w;
+    const int lungime = orizontal ? w : h;
+    std::vector<quint32> buf(size_t(lungime) * 4);
+    const int fereastra = 2 * r + 1;
+    for (int l = 0; l < linii; ++l) {
+        auto pixel = [&](int i) -> QRgb & {
+            return orizontal ? reinterpret_cast<QRgb *>(img.scanLine(l))[i]
+                             : reinterpret_cast<QRgb *>(img.scanLine(i))[l];
+        };
+        for (int i = 0; i < lungime; ++i) {
+            const QRgb c = pixel(i);
+            buf[size_t(i) * 4 + 0] = qAlpha(c);
+            buf[size_t(i) * 4 + 1] = qRed(c);
+            buf[size_t(i) * 4 + 2] = qGreen(c);
+            buf[size_t(i) * 4 + 3] = qBlue(c);
+        }
+        quint32 suma[4] = {0, 0, 0, 0};
+        auto ia = [&](int i, int k) -> quint32 { return (i < 0 || i >= lungime) ? 0 : buf[size_t(i) * 4 + k]; };
+        for (int i = -r; i <= r; ++i)
+            for (int k = 0; k < 4; ++k)
+                suma[k] += ia(i, k);
+        for (int i = 0; i < lungime; ++i) {
+            pixel(i) = qRgba(int(suma[1] / fereastra), int(suma[2] / fereastra), int(suma[3] / fereastra),
+                             int(suma[0] / fereastra));
+            for (int k = 0; k < 4; ++k)
+                suma[k] += ia(i + r + 1, k) - ia(i - r, k);
+        }
+    }
+}
+
+} // namespace
+
+void Umbra::estompeaza(QImage &imagine, double raza)
+{
+    if (raza <= 0 || imagine.isNull())
+        return;
+    if (imagine.format() != QImage::Format_ARGB32_Premultiplied)
+        imagine = imagine.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Three boxes of this width give a Gaussian of standard deviation raza / 2.
+    const double sigma = raza / 2.0;
+    const int r = std::max(1, int(std::lround(std::sqrt(12.0 * sigma * sigma / 3.0 + 1.0) / 2.0)));
+    for (int i = 0; i < 3; ++i) {
+        trecere(imagine, r, true);
+        trecere(imagine, r, false);
+    }
+}
+
+void Umbra::deseneaza(QPainter &pictor, const QPainterPath &forma, const QColor &culoare, double raza,
+                      const QPointF &deplasare)
+{
+    if (forma.isEmpty() || culoare.alpha() == 0)
+        return;
+    const double scara = pictor.device() ? pictor.device()->devicePixelRatioF() : 1.0;
+    const double margine = std::ceil(raza * 1.5) + 2;
+    const QRectF limite = forma.boundingRect().adjusted(-margine, -margine, margine, margine);
+    QImage img((limite.size() * scara).toSize(), QImage::Format_ARGB32_Premultiplied);
+    if (img.isNull())
+        return;
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scara, scara);
+        p.translate(-limite.topLeft());
+        p.fillPath(forma, culoare);
+    }
+    estompeaza(img, raza * scara);
+    img.setDevicePixelRatio(scara);
+    pictor.drawImage(limite.topLeft() + deplasare, img);
+}
+
+void Umbra::deseneazaCuUmbra(QPainter &pictor, const QRectF &limite, const std::function<void(QPainter &)> &desen,
+                             const QColor &culoare, double raza, const QPointF &deplasare)
+{
+    const double scara = pictor.device() ? pictor.device()->devicePixelRatioF() : 1.0;
+    const double margine = std::ceil(raza * 1.5) + 2;
+    const QRectF cadru = limite.adjusted(-margine, -margine, margine, margine);
+    QImage continut((cadru.size() * scara).toSize(), QImage::Format_ARGB32_Premultiplied);
+    if (continut.isNull())
+        return;
+    continut.fill(Qt::transparent);
+    {
+        QPainter p(&continut);
+        p.setRenderHints(pictor.renderHints());
+        p.scale(scara, scara);
+        p.translate(-cadru.topLeft());
+        desen(p);
+    }
+    QImage umbra = continut;
+    {
+        QPainter p(&umbra);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(umbra.rect(), culoare);
+    }
+    estompeaza(umbra, raza * scara);
+    umbra.setDevicePixelRatio(scara);
+    continut.setDevicePixelRatio(scara);
+    pictor.drawImage(cadru.topLeft() + deplasare, umbra);
+    pictor.drawImage(cadru.topLeft(), continut);
+}
