@@ -7,7 +7,7 @@ namespace AspectProvizoriu {
 QFont afacad(qreal puncte, QFont::Weight greutate)
 {
     QFont f(QStringLiteral("Afacad"));
-    f.setPointSizeF(puncte);
+    f.setPixelSize(qRound(puncte));
     f.setWeight(greutate);
     return f;
 }
@@ -15,7 +15,7 @@ QFont afacad(qreal puncte, QFont::Weight greutate)
 QFont sistem(qreal puncte, QFont::Weight greutate, qreal spatiere)
 {
     QFont f;
-    f.setPointSizeF(puncte);
+    f.setPixelSize(qRound(puncte));
     f.setWeight(greutate);
     f.setLetterSpacing(QFont::AbsoluteSpacing, spatiere);
     return f;

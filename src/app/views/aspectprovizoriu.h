@@ -13,6 +13,7 @@ inline QColor culoareHartie() { return QColor(237, 231, 220); }
 inline QColor culoareFundal() { return QColor(0x1A, 0x19, 0x17); }   // dark appearance
 inline QColor culoareTextStins() { return QColor(0xBD, 0xB3, 0x97); } // dark appearance
 
+// Sizes are the design's points, which are logical pixels.
 QFont afacad(qreal puncte, QFont::Weight greutate);
 QFont sistem(qreal puncte, QFont::Weight greutate, qreal spatiere);
 

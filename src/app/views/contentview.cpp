@@ -45,7 +45,7 @@ QWidget *ecranInformativ(QLabel **titlu, QLabel **descriere, QStyle::StandardPix
     auto *l = new QVBoxLayout(w);
     l->addStretch();
     auto *ic = new QLabel;
-    ic->setPixmap(w->style()->standardIcon(icoana).pixmap(44, 44));
+    ic->setPixmap(w->style()->standardIcon(icoana).pixmap(56, 56));
     ic->setAlignment(Qt::AlignHCenter);
     *titlu = new QLabel;
     (*titlu)->setFont(afacad(26, QFont::DemiBold));
@@ -53,7 +53,7 @@ QWidget *ecranInformativ(QLabel **titlu, QLabel **descriere, QStyle::StandardPix
     *descriere = new QLabel;
     (*descriere)->setWordWrap(true);
     (*descriere)->setAlignment(Qt::AlignHCenter);
-    (*descriere)->setMaximumWidth(460);
+    (*descriere)->setFixedWidth(460);
     QPalette stins = (*descriere)->palette();
     stins.setColor(QPalette::WindowText, culoareTextStins());
     (*descriere)->setPalette(stins);
@@ -68,6 +68,13 @@ QWidget *ecranInformativ(QLabel **titlu, QLabel **descriere, QStyle::StandardPix
     }
     l->addStretch();
     return w;
+}
+
+// Wrapped text takes all the lines it needs.
+void scrieDescriere(QLabel *descriere, const QString &text)
+{
+    descriere->setText(text);
+    descriere->setFixedHeight(descriere->heightForWidth(descriere->width()));
 }
 
 // Stand-in for the main-folder picker row: the folder the user picks becomes "folderPrincipal".
@@ -199,8 +206,8 @@ ContentView::ContentView(DepozitFirme &depozit, ContAplicatie &cont, ServiciiRad
                                       m_servicii.alegeFolder ? m_servicii.alegeFolder()
                                                              : alegeFolderSimplu(QStringLiteral("Alege folderul…")));
     titlu->setText(QStringLiteral("Alege folderul principal"));
-    descriere->setText(QStringLiteral("Aici aplicația păstrează câte un folder pentru fiecare firmă. Poate fi în "
-                                      "Documents, pe un hard extern sau pe NAS."));
+    scrieDescriere(descriere, QStringLiteral("Aici aplicația păstrează câte un folder pentru fiecare firmă. Poate fi "
+                                             "în Documents, pe un hard extern sau pe NAS."));
     m_alegereFolder->setMinimumSize(1280, 800);
 
     // The page area: the page in front of the dotted background.
@@ -531,9 +538,9 @@ void ContentView::reconstruiestePagina()
     const bool exista = m_depozit.numar() > 0;
     m_faraFirma->findChild<QLabel *>(QStringLiteral("titlu"))
         ->setText(exista ? QStringLiteral("Alege o firmă") : QStringLiteral("Nicio firmă încă"));
-    m_faraFirma->findChild<QLabel *>(QStringLiteral("descriere"))
-        ->setText(exista ? QStringLiteral("Alege firma din „Schimbă contul”.")
-                         : QStringLiteral("Adaugă prima firmă a aplicației."));
+    scrieDescriere(m_faraFirma->findChild<QLabel *>(QStringLiteral("descriere")),
+                   exista ? QStringLiteral("Alege firma din „Schimbă contul”.")
+                          : QStringLiteral("Adaugă prima firmă a aplicației."));
     m_faraFirma->findChild<QPushButton *>(QStringLiteral("adauga"))->setVisible(!exista);
     m_zonaPaginii->setCurrentWidget(m_faraFirma);
 }

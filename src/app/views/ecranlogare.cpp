@@ -219,8 +219,8 @@ EcranLogare::EcranLogare(ContAplicatie &cont, QWidget *parinte)
     explicatie->setFont(sistem(16, QFont::Normal, 0.8));
     explicatie->setWordWrap(true);
     explicatie->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    explicatie->setMaximumWidth(440);
     explicatie->setFixedWidth(440);
+    explicatie->setFixedHeight(explicatie->heightForWidth(440));
     QPalette stins = explicatie->palette();
     stins.setColor(QPalette::WindowText, culoareTextStins());
     explicatie->setPalette(stins);
@@ -266,6 +266,8 @@ void EcranLogare::actualizeaza()
 {
     m_buton->setSeLogheaza(m_cont.seLogheaza());
     m_mesaj->setText(m_cont.problema());
+    // A long sentence wraps and the box grows downward; empty, it keeps its 44.
+    m_mesaj->setFixedHeight(std::max(44, m_mesaj->heightForWidth(440)));
 }
 
 void EcranLogare::intra()
