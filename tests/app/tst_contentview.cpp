@@ -7,6 +7,10 @@
 #include "model/depozitfirme.h"
 #include "model/firma.h"
 #include "platform/setari.h"
+#include "server/demo.h"
+
+#include <QEnterEvent>
+#include <QFile>
 
 #include <QLabel>
 #include <QMessageBox>
@@ -425,6 +429,42 @@ private slots:
         QCOMPARE(cv->selectata()->nume(), firma);
         QCOMPARE(rawValue(cv->sectiune()), sectiune);
         QCOMPARE(cv->alegeCont(), comanda.value("ecran") == "alegeCont" && demo);
+    }
+
+    void capturaRamaneInFolderulDemo_data()
+    {
+        QTest::addColumn<QString>("relativ"); // to the demo folder
+        QTest::addColumn<bool>("scrisa");
+        QTest::newRow("png in folder") << "capturi/ecran.png" << true;
+        QTest::newRow("alt format") << "capturi/ecran.jpg" << false;
+        QTest::newRow("iese cu ..") << "../ecran.png" << false;
+        QTest::newRow("cale relativa") << "" << false;
+    }
+    void capturaRamaneInFolderulDemo()
+    {
+        QFETCH(QString, relativ);
+        QFETCH(bool, scrisa);
+        QDir(Demo::folder()).mkpath("capturi");
+        const QString cale = relativ.isEmpty() ? QStringLiteral("ecran.png") : Demo::folder() + "/" + relativ;
+        auto cv = vedere({true, false});
+        cv->laComandaDemo({{"captura", cale}, {"pauza", "0"}});
+        QTest::qWait(50);
+        QCOMPARE(QFile::exists(cale), scrisa);
+        QFile::remove(cale);
+    }
+
+    void butonulNuCresteCatTimpSeLogheaza()
+    {
+        auto cv = vedere();
+        ButonApple *buton = cv->ecranLogare()->buton();
+        QEnterEvent intrare(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(buton, &intrare);
+        QVERIFY(buton->peste());
+        QTRY_COMPARE(buton->scara(), 1.02);
+        m_cont.setSeLogheaza(true);
+        QCOMPARE(buton->scara(), 1.0);
+        m_cont.setSeLogheaza(false);
+        QTRY_COMPARE(buton->scara(), 1.02);
     }
 
     void pauzaCapturii_data()
