@@ -216,6 +216,9 @@ private slots:
         Setari::instanta().seteaza("folderPrincipal", m_dir.path());
         QCOMPARE(cv->ecran(), Ecran::deschidere);
         QCOMPARE(m_cont.legate.size(), 1); // the tasks of the opening screen started
+        adauga("Cofetăria");
+        QCOMPARE(cv->ecran(), Ecran::deschidere);
+        QCOMPARE(m_cont.legate.size(), 1); // a new business does not restart them
         Setari::instanta().seteaza("cerePin", false);
         QCOMPARE(cv->ecran(), Ecran::principal);
         QCOMPARE(m_cont.legate.size(), 1); // and kept running

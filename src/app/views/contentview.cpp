@@ -296,20 +296,10 @@ void ContentView::ruteaza()
     case Rutare::Ecran::alegereFolder:
         m_stiva->setCurrentWidget(m_alegereFolder);
         break;
-    case Rutare::Ecran::deschidere: {
+    case Rutare::Ecran::deschidere:
         alegeUltimaFirma();
-        QWidget *vechi = m_deschidere;
-        m_deschidere = m_servicii.ecranDeschidere
-                           ? m_servicii.ecranDeschidere(*this)
-                           : deschidereSimpla(*this, m_servicii.firmeDupaUltimaDeschidere
-                                                         ? m_servicii.firmeDupaUltimaDeschidere(firme())
-                                                         : firme());
-        m_stiva->addWidget(m_deschidere);
-        m_stiva->setCurrentWidget(m_deschidere);
-        if (vechi)
-            vechi->deleteLater();
+        construiesteDeschiderea();
         break;
-    }
     case Rutare::Ecran::principal:
         if (m_deschidere) {
             m_deschidere->deleteLater();
@@ -460,11 +450,23 @@ void ContentView::laSchimbareListei()
     }
     const Rutare::Ecran inainte = m_ecran;
     ruteaza();
-    if (inainte == Rutare::Ecran::deschidere && m_ecran == inainte && !m_servicii.ecranDeschidere) {
-        // The stand-in opening screen lists the businesses itself.
-        m_ecranStabilit = false;
-        ruteaza();
-    }
+    // The stand-in opening screen lists the businesses itself.
+    if (inainte == Rutare::Ecran::deschidere && m_ecran == inainte && !m_servicii.ecranDeschidere)
+        construiesteDeschiderea();
+}
+
+void ContentView::construiesteDeschiderea()
+{
+    QWidget *vechi = m_deschidere;
+    m_deschidere = m_servicii.ecranDeschidere
+                       ? m_servicii.ecranDeschidere(*this)
+                       : deschidereSimpla(*this, m_servicii.firmeDupaUltimaDeschidere
+                                                     ? m_servicii.firmeDupaUltimaDeschidere(firme())
+                                                     : firme());
+    m_stiva->addWidget(m_deschidere);
+    m_stiva->setCurrentWidget(m_deschidere);
+    if (vechi)
+        vechi->deleteLater();
 }
 
 void ContentView::alegeUltimaFirma()

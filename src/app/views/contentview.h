@@ -126,6 +126,7 @@ private:
     void laSchimbareSectiune();
     void alegeUltimaFirma();
     void reconstruiestePagina();
+    void construiesteDeschiderea();
     void confirmaStergerea();
 
     // Tasks of the opening screen and main view.
