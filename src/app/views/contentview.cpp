@@ -45,7 +45,9 @@ QWidget *ecranInformativ(QLabel **titlu, QLabel **descriere, QStyle::StandardPix
     auto *l = new QVBoxLayout(w);
     l->addStretch();
     auto *ic = new QLabel;
-    ic->setPixmap(w->style()->standardIcon(icoana).pixmap(56, 56));
+    // Standard icons may come smaller than asked for; the screen wants them large.
+    ic->setPixmap(w->style()->standardIcon(icoana).pixmap(56, 56).scaled(56, 56, Qt::KeepAspectRatio,
+                                                                          Qt::SmoothTransformation));
     ic->setAlignment(Qt::AlignHCenter);
     *titlu = new QLabel;
     (*titlu)->setFont(afacad(26, QFont::DemiBold));

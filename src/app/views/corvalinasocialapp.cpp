@@ -294,6 +294,8 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
     app.m_fereastra = std::make_unique<QMainWindow>();
     app.m_fereastra->setWindowTitle(Aplicatie::nume());
     app.m_fereastra->setProperty(FiltruNavigare::proprietateFereastra, true);
+    // Dark whatever the desktop's scheme, menus included.
+    AspectProvizoriu::aplicaTema(app.m_fereastra.get());
     app.m_fereastra->setCentralWidget(
         new ContentView(*app.m_depozit, cont(), radacina, {demo, lucru}, Navigare::comun()));
     comenzi(*app.m_fereastra, servicii.existaActualizator && servicii.existaActualizator());
