@@ -21,11 +21,3 @@ std::optional<Sectiune> sectiuneDin(const QString &text)
             return s;
     return std::nullopt;
 }
-
-const QList<Sectiune> &toateSectiunile()
-{
-    static const QList<Sectiune> toate = {Sectiune::postari,    Sectiune::calendar, Sectiune::statistici,
-                                          Sectiune::reviewuri,  Sectiune::mesaje,   Sectiune::notificari,
-                                          Sectiune::setari};
-    return toate;
-}
