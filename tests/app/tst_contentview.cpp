@@ -122,6 +122,8 @@ class TestContentView : public QObject
         return s;
     }
 
+    static QStringList foldereDin(const QStringList &jurnal) { return jurnal.filter("folder:"); }
+
     QString numeDupaId(const QUuid &id) const
     {
         for (Firma *f : m_depozit->firme())
@@ -392,6 +394,50 @@ private slots:
             f->idSeif();
         auto cv = vedere({false, lucru});
         QCOMPARE(m_jurnal.filter(QRegularExpression("^(instagram|threads):")), jurnal);
+    }
+
+    void sarcinileDeIntrare_data()
+    {
+        QTest::addColumn<bool>("demo");
+        QTest::addColumn<bool>("demoAjutor");
+        QTest::addColumn<QStringList>("jurnal");
+        const QStringList foldere = {"folder:Atelier", "folder:Brutăria"};
+        QTest::newRow("normal") << false << true << foldere;
+        QTest::newRow("demo") << true << false << (foldere + QStringList{"demo:2"});
+        QTest::newRow("demo cu ajutor") << true << true << (foldere + QStringList{"demo:2", "ajutor"});
+    }
+    void sarcinileDeIntrare()
+    {
+        QFETCH(bool, demo);
+        QFETCH(bool, demoAjutor);
+        QFETCH(QStringList, jurnal);
+        adauga("Brutăria");
+        adauga("Atelier");
+        m_cont.setConectat(true);
+        Setari::instanta().seteaza("demoAjutor", demoAjutor);
+        ServiciiRadacina s = servicii();
+        s.prelungesteInstagram = nullptr;
+        s.prelungesteThreads = nullptr;
+        s.pregatesteFolderFirma = [this](Firma *f) {
+            m_jurnal << "folder:" + f->nume();
+            // One business failing never stops the others.
+            throw std::runtime_error("disc");
+        };
+        s.incarcaFirmeDemo = [this](DepozitFirme &, int numar) { m_jurnal << QStringLiteral("demo:%1").arg(numar); };
+        s.deschideAjutorul = [this] { m_jurnal << "ajutor"; };
+        Navigare navigare;
+        ContentView cv(*m_depozit, m_cont, s, {demo, false}, navigare);
+        QVERIFY(m_jurnal.isEmpty());
+        Setari::instanta().seteaza("folderPrincipal", m_dir.path());
+        const QRegularExpression sarcini("^(folder|demo|ajutor)");
+        QCOMPARE(m_jurnal.filter(sarcini), jurnal);
+        QCOMPARE(m_cont.legate.size(), 1);
+        QCOMPARE(m_cont.legate.first().size(), 2);
+        // A new main folder checks the folders again, and nothing else.
+        m_jurnal.clear();
+        Setari::instanta().seteaza("folderPrincipal", m_dir.filePath("alt"));
+        QCOMPARE(m_jurnal.filter(sarcini), foldereDin(jurnal));
+        Setari::instanta().sterge("demoAjutor");
     }
 
     void comenziDemo_data()
