@@ -1,15 +1,223 @@
 #include "app/views/corvalinasocialapp.h"
 
+#include "app/contprovizoriu.h"
+#include "app/fereastrapeecran.h"
+#include "app/navigare.h"
+#include "app/pornire.h"
+#include "app/pornireautomata.h"
+#include "app/views/aspectprovizoriu.h"
+#include "app/views/filtrunavigare.h"
+#include "engagement/mesaje.h"
 #include "model/depozitfirme.h"
 #include "platform/aplicatie.h"
 #include "platform/eroare.h"
 #include "platform/setari.h"
 #include "server/demo.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+// Where the areas that are not part of the shell plug in. Each line names the operation it stands
+// for; an area that lands adds its line here.
+void conecteazaServiciile()
+{
+}
+
+} // namespace
+
+CorvalinaSocialApp::ServiciiPornire &CorvalinaSocialApp::serviciiPornire()
+{
+    static ServiciiPornire servicii;
+    return servicii;
+}
+
+Bucle::OperatiiFundal &CorvalinaSocialApp::operatiiFundal()
+{
+    static Bucle::OperatiiFundal operatii;
+    return operatii;
+}
+
+ServiciiRadacina &CorvalinaSocialApp::serviciiRadacina()
+{
+    static ServiciiRadacina servicii;
+    return servicii;
+}
+
+ContAplicatie &CorvalinaSocialApp::cont()
+{
+    static ContProvizoriu cont(Demo::esteDemo());
+    return cont;
+}
+
+std::shared_ptr<Bucle::Mediu> CorvalinaSocialApp::mediuBucle(DepozitFirme &depozit)
+{
+    auto mediu = std::make_shared<Bucle::Mediu>();
+    mediu->firme = [&depozit] { return depozit.firme(false); };
+    mediu->folderFirma = &Bucle::folderFirmaImplicit;
+    mediu->demo = Demo::esteDemo();
+    return mediu;
+}
+
+QCoro::Task<> CorvalinaSocialApp::buclaPrincipala(DepozitFirme &depozit)
+{
+    auto operatii = std::make_shared<const Bucle::OperatiiFundal>(operatiiFundal());
+    co_await Bucle::buclaPrincipala(mediuBucle(depozit), operatii);
+}
+
+QCoro::Task<> CorvalinaSocialApp::buclaZilnica(DepozitFirme &depozit)
+{
+    auto operatii = std::make_shared<const Bucle::OperatiiFundal>(operatiiFundal());
+    co_await Bucle::buclaZilnica(mediuBucle(depozit), operatii);
+}
+
+QCoro::Task<> CorvalinaSocialApp::buclaRaspunsuri(DepozitFirme &depozit)
+{
+    auto operatii = std::make_shared<const Bucle::OperatiiFundal>(operatiiFundal());
+    co_await Bucle::buclaRaspunsuri(mediuBucle(depozit), operatii);
+}
+
+void CorvalinaSocialApp::comenzi(QMainWindow &fereastra, bool cuActualizator)
+{
+    QMenuBar *bara = fereastra.menuBar();
+
+    // What the platform's application menu holds elsewhere: information, updates, settings, quit.
+    QMenu *aplicatie = bara->addMenu(Aplicatie::nume());
+    aplicatie->setObjectName(QStringLiteral("meniuAplicatie"));
+    QAction *despre = aplicatie->addAction(QStringLiteral("Despre %1").arg(Aplicatie::nume()));
+    despre->setObjectName(QStringLiteral("despre"));
+    QObject::connect(despre, &QAction::triggered, &fereastra, [&fereastra] {
+        QMessageBox::about(&fereastra, Aplicatie::nume(),
+                           QStringLiteral("%1 %2").arg(Aplicatie::nume(), QApplication::applicationVersion()));
+    });
+    if (cuActualizator) {
+        QAction *actualizari = aplicatie->addAction(QStringLiteral("Caută actualizări…"));
+        actualizari->setObjectName(QStringLiteral("actualizari"));
+        QObject::connect(actualizari, &QAction::triggered, &fereastra, [] {
+            if (serviciiPornire().verificaActualizari)
+                serviciiPornire().verificaActualizari();
+        });
+    }
+    aplicatie->addSeparator();
+    QAction *setari = aplicatie->addAction(QStringLiteral("Setări…"));
+    setari->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    QObject::connect(setari, &QAction::triggered, &fereastra, [] {
+        static QPointer<QWidget> deschisa;
+        if (!deschisa)
+            deschisa = fereastraSetari();
+        deschisa->show();
+        deschisa->raise();
+        deschisa->activateWindow();
+    });
+    aplicatie->addSeparator();
+    QAction *iesire = aplicatie->addAction(QStringLiteral("Ieșire"));
+    iesire->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QObject::connect(iesire, &QAction::triggered, qApp, &QApplication::closeAllWindows);
+
+    QMenu *mergi = bara->addMenu(QStringLiteral("Mergi"));
+    mergi->setObjectName(QStringLiteral("meniuMergi"));
+    QAction *inapoi = mergi->addAction(QStringLiteral("Înapoi"));
+    inapoi->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft));
+    QObject::connect(inapoi, &QAction::triggered, &fereastra, [] { Navigare::comun().mergiInapoi(); });
+    QAction *inainte = mergi->addAction(QStringLiteral("Înainte"));
+    inainte->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketRight));
+    QObject::connect(inainte, &QAction::triggered, &fereastra, [] { Navigare::comun().mergiInainte(); });
+
+    QMenu *ajutor = bara->addMenu(QStringLiteral("Ajutor"));
+    ajutor->setObjectName(QStringLiteral("meniuAjutor"));
+    QAction *ghid = ajutor->addAction(QStringLiteral("Ajutor Corvalina Dezido"));
+    // "?" is Shift-/ on most keyboards; both spellings open the same window.
+    ghid->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Question), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Slash)});
+    QObject::connect(ghid, &QAction::triggered, &fereastra, [] {
+        if (serviciiPornire().deschideAjutorul)
+            serviciiPornire().deschideAjutorul();
+    });
+}
+
+QWidget *CorvalinaSocialApp::fereastraSetari()
+{
+    auto *w = new QWidget(nullptr, Qt::Window);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setWindowTitle(QStringLiteral("Setări"));
+    AspectProvizoriu::aplicaTema(w);
+    auto *l = new QVBoxLayout(w);
+    l->setContentsMargins(24, 20, 24, 20);
+    auto *eticheta = new QLabel(QStringLiteral("Folderul principal"));
+    auto *cale = new QLabel;
+    cale->setTextFormat(Qt::PlainText);
+    cale->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *alege = new QPushButton(QStringLiteral("Alege…"));
+    auto *rand = new QHBoxLayout;
+    rand->addWidget(cale, 1);
+    rand->addWidget(alege);
+    auto *pin = new QCheckBox(QStringLiteral("Cere PIN la deschidere"));
+    l->addWidget(eticheta);
+    l->addLayout(rand);
+    l->addSpacing(12);
+    l->addWidget(pin);
+
+    // Both controls write the same stored values the main window reads, so a change shows there at once.
+    auto citeste = [cale, pin] {
+        const QString text = Setari::instanta().text(QStringLiteral("folderPrincipal"));
+        cale->setText(text.isEmpty() ? QStringLiteral("Niciun folder ales") : text);
+        const QSignalBlocker blocat(pin);
+        pin->setChecked(Setari::instanta().boolean(QStringLiteral("cerePin")));
+    };
+    citeste();
+    QObject::connect(&Setari::instanta(), &Setari::schimbat, w, citeste);
+    QObject::connect(alege, &QPushButton::clicked, w, [w] {
+        const QString ales = QFileDialog::getExistingDirectory(w, QStringLiteral("Folderul principal"),
+                                                               Setari::instanta().text(QStringLiteral("folderPrincipal")));
+        if (!ales.isEmpty())
+            Setari::instanta().seteaza(QStringLiteral("folderPrincipal"), ales);
+    });
+    QObject::connect(pin, &QCheckBox::toggled, w,
+                     [](bool cere) { Setari::instanta().seteaza(QStringLiteral("cerePin"), cere); });
+    w->resize(520, 160);
+    return w;
+}
+
+void CorvalinaSocialApp::aduPeEcran(QWidget *fereastra)
+{
+    if (!fereastra || !fereastra->isWindow())
+        return;
+    QList<QRect> zone;
+    const QList<QScreen *> ecrane = QGuiApplication::screens();
+    for (QScreen *e : ecrane)
+        zone << e->availableGeometry();
+    const QRect cadru = fereastra->frameGeometry();
+    const FereastraPeEcran::Decizie d = FereastraPeEcran::decide(cadru, zone);
+    switch (d.fel) {
+    case FereastraPeEcran::Decizie::Fel::neschimbata:
+        return;
+    case FereastraPeEcran::Decizie::Fel::constransa: {
+        const QSize margini = cadru.size() - fereastra->size();
+        fereastra->resize(d.cadru.size() - margini);
+        fereastra->move(d.cadru.topLeft());
+        return;
+    }
+    case FereastraPeEcran::Decizie::Fel::centrata: {
+        const QScreen *principal = QGuiApplication::primaryScreen();
+        if (!principal)
+            return;
+        QRect centrat = cadru;
+        centrat.moveCenter(principal->availableGeometry().center());
+        fereastra->move(centrat.topLeft());
+        return;
+    }
+    }
+}
 
 int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identificator)
 {
@@ -19,25 +227,89 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
     QApplication::setApplicationDisplayName(Aplicatie::nume());
     QApplication::setDesktopFileName(Aplicatie::identificator());
 
-    Setari::instanta().reincarca();
-    Demo::porneste();
-
+    conecteazaServiciile();
+    const bool demo = Demo::esteDemo();
+    const bool lucru = Mesaje::esteLucru();
+    ServiciiPornire &servicii = serviciiPornire();
     CorvalinaSocialApp app;
-    try {
-        app.m_depozit = std::make_unique<DepozitFirme>(Demo::caleDepozit());
-    } catch (const Eroare &e) {
-        // Without the store there are no businesses: say why and stop.
-        QMessageBox::critical(nullptr, Aplicatie::nume(), e.errorDescription());
-        return 1;
+    QList<std::function<void()>> sarcini;
+
+    for (const Pornire::Pas pas : Pornire::pasi(demo, lucru)) {
+        switch (pas) {
+        case Pornire::Pas::demo:
+            Demo::porneste();
+            break;
+        case Pornire::Pas::setariBuildNormal:
+            Setari::instanta().reincarca();
+            break;
+        case Pornire::Pas::depozit:
+            try {
+                app.m_depozit = std::make_unique<DepozitFirme>(Demo::caleDepozit());
+            } catch (const Eroare &e) {
+                // Without the store there are no businesses: say why and stop.
+                QMessageBox::critical(nullptr, Aplicatie::nume(), e.errorDescription());
+                return 1;
+            }
+            break;
+        case Pornire::Pas::font:
+            if (servicii.inregistreazaFontul)
+                servicii.inregistreazaFontul();
+            break;
+        case Pornire::Pas::delegatNotificari:
+            if (servicii.instaleazaDelegatulNotificarilor)
+                servicii.instaleazaDelegatulNotificarilor();
+            break;
+        case Pornire::Pas::elementPornire:
+            PornireAutomata::inregistreazaOData(QCoreApplication::applicationFilePath());
+            break;
+        case Pornire::Pas::tastaAjutor:
+            sarcini << [&servicii] {
+                if (servicii.pornesteTastaAjutor)
+                    servicii.pornesteTastaAjutor();
+            };
+            break;
+        case Pornire::Pas::actualizator:
+            sarcini << [&servicii] {
+                if (servicii.existaActualizator && servicii.existaActualizator() && servicii.pornesteActualizatorul)
+                    servicii.pornesteActualizatorul();
+            };
+            break;
+        case Pornire::Pas::buclaPrincipala:
+            sarcini << [&app] { buclaPrincipala(*app.m_depozit); };
+            break;
+        case Pornire::Pas::buclaZilnica:
+            sarcini << [&app] { buclaZilnica(*app.m_depozit); };
+            break;
+        case Pornire::Pas::buclaRaspunsuri:
+            sarcini << [&app] { buclaRaspunsuri(*app.m_depozit); };
+            break;
+        }
     }
+
+    Navigare::comun().setSemnalSonor([] { QApplication::beep(); });
+    ServiciiRadacina radacina = serviciiRadacina();
+    if (!radacina.deschideAjutorul)
+        radacina.deschideAjutorul = servicii.deschideAjutorul;
 
     app.m_fereastra = std::make_unique<QMainWindow>();
     app.m_fereastra->setWindowTitle(Aplicatie::nume());
+    app.m_fereastra->setProperty(FiltruNavigare::proprietateFereastra, true);
+    // Dark whatever the desktop's scheme, menus included.
+    AspectProvizoriu::aplicaTema(app.m_fereastra.get());
+    app.m_fereastra->setCentralWidget(
+        new ContentView(*app.m_depozit, cont(), radacina, {demo, lucru}, Navigare::comun()));
+    comenzi(*app.m_fereastra, servicii.existaActualizator && servicii.existaActualizator());
     app.m_fereastra->resize(1200, 800);
-    auto *continut = new QLabel(Aplicatie::nume());
-    continut->setAlignment(Qt::AlignCenter);
-    app.m_fereastra->setCentralWidget(continut);
     app.m_fereastra->show();
+    // The demo build leaves the window where it was put, so captures are repeatable.
+    if (!demo)
+        QTimer::singleShot(0, app.m_fereastra.get(), [w = app.m_fereastra.get()] { aduPeEcran(w); });
+
+    // The launch tasks start once start-up is over, on the main thread, and live with the process.
+    QTimer::singleShot(0, &aplicatie, [sarcini] {
+        for (const auto &sarcina : sarcini)
+            sarcina();
+    });
 
     return aplicatie.exec();
 }

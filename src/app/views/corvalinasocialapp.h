@@ -1,22 +1,61 @@
 #pragma once
 
+#include "app/bucle.h"
+#include "app/views/contentview.h"
+
 #include <QString>
+#include <functional>
 #include <memory>
 
+class ContAplicatie;
 class DepozitFirme;
 class QMainWindow;
+class QWidget;
 
-// The application value: prepares the process once, opens the store of businesses and shows the
-// main window.
+// The application value: prepares the process once, opens the store of businesses, shows the
+// main window with its root view and starts the background work.
 class CorvalinaSocialApp
 {
 public:
+    // Start-up work of other areas; an empty entry is skipped.
+    struct ServiciiPornire
+    {
+        std::function<void()> inregistreazaFontul;
+        std::function<void()> instaleazaDelegatulNotificarilor;
+        std::function<void()> pornesteTastaAjutor;
+        std::function<void()> deschideAjutorul;
+        // The shared updater; none in the demo build.
+        std::function<bool()> existaActualizator;
+        std::function<void()> pornesteActualizatorul;
+        std::function<void()> verificaActualizari;
+    };
+
     // The whole program for one build; returns the process exit code.
     static int ruleaza(int argc, char **argv, const QString &identificator);
 
     DepozitFirme &depozit() const { return *m_depozit; }
 
+    // What other areas plug into the shell, filled once before the window is built.
+    static ServiciiPornire &serviciiPornire();
+    static Bucle::OperatiiFundal &operatiiFundal();
+    static ServiciiRadacina &serviciiRadacina();
+    static ContAplicatie &cont();
+
+    // The menu commands of the main window.
+    static void comenzi(QMainWindow &fereastra, bool cuActualizator);
+    // The settings window: the main folder and the PIN request.
+    static QWidget *fereastraSetari();
+    // Keeps a window on a visible screen: moved onto the screen that shows most of it, or centred.
+    static void aduPeEcran(QWidget *fereastra);
+
+    // The launch loops, over the store.
+    static QCoro::Task<> buclaPrincipala(DepozitFirme &depozit);
+    static QCoro::Task<> buclaZilnica(DepozitFirme &depozit);
+    static QCoro::Task<> buclaRaspunsuri(DepozitFirme &depozit);
+
 private:
+    static std::shared_ptr<Bucle::Mediu> mediuBucle(DepozitFirme &depozit);
+
     std::unique_ptr<DepozitFirme> m_depozit;
     std::unique_ptr<QMainWindow> m_fereastra;
 };

@@ -1,0 +1,7 @@
+#include "app/rutenotificari.h"
+
+RuteNotificari &RuteNotificari::comun()
+{
+    static RuteNotificari *instanta = new RuteNotificari;
+    return *instanta;
+}

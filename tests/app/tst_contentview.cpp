@@ -1,0 +1,538 @@
+#include "app/contaplicatie.h"
+#include "app/navigare.h"
+#include "app/rutenotificari.h"
+#include "app/views/contentview.h"
+#include "app/views/ecranlogare.h"
+#include "mediudetest.h"
+#include "model/depozitfirme.h"
+#include "model/firma.h"
+#include "platform/setari.h"
+#include "server/demo.h"
+
+#include <QEnterEvent>
+#include <QFile>
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <stdexcept>
+
+using Ecran = Rutare::Ecran;
+Q_DECLARE_METATYPE(Rutare::Ecran)
+
+namespace {
+
+// An account whose flags the test sets, recording what the screens ask of it.
+class ContDeTest : public ContAplicatie
+{
+public:
+    bool conectat() const override { return m_conectat; }
+    bool seLogheaza() const override { return m_seLogheaza; }
+    QString problema() const override { return m_problema; }
+    QCoro::Task<> intraCuApple(QList<QUuid> firme) override
+    {
+        intrari << firme;
+        setProblema({});
+        setSeLogheaza(true);
+        co_return;
+    }
+    QCoro::Task<> legaFirmele(QList<QUuid> firme) override
+    {
+        legate << firme;
+        co_return;
+    }
+
+    void setConectat(bool v)
+    {
+        if (std::exchange(m_conectat, v) != v)
+            emit conectatChanged();
+    }
+    void setSeLogheaza(bool v)
+    {
+        if (std::exchange(m_seLogheaza, v) != v)
+            emit seLogheazaChanged();
+    }
+    void setProblema(const QString &v)
+    {
+        if (std::exchange(m_problema, v) != v)
+            emit problemaChanged();
+    }
+
+    QList<QList<QUuid>> intrari;
+    QList<QList<QUuid>> legate;
+
+private:
+    bool m_conectat = false;
+    bool m_seLogheaza = false;
+    QString m_problema;
+};
+
+// Grabs to look at, when CORVALINA_CAPTURI names a folder.
+void salveaza(QWidget *w, const QString &nume)
+{
+    const QString folder = qEnvironmentVariable("CORVALINA_CAPTURI");
+    if (folder.isEmpty())
+        return;
+    w->resize(1280, 800);
+    QVERIFY(w->grab().save(QStringLiteral("%1/%2.png").arg(folder, nume)));
+}
+
+} // namespace
+
+class TestContentView : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<DepozitFirme> m_depozit;
+    ContDeTest m_cont;
+    QStringList m_jurnal;
+
+    Firma *adauga(const QString &nume)
+    {
+        auto *f = new Firma(nume, {});
+        m_depozit->insereaza(f);
+        return f;
+    }
+
+    ServiciiRadacina servicii()
+    {
+        ServiciiRadacina s;
+        s.stergeFirmaDinSeif = [this](QUuid) {
+            m_jurnal << "seif";
+            throw std::runtime_error("keyring");
+        };
+        s.noteazaDeschidereaFirmei = [this](Firma *f) { m_jurnal << "deschisa:" + f->nume(); };
+        s.prelungesteInstagram = [this](QUuid id) -> QCoro::Task<> {
+            m_jurnal << "instagram:" + numeDupaId(id);
+            co_return;
+        };
+        s.prelungesteThreads = [this](QUuid id) -> QCoro::Task<> {
+            m_jurnal << "threads:" + numeDupaId(id);
+            co_return;
+        };
+        s.firmaDinIstoric = [this](const QString &id) -> std::optional<QUuid> {
+            if (id == "cu-firma")
+                return m_depozit->firme().last()->idSeif();
+            return std::nullopt;
+        };
+        s.schimbaEvidentiat = [this](const QString &id) { m_jurnal << "evidentiat:" + id; };
+        return s;
+    }
+
+    static QStringList foldereDin(const QStringList &jurnal) { return jurnal.filter("folder:"); }
+
+    QString numeDupaId(const QUuid &id) const
+    {
+        for (Firma *f : m_depozit->firme())
+            if (f->idSeifSalvat() == id)
+                return f->nume();
+        return {};
+    }
+
+    std::unique_ptr<ContentView> vedere(ContentView::Build build = {}, Navigare *navigare = nullptr)
+    {
+        static Navigare comuna;
+        return std::make_unique<ContentView>(*m_depozit, m_cont, servicii(), build, navigare ? *navigare : comuna);
+    }
+
+private slots:
+    void init()
+    {
+        m_depozit = std::make_unique<DepozitFirme>(m_dir.filePath(QUuid::createUuid().toString() + ".sqlite"));
+        for (const char *cheie : {"folderPrincipal", "cerePin", "ultimaSectiune"})
+            Setari::instanta().sterge(cheie);
+        m_cont.setConectat(false);
+        m_cont.setSeLogheaza(false);
+        m_cont.setProblema({});
+        m_cont.intrari.clear();
+        m_cont.legate.clear();
+        m_jurnal.clear();
+    }
+
+    void cleanup() { m_depozit.reset(); }
+
+    void ecranulDeLogare_data()
+    {
+        QTest::addColumn<bool>("seLogheaza");
+        QTest::addColumn<QString>("problema");
+        QTest::addColumn<QString>("buton");
+        QTest::newRow("inactiv") << false << QString() << "Continuă cu Apple";
+        QTest::newRow("dupa o eroare") << false
+                                       << "Serverul nu a trimis logarea. Încearcă din nou. <b>nu e HTML</b> și un text "
+                                          "destul de lung cât să treacă pe al doilea rând al casetei."
+                                       << "Continuă cu Apple";
+        QTest::newRow("se logheaza") << true << QString() << "Se deschide Apple…";
+    }
+    void ecranulDeLogare()
+    {
+        QFETCH(bool, seLogheaza);
+        QFETCH(QString, problema);
+        QFETCH(QString, buton);
+        adauga("Brutăria");
+        auto cv = vedere();
+        QCOMPARE(cv->ecran(), Ecran::logare);
+        EcranLogare *ecran = cv->ecranLogare();
+        const int inaltimeGoala = ecran->mesaj()->sizeHint().height();
+        m_cont.setSeLogheaza(seLogheaza);
+        m_cont.setProblema(problema);
+        QCOMPARE(ecran->buton()->text(), buton);
+        QCOMPARE(ecran->buton()->isEnabled(), !seLogheaza);
+        QCOMPARE(ecran->mesaj()->text(), problema);
+        QCOMPARE(ecran->mesaj()->textFormat(), Qt::PlainText);
+        QVERIFY(ecran->mesaj()->minimumHeight() >= 44);
+        QVERIFY(inaltimeGoala <= 44 || ecran->mesaj()->minimumHeight() == 44);
+        salveaza(cv.get(), QStringLiteral("i10-logare-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+    }
+
+    void clicPornesteLogareaOSinguraData()
+    {
+        Firma *f = adauga("Brutăria");
+        auto cv = vedere();
+        m_cont.setProblema("eroare veche");
+        ButonApple *buton = cv->ecranLogare()->buton();
+        buton->resize(buton->sizeHint());
+        QTest::mouseClick(buton, Qt::LeftButton);
+        QCOMPARE(m_cont.intrari, QList<QList<QUuid>>({{f->idSeifSalvat()}}));
+        QVERIFY(!f->idSeifSalvat().isNull());
+        // The message box empties at once; the button stops taking clicks.
+        QCOMPARE(cv->ecranLogare()->mesaj()->text(), QString());
+        QTest::mouseClick(buton, Qt::LeftButton);
+        QCOMPARE(m_cont.intrari.size(), 1);
+        QCOMPARE(buton->scara(), 1.0);
+    }
+
+    void rutareaUrmeazaContulSiSetarile()
+    {
+        adauga("Brutăria");
+        adauga("Atelier");
+        auto cv = vedere();
+        QCOMPARE(cv->ecran(), Ecran::logare);
+        m_cont.setConectat(true);
+        QCOMPARE(cv->ecran(), Ecran::alegereFolder);
+        salveaza(cv.get(), "i10-alegere-folder");
+        Setari::instanta().seteaza("cerePin", true);
+        QCOMPARE(cv->ecran(), Ecran::alegereFolder);
+        Setari::instanta().seteaza("folderPrincipal", m_dir.path());
+        QCOMPARE(cv->ecran(), Ecran::deschidere);
+        QCOMPARE(m_cont.legate.size(), 1); // the tasks of the opening screen started
+        adauga("Cofetăria");
+        QCOMPARE(cv->ecran(), Ecran::deschidere);
+        QCOMPARE(m_cont.legate.size(), 1); // a new business does not restart them
+        Setari::instanta().seteaza("cerePin", false);
+        QCOMPARE(cv->ecran(), Ecran::principal);
+        QCOMPARE(m_cont.legate.size(), 1); // and kept running
+        QCOMPARE(cv->selectata()->nume(), QStringLiteral("Atelier"));
+        salveaza(cv.get(), "i10-principal");
+        m_cont.setConectat(false);
+        QCOMPARE(cv->ecran(), Ecran::logare);
+        m_cont.setConectat(true);
+        QCOMPARE(cv->ecran(), Ecran::principal);
+        QCOMPARE(m_cont.legate.size(), 2); // signing in again starts them anew
+    }
+
+    void deblocareaNoteazaDeschidereaOdataSiRestabilesteSectiunea()
+    {
+        adauga("Atelier");
+        Firma *b = adauga("Brutăria");
+        m_cont.setConectat(true);
+        Setari::instanta().seteaza("folderPrincipal", m_dir.path());
+        Setari::instanta().seteaza("cerePin", true);
+        Setari::instanta().seteaza("ultimaSectiune", "Calendar"); // names no section
+        auto cv = vedere();
+        QCOMPARE(cv->ecran(), Ecran::deschidere);
+        QCOMPARE(cv->sectiune(), Sectiune::setari);
+        m_jurnal.clear();
+        cv->setSelectata(b);
+        cv->laDeblocare(b);
+        QCOMPARE(cv->ecran(), Ecran::principal);
+        QCOMPARE(m_jurnal.filter("deschisa:"), QStringList({"deschisa:Brutăria"}));
+        QCOMPARE(cv->sectiune(), Sectiune::setari);
+
+        // The account menu: leaving returns to the opening screen with a PIN; without one the main
+        // view stays, and "switch account" always asks.
+        cv->meniuCont().iesire();
+        QCOMPARE(cv->ecran(), Ecran::deschidere);
+        Setari::instanta().seteaza("cerePin", false);
+        QCOMPARE(cv->ecran(), Ecran::principal);
+        cv->meniuCont().iesire();
+        QCOMPARE(cv->ecran(), Ecran::principal);
+        cv->meniuCont().schimbare();
+        QCOMPARE(cv->ecran(), Ecran::deschidere);
+    }
+
+    void sectiuneaSeTineMinteDoarInAfaraDemo_data()
+    {
+        QTest::addColumn<bool>("demo");
+        QTest::newRow("normal") << false;
+        QTest::newRow("demo") << true;
+    }
+    void sectiuneaSeTineMinteDoarInAfaraDemo()
+    {
+        QFETCH(bool, demo);
+        auto cv = vedere({demo, false});
+        cv->setSectiune(Sectiune::calendar);
+        QCOMPARE(Setari::instanta().contine("ultimaSectiune"), !demo);
+    }
+
+    void stergereaFirmei()
+    {
+        Firma *a = adauga("Atelier");
+        Firma *b = adauga("Brutăria");
+        adauga("Cofetăria");
+        m_cont.setConectat(true);
+        Setari::instanta().seteaza("folderPrincipal", m_dir.path());
+        auto cv = vedere();
+        cv->setSelectata(b);
+        cv->stergeFirma(b);
+        // The vault failure is ignored; the first remaining business in name order is selected.
+        QCOMPARE(m_jurnal.filter("seif").size(), 1);
+        QCOMPARE(m_depozit->numar(), 2);
+        QCOMPARE(cv->selectata(), a);
+        cv->stergeFirma(a);
+        cv->stergeFirma(cv->selectata());
+        QCOMPARE(cv->selectata(), nullptr);
+        auto *titlu = cv->findChild<QLabel *>("titlu");
+        QCOMPARE(titlu->text(), QStringLiteral("Nicio firmă încă"));
+        QVERIFY(cv->findChild<QPushButton *>("adauga")->isVisibleTo(cv.get()));
+        salveaza(cv.get(), "i10-nicio-firma");
+    }
+
+    void dialogulDeStergere()
+    {
+        Firma *f = adauga("");
+        m_cont.setConectat(true);
+        Setari::instanta().seteaza("folderPrincipal", m_dir.path());
+        auto cv = vedere();
+        cv->show();
+        cv->meniuCont().stergere();
+        QCOMPARE(cv->deSters(), f);
+        auto *dialog = cv->findChild<QMessageBox *>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->text(), QStringLiteral("Ștergi firma „”?"));
+        dialog->reject();
+        QTRY_COMPARE(cv->deSters(), nullptr);
+        QCOMPARE(m_depozit->numar(), 1);
+    }
+
+    void rutelenotificarilor()
+    {
+        adauga("Atelier");
+        Firma *b = adauga("Brutăria");
+        auto cv = vedere();
+        // Not received while the sign-in screen shows.
+        emit RuteNotificari::comun().deschideCalendar();
+        QCOMPARE(cv->sectiune(), Sectiune::setari);
+
+        m_cont.setConectat(true);
+        Setari::instanta().seteaza("folderPrincipal", m_dir.path());
+        Firma *a = cv->selectata();
+        QCOMPARE(a->nume(), QStringLiteral("Atelier"));
+        emit RuteNotificari::comun().deschideCalendar();
+        QCOMPARE(cv->sectiune(), Sectiune::calendar);
+        emit RuteNotificari::comun().deschideSectiune(QStringLiteral("nimic"));
+        emit RuteNotificari::comun().deschideSectiune(42);
+        QCOMPARE(cv->sectiune(), Sectiune::calendar);
+        emit RuteNotificari::comun().deschideSectiune(QStringLiteral("mesaje"));
+        QCOMPARE(cv->sectiune(), Sectiune::mesaje);
+        emit RuteNotificari::comun().deschideNotificare(QStringLiteral("fara-firma"));
+        QCOMPARE(cv->selectata(), a);
+        QCOMPARE(cv->sectiune(), Sectiune::notificari);
+        emit RuteNotificari::comun().deschideNotificare(QStringLiteral("cu-firma"));
+        QCOMPARE(cv->selectata(), b);
+        emit RuteNotificari::comun().deschideNotificare(7);
+        QCOMPARE(m_jurnal.filter("evidentiat:"), QStringList({"evidentiat:fara-firma", "evidentiat:cu-firma"}));
+    }
+
+    void inapoiSiInainteSeAplica()
+    {
+        Navigare navigare;
+        Firma *a = adauga("Atelier");
+        Firma *b = adauga("Brutăria");
+        m_cont.setConectat(true);
+        Setari::instanta().seteaza("folderPrincipal", m_dir.path());
+        auto cv = vedere({}, &navigare);
+        QCoreApplication::processEvents();
+        QCOMPARE(cv->selectata(), a);
+        cv->setSectiune(Sectiune::calendar);
+        QCoreApplication::processEvents();
+        cv->setSelectata(b);
+        QCoreApplication::processEvents();
+        QCOMPARE(navigare.inapoi().size(), 2);
+        navigare.mergiInapoi();
+        QCOMPARE(cv->selectata(), a);
+        QCOMPARE(cv->sectiune(), Sectiune::calendar);
+        navigare.mergiInapoi();
+        QCOMPARE(cv->sectiune(), Sectiune::setari);
+        QCoreApplication::processEvents();
+        navigare.mergiInainte();
+        navigare.mergiInainte();
+        QCOMPARE(cv->selectata(), b);
+        QVERIFY(navigare.pornit());
+    }
+
+    void cheileSePrelungescLaIntrareDarNuInBuildulDeLucru_data()
+    {
+        QTest::addColumn<bool>("lucru");
+        QTest::addColumn<QStringList>("jurnal");
+        QTest::newRow("normal") << false
+                                << QStringList{"instagram:Atelier", "threads:Atelier", "instagram:Brutăria",
+                                               "threads:Brutăria"};
+        QTest::newRow("lucru") << true << QStringList{};
+    }
+    void cheileSePrelungescLaIntrareDarNuInBuildulDeLucru()
+    {
+        QFETCH(bool, lucru);
+        QFETCH(QStringList, jurnal);
+        adauga("Atelier");
+        adauga("Brutăria");
+        m_cont.setConectat(true);
+        Setari::instanta().seteaza("folderPrincipal", m_dir.path());
+        for (Firma *f : m_depozit->firme())
+            f->idSeif();
+        auto cv = vedere({false, lucru});
+        QCOMPARE(m_jurnal.filter(QRegularExpression("^(instagram|threads):")), jurnal);
+    }
+
+    void sarcinileDeIntrare_data()
+    {
+        QTest::addColumn<bool>("demo");
+        QTest::addColumn<bool>("demoAjutor");
+        QTest::addColumn<QStringList>("jurnal");
+        const QStringList foldere = {"folder:Atelier", "folder:Brutăria"};
+        QTest::newRow("normal") << false << true << foldere;
+        QTest::newRow("demo") << true << false << (foldere + QStringList{"demo:2"});
+        QTest::newRow("demo cu ajutor") << true << true << (foldere + QStringList{"demo:2", "ajutor"});
+    }
+    void sarcinileDeIntrare()
+    {
+        QFETCH(bool, demo);
+        QFETCH(bool, demoAjutor);
+        QFETCH(QStringList, jurnal);
+        adauga("Brutăria");
+        adauga("Atelier");
+        m_cont.setConectat(true);
+        Setari::instanta().seteaza("demoAjutor", demoAjutor);
+        ServiciiRadacina s = servicii();
+        s.prelungesteInstagram = nullptr;
+        s.prelungesteThreads = nullptr;
+        s.pregatesteFolderFirma = [this](Firma *f) {
+            m_jurnal << "folder:" + f->nume();
+            // One business failing never stops the others.
+            throw std::runtime_error("disc");
+        };
+        s.incarcaFirmeDemo = [this](DepozitFirme &, int numar) { m_jurnal << QStringLiteral("demo:%1").arg(numar); };
+        s.deschideAjutorul = [this] { m_jurnal << "ajutor"; };
+        Navigare navigare;
+        ContentView cv(*m_depozit, m_cont, s, {demo, false}, navigare);
+        QVERIFY(m_jurnal.isEmpty());
+        Setari::instanta().seteaza("folderPrincipal", m_dir.path());
+        const QRegularExpression sarcini("^(folder|demo|ajutor)");
+        QCOMPARE(m_jurnal.filter(sarcini), jurnal);
+        QCOMPARE(m_cont.legate.size(), 1);
+        QCOMPARE(m_cont.legate.first().size(), 2);
+        // A new main folder checks the folders again, and nothing else.
+        m_jurnal.clear();
+        Setari::instanta().seteaza("folderPrincipal", m_dir.filePath("alt"));
+        QCOMPARE(m_jurnal.filter(sarcini), foldereDin(jurnal));
+        Setari::instanta().sterge("demoAjutor");
+    }
+
+    void comenziDemo_data()
+    {
+        QTest::addColumn<bool>("demo");
+        QTest::addColumn<QVariantMap>("comanda");
+        QTest::addColumn<Ecran>("ecran");
+        QTest::addColumn<QString>("firma");
+        QTest::addColumn<QString>("sectiune");
+        QTest::newRow("doar alegerea contului") << true << QVariantMap{{"ecran", "alegeCont"}} << Ecran::deschidere
+                                                << "Atelier" << "setari";
+        QTest::newRow("firma si sectiunea") << true << QVariantMap{{"firma", "Brutăria"}, {"sectiune", "statistici"}}
+                                            << Ecran::principal << "Brutăria" << "statistici";
+        QTest::newRow("firma necunoscuta, restul se aplica")
+            << true << QVariantMap{{"firma", "Nimeni"}, {"sectiune", "mesaje"}} << Ecran::principal << "Atelier"
+            << "mesaje";
+        QTest::newRow("valori care nu sunt text: nimic")
+            << true << QVariantMap{{"sectiune", "mesaje"}, {"pauza", 3}} << Ecran::deschidere << "Atelier" << "setari";
+        QTest::newRow("in afara demo: nimic") << false << QVariantMap{{"sectiune", "mesaje"}} << Ecran::deschidere
+                                              << "Atelier" << "setari";
+    }
+    void comenziDemo()
+    {
+        QFETCH(bool, demo);
+        QFETCH(QVariantMap, comanda);
+        QFETCH(Ecran, ecran);
+        QFETCH(QString, firma);
+        QFETCH(QString, sectiune);
+        adauga("Atelier");
+        adauga("Brutăria");
+        m_cont.setConectat(true);
+        Setari::instanta().seteaza("folderPrincipal", m_dir.path());
+        Setari::instanta().seteaza("cerePin", true);
+        auto cv = vedere({demo, false});
+        QCOMPARE(cv->ecran(), Ecran::deschidere);
+        cv->laComandaDemo(comanda);
+        QCOMPARE(cv->ecran(), ecran);
+        QCOMPARE(cv->selectata()->nume(), firma);
+        QCOMPARE(rawValue(cv->sectiune()), sectiune);
+        QCOMPARE(cv->alegeCont(), comanda.value("ecran") == "alegeCont" && demo);
+    }
+
+    void capturaRamaneInFolderulDemo_data()
+    {
+        QTest::addColumn<QString>("relativ"); // to the demo folder
+        QTest::addColumn<bool>("scrisa");
+        QTest::newRow("png in folder") << "capturi/ecran.png" << true;
+        QTest::newRow("alt format") << "capturi/ecran.jpg" << false;
+        QTest::newRow("iese cu ..") << "../ecran.png" << false;
+        QTest::newRow("cale relativa") << "" << false;
+    }
+    void capturaRamaneInFolderulDemo()
+    {
+        QFETCH(QString, relativ);
+        QFETCH(bool, scrisa);
+        QDir(Demo::folder()).mkpath("capturi");
+        const QString cale = relativ.isEmpty() ? QStringLiteral("ecran.png") : Demo::folder() + "/" + relativ;
+        auto cv = vedere({true, false});
+        cv->laComandaDemo({{"captura", cale}, {"pauza", "0"}});
+        QTest::qWait(50);
+        QCOMPARE(QFile::exists(cale), scrisa);
+        QFile::remove(cale);
+    }
+
+    void butonulNuCresteCatTimpSeLogheaza()
+    {
+        auto cv = vedere();
+        ButonApple *buton = cv->ecranLogare()->buton();
+        QEnterEvent intrare(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(buton, &intrare);
+        QVERIFY(buton->peste());
+        QTRY_COMPARE(buton->scara(), 1.02);
+        m_cont.setSeLogheaza(true);
+        QCOMPARE(buton->scara(), 1.0);
+        m_cont.setSeLogheaza(false);
+        QTRY_COMPARE(buton->scara(), 1.02);
+    }
+
+    void pauzaCapturii_data()
+    {
+        QTest::addColumn<QVariantMap>("comanda");
+        QTest::addColumn<double>("pauza");
+        QTest::newRow("lipsa") << QVariantMap{} << 2.0;
+        QTest::newRow("jumatate") << QVariantMap{{"pauza", "0.5"}} << 0.5;
+        QTest::newRow("nu e numar") << QVariantMap{{"pauza", "repede"}} << 2.0;
+        QTest::newRow("spatiu inainte") << QVariantMap{{"pauza", " 0.5"}} << 2.0;
+        QTest::newRow("virgula") << QVariantMap{{"pauza", "0,5"}} << 2.0;
+    }
+    void pauzaCapturii()
+    {
+        QFETCH(QVariantMap, comanda);
+        QFETCH(double, pauza);
+        QCOMPARE(ContentView::pauzaCaptura(comanda), pauza);
+    }
+};
+
+CORVALINA_TEST_MAIN(TestContentView)
+#include "tst_contentview.moc"
