@@ -1,6 +1,6 @@
 #pragma once
 
-#include "style/sectiune.h"
+#include "app/sectiune.h"
 
 #include <QList>
 #include <QMarginsF>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "style/legatura.h"
-#include "style/sectiune.h"
+#include "app/sectiune.h"
 
 #include <QHash>
 #include <QRectF>

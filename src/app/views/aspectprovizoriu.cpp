@@ -1,15 +1,31 @@
 #include "app/views/aspectprovizoriu.h"
 
+#include "style/desenfundal.h"
+#include "style/stilgrafit.h"
+#include "style/tema.h"
+
 #include <QPainter>
 
 namespace AspectProvizoriu {
 
+QColor culoareHartie()
+{
+    return ::hartie();
+}
+
+QColor culoareFundal()
+{
+    return Tema::fundal().rezolva(true);
+}
+
+QColor culoareTextStins()
+{
+    return Tema::textSecundar().rezolva(true);
+}
+
 QFont afacad(qreal puncte, QFont::Weight greutate)
 {
-    QFont f(QStringLiteral("Afacad"));
-    f.setPixelSize(qRound(puncte));
-    f.setWeight(greutate);
-    return f;
+    return ::fontAfacad(puncte, greutate);
 }
 
 QFont sistem(qreal puncte, QFont::Weight greutate, qreal spatiere)
@@ -23,40 +39,16 @@ QFont sistem(qreal puncte, QFont::Weight greutate, qreal spatiere)
 
 void deseneazaFundal(QPainter &p, const QRect &zona)
 {
-    p.fillRect(zona, culoareFundal());
     p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    QColor punct = culoareHartie();
-    punct.setAlphaF(0.07);
-    p.setBrush(punct);
-    constexpr int pas = 22;
-    for (int y = zona.top() + pas / 2; y < zona.bottom(); y += pas)
-        for (int x = zona.left() + pas / 2; x < zona.right(); x += pas)
-            p.drawEllipse(QPointF(x, y), 1.1, 1.1);
+    p.translate(zona.topLeft());
+    DesenFundal::deseneaza(p, zona.size(), p.device() ? p.device()->devicePixelRatioF() : 1.0);
     p.restore();
-}
-
-void Fundal::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    deseneazaFundal(p, rect());
 }
 
 void aplicaTema(QWidget *w)
 {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, culoareFundal());
-    pal.setColor(QPalette::Base, culoareFundal().lighter(130));
-    pal.setColor(QPalette::WindowText, culoareHartie());
-    pal.setColor(QPalette::Text, culoareHartie());
-    pal.setColor(QPalette::ButtonText, culoareHartie());
-    pal.setColor(QPalette::Button, QColor(0x2C, 0x2A, 0x27));
-    pal.setColor(QPalette::PlaceholderText, culoareTextStins());
-    w->setPalette(pal);
-    QFont f = w->font();
-    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
-    w->setFont(f);
+    w->setPalette(Tema::paletaIntunecata(w->palette()));
+    StilGrafit::aplica(w);
 }
 
 } // namespace AspectProvizoriu

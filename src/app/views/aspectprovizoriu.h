@@ -4,33 +4,32 @@
 #include <QFont>
 #include <QWidget>
 
-// The few colours, the font and the plain dotted background the shell's screens need until the
-// shared style arrives; each has the shared style's name and value, so that swapping them is a
-// matter of includes.
+#include "style/fundalpuncte.h"
+
+// The shell's few look helpers, each resolved through the shared style so the screens of the main
+// window and the shared controls never disagree.
 namespace AspectProvizoriu {
 
-inline QColor culoareHartie() { return QColor(237, 231, 220); }
-inline QColor culoareFundal() { return QColor(0x1A, 0x19, 0x17); }   // dark appearance
-inline QColor culoareTextStins() { return QColor(0xBD, 0xB3, 0x97); } // dark appearance
+QColor culoareHartie();
+QColor culoareFundal();     // dark appearance: the main window is always dark
+QColor culoareTextStins();  // dark appearance
 
 // Sizes are the design's points, which are logical pixels.
 QFont afacad(qreal puncte, QFont::Weight greutate);
 QFont sistem(qreal puncte, QFont::Weight greutate, qreal spatiere);
 
-// The application's background with its dots, filling the widget it is given.
+// The application's dotted background, filling the given area.
 void deseneazaFundal(QPainter &p, const QRect &zona);
 
 // A widget that only paints the background, for use behind a page.
-class Fundal : public QWidget
+class Fundal : public FundalPuncte
 {
 public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override;
+    using FundalPuncte::FundalPuncte;
 };
 
-// Dark palette with paper-coloured text, for every screen of the main window.
+// Dark palette with paper-coloured text and the graphite buttons, for every screen of the main
+// window.
 void aplicaTema(QWidget *w);
 
 } // namespace AspectProvizoriu

@@ -1,5 +1,7 @@
 #include "app/views/corvalinasocialapp.h"
 
+#include "style/tema.h"
+
 #include "app/contprovizoriu.h"
 #include "app/fereastrapeecran.h"
 #include "app/navigare.h"
@@ -33,6 +35,7 @@ namespace {
 // for; an area that lands adds its line here.
 void conecteazaServiciile()
 {
+    CorvalinaSocialApp::serviciiPornire().inregistreazaFontul = [] { inregistreazaFontul(); };
 }
 
 } // namespace
