@@ -4,6 +4,21 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+// The resource macro declares a function of its own and must stay outside every namespace.
+static void incarcaResurseleEcranului()
+{
+    Q_INIT_RESOURCE(ecran);
+}
+
+void DesenEcran::incarcaResurse()
+{
+    static const bool incarcate = [] {
+        incarcaResurseleEcranului();
+        return true;
+    }();
+    Q_UNUSED(incarcate);
+}
+
 QColor DesenEcran::culoareFundal()
 {
     return QColor(0x1A, 0x19, 0x17);

@@ -14,6 +14,10 @@ class QPainter;
 // dark, whatever the desktop's scheme.
 namespace DesenEcran {
 
+// Makes the pictures these screens ship with (the default background) readable; call before
+// SetariEcran::fundalImplicit is first asked. Safe to call more than once.
+void incarcaResurse();
+
 // The application background under the dark scheme.
 QColor culoareFundal();
 QPalette paletaIntunecata();
