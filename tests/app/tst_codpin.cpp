@@ -4,6 +4,8 @@
 #include "seifpindetest.h"
 
 #include <QCryptographicHash>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 
 class TestCodPin : public QObject
 {
@@ -124,7 +126,8 @@ private slots:
     // The real secret service of the test session (started by scripts/test).
     void seifulSistemuluiPastreazaPinul()
     {
-        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") || qEnvironmentVariableIsEmpty("GNOME_KEYRING_CONTROL"))
+        const QDBusConnection magistrala = QDBusConnection::sessionBus();
+        if (!magistrala.isConnected() || !magistrala.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")))
             QSKIP("fără serviciu de secrete în această sesiune");
         qputenv("CORVALINA_IDENTIFICATOR",
                 QByteArray("ro.corvalina.social.test-codpin-") + QByteArray::number(QCoreApplication::applicationPid()));

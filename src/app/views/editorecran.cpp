@@ -33,6 +33,15 @@ const QString textImagineGresita = QStringLiteral("Imaginea trebuie să fie PNG,
 const QString titluAlerta = QStringLiteral("Ecranul nu a putut fi salvat");
 const QStringList extensiiAcceptate = {"png", "jpg", "jpeg", "svg"};
 constexpr int pasiSlider = 1000;
+
+// Name filters match case-sensitively here, and cameras write upper-case extensions.
+QString filtruImagini()
+{
+    QStringList modele;
+    for (const QString &ext : extensiiAcceptate)
+        modele << QStringLiteral("*.") + ext << QStringLiteral("*.") + ext.toUpper();
+    return QStringLiteral("Imagini (%1)").arg(modele.join(QLatin1Char(' ')));
+}
 constexpr qreal centruBlocY = 0.66;
 
 QList<QUrl> fisiereLocale(const QMimeData *date)
@@ -257,7 +266,7 @@ void EditorEcran::construiestePanoul()
     fundal->setFixedWidth(260);
     auto *cf = coloanaImagine(QStringLiteral("Fundal"), m_miniFundal, true, [this] {
         laAlegereFundal(QFileDialog::getOpenFileName(this, QStringLiteral("Alege fundalul"), {},
-                                                     QStringLiteral("Imagini (*.png *.jpg *.jpeg *.svg)")));
+                                                     filtruImagini()));
     });
     cf->addLayout(randSlider(QStringLiteral("Mărire"), m_marire, m_procentMarire, 1.0, 3.0, [this](double v) {
         SetariEcran s = m_setari;
@@ -274,7 +283,7 @@ void EditorEcran::construiestePanoul()
     sigla->setFixedWidth(260);
     auto *cs = coloanaImagine(QStringLiteral("Siglă"), m_miniSigla, false, [this] {
         laAlegereSigla(QFileDialog::getOpenFileName(this, QStringLiteral("Alege sigla"), {},
-                                                    QStringLiteral("Imagini (*.png *.jpg *.jpeg *.svg)")));
+                                                    filtruImagini()));
     });
     cs->addLayout(randSlider(QStringLiteral("Mărime"), m_marime, m_procentMarime, 0.06, 0.8, [this](double v) {
         SetariEcran s = m_setari;
