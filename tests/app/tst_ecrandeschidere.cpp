@@ -11,6 +11,7 @@
 #include "platform/setari.h"
 #include "seifpindetest.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -235,6 +236,33 @@ private slots:
         QCOMPARE(ecran.bloc()->geometry().center().x(), 640);
         QVERIFY(std::abs(ecran.bloc()->geometry().center().y() - 528) <= 1);
         QCOMPARE(ecran.butonSchimba()->geometry().bottom(), 800 - 36 - 1);
+    }
+
+    void mesajulLungIncapSubPuncte()
+    {
+        CodPin::salveaza(QStringLiteral("1357"));
+        const QList<Firma *> lista = firme(1);
+        EcranDeschidere ecran;
+        ecran.setFirme(lista);
+        ecran.setFirma(lista.at(0));
+        ecran.resize(1280, 800);
+        ecran.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ecran));
+        for (int i = 0; i < GardaPin::incercariPermise; ++i) {
+            tasteaza(ecran.pad(), QStringLiteral("0000"));
+            QTRY_VERIFY(ecran.pad()->cifre().isEmpty());
+        }
+        tasteaza(ecran.pad(), QStringLiteral("1"));
+        QVERIFY(ecran.pad()->textAfisat().startsWith(QStringLiteral("Prea multe încercări. Încearcă din nou în")));
+        QApplication::processEvents();
+        QLabel *linie = nullptr;
+        for (QLabel *l : ecran.pad()->findChildren<QLabel *>())
+            if (l->text() == ecran.pad()->textAfisat())
+                linie = l;
+        QVERIFY(linie);
+        QTRY_VERIFY(linie->width() >= linie->sizeHint().width());
+        const QRect peEcran(linie->mapTo(&ecran, QPoint()), linie->size());
+        QVERIFY(ecran.rect().contains(peEcran));
     }
 };
 

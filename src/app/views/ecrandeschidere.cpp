@@ -152,8 +152,8 @@ void EcranDeschidere::aseaza()
     if (m_pagina)
         m_pagina->setGeometry(tot);
     if (m_bloc) {
-        const QSize m = m_bloc->sizeHint();
-        QRect r(QPoint(), m);
+        // As wide as the screen, so a longer message under the dots is never cut.
+        QRect r(QPoint(), QSize(tot.width(), m_bloc->sizeHint().height()));
         r.moveCenter(QPoint(tot.width() / 2, qRound(tot.height() * centruBlocY)));
         m_bloc->setGeometry(r);
     }
