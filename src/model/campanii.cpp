@@ -539,7 +539,22 @@ std::pair<QList<Campanie>, QStringList> Campanii::citesteToate()
         }
     }
     QStringList nume = dupaNume.keys();
-    std::sort(nume.begin(), nume.end()); // code-point order
+    // Code-point order: UTF-16 units alone would put a name with a character beyond U+FFFF
+    // before one with a character from U+E000 to U+FFFF.
+    std::sort(nume.begin(), nume.end(), [](const QString &a, const QString &b) {
+        const QStringView x(a), y(b);
+        qsizetype i = 0, j = 0;
+        while (i < x.size() && j < y.size()) {
+            char32_t cx = x.at(i++).unicode(), cy = y.at(j++).unicode();
+            if (QChar::isHighSurrogate(cx) && i < x.size() && x.at(i).isLowSurrogate())
+                cx = QChar::surrogateToUcs4(char16_t(cx), x.at(i++).unicode());
+            if (QChar::isHighSurrogate(cy) && j < y.size() && y.at(j).isLowSurrogate())
+                cy = QChar::surrogateToUcs4(char16_t(cy), y.at(j++).unicode());
+            if (cx != cy)
+                return cx < cy;
+        }
+        return i == x.size() && j < y.size();
+    });
 
     struct Rezultat
     {

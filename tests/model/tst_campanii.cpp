@@ -153,6 +153,21 @@ private slots:
         QVERIFY(erori.first().contains(m_firma + QStringLiteral("/9-vara")));
     }
 
+    void erorileInOrdineaPunctelorDeCod()
+    {
+        // U+FF01 sorts before U+1F600, though its UTF-16 unit is the larger one.
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+        const QString lat = QString(QChar(0xFF01));
+        campanie(emoji, "{");
+        campanie(lat, "{");
+        campanie(QStringLiteral("z"), "{");
+        const auto erori = Campanii::citesteToate().second;
+        QCOMPARE(erori.size(), 3);
+        QVERIFY(erori.at(0).startsWith(QStringLiteral("„z”")));
+        QVERIFY(erori.at(1).startsWith(QStringLiteral("„") + lat));
+        QVERIFY(erori.at(2).startsWith(QStringLiteral("„") + emoji));
+    }
+
     void faraRadaciniNimic()
     {
         Setari::instanta().sterge(QStringLiteral("folderPrincipal"));
