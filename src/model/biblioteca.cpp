@@ -1,0 +1,323 @@
+#include "model/biblioteca.h"
+
+#include "model/firma.h"
+#include "model/foldere.h"
+#include "platform/fisiere.h"
+#include "platform/json.h"
+#include "platform/setari.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QtConcurrent>
+#include <qcoro/qcorofuture.h>
+
+#include <algorithm>
+
+namespace {
+
+const QString numePublicate = QStringLiteral(".publicate.json");
+
+QString alatura(const QString &folder, const QString &nume)
+{
+    return folder.endsWith(u'/') ? folder + nume : folder + u'/' + nume;
+}
+
+QMap<QString, QString> citestePublicate(const QString &folderFirma)
+{
+    QMap<QString, QString> harta;
+    try {
+        const auto date = Fisiere::citeste(alatura(folderFirma, numePublicate));
+        if (!date)
+            return harta;
+        const QJsonDocument document = QJsonDocument::fromJson(*date);
+        if (!document.isObject())
+            return harta;
+        const QJsonObject o = document.object();
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            if (!it.value().isString())
+                return {}; // not an object of texts: counts as empty
+            harta.insert(it.key(), it.value().toString());
+        }
+    } catch (const std::exception &) {
+    }
+    return harta;
+}
+
+QDateTime dataElement(const QFileInfo &info)
+{
+    // Linux keeps no "added to folder" date; the birth time of the file in this folder (a copy
+    // into the library is born there) is the closest, then the last change of its content.
+    QDateTime data = info.birthTime();
+    if (!data.isValid())
+        data = info.lastModified();
+    if (!data.isValid())
+        data = QDateTime::fromMSecsSinceEpoch(std::numeric_limits<qint64>::min() / 4);
+    return data;
+}
+
+// Every regular file under `folder` at any depth whose extension is accepted, hidden entries
+// and everything under a hidden folder left out.
+QList<ElementBiblioteca> enumereaza(const QString &folder, const std::function<bool(const QString &)> &accepta,
+                                    const std::function<std::optional<QString>(const QString &)> &publicat)
+{
+    QList<ElementBiblioteca> elemente;
+    if (!QFileInfo(folder).isDir())
+        return elemente;
+    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (!info.isFile() || !accepta(info.suffix().toLower()))
+            continue;
+        elemente.append({info.filePath(), dataElement(info), publicat(info.canonicalFilePath())});
+    }
+    std::stable_sort(elemente.begin(), elemente.end(),
+                     [](const ElementBiblioteca &a, const ElementBiblioteca &b) { return a.data > b.data; });
+    return elemente;
+}
+
+bool acelasiContinut(const QString &a, const QString &b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    constexpr qint64 bucata = 256 * 1024;
+    while (!fa.atEnd()) {
+        const QByteArray x = fa.read(bucata);
+        const QByteArray y = fb.read(bucata);
+        if (x != y || x.isEmpty())
+            return false;
+    }
+    return fb.atEnd();
+}
+
+QMutex &pazaCititorFilm()
+{
+    static QMutex paza;
+    return paza;
+}
+
+Biblioteca::CititorMiniaturaFilm &cititorFilm()
+{
+    static Biblioteca::CititorMiniaturaFilm cititor;
+    return cititor;
+}
+
+} // namespace
+
+QString rawValue(CategorieBiblioteca categorie)
+{
+    switch (categorie) {
+    case CategorieBiblioteca::fotografii: return QStringLiteral("fotografii");
+    case CategorieBiblioteca::filme: return QStringLiteral("filme");
+    case CategorieBiblioteca::coperti: return QStringLiteral("coperti");
+    case CategorieBiblioteca::licentiate: return QStringLiteral("licentiate");
+    }
+    return {};
+}
+
+std::optional<CategorieBiblioteca> categorieBibliotecaDin(const QString &text)
+{
+    for (const auto c : {CategorieBiblioteca::fotografii, CategorieBiblioteca::filme, CategorieBiblioteca::coperti,
+                         CategorieBiblioteca::licentiate}) {
+        if (rawValue(c) == text)
+            return c;
+    }
+    return std::nullopt;
+}
+
+const QStringList &Biblioteca::extensiiFoto()
+{
+    static const QStringList lista = {"jpg", "jpeg", "png", "heic", "heif", "tif", "tiff", "webp"};
+    return lista;
+}
+
+const QStringList &Biblioteca::extensiiFilm()
+{
+    static const QStringList lista = {"mp4", "mov", "m4v"};
+    return lista;
+}
+
+std::optional<QString> Biblioteca::folderLicentiat()
+{
+    // No default folder: the licensed library exists only where the user pointed the setting.
+    const QString cale = Setari::instanta().text(QStringLiteral("librarieLicentiata"));
+    if (cale.isEmpty() || !QFileInfo(cale).isDir())
+        return std::nullopt;
+    return cale;
+}
+
+QList<CategorieBiblioteca> Biblioteca::categoriiDisponibile()
+{
+    QList<CategorieBiblioteca> lista = {CategorieBiblioteca::fotografii, CategorieBiblioteca::filme,
+                                        CategorieBiblioteca::coperti};
+    if (folderLicentiat())
+        lista.append(CategorieBiblioteca::licentiate);
+    return lista;
+}
+
+QList<ElementBiblioteca> Biblioteca::elemente(CategorieBiblioteca categorie, const Firma &firma)
+{
+    const auto folder = Foldere::folderFirma(firma);
+    if (!folder)
+        return {};
+    if (categorie == CategorieBiblioteca::licentiate)
+        return elementeLicentiate();
+    const QString sub = categorie == CategorieBiblioteca::fotografii ? Foldere::fotografii
+                        : categorie == CategorieBiblioteca::filme    ? Foldere::filme
+                                                                     : Foldere::coperti;
+    const QMap<QString, QString> publicate = citestePublicate(*folder);
+    const QString prefix = QFileInfo(*folder).canonicalFilePath() + u'/';
+    const QStringList &extensii = categorie == CategorieBiblioteca::filme ? extensiiFilm() : extensiiFoto();
+    return enumereaza(
+        alatura(*folder, sub), [&](const QString &ext) { return extensii.contains(ext); },
+        [&](const QString &canonica) -> std::optional<QString> {
+            if (prefix.size() < 2 || !canonica.startsWith(prefix))
+                return std::nullopt;
+            const auto it = publicate.constFind(canonica.mid(prefix.size()));
+            if (it == publicate.constEnd())
+                return std::nullopt;
+            return it.value();
+        });
+}
+
+QList<ElementBiblioteca> Biblioteca::elementeLicentiate()
+{
+    const auto folder = folderLicentiat();
+    if (!folder)
+        return {};
+    return enumereaza(
+        *folder, [](const QString &ext) { return extensiiFoto().contains(ext) || extensiiFilm().contains(ext); },
+        [](const QString &) { return std::nullopt; });
+}
+
+bool Biblioteca::esteInFolderFirma(const QString &cale, const Firma &firma)
+{
+    const auto folder = Foldere::folderFirma(firma);
+    if (!folder)
+        return false;
+    const QString radacina = QFileInfo(*folder).canonicalFilePath();
+    const QString fisier = QFileInfo(cale).canonicalFilePath();
+    return !radacina.isEmpty() && !fisier.isEmpty() && fisier.startsWith(radacina + u'/');
+}
+
+QFuture<void> Biblioteca::adauga(const QString &cale, Firma &firma, std::optional<CategorieBiblioteca> categorie)
+{
+    if (!categorie) {
+        const QString ext = QFileInfo(cale).suffix().toLower();
+        if (extensiiFilm().contains(ext))
+            categorie = CategorieBiblioteca::filme;
+        else if (extensiiFoto().contains(ext))
+            categorie = CategorieBiblioteca::fotografii;
+        else
+            return QtFuture::makeReadyFuture();
+    }
+    if (categorie == CategorieBiblioteca::licentiate || esteInFolderFirma(cale, firma))
+        return QtFuture::makeReadyFuture();
+    QString folder;
+    try {
+        folder = Foldere::subfolderFirma(categorie == CategorieBiblioteca::filme     ? Foldere::filme
+                                         : categorie == CategorieBiblioteca::coperti ? Foldere::coperti
+                                                                                     : Foldere::fotografii,
+                                         firma);
+    } catch (const std::exception &) {
+        return QtFuture::makeReadyFuture();
+    }
+    return QtConcurrent::run([cale, folder] { copiaza(cale, folder); });
+}
+
+void Biblioteca::copiaza(const QString &cale, const QString &folder)
+{
+    const QFileInfo sursa(cale);
+    if (!sursa.isFile())
+        return;
+    const QString baza = sursa.completeBaseName();
+    const QString ext = sursa.suffix();
+    for (int n = 1;; ++n) {
+        const QString nume = n == 1 ? sursa.fileName()
+                                    : QStringLiteral("%1 %2%3").arg(baza).arg(n).arg(ext.isEmpty() ? QString() : u'.' + ext);
+        const QString tinta = alatura(folder, nume);
+        const QFileInfo existent(tinta);
+        if (!existent.exists() && !existent.isSymLink()) {
+            QFile::copy(cale, tinta);
+            return;
+        }
+        // Same name and size is not yet the same photo: only equal bytes make it one.
+        if (existent.isFile() && existent.size() == sursa.size() && acelasiContinut(cale, tinta))
+            return;
+        if (n > 10000)
+            return;
+    }
+}
+
+void Biblioteca::marcheazaPublicate(const QStringList &fisiere, const Firma &firma, const QDateTime &data)
+{
+    const auto folder = Foldere::folderFirma(firma);
+    if (!folder)
+        return;
+    const QString radacina = QFileInfo(*folder).canonicalFilePath();
+    if (radacina.isEmpty())
+        return;
+    QMap<QString, QString> harta = citestePublicate(*folder);
+    const QString text = QLocale::c().toString(data.toLocalTime(), QStringLiteral("dd.MM.yyyy"));
+    bool schimbat = false;
+    for (const QString &f : fisiere) {
+        const QString canonica = QFileInfo(f).canonicalFilePath();
+        if (canonica.startsWith(radacina + u'/')) {
+            harta.insert(canonica.mid(radacina.size() + 1), text);
+            schimbat = true;
+        }
+    }
+    if (!schimbat)
+        return;
+    QJsonObject o;
+    for (auto it = harta.begin(); it != harta.end(); ++it)
+        o.insert(it.key(), it.value());
+    try {
+        Json::scrie(alatura(*folder, numePublicate), o);
+    } catch (const std::exception &) {
+    }
+}
+
+QCoro::Task<std::optional<QImage>> Biblioteca::miniatura(const QString &caleData, int latura)
+{
+    // The task starts at once: copy the argument before the first suspension (parameters taken
+    // by value trip a coroutine bug of the compiler in use).
+    const QString cale = caleData;
+    const QString ext = QFileInfo(cale).suffix().toLower();
+    CititorMiniaturaFilm film;
+    if (extensiiFilm().contains(ext)) {
+        QMutexLocker locker(&pazaCititorFilm());
+        film = cititorFilm();
+        if (!film)
+            co_return std::nullopt;
+    }
+    // The work is started in its own statement: a temporary inside a co_await expression is
+    // destroyed twice by the compiler in use.
+    QFuture<QImage> lucru = QtConcurrent::run([cale, latura, film]() -> QImage {
+        if (film)
+            return film(cale, latura);
+        QImageReader cititor(cale);
+        cititor.setAutoTransform(true);
+        const QSize marime = cititor.size();
+        if (marime.isValid())
+            cititor.setScaledSize(marime.scaled(latura, latura, Qt::KeepAspectRatio));
+        return cititor.read();
+    });
+    const QImage imagine = co_await lucru;
+    if (imagine.isNull())
+        co_return std::nullopt;
+    co_return imagine;
+}
+
+void Biblioteca::seteazaCititorMiniaturaFilm(CititorMiniaturaFilm cititor)
+{
+    QMutexLocker locker(&pazaCititorFilm());
+    cititorFilm() = std::move(cititor);
+}

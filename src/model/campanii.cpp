@@ -1,0 +1,740 @@
+#include "model/campanii.h"
+
+#include "model/foldere.h"
+#include "platform/eroare.h"
+#include "platform/fisiere.h"
+#include "platform/json.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QMutex>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent>
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace {
+
+const QString numeFisier = QStringLiteral("campanie.json");
+const QString numeStare = QStringLiteral("stare.json");
+
+[[noreturn]] void formatGresit()
+{
+    throw EroareConexiune(QStringLiteral("campanie.json nu respectă formatul."));
+}
+
+QString alatura(const QString &folder, const QString &nume)
+{
+    return folder.endsWith(u'/') ? folder + nume : folder + u'/' + nume;
+}
+
+// A day "yyyy-MM-dd": exactly four, two and two digits that make a real Gregorian day.
+std::optional<QDate> zi(const QString &text)
+{
+    if (text.size() != 10 || text.at(4) != u'-' || text.at(7) != u'-')
+        return std::nullopt;
+    int parti[3] = {0, 0, 0};
+    const int inceput[3] = {0, 5, 8};
+    const int lungime[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p) {
+        for (int i = 0; i < lungime[p]; ++i) {
+            const char16_t c = text.at(inceput[p] + i).unicode();
+            if (c < u'0' || c > u'9')
+                return std::nullopt;
+            parti[p] = parti[p] * 10 + (c - u'0');
+        }
+    }
+    const QDate rezultat(parti[0], parti[1], parti[2]);
+    if (!rezultat.isValid())
+        return std::nullopt;
+    return rezultat;
+}
+
+// The typed view of one JSON object: optional and required keys of the right type, or the
+// format sentence. A null counts as absent.
+class Obiect
+{
+public:
+    explicit Obiect(const QJsonObject &o) : m_o(o) {}
+
+    QJsonValue valoare(QLatin1StringView cheie) const
+    {
+        const QJsonValue v = m_o.value(cheie);
+        return v.isNull() ? QJsonValue(QJsonValue::Undefined) : v;
+    }
+    std::optional<QString> text(QLatin1StringView cheie) const
+    {
+        const QJsonValue v = valoare(cheie);
+        if (v.isUndefined())
+            return std::nullopt;
+        if (!v.isString())
+            formatGresit();
+        return v.toString();
+    }
+    QString textCerut(QLatin1StringView cheie) const
+    {
+        auto t = text(cheie);
+        if (!t)
+            formatGresit();
+        return *t;
+    }
+    std::optional<QJsonArray> lista(QLatin1StringView cheie) const
+    {
+        const QJsonValue v = valoare(cheie);
+        if (v.isUndefined())
+            return std::nullopt;
+        if (!v.isArray())
+            formatGresit();
+        return v.toArray();
+    }
+    std::optional<QStringList> listaTexte(QLatin1StringView cheie) const
+    {
+        const auto l = lista(cheie);
+        if (!l)
+            return std::nullopt;
+        return texte(*l);
+    }
+    std::optional<QJsonObject> obiect(QLatin1StringView cheie) const
+    {
+        const QJsonValue v = valoare(cheie);
+        if (v.isUndefined())
+            return std::nullopt;
+        if (!v.isObject())
+            formatGresit();
+        return v.toObject();
+    }
+    static QStringList texte(const QJsonArray &l)
+    {
+        QStringList rezultat;
+        rezultat.reserve(l.size());
+        for (const QJsonValue &e : l) {
+            if (!e.isString())
+                formatGresit();
+            rezultat.append(e.toString());
+        }
+        return rezultat;
+    }
+
+private:
+    const QJsonObject &m_o;
+};
+
+// "profil_google": a text or a list of texts; anything else gives none, without an error.
+std::optional<QStringList> profilGoogle(const QJsonValue &v)
+{
+    if (v.isString()) {
+        if (v.toString().isEmpty())
+            return std::nullopt;
+        return QStringList{v.toString()};
+    }
+    if (v.isArray()) {
+        const QJsonArray l = v.toArray();
+        if (l.isEmpty())
+            return std::nullopt;
+        QStringList rezultat;
+        for (const QJsonValue &e : l) {
+            if (!e.isString())
+                return std::nullopt;
+            rezultat.append(e.toString());
+        }
+        return rezultat;
+    }
+    return std::nullopt;
+}
+
+std::optional<Proportie> proportieCheie(QString cheie)
+{
+    cheie.replace(u'.', u',');
+    return proportieDin(cheie);
+}
+
+std::optional<Incadrare> incadrareDin(const QJsonValue &v)
+{
+    const QJsonObject o = v.toObject(); // anything but an object reads as an object with no keys
+    const QJsonValue x = o.value(QLatin1StringView("x"));
+    const QJsonValue y = o.value(QLatin1StringView("y"));
+    if (!x.isDouble() || !y.isDouble())
+        return std::nullopt;
+    Incadrare inc;
+    inc.centru = QPointF(std::clamp(x.toDouble(), 0.0, 1.0), std::clamp(y.toDouble(), 0.0, 1.0));
+    const QJsonValue marire = o.value(QLatin1StringView("marire"));
+    inc.marire = std::clamp(marire.isDouble() ? marire.toDouble() : 1.0, 1.0, 3.0);
+    const QJsonValue proportie = o.value(QLatin1StringView("proportie"));
+    if (proportie.isString())
+        inc.proportie = proportie.toString();
+    return inc;
+}
+
+QMap<Proportie, QString> hartaMedia(const std::optional<QJsonObject> &harta, const QString &folder)
+{
+    QMap<Proportie, QString> rezultat;
+    if (!harta)
+        return rezultat;
+    for (auto it = harta->begin(); it != harta->end(); ++it) {
+        if (!it.value().isString())
+            formatGresit();
+        const QString cale = it.value().toString();
+        if (cale.isEmpty())
+            continue;
+        if (const auto proportie = proportieCheie(it.key()))
+            rezultat.insert(*proportie, Campanii::caleMedia(folder, cale).value_or(QString()));
+    }
+    return rezultat;
+}
+
+// Converts one post, checking the type of every key it knows. A bad day is only noted in
+// `eroareZi`: a type fault later in the file must still win over it.
+PostareCampanie convertestePostare(const QJsonObject &o, const QString &folder, std::optional<QString> &eroareZi)
+{
+    const Obiect p(o);
+    PostareCampanie postare;
+    postare.id = p.textCerut(QLatin1StringView("id"));
+    if (const auto data = zi(p.textCerut(QLatin1StringView("data"))))
+        postare.data = *data;
+    else if (!eroareZi)
+        eroareZi = QStringLiteral("postarea „%1” are data greșită (AAAA-LL-ZZ).").arg(postare.id);
+
+    if (const auto pe = p.obiect(QLatin1StringView("pe_retea"))) {
+        for (auto it = pe->begin(); it != pe->end(); ++it) {
+            const auto varianta = VariantaText::dinJson(it.value());
+            if (!varianta)
+                formatGresit();
+            if (const auto r = reteaDin(it.key()))
+                postare.peRetea.insert(*r, *varianta);
+        }
+    }
+    if (const auto inc = p.obiect(QLatin1StringView("incadrari"))) {
+        for (auto it = inc->begin(); it != inc->end(); ++it) {
+            if (!it.value().isArray())
+                formatGresit();
+            const auto r = reteaDin(it.key());
+            if (!r)
+                continue;
+            const QJsonArray lista = it.value().toArray();
+            QList<std::optional<Incadrare>> incadrari;
+            incadrari.reserve(lista.size());
+            for (const QJsonValue &e : lista)
+                incadrari.append(incadrareDin(e));
+            postare.incadrari.insert(*r, incadrari);
+        }
+    }
+    if (const auto retele = p.lista(QLatin1StringView("retele"))) {
+        for (const QJsonValue &e : *retele) {
+            if (!e.isString())
+                formatGresit();
+            if (const auto r = reteaDin(e.toString()))
+                postare.retele.append(*r);
+        }
+    }
+    postare.titlu = p.text(QLatin1StringView("titlu")).value_or(QString());
+    postare.text = p.text(QLatin1StringView("text")).value_or(QString());
+    postare.hashtaguri = p.text(QLatin1StringView("hashtaguri")).value_or(QString());
+    if (const auto fotografii = p.lista(QLatin1StringView("fotografii"))) {
+        postare.fotografii.reserve(fotografii->size());
+        for (const QJsonValue &e : *fotografii) {
+            if (!e.isString())
+                formatGresit();
+            postare.fotografii.append(Campanii::caleMedia(folder, e.toString()).value_or(QString()));
+        }
+    }
+    if (const auto story = p.text(QLatin1StringView("story")); story && !story->isEmpty())
+        postare.story = Campanii::caleMedia(folder, *story).value_or(QString());
+    if (const auto coperta = p.text(QLatin1StringView("story_coperta")); coperta && !coperta->isEmpty())
+        postare.storyCoperta = Campanii::caleMedia(folder, *coperta).value_or(QString());
+    if (const auto film = p.lista(QLatin1StringView("film"))) {
+        QList<Retea> retele;
+        for (const QJsonValue &e : *film) {
+            if (!e.isString())
+                formatGresit();
+            if (const auto r = reteaDin(e.toString()))
+                retele.append(*r);
+        }
+        postare.film = retele;
+    }
+    postare.profilGoogle = profilGoogle(p.valoare(QLatin1StringView("profil_google")));
+    postare.filmFeed = hartaMedia(p.obiect(QLatin1StringView("film_feed")), folder);
+    postare.filmFeedCoperta = hartaMedia(p.obiect(QLatin1StringView("film_feed_coperta")), folder);
+    if (const auto harta = p.obiect(QLatin1StringView("fotografii_format"))) {
+        for (auto it = harta->begin(); it != harta->end(); ++it) {
+            if (!it.value().isArray())
+                formatGresit();
+            const QStringList texte = Obiect::texte(it.value().toArray());
+            const auto proportie = proportieCheie(it.key());
+            if (!proportie)
+                continue;
+            QStringList cai;
+            for (const QString &c : texte) {
+                if (!c.isEmpty())
+                    cai.append(Campanii::caleMedia(folder, c).value_or(QString()));
+            }
+            if (!cai.isEmpty())
+                postare.fotografiiFormat.insert(*proportie, cai);
+        }
+    }
+    postare.ora = p.text(QLatin1StringView("ora"));
+    postare.incadrare = p.text(QLatin1StringView("incadrare"));
+    postare.ancora = p.text(QLatin1StringView("ancora"));
+    postare.buton = p.text(QLatin1StringView("buton"));
+    postare.link = p.text(QLatin1StringView("link"));
+    return postare;
+}
+
+// A capped whole-file read sized by the file itself: the scan reads hundreds of small files on
+// every pass, so no buffer may be sized by the cap.
+std::optional<QByteArray> citesteFisier(const QString &cale)
+{
+    QFile fisier(cale);
+    if (!fisier.open(QIODevice::ReadOnly)) {
+        if (!fisier.exists())
+            return std::nullopt;
+        throw EroareFisier(QStringLiteral("Fișierul „%1” nu a putut fi citit.").arg(QFileInfo(cale).fileName()));
+    }
+    const qint64 marime = fisier.size();
+    if (marime > Fisiere::limitaImplicita)
+        throw EroareFisier(QStringLiteral("Fișierul „%1” este prea mare.").arg(QFileInfo(cale).fileName()));
+    QByteArray date = fisier.read(marime + 1);
+    if (fisier.error() != QFileDevice::NoError)
+        throw EroareFisier(QStringLiteral("Fișierul „%1” nu a putut fi citit.").arg(QFileInfo(cale).fileName()));
+    if (date.size() > marime) {
+        // Grew while we read: take the rest, still under the cap.
+        date += fisier.read(Fisiere::limitaImplicita - date.size() + 1);
+        if (date.size() > Fisiere::limitaImplicita)
+            throw EroareFisier(QStringLiteral("Fișierul „%1” este prea mare.").arg(QFileInfo(cale).fileName()));
+    }
+    return date;
+}
+
+std::map<QString, std::unique_ptr<std::recursive_mutex>> &blocari()
+{
+    static std::map<QString, std::unique_ptr<std::recursive_mutex>> harta;
+    return harta;
+}
+
+// Editors share this: read, check the root, change "postari", write back in the writer's form.
+template <typename Schimbare>
+void editeaza(const QString &folder, const QString &mesajStructura, Schimbare schimba)
+{
+    const QString cale = alatura(folder, numeFisier);
+    auto blocare = Campanii::blocheaza(cale);
+    const QJsonValue radacina = Campanii::citesteJson(folder);
+    if (!radacina.isObject() || radacina.toObject().isEmpty())
+        throw EroareConexiune(mesajStructura);
+    QJsonObject obiect = radacina.toObject();
+    const QJsonValue postariValoare = obiect.value(u"postari");
+    if (!postariValoare.isArray())
+        throw EroareConexiune(mesajStructura);
+    QJsonArray postari = postariValoare.toArray();
+    for (const QJsonValue &p : postari) {
+        if (!p.isObject())
+            throw EroareConexiune(mesajStructura);
+    }
+    schimba(postari);
+    obiect.insert(QStringLiteral("postari"), postari);
+    Json::scrie(cale, obiect);
+}
+
+// Changes the first post whose "id" is that text.
+template <typename Schimbare>
+void editeazaPostare(const QString &folder, const QString &idPostare, Schimbare schimba)
+{
+    const QString mesaj = QStringLiteral("Postarea nu mai e în campanie.json.");
+    editeaza(folder, mesaj, [&](QJsonArray &postari) {
+        for (qsizetype i = 0; i < postari.size(); ++i) {
+            QJsonObject p = postari.at(i).toObject();
+            const QJsonValue id = p.value(u"id");
+            if (!id.isString() || id.toString() != idPostare)
+                continue;
+            schimba(p);
+            postari.replace(i, p);
+            return;
+        }
+        throw EroareConexiune(mesaj);
+    });
+}
+
+double rotunjeste(double valoare, int zecimale)
+{
+    return QLocale::c().toString(valoare, 'f', zecimale).toDouble();
+}
+
+QJsonArray rawValuesLista(const QList<Retea> &retele)
+{
+    QJsonArray lista;
+    for (const Retea r : retele)
+        lista.append(rawValue(r));
+    return lista;
+}
+
+} // namespace
+
+QStringList Campanii::radacini()
+{
+    QStringList toate;
+    if (const auto principal = Foldere::folderPrincipal())
+        toate.append(alatura(*principal, Foldere::campanii));
+    for (const QString &folder : Foldere::foldereFirme())
+        toate.append(alatura(folder, Foldere::campanii));
+    QStringList rezultat;
+    QSet<QString> vazute;
+    for (const QString &r : toate) {
+        const QString standard = QDir::cleanPath(r);
+        if (vazute.contains(standard))
+            continue;
+        vazute.insert(standard);
+        rezultat.append(r);
+    }
+    return rezultat;
+}
+
+std::optional<QString> Campanii::caleMedia(const QString &folder, const QString &referinta)
+{
+    if (referinta.isEmpty() || QDir::isAbsolutePath(referinta))
+        return std::nullopt;
+    // Most references need no cleaning; only they are read on every scan.
+    if (!referinta.startsWith(u'.') && !referinta.contains(u"/.") && !referinta.contains(u"//")
+        && !referinta.endsWith(u'/'))
+        return alatura(folder, referinta);
+    const QString curat = QDir::cleanPath(referinta);
+    if (curat == u".." || curat.startsWith(u"../") || curat == u".")
+        return std::nullopt;
+    return alatura(folder, curat);
+}
+
+std::optional<QString> Campanii::fisierMedia(const QString &folder, const QString &referinta)
+{
+    auto cale = caleMedia(folder, referinta);
+    if (!cale || !Fisiere::esteInauntru(*cale, folder))
+        return std::nullopt;
+    return cale;
+}
+
+QJsonValue Campanii::citesteJson(const QString &folder)
+{
+    const QString cale = alatura(folder, numeFisier);
+    const auto date = citesteFisier(cale);
+    if (!date)
+        throw EroareFisier(QStringLiteral("Fișierul „campanie.json” nu există."));
+    QJsonParseError eroare{};
+    const QJsonDocument document = QJsonDocument::fromJson(*date, &eroare);
+    if (eroare.error != QJsonParseError::NoError)
+        throw EroareFisier(QStringLiteral("campanie.json nu este JSON valid (%1, la poziția %2).")
+                               .arg(eroare.errorString())
+                               .arg(eroare.offset));
+    if (document.isArray())
+        return document.array();
+    return document.object();
+}
+
+PostareCampanie Campanii::postareDinFisier(const QJsonObject &o, const QString &folder)
+{
+    std::optional<QString> eroareZi;
+    PostareCampanie postare = convertestePostare(o, folder, eroareZi);
+    if (eroareZi)
+        throw EroareConexiune(*eroareZi);
+    return postare;
+}
+
+// The campaign of a folder, or none when it holds no "campanie.json".
+static std::optional<Campanie> citesteDinFolder(const QString &folder)
+{
+    const auto date = citesteFisier(alatura(folder, numeFisier));
+    if (!date)
+        return std::nullopt;
+    QJsonParseError eroare{};
+    const QJsonDocument document = QJsonDocument::fromJson(*date, &eroare);
+    if (eroare.error != QJsonParseError::NoError || !document.isObject())
+        formatGresit();
+    const QJsonObject radacina = document.object();
+    const Obiect r(radacina);
+
+    Campanie campanie;
+    campanie.folder = folder;
+    campanie.firma = r.text(QLatin1StringView("firma")).value_or(QString());
+    campanie.nume = r.textCerut(QLatin1StringView("nume"));
+    campanie.descriere = r.text(QLatin1StringView("descriere")).value_or(QString());
+    campanie.pentru = r.text(QLatin1StringView("pentru"));
+    campanie.culoare = r.text(QLatin1StringView("culoare"));
+    campanie.incadrare = r.text(QLatin1StringView("incadrare"));
+    campanie.ancora = r.text(QLatin1StringView("ancora"));
+    campanie.buton = r.text(QLatin1StringView("buton"));
+    campanie.link = r.text(QLatin1StringView("link"));
+    campanie.profilGoogle = profilGoogle(r.valoare(QLatin1StringView("profil_google")));
+    const QString inceput = r.textCerut(QLatin1StringView("inceput"));
+    const QString sfarsit = r.textCerut(QLatin1StringView("sfarsit"));
+    const auto postari = r.lista(QLatin1StringView("postari"));
+    if (!postari)
+        formatGresit();
+    std::optional<QString> eroareZi;
+    campanie.postari.reserve(postari->size());
+    for (const QJsonValue &p : *postari) {
+        if (!p.isObject())
+            formatGresit();
+        campanie.postari.append(convertestePostare(p.toObject(), folder, eroareZi));
+    }
+
+    const auto ziInceput = zi(inceput);
+    const auto ziSfarsit = zi(sfarsit);
+    if (!ziInceput || !ziSfarsit)
+        throw EroareConexiune(QStringLiteral("datele de început și sfârșit se scriu AAAA-LL-ZZ."));
+    campanie.inceput = *ziInceput;
+    campanie.sfarsit = std::max(*ziInceput, *ziSfarsit);
+
+    if (eroareZi)
+        throw EroareConexiune(*eroareZi);
+    std::stable_sort(campanie.postari.begin(), campanie.postari.end(),
+                     [](const PostareCampanie &a, const PostareCampanie &b) {
+                         if (a.data != b.data)
+                             return a.data < b.data;
+                         return a.ora.value_or(QString()) < b.ora.value_or(QString());
+                     });
+
+    try {
+        if (const auto stare = citesteFisier(alatura(folder, numeStare))) {
+            const QJsonValue postate = QJsonDocument::fromJson(*stare).object().value(u"postate");
+            if (postate.isArray()) {
+                QSet<QString> ids;
+                bool bun = true;
+                for (const QJsonValue &id : postate.toArray()) {
+                    if (!id.isString()) {
+                        bun = false;
+                        break;
+                    }
+                    ids.insert(id.toString());
+                }
+                if (bun)
+                    campanie.postate = ids;
+            }
+        }
+    } catch (const Eroare &) {
+        // An unreadable "stare.json" only means that no post counts as posted.
+    }
+    return campanie;
+}
+
+Campanie Campanii::citeste(const QString &folder)
+{
+    auto campanie = citesteDinFolder(folder);
+    if (!campanie)
+        throw EroareFisier(QStringLiteral("Fișierul „campanie.json” nu există."));
+    return std::move(*campanie);
+}
+
+std::pair<QList<Campanie>, QStringList> Campanii::citesteToate()
+{
+    // Name → every folder of that name, in root order; the last root's one is read.
+    QHash<QString, QStringList> dupaNume;
+    for (const QString &radacina : radacini()) {
+        QDirIterator it(radacina, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        while (it.hasNext()) {
+            const QString cale = it.next();
+            dupaNume[it.fileName()].append(cale);
+        }
+    }
+    QStringList nume = dupaNume.keys();
+    // Code-point order: UTF-16 units alone would put a name with a character beyond U+FFFF
+    // before one with a character from U+E000 to U+FFFF.
+    std::sort(nume.begin(), nume.end(), [](const QString &a, const QString &b) {
+        const QStringView x(a), y(b);
+        qsizetype i = 0, j = 0;
+        while (i < x.size() && j < y.size()) {
+            char32_t cx = x.at(i++).unicode(), cy = y.at(j++).unicode();
+            if (QChar::isHighSurrogate(cx) && i < x.size() && x.at(i).isLowSurrogate())
+                cx = QChar::surrogateToUcs4(char16_t(cx), x.at(i++).unicode());
+            if (QChar::isHighSurrogate(cy) && j < y.size() && y.at(j).isLowSurrogate())
+                cy = QChar::surrogateToUcs4(char16_t(cy), y.at(j++).unicode());
+            if (cx != cy)
+                return cx < cy;
+        }
+        return i == x.size() && j < y.size();
+    });
+
+    struct Rezultat
+    {
+        std::optional<Campanie> campanie;
+        QString eroare;
+    };
+    // Folders are independent and their decoding is CPU work: spread it over a few threads
+    // of a pool of our own, so that long tasks in the global pool never hold the scan up.
+    static QThreadPool fire;
+    static const bool pregatit = [] {
+        fire.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 4));
+        fire.setExpiryTimeout(5000);
+        return true;
+    }();
+    Q_UNUSED(pregatit);
+    const QList<Rezultat> rezultate = QtConcurrent::blockingMapped<QList<Rezultat>>(
+        &fire, nume, [&dupaNume](const QString &n) {
+            Rezultat r;
+            try {
+                r.campanie = citesteDinFolder(dupaNume.value(n).last());
+            } catch (const std::exception &e) {
+                r.eroare = QStringLiteral("„%1”: %2").arg(n, textEroare(e));
+            }
+            return r;
+        });
+
+    QList<Campanie> campanii;
+    QStringList erori;
+    for (qsizetype k = 0; k < nume.size(); ++k) {
+        const QString &n = nume.at(k);
+        const QStringList &locuri = dupaNume.value(n);
+        const Rezultat &r = rezultate.at(k);
+        if (r.campanie)
+            campanii.append(std::move(*r.campanie));
+        if (!r.eroare.isEmpty())
+            erori.append(r.eroare);
+        // A campaign hidden by a folder of the same name under a later root must not vanish
+        // without a word: the user would think it lost.
+        for (qsizetype i = 0; i + 1 < locuri.size(); ++i) {
+            if (QFileInfo::exists(alatura(locuri.at(i), numeFisier)))
+                erori.append(QStringLiteral("„%1”: campania din „%2” nu se citește, pentru că „%3” are același nume.")
+                                 .arg(n, locuri.at(i), locuri.last()));
+        }
+    }
+    std::stable_sort(campanii.begin(), campanii.end(),
+                     [](const Campanie &a, const Campanie &b) { return a.inceput < b.inceput; });
+    return {campanii, erori};
+}
+
+std::unique_lock<std::recursive_mutex> Campanii::blocheaza(const QString &fisier)
+{
+    static QMutex paza;
+    const QString cheie = QDir::cleanPath(QFileInfo(fisier).absoluteFilePath());
+    std::recursive_mutex *blocare = nullptr;
+    {
+        QMutexLocker locker(&paza);
+        auto &intrare = blocari()[cheie];
+        if (!intrare)
+            intrare = std::make_unique<std::recursive_mutex>();
+        blocare = intrare.get();
+    }
+    return std::unique_lock<std::recursive_mutex>(*blocare);
+}
+
+QJsonValue Campanii::jsonIncadrari(const QList<std::optional<Incadrare>> &lista)
+{
+    QJsonArray rezultat;
+    for (const auto &inc : lista) {
+        if (!inc) {
+            rezultat.append(QJsonValue::Null);
+            continue;
+        }
+        QJsonObject o;
+        o.insert(QStringLiteral("x"), rotunjeste(inc->centru.x(), 4));
+        o.insert(QStringLiteral("y"), rotunjeste(inc->centru.y(), 4));
+        o.insert(QStringLiteral("marire"), rotunjeste(inc->marire, 3));
+        if (inc->proportie)
+            o.insert(QStringLiteral("proportie"), *inc->proportie);
+        rezultat.append(o);
+    }
+    return rezultat;
+}
+
+void Campanii::scrieTextePostare(const QString &folder, const QString &idPostare, const QString &titlu,
+                                 const QString &text, const QString &hashtaguri,
+                                 const QMap<Retea, VariantaText> &variante)
+{
+    editeazaPostare(folder, idPostare, [&](QJsonObject &p) {
+        p.insert(QStringLiteral("titlu"), titlu);
+        p.insert(QStringLiteral("text"), text);
+        p.insert(QStringLiteral("hashtaguri"), hashtaguri);
+        if (variante.isEmpty()) {
+            p.remove(QStringLiteral("pe_retea"));
+            return;
+        }
+        QJsonObject pe;
+        for (auto it = variante.begin(); it != variante.end(); ++it)
+            pe.insert(rawValue(it.key()), it.value().json());
+        p.insert(QStringLiteral("pe_retea"), pe);
+    });
+}
+
+void Campanii::scrieIncadrariPostare(const QString &folder, const QString &idPostare,
+                                     const QMap<Retea, QList<std::optional<Incadrare>>> &incadrari)
+{
+    editeazaPostare(folder, idPostare, [&](QJsonObject &p) {
+        if (incadrari.isEmpty()) {
+            p.remove(QStringLiteral("incadrari"));
+            return;
+        }
+        QJsonObject o;
+        for (auto it = incadrari.begin(); it != incadrari.end(); ++it)
+            o.insert(rawValue(it.key()), jsonIncadrari(it.value()));
+        p.insert(QStringLiteral("incadrari"), o);
+    });
+}
+
+void Campanii::scrieRetelePostare(const QString &folder, const QString &idPostare, const QList<Retea> &retele)
+{
+    editeazaPostare(folder, idPostare,
+                    [&](QJsonObject &p) { p.insert(QStringLiteral("retele"), rawValuesLista(retele)); });
+}
+
+void Campanii::scrieReteleFilmPostare(const QString &folder, const QStringList &idPostari,
+                                      const std::optional<QList<Retea>> &retele)
+{
+    editeaza(folder, QStringLiteral("campanie.json nu poate fi citit."), [&](QJsonArray &postari) {
+        for (qsizetype i = 0; i < postari.size(); ++i) {
+            QJsonObject p = postari.at(i).toObject();
+            const QJsonValue id = p.value(u"id");
+            if (!idPostari.contains(id.isString() ? id.toString() : QString()))
+                continue;
+            if (retele)
+                p.insert(QStringLiteral("film"), rawValuesLista(*retele));
+            else
+                p.remove(QStringLiteral("film"));
+            postari.replace(i, p);
+        }
+    });
+}
+
+void Campanii::scrieStare(const QString &idPostare, bool postata, const QString &folder)
+{
+    const QString cale = alatura(folder, numeStare);
+    auto blocare = blocheaza(cale);
+    const QString mesaj = QStringLiteral("stare.json nu respectă formatul.");
+
+    // Only a missing file starts an empty list: a list that cannot be read now is still the
+    // user's record of what went out, and must not be replaced by one id.
+    QSet<QString> ids;
+    std::optional<QByteArray> date;
+    try {
+        date = citesteFisier(cale);
+    } catch (const Eroare &) {
+        throw EroareConexiune(mesaj);
+    }
+    if (date) {
+        QJsonParseError eroare{};
+        const QJsonDocument document = QJsonDocument::fromJson(*date, &eroare);
+        const QJsonValue postate = document.object().value(u"postate");
+        if (eroare.error != QJsonParseError::NoError || !document.isObject() || !postate.isArray())
+            throw EroareConexiune(mesaj);
+        for (const QJsonValue &id : postate.toArray()) {
+            if (!id.isString())
+                throw EroareConexiune(mesaj);
+            ids.insert(id.toString());
+        }
+    }
+    if (postata)
+        ids.insert(idPostare);
+    else
+        ids.remove(idPostare);
+    QStringList sortate(ids.begin(), ids.end());
+    std::sort(sortate.begin(), sortate.end());
+
+    QJsonObject obiect;
+    obiect.insert(QStringLiteral("postate"), QJsonArray::fromStringList(sortate));
+    // This file keeps the escaped slashes of its original writer; outside JSON strings a "/"
+    // never occurs, so escaping every one is exact.
+    QByteArray text = Json::text(obiect);
+    text.replace("/", "\\/");
+    Fisiere::scrieAtomic(cale, text);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "model/campanie.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+// The campaign folders on disk: where they are, their one reader and the editors that change
+// "campanie.json" and "stare.json" in place. Every editor works on the parsed JSON tree and keeps
+// each key it does not name. Failures are EroareConexiune with a sentence for the user, or the
+// EroareFisier of the disk.
+namespace Campanii {
+
+// The "Campanii" folders of the main folder and of every recorded business folder, each once.
+QStringList radacini();
+
+// Every campaign of every root, by first day, and one error line per folder that failed.
+std::pair<QList<Campanie>, QStringList> citesteToate();
+// One campaign folder; throws what the error lines carry.
+Campanie citeste(const QString &folder);
+// One post object of a file already checked for its types; throws on a bad day.
+PostareCampanie postareDinFisier(const QJsonObject &postare, const QString &folder);
+
+// The absolute path a media reference of "campanie.json" names, or none when it is empty,
+// absolute or leaves the campaign folder by "..". Does not look at the disk.
+std::optional<QString> caleMedia(const QString &folder, const QString &referinta);
+// The same, and the path must also stay inside the folder once links are resolved: use it before
+// opening or copying a media file.
+std::optional<QString> fisierMedia(const QString &folder, const QString &referinta);
+
+void scrieTextePostare(const QString &folder, const QString &idPostare, const QString &titlu, const QString &text,
+                       const QString &hashtaguri, const QMap<Retea, VariantaText> &variante);
+void scrieIncadrariPostare(const QString &folder, const QString &idPostare,
+                           const QMap<Retea, QList<std::optional<Incadrare>>> &incadrari);
+void scrieRetelePostare(const QString &folder, const QString &idPostare, const QList<Retea> &retele);
+void scrieReteleFilmPostare(const QString &folder, const QStringList &idPostari,
+                            const std::optional<QList<Retea>> &retele);
+void scrieStare(const QString &idPostare, bool postata, const QString &folder);
+
+// The file form of crops: "x", "y" to 4 decimals, "marire" to 3, "proportie" when set.
+QJsonValue jsonIncadrari(const QList<std::optional<Incadrare>> &lista);
+
+// Read-change-write of one campaign file happens under this lock, so writers on other threads
+// of this process do not lose each other's changes.
+std::unique_lock<std::recursive_mutex> blocheaza(const QString &fisier);
+
+// Reads and parses "campanie.json" of a folder: the file's errors as the disk gives them, a text
+// that is not JSON as EroareFisier. The root is returned whatever JSON it is.
+QJsonValue citesteJson(const QString &folder);
+
+} // namespace Campanii

@@ -1,0 +1,618 @@
+#include "mediudetest.h"
+#include "model/campanii.h"
+#include "model/firma.h"
+#include "model/foldere.h"
+#include "model/locfirma.h"
+#include "platform/eroare.h"
+#include "platform/setari.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QtConcurrent>
+
+namespace {
+
+void scrieFisier(const QString &cale, const QByteArray &continut)
+{
+    QDir().mkpath(QFileInfo(cale).absolutePath());
+    QFile f(cale);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(continut);
+}
+
+QByteArray continut(const QString &cale)
+{
+    QFile f(cale);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QJsonObject json(const QString &cale)
+{
+    return QJsonDocument::fromJson(continut(cale)).object();
+}
+
+template <typename Functie>
+QString mesajEroare(Functie f)
+{
+    try {
+        f();
+    } catch (const Eroare &e) {
+        return e.errorDescription();
+    }
+    return QStringLiteral("<fără eroare>");
+}
+
+// A campaign file with one post, built as text so a test can bend any part of it.
+QByteArray campanieCu(const QString &postari, const QString &radacinaInPlus = {})
+{
+    return QString::fromUtf8(R"({"nume": "Vara", "inceput": "2025-06-01", "sfarsit": "2025-06-30", %1 "postari": [%2]})")
+        .arg(radacinaInPlus.isEmpty() ? QString() : radacinaInPlus + u',', postari)
+        .toUtf8();
+}
+
+} // namespace
+
+class TestCampanii : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir *m_dir = nullptr;
+    QString m_principal;
+    QString m_firma; // the "Campanii" folder of one recorded business
+
+    QString campanie(const QString &nume, const QByteArray &text, const QString &radacina = {})
+    {
+        const QString folder = (radacina.isEmpty() ? m_firma : radacina) + u'/' + nume;
+        scrieFisier(folder + QStringLiteral("/campanie.json"), text);
+        return folder;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        m_principal = m_dir->path() + QStringLiteral("/Principal");
+        QDir().mkpath(m_principal + QStringLiteral("/Campanii"));
+        Setari::instanta().seteaza(QStringLiteral("folderPrincipal"), m_principal);
+        Setari::instanta().sterge(QStringLiteral("foldereFirme"));
+        Firma firma(QStringLiteral("Cafeneaua Ană"), {});
+        Foldere::pregatesteFolderFirma(firma);
+        m_firma = m_principal + QStringLiteral("/Cafeneaua Ană/Campanii");
+    }
+    void cleanup()
+    {
+        delete m_dir;
+    }
+
+    // --- reader ---------------------------------------------------------------------------
+
+    void fisierGresitDaLiniaLuiIarCeleBuneSeCitesc_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("eroare");
+        const QString format = QStringLiteral("campanie.json nu respectă formatul.");
+        const QString date = QStringLiteral("datele de început și sfârșit se scriu AAAA-LL-ZZ.");
+        const QByteArray bunaPostare = R"({"id": "z01", "data": "2025-06-02"})";
+        QTest::newRow("virgula la final") << QByteArray(R"({"nume": "A", "inceput": "2025-06-01", "sfarsit": "2025-06-02", "postari": [],})") << format;
+        QTest::newRow("radacina lista") << QByteArray("[]") << format;
+        QTest::newRow("fara nume") << QByteArray(R"({"inceput": "2025-06-01", "sfarsit": "2025-06-02", "postari": []})") << format;
+        QTest::newRow("nume null") << QByteArray(R"({"nume": null, "inceput": "2025-06-01", "sfarsit": "2025-06-02", "postari": []})") << format;
+        QTest::newRow("fara postari") << QByteArray(R"({"nume": "A", "inceput": "2025-06-01", "sfarsit": "2025-06-02"})") << format;
+        QTest::newRow("firma numar") << campanieCu({}, R"("firma": 3)") << format;
+        QTest::newRow("postare fara id") << campanieCu(R"({"data": "2025-06-02"})") << format;
+        QTest::newRow("id numar") << campanieCu(R"({"id": 1, "data": "2025-06-02"})") << format;
+        QTest::newRow("retele cu numar") << campanieCu(R"({"id": "a", "data": "2025-06-02", "retele": ["facebook", 2]})") << format;
+        QTest::newRow("incadrari obiect in loc de lista") << campanieCu(R"({"id": "a", "data": "2025-06-02", "incadrari": {"facebook": {"x": 1}}})") << format;
+        QTest::newRow("varianta cu titlu numar, retea necunoscuta") << campanieCu(R"({"id": "a", "data": "2025-06-02", "pe_retea": {"myspace": {"titlu": 1}}})") << format;
+        QTest::newRow("film_feed cu lista") << campanieCu(R"({"id": "a", "data": "2025-06-02", "film_feed": {"9:16": ["a"]}})") << format;
+        // A type fault anywhere wins over a bad day earlier in the file.
+        QTest::newRow("tip gresit dupa data gresita") << campanieCu(R"({"id": "a", "data": "31.09.2025"}, {"id": "b", "data": "2025-06-02", "ora": 9})") << format;
+        QTest::newRow("inceput cu puncte") << QByteArray(R"({"nume": "A", "inceput": "01.09.2025", "sfarsit": "2025-09-02", "postari": []})") << date;
+        QTest::newRow("sfarsit zi inexistenta") << QByteArray(R"({"nume": "A", "inceput": "2025-09-01", "sfarsit": "2025-09-31", "postari": []})") << date;
+        QTest::newRow("luna dintr-o cifra") << QByteArray(R"({"nume": "A", "inceput": "2025-9-01", "sfarsit": "2025-09-30", "postari": []})") << date;
+        QTest::newRow("data postarii") << campanieCu(QString::fromUtf8(bunaPostare) + QString::fromUtf8(R"(, {"id": "z02", "data": "31.09.2025"}, {"id": "z03", "data": "x"})"))
+                                       << QStringLiteral("postarea „z02” are data greșită (AAAA-LL-ZZ).");
+    }
+    void fisierGresitDaLiniaLuiIarCeleBuneSeCitesc()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, eroare);
+        campanie(QStringLiteral("02-gresita"), text);
+        campanie(QStringLiteral("01-buna"), campanieCu(R"({"id": "z01", "data": "2025-06-02"})"));
+        campanie(QStringLiteral("03-buna"), campanieCu({}));
+        const auto [campanii, erori] = Campanii::citesteToate();
+        QCOMPARE(erori, QStringList{QStringLiteral("„02-gresita”: ") + eroare});
+        QCOMPARE(campanii.size(), 2);
+        QCOMPARE(QFileInfo(campanii.at(0).folder).fileName(), QStringLiteral("01-buna"));
+        QCOMPARE(QFileInfo(campanii.at(1).folder).fileName(), QStringLiteral("03-buna"));
+    }
+
+    void scanareaOrdineRadaciniSiFoldereAscunse()
+    {
+        const QByteArray iunie = campanieCu({});
+        campanie(QStringLiteral("9-vara"), iunie);
+        campanie(QStringLiteral("10-toamna"), iunie);
+        campanie(QStringLiteral("A-iarna"), campanieCu({}).replace("2025-06-01", "2025-05-01"));
+        campanie(QStringLiteral(".ascunsa"), iunie);
+        scrieFisier(m_firma + QStringLiteral("/doar-poze/a.jpg"), "jpg");
+        scrieFisier(m_firma + QStringLiteral("/fisier.txt"), "text");
+        // The same name under the main folder's root and under the business's: the business's
+        // (later root) is read, and the other is named in an error line rather than lost.
+        const QString principala = campanie(QStringLiteral("9-vara"), campanieCu({}).replace("Vara", "Alta"),
+                                            m_principal + QStringLiteral("/Campanii"));
+
+        const auto [campanii, erori] = Campanii::citesteToate();
+        QStringList nume;
+        for (const Campanie &c : campanii)
+            nume << QFileInfo(c.folder).fileName();
+        QCOMPARE(nume, QStringList({"A-iarna", "10-toamna", "9-vara"}));
+        QCOMPARE(campanii.last().nume, QStringLiteral("Vara"));
+        QCOMPARE(erori.size(), 1);
+        QVERIFY(erori.first().startsWith(QStringLiteral("„9-vara”: ")));
+        QVERIFY(erori.first().contains(principala));
+        QVERIFY(erori.first().contains(m_firma + QStringLiteral("/9-vara")));
+    }
+
+    void erorileInOrdineaPunctelorDeCod()
+    {
+        // U+FF01 sorts before U+1F600, though its UTF-16 unit is the larger one.
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+        const QString lat = QString(QChar(0xFF01));
+        campanie(emoji, "{");
+        campanie(lat, "{");
+        campanie(QStringLiteral("z"), "{");
+        const auto erori = Campanii::citesteToate().second;
+        QCOMPARE(erori.size(), 3);
+        QVERIFY(erori.at(0).startsWith(QStringLiteral("„z”")));
+        QVERIFY(erori.at(1).startsWith(QStringLiteral("„") + lat));
+        QVERIFY(erori.at(2).startsWith(QStringLiteral("„") + emoji));
+    }
+
+    void faraRadaciniNimic()
+    {
+        Setari::instanta().sterge(QStringLiteral("folderPrincipal"));
+        Setari::instanta().sterge(QStringLiteral("foldereFirme"));
+        QVERIFY(Campanii::radacini().isEmpty());
+        const auto [campanii, erori] = Campanii::citesteToate();
+        QVERIFY(campanii.isEmpty());
+        QVERIFY(erori.isEmpty());
+    }
+
+    void postareaCititaCuRegulileEi()
+    {
+        const QString folder = campanie(QStringLiteral("c"), campanieCu(QString::fromUtf8(R"(
+            {"id": "b", "data": "2025-06-03", "ora": "9:30", "retele": ["facebook", "Facebook", "tiktok", "facebook"],
+             "pe_retea": {"Instagram": {"text": "nu"}, "x": {"text": "da", "titlu": null}},
+             "incadrari": {"facebook": [{"x": 1.4, "y": -0.2}, {"x": 0.5, "y": 0.5, "marire": 7, "proportie": "4:5"},
+                                        {"x": 0.5, "y": 0.5, "marire": 0.5}, {"x": 0.5}, null, 5, {"x": "0.5", "y": 0.5}],
+                           "myspace": [{"x": 0.1, "y": 0.1}]},
+             "fotografii": ["a.jpg", "z01/01-b.jpg", "../alta/c.jpg", "/etc/passwd", "x/../../d.jpg"],
+             "story": "", "story_coperta": "story/b coperta aleasa.jpg", "film": [],
+             "profil_google": "Cafenea",
+             "film_feed": {"1.91:1": "f1.mp4", "16:9": "f2.mp4", "5:4": "f3.mp4", "9:16": ""},
+             "fotografii_format": {"9:16": ["", ""], "4:5": ["", "p.jpg"]},
+             "cheie_necunoscuta": {"orice": 1}},
+            {"id": "a", "data": "2025-06-03", "ora": "10:00", "profil_google": 3},
+            {"id": "c", "data": "2025-06-03"},
+            {"id": "d", "data": "2025-06-02", "ora": "23:00", "profil_google": []})"),
+            R"("format": 7, "versiune": "x", "sfarsit": "2025-05-20", "profil_google": ["Unu", "Doi"])")
+            .replace(R"("sfarsit": "2025-06-30", )", ""));
+        scrieFisier(folder + QStringLiteral("/stare.json"), R"({"postate": ["a", "nu-exista"]})");
+
+        const Campanie c = Campanii::citeste(folder);
+        QCOMPARE(c.sfarsit, c.inceput);
+        QCOMPARE(c.profilGoogle, std::optional<QStringList>(QStringList{"Unu", "Doi"}));
+        QCOMPARE(c.postate, QSet<QString>({"a", "nu-exista"}));
+        QStringList ordine;
+        for (const PostareCampanie &p : c.postari)
+            ordine << p.id;
+        // Same day: no hour first, then hours as text ("10:00" before "9:30").
+        QCOMPARE(ordine, QStringList({"d", "c", "a", "b"}));
+
+        const PostareCampanie &b = c.postari.at(3);
+        QCOMPARE(b.retele, QList<Retea>({Retea::facebook, Retea::tiktok, Retea::facebook}));
+        QCOMPARE(b.peRetea.keys(), QList<Retea>{Retea::x});
+        QCOMPARE(b.peRetea.value(Retea::x), (VariantaText{std::nullopt, QStringLiteral("da"), std::nullopt}));
+        QCOMPARE(b.incadrari.keys(), QList<Retea>{Retea::facebook});
+        const auto &fb = b.incadrari.value(Retea::facebook);
+        QCOMPARE(fb.size(), 7);
+        QCOMPARE(fb.at(0), std::optional<Incadrare>(Incadrare{QPointF(1, 0), 1.0, std::nullopt}));
+        QCOMPARE(fb.at(1), std::optional<Incadrare>(Incadrare{QPointF(0.5, 0.5), 3.0, QStringLiteral("4:5")}));
+        QCOMPARE(fb.at(2)->marire, 1.0);
+        for (int i = 3; i < 7; ++i)
+            QVERIFY(!fb.at(i));
+        QCOMPARE(b.fotografii, QStringList({folder + "/a.jpg", folder + "/z01/01-b.jpg", "", "", ""}));
+        QVERIFY(!b.story);
+        QCOMPARE(b.storyCoperta, std::optional<QString>(folder + "/story/b coperta aleasa.jpg"));
+        QCOMPARE(b.film, std::optional<QList<Retea>>(QList<Retea>{}));
+        QVERIFY(b.reteleFilm().isEmpty());
+        QCOMPARE(b.profilGoogle, std::optional<QStringList>(QStringList{"Cafenea"}));
+        QCOMPARE(b.filmFeed.keys(), QList<Proportie>({Proportie::r191x1, Proportie::r16x9}));
+        QCOMPARE(b.fotografiiFormat, (QMap<Proportie, QStringList>{{Proportie::r4x5, {folder + "/p.jpg"}}}));
+
+        const PostareCampanie &a = c.postari.at(2);
+        QVERIFY(!a.profilGoogle);
+        QVERIFY(a.titlu.isEmpty() && a.text.isEmpty() && a.hashtaguri.isEmpty());
+        QVERIFY(a.retele.isEmpty());
+        QVERIFY(!a.film);
+    }
+
+    void stareStricataNuOpresteCitirea_data()
+    {
+        QTest::addColumn<QByteArray>("stare");
+        QTest::newRow("postate numar") << QByteArray(R"({"postate": 3})");
+        QTest::newRow("nu e JSON") << QByteArray("{");
+        QTest::newRow("postate cu numar") << QByteArray(R"({"postate": ["a", 1]})");
+    }
+    void stareStricataNuOpresteCitirea()
+    {
+        QFETCH(QByteArray, stare);
+        const QString folder = campanie(QStringLiteral("c"), campanieCu(R"({"id": "a", "data": "2025-06-02"})"));
+        scrieFisier(folder + QStringLiteral("/stare.json"), stare);
+        QVERIFY(Campanii::citeste(folder).postate.isEmpty());
+    }
+
+    void caleaMediaNuIeseDinFolder()
+    {
+        const QString folder = campanie(QStringLiteral("c"), campanieCu({}));
+        scrieFisier(m_dir->path() + QStringLiteral("/secret.jpg"), "secret");
+        QVERIFY(QFile::link(m_dir->path(), folder + QStringLiteral("/legatura")));
+        QVERIFY(Campanii::caleMedia(folder, QStringLiteral("legatura/secret.jpg")));
+        QVERIFY(!Campanii::fisierMedia(folder, QStringLiteral("legatura/secret.jpg")));
+        QVERIFY(!Campanii::fisierMedia(folder, QStringLiteral("../secret.jpg")));
+        QVERIFY(!Campanii::fisierMedia(folder, m_dir->path() + QStringLiteral("/secret.jpg")));
+        QCOMPARE(Campanii::fisierMedia(folder, QStringLiteral("z01/./a.jpg")), std::optional<QString>(folder + "/z01/a.jpg"));
+    }
+
+    // --- decisions of the model -------------------------------------------------------------
+
+    void etichetaCampaniei_data()
+    {
+        QTest::addColumn<QString>("pentru");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QStringList>("profil");
+        QTest::addColumn<QString>("eticheta");
+        QTest::newRow("pentru cu blancuri") << "  Cafeneaua\t" << "https://x.ro" << QStringList() << "Cafeneaua";
+        QTest::newRow("pentru gol, link www") << "   " << " https://www.cafea.ro/meniu " << QStringList() << "cafea.ro";
+        QTest::newRow("link fara schema") << QString() << "cafea.ro" << QStringList{"Sediu", "Alt"} << "Sediu";
+        QTest::newRow("nimic") << QString() << "cafea.ro" << QStringList() << QString();
+    }
+    void etichetaCampaniei()
+    {
+        QFETCH(QString, pentru);
+        QFETCH(QString, link);
+        QFETCH(QStringList, profil);
+        QFETCH(QString, eticheta);
+        Campanie c;
+        if (!pentru.isNull())
+            c.pentru = pentru;
+        c.link = link;
+        if (!profil.isEmpty())
+            c.profilGoogle = profil;
+        QCOMPARE(c.etichetaPentru().value_or(QString()), eticheta);
+    }
+
+    void butonulGoogle_data()
+    {
+        QTest::addColumn<QString>("butonPostare");
+        QTest::addColumn<QString>("linkPostare");
+        QTest::addColumn<QString>("butonCampanie");
+        QTest::addColumn<QString>("linkCampanie");
+        QTest::addColumn<QString>("tip");
+        QTest::addColumn<QString>("link");
+        const QString n; // not set
+        QTest::newRow("book litere mici, link cu blancuri") << "book" << "  https://a.ro/r " << n << n << "BOOK" << "https://a.ro/r";
+        QTest::newRow("linkul campaniei da LEARN_MORE") << n << n << n << "https://c.ro" << "LEARN_MORE" << "https://c.ro";
+        QTest::newRow("nimic nicaieri") << n << n << n << n << n << n;
+        QTest::newRow("CALL fara link") << "CALL" << "https://a.ro" << n << n << "CALL" << n;
+        QTest::newRow("SHOP fara schema") << "SHOP" << "a.ro" << n << n << n << n;
+        QTest::newRow("SHOP ftp") << "SHOP" << "ftp://a.ro" << n << n << n << n;
+        QTest::newRow("tip necunoscut") << "DONATE" << "https://a.ro" << n << n << n << n;
+        QTest::newRow("link gol ascunde linkul campaniei") << n << "" << "ORDER" << "https://c.ro" << n << n;
+    }
+    void butonulGoogle()
+    {
+        QFETCH(QString, butonPostare);
+        QFETCH(QString, linkPostare);
+        QFETCH(QString, butonCampanie);
+        QFETCH(QString, linkCampanie);
+        QFETCH(QString, tip);
+        QFETCH(QString, link);
+        auto opt = [](const QString &s) { return s.isNull() ? std::nullopt : std::optional<QString>(s); };
+        Campanie c;
+        c.buton = opt(butonCampanie);
+        c.link = opt(linkCampanie);
+        PostareCampanie p;
+        p.buton = opt(butonPostare);
+        p.link = opt(linkPostare);
+        const auto buton = c.butonGoogle(p);
+        QCOMPARE(buton ? buton->tip : QString(), tip);
+        QCOMPARE(buton && buton->link ? buton->link->toString() : QString(), link);
+    }
+
+    void deciziiMarunte()
+    {
+        Campanie c;
+        c.incadrare = QStringLiteral("intreg");
+        PostareCampanie p;
+        QVERIFY(c.incadrareIntreaga(p));
+        p.incadrare = QStringLiteral("decupat");
+        QVERIFY(!c.incadrareIntreaga(p));
+        p.incadrare = QStringLiteral("Intreg");
+        QVERIFY(!c.incadrareIntreaga(p));
+        QVERIFY(!c.ancoraSus(p));
+
+        for (const char *tip : {"LEARN_MORE", "", "book"})
+            QCOMPARE((ButonGoogle{QString::fromLatin1(tip), {}}.eticheta()), QStringLiteral("Află mai multe"));
+        QCOMPARE((ButonGoogle{"SIGN_UP", {}}.eticheta()), QStringLiteral("Înscrie-te"));
+
+        p.retele = {Retea::instagram, Retea::tiktok, Retea::facebook};
+        QCOMPARE(p.reteleFilm(), QList<Retea>({Retea::instagram, Retea::facebook, Retea::youtube}));
+        p.film = QList<Retea>{Retea::tiktok};
+        QCOMPARE(p.reteleFilm(), QList<Retea>{Retea::tiktok});
+    }
+
+    // --- editors -------------------------------------------------------------------------------
+
+    void editoriiPastreazaCheileSiFormaScrisa()
+    {
+        const QString folder = campanie(QStringLiteral("c"), campanieCu(QString::fromUtf8(R"(
+            {"id": "z01", "data": "2025-06-02", "cheie_noua": [1, 2], "pe_retea": {"facebook": {"text": "vechi", "alta": 1}}},
+            {"id": "z02", "data": "2025-06-03"})"), R"("extra": {"b": 1, "a": "x/y"})"));
+
+        Campanii::scrieTextePostare(folder, QStringLiteral("z01"), QStringLiteral("Titlu"), QStringLiteral("vezi https://a.ro/b"),
+                                    QString(), {{Retea::instagram, VariantaText{std::nullopt, QStringLiteral("doar text"), std::nullopt}},
+                                                {Retea::x, VariantaText{}}});
+        QMap<Retea, QList<std::optional<Incadrare>>> incadrari;
+        incadrari.insert(Retea::facebook, {Incadrare{QPointF(0.43750000000000006, 0.123456), 1.0, std::nullopt}, std::nullopt,
+                                           Incadrare{QPointF(0.5, 0.5), 1.23456, QStringLiteral("1,91:1")}});
+        Campanii::scrieIncadrariPostare(folder, QStringLiteral("z01"), incadrari);
+        Campanii::scrieRetelePostare(folder, QStringLiteral("z01"), {});
+        Campanii::scrieReteleFilmPostare(folder, {QStringLiteral("z01"), QStringLiteral("z02")}, QList<Retea>{Retea::tiktok});
+
+        const QByteArray text = continut(folder + QStringLiteral("/campanie.json"));
+        QVERIFY(text.contains("\"vezi https:/" "/a.ro/b\""));
+        QVERIFY(text.contains("\"x/y\""));
+        QVERIFY(text.contains("0.4375,"));
+        QVERIFY(!text.contains("0.43750000000000006"));
+        QVERIFY(text.indexOf("\"extra\"") < text.indexOf("\"inceput\""));
+        const QJsonObject radacina = json(folder + QStringLiteral("/campanie.json"));
+        QCOMPARE(radacina.value("extra").toObject().value("b").toInt(), 1);
+        const QJsonObject p = radacina.value("postari").toArray().at(0).toObject();
+        QCOMPARE(p.value("cheie_noua").toArray().size(), 2);
+        QCOMPARE(p.value("titlu").toString(), QStringLiteral("Titlu"));
+        QCOMPARE(p.value("hashtaguri"), QJsonValue(QString("")));
+        QCOMPARE(p.value("pe_retea").toObject(),
+                 QJsonObject({{"instagram", QJsonObject{{"text", "doar text"}}}, {"x", QJsonObject()}}));
+        const QJsonArray fb = p.value("incadrari").toObject().value("facebook").toArray();
+        QCOMPARE(fb.size(), 3);
+        QVERIFY(fb.at(1).isNull());
+        QCOMPARE(fb.at(0).toObject(), QJsonObject({{"x", 0.4375}, {"y", 0.1235}, {"marire", 1}}));
+        QCOMPARE(fb.at(2).toObject().value("marire").toDouble(), 1.235);
+        QCOMPARE(fb.at(2).toObject().value("proportie").toString(), QStringLiteral("1,91:1"));
+        QCOMPARE(p.value("retele"), QJsonValue(QJsonArray()));
+        QCOMPARE(radacina.value("postari").toArray().at(1).toObject().value("film"), QJsonValue(QJsonArray{"tiktok"}));
+
+        Campanii::scrieTextePostare(folder, QStringLiteral("z01"), {}, {}, {}, {});
+        Campanii::scrieIncadrariPostare(folder, QStringLiteral("z01"), {});
+        Campanii::scrieReteleFilmPostare(folder, {QStringLiteral("z01"), QStringLiteral("z02")}, std::nullopt);
+        const QJsonObject dupa = json(folder + QStringLiteral("/campanie.json"));
+        const QJsonObject p1 = dupa.value("postari").toArray().at(0).toObject();
+        QVERIFY(!p1.contains("pe_retea") && !p1.contains("incadrari") && !p1.contains("film"));
+        QVERIFY(!dupa.value("postari").toArray().at(1).toObject().contains("film"));
+
+        // What the editors wrote reads back.
+        const Campanie c = Campanii::citeste(folder);
+        QCOMPARE(c.postari.first().text, QString());
+    }
+
+    void editoriiRefuzaFaraSaAtingaFisierul_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("idPostare");
+        QTest::addColumn<QString>("eroareTexte");
+        QTest::addColumn<QString>("eroareFilm");
+        const QString lipsa = QStringLiteral("Postarea nu mai e în campanie.json.");
+        const QString citit = QStringLiteral("campanie.json nu poate fi citit.");
+        const QString nimic = QStringLiteral("<fără eroare>");
+        QTest::newRow("id absent") << campanieCu(R"({"id": "z01", "data": "2025-06-02"})") << "z09" << lipsa << nimic;
+        QTest::newRow("id numar") << campanieCu(R"({"id": 9, "data": "2025-06-02"})") << "9" << lipsa << nimic;
+        QTest::newRow("radacina lista") << QByteArray(R"([{"id": "z01"}])") << "z01" << lipsa << citit;
+        QTest::newRow("radacina goala") << QByteArray("{}") << "z01" << lipsa << citit;
+        QTest::newRow("postari cu numar") << QByteArray(R"({"postari": [{"id": "z01"}, 3]})") << "z01" << lipsa << citit;
+    }
+    void editoriiRefuzaFaraSaAtingaFisierul()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, idPostare);
+        QFETCH(QString, eroareTexte);
+        QFETCH(QString, eroareFilm);
+        const QString folder = campanie(QStringLiteral("c"), text);
+        const QString cale = folder + QStringLiteral("/campanie.json");
+        QCOMPARE(mesajEroare([&] { Campanii::scrieTextePostare(folder, idPostare, "t", "t", "t", {}); }), eroareTexte);
+        QCOMPARE(mesajEroare([&] { Campanii::scrieRetelePostare(folder, idPostare, {Retea::x}); }), eroareTexte);
+        QCOMPARE(continut(cale), text);
+        QCOMPARE(mesajEroare([&] { Campanii::scrieReteleFilmPostare(folder, {idPostare}, std::nullopt); }), eroareFilm);
+        if (eroareFilm != QStringLiteral("<fără eroare>"))
+            QCOMPARE(continut(cale), text);
+    }
+
+    void stareaPostarilor()
+    {
+        const QString folder = campanie(QStringLiteral("c"), campanieCu({}));
+        const QString cale = folder + QStringLiteral("/stare.json");
+        Campanii::scrieStare(QStringLiteral("z02"), true, folder);
+        Campanii::scrieStare(QStringLiteral("z01"), true, folder);
+        Campanii::scrieStare(QStringLiteral("z01"), true, folder);
+        Campanii::scrieStare(QStringLiteral("z05"), false, folder);
+        Campanii::scrieStare(QStringLiteral("a/b"), true, folder);
+        QCOMPARE(json(cale).value("postate"), QJsonValue(QJsonArray({"a/b", "z01", "z02"})));
+        QVERIFY(continut(cale).contains("\"a\\/b\""));
+        Campanii::scrieStare(QStringLiteral("a/b"), false, folder);
+        QCOMPARE(Campanii::citeste(folder).postate, QSet<QString>({"z01", "z02"}));
+    }
+
+    void stareIlizibilaNuEsteInlocuita_data()
+    {
+        QTest::addColumn<QByteArray>("stare");
+        QTest::newRow("nu e JSON") << QByteArray("{\"postate\": [\"z01\",");
+        QTest::newRow("postate numar") << QByteArray(R"({"postate": 3})");
+        QTest::newRow("radacina lista") << QByteArray(R"(["z01"])");
+    }
+    void stareIlizibilaNuEsteInlocuita()
+    {
+        QFETCH(QByteArray, stare);
+        const QString folder = campanie(QStringLiteral("c"), campanieCu({}));
+        scrieFisier(folder + QStringLiteral("/stare.json"), stare);
+        QCOMPARE(mesajEroare([&] { Campanii::scrieStare(QStringLiteral("z03"), true, folder); }),
+                 QStringLiteral("stare.json nu respectă formatul."));
+        QCOMPARE(continut(folder + QStringLiteral("/stare.json")), stare);
+    }
+
+    void scriitoriDinFireDiferiteNuPierdNimic()
+    {
+        QString postari;
+        for (int i = 0; i < 24; ++i)
+            postari += QString::fromUtf8(R"(%1{"id": "p%2", "data": "2025-06-02"})").arg(i ? "," : "").arg(i);
+        const QString folder = campanie(QStringLiteral("c"), campanieCu(postari));
+        QList<int> ids;
+        for (int i = 0; i < 24; ++i)
+            ids << i;
+        QtConcurrent::blockingMap(ids, [&](int i) {
+            Campanii::scrieTextePostare(folder, QStringLiteral("p%1").arg(i), QStringLiteral("t%1").arg(i), {}, {}, {});
+            Campanii::scrieStare(QStringLiteral("p%1").arg(i), true, folder);
+        });
+        const Campanie c = Campanii::citeste(folder);
+        QCOMPARE(c.postate.size(), 24);
+        for (const PostareCampanie &p : c.postari)
+            QCOMPARE(p.titlu, QStringLiteral("t") + p.id.mid(1));
+    }
+
+    // --- creation --------------------------------------------------------------------------
+
+    void numeleCuratDeFolder_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("curat");
+        QTest::newRow("diacritice si semne") << "  Vară la mare!  " << "Vara-la-mare";
+        QTest::newRow("virgula de jos") << "Ștefan și Țara" << "Stefan-si-Tara";
+        QTest::newRow("simboluri") << "★ ☕ !!" << "";
+        QTest::newRow("alt alfabet") << "Кафе" << "";
+        QTest::newRow("urcare") << "../.." << "";
+        QTest::newRow("ascuns") << ".git" << "git";
+        QTest::newRow("separatori") << "a/b\\c" << "a-b-c";
+        QTest::newRow("taiat la 60") << QString(30, u'a') + " " + QString(40, u'b') << QString(30, u'a') + "-" + QString(29, u'b');
+        QTest::newRow("taiat in cratima") << QString(59, u'a') + " b" << QString(59, u'a') + "-";
+    }
+    void numeleCuratDeFolder()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, curat);
+        QCOMPARE(curataNumeFolder(text), curat);
+    }
+
+    void creareaCampaniei()
+    {
+        const LocFirma loc{m_principal + QStringLiteral("/Cafeneaua Ană"), QStringLiteral("Cafeneaua Ană"), QStringLiteral("Cafeneaua Ană")};
+        const QDateTime inceput(QDate(2025, 6, 2), QTime(15, 0)); // a Monday
+        const QDateTime sfarsit(QDate(2025, 6, 15), QTime(9, 0));
+        // Monday (2) and Thursday (5) as the calendar numbers weekdays from Sunday = 1.
+        const QString folder = creeazaCampanie(loc, QStringLiteral("  Vară la mare!  "), QStringLiteral("  \tcafea \n"),
+                                               QString(), inceput, sfarsit, {2, 5}, QStringLiteral("08:30"),
+                                               {Retea::telegram, Retea::facebook});
+        QCOMPARE(folder, m_firma + QStringLiteral("/Vara-la-mare"));
+        const QByteArray text = continut(folder + QStringLiteral("/campanie.json"));
+        const QJsonObject o = QJsonDocument::fromJson(text).object();
+        QCOMPARE(o.value("nume").toString(), QStringLiteral("Vară la mare!"));
+        QCOMPARE(o.value("format").toString(), QStringLiteral("campanie-corvalina"));
+        QVERIFY(text.contains("\"versiune\" : 1\n") || text.contains("\"versiune\" : 1,"));
+        QCOMPARE(o.value("firma").toString(), QStringLiteral("Cafeneaua Ană"));
+        QCOMPARE(o.value("pentru").toString(), QStringLiteral("cafea \n"));
+        QCOMPARE(o.value("culoare"), QJsonValue(QString("")));
+        QCOMPARE(o.value("inceput").toString(), QStringLiteral("2025-06-02"));
+        QCOMPARE(o.value("sfarsit").toString(), QStringLiteral("2025-06-15"));
+        const QJsonArray postari = o.value("postari").toArray();
+        QCOMPARE(postari.size(), 4);
+        QCOMPARE(postari.at(0).toObject(), QJsonObject({{"id", "z01"}, {"data", "2025-06-02"}, {"ora", "08:30"},
+                                                        {"retele", QJsonArray{"facebook", "telegram"}},
+                                                        {"titlu", ""}, {"text", ""}, {"hashtaguri", ""}}));
+        QCOMPARE(postari.at(3).toObject().value("data").toString(), QStringLiteral("2025-06-12"));
+        QCOMPARE(Campanii::citeste(folder).postari.size(), 4);
+
+        // Taken names, in any case, as file or folder, in any root.
+        scrieFisier(m_principal + QStringLiteral("/Campanii/VARA-LA-MARE-2"), "un fișier");
+        const QString aDoua = creeazaCampanie(loc, QStringLiteral("vara la mare"), std::nullopt, std::nullopt, inceput,
+                                              inceput, {2}, QStringLiteral("10:00"), {});
+        QCOMPARE(QFileInfo(aDoua).fileName(), QStringLiteral("vara-la-mare-Cafeneaua-Ana"));
+        const QString aTreia = creeazaCampanie(loc, QStringLiteral("vara la mare"), QStringLiteral("  "), std::nullopt,
+                                               inceput, inceput, {2}, QStringLiteral("10:00"), {});
+        QCOMPARE(QFileInfo(aTreia).fileName(), QStringLiteral("vara-la-mare-Cafeneaua-Ana-2"));
+        QVERIFY(!json(aTreia + QStringLiteral("/campanie.json")).contains("pentru"));
+        QVERIFY(!json(aTreia + QStringLiteral("/campanie.json")).contains("culoare"));
+        const QString simboluri = creeazaCampanie(loc, QStringLiteral("☕☕"), std::nullopt, std::nullopt, inceput,
+                                                  inceput, {2}, QStringLiteral("10:00"), {});
+        QCOMPARE(QFileInfo(simboluri).fileName(), QStringLiteral("campanie"));
+    }
+
+    void creareaRefuza_data()
+    {
+        QTest::addColumn<QString>("nume");
+        QTest::addColumn<int>("zileInPlus");
+        QTest::addColumn<int>("ziBifata");
+        QTest::addColumn<QString>("eroare");
+        QTest::newRow("nume gol") << " \n " << -3 << 1 << "Scrie numele campaniei.";
+        QTest::newRow("sfarsit inainte") << "A" << -1 << 2 << "Sfârșitul campaniei e înaintea începutului.";
+        QTest::newRow("nicio zi bifata") << "A" << 0 << 3 << "În perioada aleasă nu cade nicio zi bifată.";
+    }
+    void creareaRefuza()
+    {
+        QFETCH(QString, nume);
+        QFETCH(int, zileInPlus);
+        QFETCH(int, ziBifata);
+        QFETCH(QString, eroare);
+        const LocFirma loc{m_principal + QStringLiteral("/Cafeneaua Ană"), QStringLiteral("Ana"), QStringLiteral("Ana")};
+        const QDateTime inceput(QDate(2025, 6, 2), QTime(10, 0)); // Monday
+        QCOMPARE(mesajEroare([&] {
+                     creeazaCampanie(loc, nume, {}, {}, inceput, inceput.addDays(zileInPlus), {ziBifata}, "10:00", {});
+                 }),
+                 eroare);
+        QCOMPARE(QDir(m_firma).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    }
+
+    void oSutaDePostari()
+    {
+        const LocFirma loc{m_principal + QStringLiteral("/Cafeneaua Ană"), QStringLiteral("Ana"), QStringLiteral("Ana")};
+        const QDateTime inceput(QDate(2025, 1, 1), QTime(0, 0));
+        const QString folder = creeazaCampanie(loc, QStringLiteral("Zilnic"), {}, {}, inceput, inceput.addDays(99),
+                                               {1, 2, 3, 4, 5, 6, 7}, QStringLiteral("10:00"), {});
+        const QJsonArray postari = json(folder + QStringLiteral("/campanie.json")).value("postari").toArray();
+        QCOMPARE(postari.size(), 100);
+        QCOMPARE(postari.at(98).toObject().value("id").toString(), QStringLiteral("z99"));
+        QCOMPARE(postari.at(99).toObject().value("id").toString(), QStringLiteral("z100"));
+        QCOMPARE(postari.at(99).toObject().value("data").toString(), QStringLiteral("2025-04-10"));
+    }
+
+    void campaniaLuniiPentruPostariDirecte()
+    {
+        Firma firma(QStringLiteral("Ana"), {});
+        QVERIFY(!LocFirma::din(firma));
+        Foldere::pregatesteFolderFirma(firma);
+        const auto loc = LocFirma::din(firma);
+        QVERIFY(loc);
+        const QString folder = folderPostariDirecte(*loc, QDateTime(QDate(2025, 1, 17), QTime(12, 0)));
+        QCOMPARE(QFileInfo(folder).fileName(), QStringLiteral("Postari directe Ana 2025-01"));
+        const QJsonObject o = json(folder + QStringLiteral("/campanie.json"));
+        QCOMPARE(o.keys().size(), 7);
+        QCOMPARE(o.value("nume").toString(), QStringLiteral("Postări directe · ianuarie 2025"));
+        QCOMPARE(o.value("inceput").toString(), QStringLiteral("2025-01-01"));
+        QCOMPARE(o.value("sfarsit").toString(), QStringLiteral("2025-01-31"));
+        QCOMPARE(o.value("culoare").toString(), QStringLiteral("alb"));
+
+        scrieFisier(folder + QStringLiteral("/campanie.json"), "atins de utilizator");
+        QCOMPARE(folderPostariDirecte(*loc, QDateTime(QDate(2025, 1, 31), QTime(23, 0))), folder);
+        QCOMPARE(continut(folder + QStringLiteral("/campanie.json")), QByteArray("atins de utilizator"));
+    }
+};
+
+CORVALINA_TEST_MAIN(TestCampanii)
+#include "tst_campanii.moc"
