@@ -1,5 +1,7 @@
 #include "app/bucle.h"
 
+#include "model/foldere.h"
+
 #include "model/firma.h"
 #include "platform/setari.h"
 
@@ -22,12 +24,7 @@ QCoro::Task<> Mediu::dormiMonoton(std::chrono::milliseconds durata)
 
 std::optional<QString> folderFirmaImplicit(Firma *firma)
 {
-    if (firma->areFolderPropriu())
-        return firma->caleFolderPropriu();
-    const QString principal = Setari::instanta().text(QStringLiteral("folderPrincipal"));
-    if (principal.isEmpty() || firma->numeFolder().isEmpty())
-        return std::nullopt;
-    return QDir(principal).filePath(firma->numeFolder());
+    return Foldere::folderFirma(*firma);
 }
 
 ListaFirme listaFirme(const Mediu &mediu)

@@ -1,5 +1,7 @@
 #include "app/setariecran.h"
 
+#include "model/foldere.h"
+
 #include "model/firma.h"
 #include "platform/eroare.h"
 #include "platform/fisiere.h"
@@ -30,13 +32,15 @@ constexpr int laturaSvg = 2560;
 
 std::function<void(Firma &)> &pregatireFolder()
 {
-    static std::function<void(Firma &)> valoare;
+    static std::function<void(Firma &)> valoare = [](Firma &firma) { Foldere::pregatesteFolderFirma(firma); };
     return valoare;
 }
 
 std::function<QString(Firma &)> &gasireFolder()
 {
-    static std::function<QString(Firma &)> valoare;
+    static std::function<QString(Firma &)> valoare = [](Firma &firma) {
+        return Foldere::folderFirma(firma).value_or(QString());
+    };
     return valoare;
 }
 

@@ -287,29 +287,9 @@ PostareCampanie convertestePostare(const QJsonObject &o, const QString &folder, 
     return postare;
 }
 
-// A capped whole-file read sized by the file itself: the scan reads hundreds of small files on
-// every pass, so no buffer may be sized by the cap.
 std::optional<QByteArray> citesteFisier(const QString &cale)
 {
-    QFile fisier(cale);
-    if (!fisier.open(QIODevice::ReadOnly)) {
-        if (!fisier.exists())
-            return std::nullopt;
-        throw EroareFisier(QStringLiteral("Fișierul „%1” nu a putut fi citit.").arg(QFileInfo(cale).fileName()));
-    }
-    const qint64 marime = fisier.size();
-    if (marime > Fisiere::limitaImplicita)
-        throw EroareFisier(QStringLiteral("Fișierul „%1” este prea mare.").arg(QFileInfo(cale).fileName()));
-    QByteArray date = fisier.read(marime + 1);
-    if (fisier.error() != QFileDevice::NoError)
-        throw EroareFisier(QStringLiteral("Fișierul „%1” nu a putut fi citit.").arg(QFileInfo(cale).fileName()));
-    if (date.size() > marime) {
-        // Grew while we read: take the rest, still under the cap.
-        date += fisier.read(Fisiere::limitaImplicita - date.size() + 1);
-        if (date.size() > Fisiere::limitaImplicita)
-            throw EroareFisier(QStringLiteral("Fișierul „%1” este prea mare.").arg(QFileInfo(cale).fileName()));
-    }
-    return date;
+    return Fisiere::citeste(cale);
 }
 
 std::map<QString, std::unique_ptr<std::recursive_mutex>> &blocari()

@@ -92,18 +92,24 @@ void Fisiere::scrieAtomic(const QString &cale, const QByteArray &continut, int m
 
 std::optional<QByteArray> Fisiere::citeste(const QString &cale, qint64 limita)
 {
-    QFile fisier(cale);
-    if (!fisier.exists())
-        return std::nullopt;
     const QString nume = QFileInfo(cale).fileName();
-    if (!fisier.open(QIODevice::ReadOnly))
+    QFile fisier(cale);
+    if (!fisier.open(QIODevice::ReadOnly)) {
+        if (!fisier.exists())
+            return std::nullopt;
         throw EroareFisier(QStringLiteral("Fișierul „%1” nu a putut fi citit.").arg(nume));
-    if (fisier.size() > limita)
+    }
+    // Sized by the file, never by the limit: scans read hundreds of small files on every pass.
+    const qint64 marime = fisier.size();
+    if (marime > limita)
         throw EroareFisier(QStringLiteral("Fișierul „%1” este prea mare.").arg(nume));
-    // Read one byte past the limit so a file that grows while we read is still caught.
-    QByteArray date = fisier.read(limita + 1);
-    if (date.size() > limita)
-        throw EroareFisier(QStringLiteral("Fișierul „%1” este prea mare.").arg(nume));
+    QByteArray date = fisier.read(marime + 1);
+    if (date.size() > marime) {
+        // It grew while we read: take the rest, still under the limit.
+        date += fisier.read(limita - date.size() + 1);
+        if (date.size() > limita)
+            throw EroareFisier(QStringLiteral("Fișierul „%1” este prea mare.").arg(nume));
+    }
     if (fisier.error() != QFileDevice::NoError)
         throw EroareFisier(QStringLiteral("Fișierul „%1” nu a putut fi citit.").arg(nume));
     return date;

@@ -1,6 +1,7 @@
 #include "style/siglafirma.h"
 
 #include "model/firma.h"
+#include "model/foldere.h"
 #include "platform/aplicatie.h"
 #include "platform/eroare.h"
 #include "platform/setari.h"
@@ -18,21 +19,9 @@
 
 namespace {
 
-// The working folder as the business record names it: its own folder, else the main folder's
-// sub-folder of its folder name.
-std::optional<QString> folderImplicit(const Firma &firma)
-{
-    if (firma.areFolderPropriu() && !firma.caleFolderPropriu().isEmpty())
-        return firma.caleFolderPropriu();
-    const QString principal = Setari::instanta().text(QStringLiteral("folderPrincipal"));
-    if (principal.isEmpty() || firma.numeFolder().isEmpty())
-        return std::nullopt;
-    return QDir(principal).filePath(firma.numeFolder());
-}
-
 SiglaFirma::Servicii &serviciiComune()
 {
-    static SiglaFirma::Servicii s{folderImplicit, {}};
+    static SiglaFirma::Servicii s{&Foldere::folderFirma, &Foldere::importaSigla};
     return s;
 }
 
@@ -41,7 +30,7 @@ SiglaFirma::Servicii &serviciiComune()
 void SiglaFirma::setServicii(Servicii servicii)
 {
     if (!servicii.folderFirma)
-        servicii.folderFirma = folderImplicit;
+        servicii.folderFirma = &Foldere::folderFirma;
     serviciiComune() = std::move(servicii);
 }
 

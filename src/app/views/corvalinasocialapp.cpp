@@ -1,6 +1,14 @@
 #include "app/views/corvalinasocialapp.h"
 
+#include "app/codpin.h"
+#include "app/setariecran.h"
+#include "app/views/contentview.h"
+#include "app/views/ecrandeschidere.h"
+#include "model/firma.h"
+#include "model/foldere.h"
 #include "style/tema.h"
+
+#include <QPointer>
 
 #include "app/contprovizoriu.h"
 #include "app/fereastrapeecran.h"
@@ -36,6 +44,30 @@ namespace {
 void conecteazaServiciile()
 {
     CorvalinaSocialApp::serviciiPornire().inregistreazaFontul = [] { inregistreazaFontul(); };
+
+    ServiciiRadacina &radacina = CorvalinaSocialApp::serviciiRadacina();
+    radacina.pregatesteFolderFirma = [](Firma *firma) { Foldere::pregatesteFolderFirma(*firma); };
+    radacina.firmeDupaUltimaDeschidere = &firmeDupaUltimaDeschidere;
+    radacina.noteazaDeschidereaFirmei = [](Firma *firma) { noteazaDeschidereaFirmei(*firma); };
+    radacina.ecranDeschidere = [](ContentView &radacina) -> QWidget * {
+        auto *ecran = new EcranDeschidere;
+        ecran->setFirme(firmeDupaUltimaDeschidere(radacina.firme()));
+        ecran->setFirma(radacina.selectata());
+        ecran->setAlegeCont(radacina.alegeCont());
+        QPointer<ContentView> paza(&radacina);
+        // The root view may rebuild this screen while it handles a change, so every hand-over
+        // waits for the signal to return.
+        QObject::connect(ecran, &EcranDeschidere::firmaChanged, &radacina, [paza](Firma *firma) {
+            QTimer::singleShot(0, paza, [paza, firma] { if (paza) paza->setSelectata(firma); });
+        });
+        QObject::connect(ecran, &EcranDeschidere::alegeContChanged, &radacina, [paza](bool alege) {
+            QTimer::singleShot(0, paza, [paza, alege] { if (paza) paza->setAlegeCont(alege); });
+        });
+        QObject::connect(ecran, &EcranDeschidere::laDeblocare, &radacina, [paza](Firma *firma) {
+            QTimer::singleShot(0, paza, [paza, firma] { if (paza) paza->laDeblocare(firma); });
+        });
+        return ecran;
+    };
 }
 
 } // namespace
@@ -186,7 +218,12 @@ QWidget *CorvalinaSocialApp::fereastraSetari()
             Setari::instanta().seteaza(QStringLiteral("folderPrincipal"), ales);
     });
     QObject::connect(pin, &QCheckBox::toggled, w,
-                     [](bool cere) { Setari::instanta().seteaza(QStringLiteral("cerePin"), cere); });
+                     [](bool cere) {
+                         // Switching the request on always asks for a new PIN at the next opening.
+                         if (cere)
+                             CodPin::sterge();
+                         Setari::instanta().seteaza(QStringLiteral("cerePin"), cere);
+                     });
     w->resize(520, 160);
     return w;
 }
