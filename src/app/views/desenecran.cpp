@@ -1,5 +1,9 @@
 #include "app/views/desenecran.h"
 
+#include "style/sigla.h"
+#include "style/tema.h"
+#include "style/umbra.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -21,7 +25,7 @@ void DesenEcran::incarcaResurse()
 
 QColor DesenEcran::culoareFundal()
 {
-    return QColor(0x1A, 0x19, 0x17);
+    return Tema::fundal().rezolva(true);
 }
 
 QColor DesenEcran::alb(qreal opacitate)
@@ -33,32 +37,12 @@ QColor DesenEcran::alb(qreal opacitate)
 
 QPalette DesenEcran::paletaIntunecata()
 {
-    QPalette p;
-    const QColor text(0xED, 0xE7, 0xDC);
-    p.setColor(QPalette::Window, culoareFundal());
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, QColor(0x24, 0x23, 0x20));
-    p.setColor(QPalette::AlternateBase, QColor(0x2C, 0x2A, 0x27));
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, QColor(0x3A, 0x38, 0x34));
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::BrightText, Qt::white);
-    p.setColor(QPalette::Highlight, QColor(0xFF, 0x99, 0x33));
-    p.setColor(QPalette::HighlightedText, Qt::black);
-    p.setColor(QPalette::ToolTipBase, QColor(0x2C, 0x2A, 0x27));
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::PlaceholderText, QColor(0xBD, 0xB3, 0x97));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x7A, 0x70));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x7A, 0x70));
-    return p;
+    return Tema::paletaIntunecata(QPalette());
 }
 
 QFont DesenEcran::fontAplicatie(int pixeli, QFont::Weight greutate)
 {
-    QFont f(QStringLiteral("Afacad"));
-    f.setPixelSize(pixeli);
-    f.setWeight(greutate);
-    return f;
+    return fontAfacad(pixeli, greutate);
 }
 
 QFont DesenEcran::fontTitlu()
@@ -100,31 +84,16 @@ void DesenEcran::pictaMaterial(QPainter &p, const QRectF &d, qreal raza)
 
 void DesenEcran::pictaUmbra(QPainter &p, const QRectF &d, qreal raza, qreal opacitate, qreal blur, QPointF deplasare)
 {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    const int pasi = std::max(1, static_cast<int>(blur));
-    for (int i = pasi; i >= 1; --i) {
-        const qreal extra = i;
-        QColor c(0, 0, 0);
-        c.setAlphaF(static_cast<float>(opacitate * 2.0 / (pasi + 1) * (1.0 - qreal(i - 1) / pasi)));
-        p.setBrush(c);
-        const QRectF r = d.translated(deplasare).adjusted(-extra / 2, -extra / 2, extra / 2, extra / 2);
-        p.drawRoundedRect(r, raza + extra / 2, raza + extra / 2);
-    }
-    p.restore();
+    QPainterPath forma;
+    forma.addRoundedRect(d, raza, raza);
+    QColor culoare(Qt::black);
+    culoare.setAlphaF(float(opacitate));
+    Umbra::deseneaza(p, forma, culoare, blur, deplasare);
 }
 
 QString DesenEcran::initiale(const QString &nume)
 {
-    QString rezultat;
-    const QStringList cuvinte = nume.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString &cuvant : cuvinte) {
-        if (rezultat.size() >= 2)
-            break;
-        rezultat += cuvant.at(0).toUpper();
-    }
-    return rezultat;
+    return Sigla::initiale(nume);
 }
 
 void DesenEcran::pictaSigla(QPainter &p, const QRectF &patrat, const QImage &sigla, const QString &nume)
