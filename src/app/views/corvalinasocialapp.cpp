@@ -5,6 +5,9 @@
 #include "platform/eroare.h"
 #include "platform/setari.h"
 #include "server/demo.h"
+#include "app/views/dialogasteptarelogare.h"
+#include "platform/instantaunica.h"
+#include "server/autentificareweb.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -19,8 +22,20 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
     QApplication::setApplicationDisplayName(Aplicatie::nume());
     QApplication::setDesktopFileName(Aplicatie::identificator());
 
+    // A launch by the browser at the end of a web sign-in only hands its address to the running
+    // instance.
+    InstantaUnica instanta(Aplicatie::identificator());
+    const QUrl callback = InstantaUnica::adresaDinArgumente(QApplication::arguments(), AutentificareWeb::schemaCallback());
+    if (!callback.isEmpty() && instanta.trimiteInstanteiPornite(callback))
+        return 0;
+    instanta.asculta();
+    QObject::connect(&instanta, &InstantaUnica::adresaPrimita, [](const QUrl &adresa) { FereastraWeb::livreaza(adresa); });
+    FereastraWeb::seteazaFabricaDialog([] { return std::make_unique<DialogAsteptareLogare>(); });
+
     Setari::instanta().reincarca();
     Demo::porneste();
+    Q_INIT_RESOURCE(demo);
+    Demo::instaleazaDate(QStringLiteral(":/demo"));
 
     CorvalinaSocialApp app;
     try {
@@ -30,6 +45,8 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
         QMessageBox::critical(nullptr, Aplicatie::nume(), e.errorDescription());
         return 1;
     }
+
+    Demo::incarcaFirme(*app.m_depozit, app.m_depozit->numar());
 
     app.m_fereastra = std::make_unique<QMainWindow>();
     app.m_fereastra->setWindowTitle(Aplicatie::nume());
