@@ -49,17 +49,21 @@ bool InstantaUnica::asculta()
 {
     if (m_server)
         return true;
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(m_cale)) {
-        // A socket left by an instance that ended without cleaning up.
+    // Listening would quietly take the name over from a running instance, so ask first.
+    {
         QLocalSocket proba;
         proba.connectToServer(m_cale);
         if (proba.waitForConnected(200))
             return false;
-        QLocalServer::removeServer(m_cale);
-        if (!m_server->listen(m_cale))
-            return false;
+    }
+    // What is left is a socket of an instance that ended without cleaning up.
+    QLocalServer::removeServer(m_cale);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(m_cale)) {
+        delete m_server;
+        m_server = nullptr;
+        return false;
     }
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *socket = m_server->nextPendingConnection()) {

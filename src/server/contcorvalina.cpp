@@ -36,9 +36,7 @@ ContCorvalina::~ContCorvalina() = default;
 
 QUrl ContCorvalina::adresaServer()
 {
-    static const QUrl adresa = Http::adresaDeBaza(QStringLiteral("adresaServer"), "CORVALINA_SERVER",
-                                                  QStringLiteral("https://api.corvalina.ro"));
-    return adresa;
+    return Http::adresaDeBaza(QStringLiteral("adresaServer"), "CORVALINA_SERVER", QStringLiteral("https://api.corvalina.ro"));
 }
 
 CerereServer ContCorvalina::cerere(const QString &cale, const QByteArray &metoda)
@@ -200,7 +198,7 @@ QCoro::Task<> ContCorvalina::legaFirmele(QList<QUuid> firme)
                 co_await trimite(*c);
             } catch (const EroareSesiune &) {
             } catch (const EroareConexiune &e) {
-                if (e.errorDescription() != QLatin1String("Firma nu este recunoscută."))
+                if (e.errorDescription() != QString::fromUtf8("Firma nu este recunoscută."))
                     setProblema(e.errorDescription());
             } catch (const std::exception &) {
             }

@@ -33,7 +33,7 @@ public:
     ~ContCorvalina() override;
 
     // The own server's base address: the setting "adresaServer" when it is https, the environment
-    // variable CORVALINA_SERVER for tests, else the built-in address. Made once.
+    // variable CORVALINA_SERVER for tests, else the built-in address.
     static QUrl adresaServer();
 
     // A request to `cale` with the session when one is stored.

@@ -9,6 +9,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDir>
 #include <QMutex>
 #include <QStringDecoder>
 
@@ -17,7 +18,8 @@ namespace {
 bool esteUtf8(const QByteArray &date)
 {
     QStringDecoder decodor(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decodor.decode(date);
+    const QString text = decodor.decode(date);
+    Q_UNUSED(text);
     return !decodor.hasError();
 }
 
@@ -233,6 +235,7 @@ void SeifDemo::scrie(const QString &cont, const std::optional<QByteArray> &date)
         nou.remove(cont);
     nou.insert(cheieFormat, formatCuEtichete);
     try {
+        QDir().mkpath(Demo::folder());
         Json::scrie(cale(), nou, 0600);
     } catch (const Eroare &) {
     }
