@@ -10,7 +10,6 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QMutex>
-#include <QPointer>
 #include <memory>
 #include <qcoro/qcorosignal.h>
 
@@ -58,23 +57,27 @@ QMutex &mutexInregistrare(const QUuid &idSeif, Retea retea)
     return *m;
 }
 
-// A refresh under way, shared by every caller that needs the same record meanwhile.
-class Reimprospatare : public QObject
+// A refresh under way, shared by every caller that needs the same record meanwhile. Waiters
+// hold the state themselves, so it outlives the request's owner.
+class Semnal : public QObject
 {
     Q_OBJECT
-
-public:
-    bool gata = false;
-    QString cheie;
-    std::exception_ptr eroare;
 
 signals:
     void terminata();
 };
 
-QHash<QString, QPointer<Reimprospatare>> &reimprospatariInCurs()
+struct Reimprospatare
 {
-    static QHash<QString, QPointer<Reimprospatare>> h;
+    bool gata = false;
+    QString cheie;
+    std::exception_ptr eroare;
+    Semnal semnal;
+};
+
+QHash<QString, std::shared_ptr<Reimprospatare>> &reimprospatariInCurs()
+{
+    static QHash<QString, std::shared_ptr<Reimprospatare>> h;
     return h;
 }
 
@@ -178,12 +181,14 @@ QCoro::Task<QString> Conturi::cheieDeAcces(QUuid idSeif, Retea retea)
 {
     const QString cheie = cheieInregistrare(idSeif, retea);
     // Someone is already refreshing this record: wait for that one request.
-    if (QPointer<Reimprospatare> inCurs = reimprospatariInCurs().value(cheie)) {
+    const std::shared_ptr<Reimprospatare> inCurs = reimprospatariInCurs().value(cheie);
+    if (inCurs) {
         if (!inCurs->gata)
-            co_await qCoro(inCurs.data(), &Reimprospatare::terminata);
+            co_await qCoro(&inCurs->semnal, &Semnal::terminata);
         if (inCurs->eroare)
             std::rethrow_exception(inCurs->eroare);
-        co_return inCurs->cheie;
+        // A copy: co_return moves from what it is given, and other waiters read the same state.
+        co_return QString(inCurs->cheie);
     }
 
     const QJsonObject inregistrare = inregistrarea(idSeif, retea, Citire::stricta);
@@ -202,21 +207,21 @@ QCoro::Task<QString> Conturi::cheieDeAcces(QUuid idSeif, Retea retea)
         throw EroareConexiune(QString::fromUtf8("Conexiunea ") + nume(retea)
                               + QString::fromUtf8(" a expirat. Conectează din nou din Setări."));
 
-    auto *reimprospatare = new Reimprospatare();
+    const auto reimprospatare = std::make_shared<Reimprospatare>();
     reimprospatariInCurs().insert(cheie, reimprospatare);
     try {
-        reimprospatare->cheie = co_await reimprospateaza(idSeif, retea, refresh.toString(),
-                                                         inregistrare.value(QString::fromUtf8("aplicatie")));
+        const QString nou = co_await reimprospateaza(idSeif, retea, refresh.toString(),
+                                                     inregistrare.value(QString::fromUtf8("aplicatie")));
+        reimprospatare->cheie = nou;
     } catch (...) {
         reimprospatare->eroare = std::current_exception();
     }
     reimprospatare->gata = true;
     reimprospatariInCurs().remove(cheie);
-    emit reimprospatare->terminata();
-    reimprospatare->deleteLater();
+    emit reimprospatare->semnal.terminata();
     if (reimprospatare->eroare)
         std::rethrow_exception(reimprospatare->eroare);
-    co_return reimprospatare->cheie;
+    co_return QString(reimprospatare->cheie);
 }
 
 #include "conturi.moc"
