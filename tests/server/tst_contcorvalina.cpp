@@ -3,6 +3,7 @@
 #include "serverdetest.h"
 #include "platform/eroare.h"
 #include "server/autentificareweb.h"
+#include "server/comandademo.h"
 #include "server/contcorvalina.h"
 #include "server/http.h"
 #include "server/seif.h"
@@ -244,6 +245,12 @@ private slots:
         Seif::scrieSesiunea("sesiunea-mea");
         QVERIFY(!textulErorii(ContCorvalina::trimite(ContCorvalina::cerere(QStringLiteral("redirect"), "GET"))).isNull());
         QVERIFY(alt.cereri().isEmpty());
+    }
+
+    void comandaDemoNuSeAscultaInAfaraDemo()
+    {
+        QVERIFY(!ComandaDemo::instanta().porneste());
+        QVERIFY(!ComandaDemo::instanta().asculta());
     }
 
     // ---- proof key and callback ----

@@ -4,6 +4,7 @@
 #include "model/firma.h"
 #include "platform/eroare.h"
 #include "platform/setari.h"
+#include "server/comandademo.h"
 #include "server/contcorvalina.h"
 #include "server/demo.h"
 #include "server/http.h"
@@ -11,7 +12,11 @@
 #include "server/serverdemo.h"
 #include "views/demo/capturafereastra.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDir>
+#include <QSignalSpy>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -198,6 +203,44 @@ private slots:
         scrie(Demo::folder() + QStringLiteral("/firme.json"), "[]");
         Demo::instaleazaDate(QStringLiteral(":/demo"));
         QCOMPARE(Fisiere::citeste(Demo::folder() + QStringLiteral("/firme.json")), QByteArray("[]"));
+    }
+
+    void comandaDemoVinePeMagistralaSesiunii()
+    {
+        if (!QDBusConnection::sessionBus().isConnected())
+            QSKIP("Nu există magistrala sesiunii.");
+        QVERIFY(ComandaDemo::instanta().porneste());
+        QSignalSpy primite(&ComandaDemo::instanta(), &ComandaDemo::primita);
+        const QString nume = Demo::comanda();
+        QDBusMessage semnal = QDBusMessage::createSignal(QStringLiteral("/"), nume.left(nume.lastIndexOf('.')),
+                                                         nume.mid(nume.lastIndexOf('.') + 1));
+        semnal << QVariant::fromValue(QMap<QString, QString>{{"captura", "/tmp/x.png"}, {"pauza", "0.5"}});
+        QVERIFY(QDBusConnection::sessionBus().send(semnal));
+        QVERIFY(primite.wait(3000));
+        const auto comanda = primite.at(0).at(0).value<QMap<QString, QString>>();
+        QCOMPARE(comanda.value("captura"), QStringLiteral("/tmp/x.png"));
+        QCOMPARE(ComandaDemo::pauzaMs(comanda), 500);
+    }
+
+    void pauzaCapturii_data()
+    {
+        QTest::addColumn<QString>("pauza");
+        QTest::addColumn<int>("ms");
+        QTest::newRow("zecimal") << "0.5" << 500;
+        QTest::newRow("lipsă") << QString() << 2000;
+        QTest::newRow("nu e număr") << "jumătate" << 2000;
+        QTest::newRow("spațiu înainte") << " 1" << 2000;
+        QTest::newRow("virgulă") << "0,5" << 2000;
+    }
+
+    void pauzaCapturii()
+    {
+        QFETCH(QString, pauza);
+        QFETCH(int, ms);
+        QMap<QString, QString> comanda;
+        if (!pauza.isNull())
+            comanda.insert("pauza", pauza);
+        QCOMPARE(ComandaDemo::pauzaMs(comanda), ms);
     }
 
     void capturaScrieDoarPngInFolderulDemo()

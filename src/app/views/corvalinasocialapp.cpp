@@ -8,11 +8,14 @@
 #include "app/views/dialogasteptarelogare.h"
 #include "platform/instantaunica.h"
 #include "server/autentificareweb.h"
+#include "server/comandademo.h"
+#include "views/demo/capturafereastra.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QTimer>
 
 int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identificator)
 {
@@ -47,6 +50,16 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
     }
 
     Demo::incarcaFirme(*app.m_depozit, app.m_depozit->numar());
+    // Window captures on command, for the demo's screenshots.
+    if (ComandaDemo::instanta().porneste()) {
+        QObject::connect(&ComandaDemo::instanta(), &ComandaDemo::primita, [](const QMap<QString, QString> &comanda) {
+            if (!comanda.contains(QStringLiteral("captura")))
+                return;
+            QTimer::singleShot(ComandaDemo::pauzaMs(comanda), [comanda] {
+                Demo::capturaFereastra(comanda.value(QStringLiteral("captura")), comanda.value(QStringLiteral("fereastra")));
+            });
+        });
+    }
 
     app.m_fereastra = std::make_unique<QMainWindow>();
     app.m_fereastra->setWindowTitle(Aplicatie::nume());
