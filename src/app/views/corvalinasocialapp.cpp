@@ -1,14 +1,14 @@
 #include "app/views/corvalinasocialapp.h"
 
+#include "app/views/dialogasteptarelogare.h"
 #include "model/depozitfirme.h"
 #include "platform/aplicatie.h"
 #include "platform/eroare.h"
-#include "platform/setari.h"
-#include "server/demo.h"
-#include "app/views/dialogasteptarelogare.h"
 #include "platform/instantaunica.h"
+#include "platform/setari.h"
 #include "server/autentificareweb.h"
 #include "server/comandademo.h"
+#include "server/demo.h"
 #include "views/demo/capturafereastra.h"
 
 #include <QApplication>
