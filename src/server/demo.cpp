@@ -1,10 +1,22 @@
 #include "server/demo.h"
 
+#include "model/depozitfirme.h"
+#include "model/firma.h"
 #include "platform/aplicatie.h"
+#include "platform/eroare.h"
+#include "platform/fisiere.h"
 #include "platform/setari.h"
+#include "server/http.h"
+#include "server/serverdemo.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
+#include <QUuid>
 
 bool Demo::esteDemo()
 {
@@ -28,6 +40,8 @@ void Demo::porneste()
     if (!esteDemo())
         return;
     QDir().mkpath(folder());
+    static ServerDemo *server = new ServerDemo();
+    Http::folosesteManager(server);
     const QString principal = folder() + QStringLiteral("/Folder principal");
     QDir().mkpath(principal);
     Setari::instanta().seteaza(QStringLiteral("folderPrincipal"), principal);
@@ -39,4 +53,101 @@ QString Demo::caleDepozit()
         return folder() + QStringLiteral("/demo.store");
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/")
            + Aplicatie::identificator() + QStringLiteral("/firme.sqlite");
+}
+
+void Demo::instaleazaDate(const QString &sursa)
+{
+    if (!esteDemo() || QFile::exists(folder() + QStringLiteral("/firme.json")))
+        return;
+    const QDir radacina(sursa);
+    QDirIterator it(sursa, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString cale = it.next();
+        const QString relativa = radacina.relativeFilePath(cale);
+        const QString tinta = folder() + QLatin1Char('/') + relativa;
+        if (relativa.startsWith(QLatin1String("..")) || QFile::exists(tinta) || !Fisiere::esteInauntru(tinta, folder()))
+            continue;
+        QDir().mkpath(QFileInfo(tinta).path());
+        QFile fisier(cale);
+        if (!fisier.open(QIODevice::ReadOnly))
+            continue;
+        try {
+            Fisiere::scrieAtomic(tinta, fisier.readAll(), relativa == QLatin1String("seif.json") ? 0600 : 0644);
+        } catch (const Eroare &) {
+        }
+    }
+}
+
+bool Demo::esteNumeSimpluDeFolder(const QString &nume)
+{
+    return !nume.trimmed().isEmpty() && nume != QLatin1String(".") && nume != QLatin1String("..")
+           && !nume.contains(QLatin1Char('/')) && !nume.contains(QLatin1Char('\\')) && !nume.contains(QChar(0));
+}
+
+namespace {
+
+// The working folder of a demo business and its sub-folders, under the main folder.
+void pregatesteFolder(Firma &firma)
+{
+    const QString principal = Setari::instanta().text(QStringLiteral("folderPrincipal"));
+    if (principal.isEmpty())
+        return;
+    if (firma.numeFolder().isEmpty()) {
+        QString nume = firma.nume().trimmed();
+        nume.replace(QLatin1Char('/'), QLatin1Char('-'));
+        if (!Demo::esteNumeSimpluDeFolder(nume))
+            return;
+        firma.setNumeFolder(nume);
+    }
+    const QString lucru = principal + QLatin1Char('/') + firma.numeFolder();
+    if (!Fisiere::esteInauntru(lucru, principal))
+        return;
+    for (const char *sub : {"Campanii", "Fotografii", "Filme", "Coperți"})
+        QDir().mkpath(lucru + QLatin1Char('/') + QString::fromUtf8(sub));
+}
+
+} // namespace
+
+void Demo::incarcaFirme(DepozitFirme &depozit, int numarExistent)
+{
+    if (!esteDemo() || numarExistent != 0)
+        return;
+    std::optional<QByteArray> date;
+    try {
+        date = Fisiere::citeste(folder() + QStringLiteral("/firme.json"));
+    } catch (const Eroare &) {
+        return;
+    }
+    if (!date)
+        return;
+    const QJsonDocument doc = QJsonDocument::fromJson(*date);
+    if (!doc.isArray())
+        return;
+    const QJsonArray lista = doc.array();
+    for (const QJsonValue &v : lista) {
+        if (!v.isObject())
+            return;
+    }
+    for (const QJsonValue &v : lista) {
+        const QJsonObject o = v.toObject();
+        const QJsonValue nume = o.value(QStringLiteral("nume"));
+        const QJsonValue id = o.value(QStringLiteral("id"));
+        if (!nume.isString() || !id.isString())
+            continue;
+        const QUuid uuid = QUuid::fromString(id.toString());
+        if (uuid.isNull())
+            continue;
+        const QJsonValue numeFolder = o.value(QStringLiteral("folder"));
+        if (numeFolder.isString() && !esteNumeSimpluDeFolder(numeFolder.toString()))
+            continue;
+        QStringList retele;
+        for (const QJsonValue &r : o.value(QStringLiteral("retele")).toArray())
+            retele << r.toString();
+        auto *firma = new Firma(nume.toString(), reteleDin(retele), uuid);
+        firma->setPersoanaFizica(o.value(QStringLiteral("persoanaFizica")).toBool(false));
+        if (numeFolder.isString())
+            firma->setNumeFolder(numeFolder.toString());
+        depozit.insereaza(firma);
+        pregatesteFolder(*firma);
+    }
 }

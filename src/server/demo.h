@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class DepozitFirme;
+
 // The demo build: prepared data, no internet, no secret store, no real folders of the user.
 namespace Demo {
 
@@ -12,11 +14,24 @@ QString folder();
 // The name of the demo command signal: the identifier followed by ".demo.comanda".
 QString comanda();
 
-// Demo build only: creates the demo folder and its main folder and records that main folder as
-// "folderPrincipal", on every start. Does nothing in the other builds.
+// Demo build only: creates the demo folder and its main folder, records that main folder as
+// "folderPrincipal" on every start, and routes every web request of the process through the
+// demo's answering service. Does nothing in the other builds.
 void porneste();
 // Where the store of businesses lives: "demo.store" in the demo folder, or the application's own
 // data folder in the other builds.
 QString caleDepozit();
+
+// Demo build only: copies the prepared demo data from `sursa` (a folder, resources included) into
+// the demo folder when that folder has no "firme.json" yet. Files already there are kept.
+void instaleazaDate(const QString &sursa);
+
+// Demo build only, and only while the store is empty: makes the businesses of "firme.json" and
+// their working folders. Entries without a name or a UUID "id", or whose "folder" is not one plain
+// folder name, are skipped.
+void incarcaFirme(DepozitFirme &depozit, int numarExistent);
+
+// A folder name that stays one step below its parent: not empty, not "." or "..", no separator.
+bool esteNumeSimpluDeFolder(const QString &nume);
 
 } // namespace Demo

@@ -1,5 +1,7 @@
 #include "app/views/contentview.h"
 
+#include "server/comandademo.h"
+
 #include "app/contaplicatie.h"
 #include "app/navigare.h"
 #include "app/rutenotificari.h"
@@ -17,7 +19,6 @@
 #include <QBoxLayout>
 #include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusMessage>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -234,11 +235,13 @@ ContentView::ContentView(DepozitFirme &depozit, ContAplicatie &cont, ServiciiRad
     connect(this, &ContentView::sectiuneChanged, this, &ContentView::laSchimbareSectiune);
 
     // Outside tools drive the demo build only; every other build never listens.
-    if (m_build.demo) {
-        const QString nume = Demo::comanda();
-        const int punct = int(nume.lastIndexOf(u'.'));
-        QDBusConnection::sessionBus().connect(QString(), QStringLiteral("/"), nume.left(punct), nume.mid(punct + 1),
-                                              this, SLOT(laMesajDemo(QDBusMessage)));
+    if (m_build.demo && ComandaDemo::instanta().porneste()) {
+        connect(&ComandaDemo::instanta(), &ComandaDemo::primita, this, [this](const QMap<QString, QString> &texte) {
+            QVariantMap comanda;
+            for (auto it = texte.cbegin(); it != texte.cend(); ++it)
+                comanda.insert(it.key(), it.value());
+            laComandaDemo(comanda);
+        });
     }
 
     ruteaza();
@@ -689,32 +692,10 @@ void ContentView::pornesteGesturileNavigare()
 
 double ContentView::pauzaCaptura(const QVariantMap &comanda)
 {
-    const QString text = comanda.value(QStringLiteral("pauza")).toString();
-    bool ok = false;
-    // A plain decimal number: no spaces around it, a point for decimals.
-    const double pauza = text.trimmed() == text ? QLocale::c().toDouble(text, &ok) : 0;
-    return ok && std::isfinite(pauza) ? std::max(pauza, 0.0) : 2.0;
-}
-
-void ContentView::laMesajDemo(const QDBusMessage &mesaj)
-{
-    if (mesaj.arguments().size() != 1)
-        return;
-    const QVariant arg = mesaj.arguments().constFirst();
-    if (!arg.canConvert<QDBusArgument>())
-        return;
-    const QDBusArgument dbus = arg.value<QDBusArgument>();
-    QVariantMap comanda;
-    if (dbus.currentSignature() == QLatin1String("a{ss}")) {
-        const QMap<QString, QString> texte = qdbus_cast<QMap<QString, QString>>(dbus);
-        for (auto it = texte.cbegin(); it != texte.cend(); ++it)
-            comanda.insert(it.key(), it.value());
-    } else if (dbus.currentSignature() == QLatin1String("a{sv}")) {
-        comanda = qdbus_cast<QVariantMap>(dbus);
-    } else {
-        return;
-    }
-    laComandaDemo(comanda);
+    QMap<QString, QString> texte;
+    for (auto it = comanda.cbegin(); it != comanda.cend(); ++it)
+        texte.insert(it.key(), it.value().toString());
+    return ComandaDemo::pauzaMs(texte) / 1000.0;
 }
 
 void ContentView::laComandaDemo(const QVariantMap &comanda)

@@ -16,7 +16,6 @@ class ContAplicatie;
 class DepozitFirme;
 class EcranLogare;
 class Navigare;
-class QDBusMessage;
 class QStackedLayout;
 
 // The account menu handed to a business page.
@@ -114,9 +113,6 @@ signals:
     void adaugaFirmaChanged();
     // Ends the tasks of the opening screen and main view.
     void sarciniOprite();
-
-private slots:
-    void laMesajDemo(const QDBusMessage &mesaj);
 
 private:
     void ruteaza();

@@ -1,6 +1,12 @@
 #include "app/views/corvalinasocialapp.h"
 
 #include "app/codpin.h"
+#include "app/views/dialogasteptarelogare.h"
+#include "platform/instantaunica.h"
+#include "server/autentificareweb.h"
+#include "server/contcorvalina.h"
+#include "server/seif.h"
+#include "views/demo/capturafereastra.h"
 #include "app/setariecran.h"
 #include "app/views/contentview.h"
 #include "app/views/ecrandeschidere.h"
@@ -10,7 +16,6 @@
 
 #include <QPointer>
 
-#include "app/contprovizoriu.h"
 #include "app/fereastrapeecran.h"
 #include "app/navigare.h"
 #include "app/pornire.h"
@@ -46,6 +51,11 @@ void conecteazaServiciile()
     CorvalinaSocialApp::serviciiPornire().inregistreazaFontul = [] { inregistreazaFontul(); };
 
     ServiciiRadacina &radacina = CorvalinaSocialApp::serviciiRadacina();
+    radacina.incarcaFirmeDemo = [](DepozitFirme &depozit, int numar) { Demo::incarcaFirme(depozit, numar); };
+    radacina.stergeFirmaDinSeif = [](QUuid id) { Seif::stergeFirma(id); };
+    radacina.capturaFereastra = [](const QString &cale, std::optional<QString> titlu) {
+        Demo::capturaFereastra(cale, titlu.value_or(QString()));
+    };
     radacina.pregatesteFolderFirma = [](Firma *firma) { Foldere::pregatesteFolderFirma(*firma); };
     radacina.firmeDupaUltimaDeschidere = &firmeDupaUltimaDeschidere;
     radacina.noteazaDeschidereaFirmei = [](Firma *firma) { noteazaDeschidereaFirmei(*firma); };
@@ -92,8 +102,7 @@ ServiciiRadacina &CorvalinaSocialApp::serviciiRadacina()
 
 ContAplicatie &CorvalinaSocialApp::cont()
 {
-    static ContProvizoriu cont(Demo::esteDemo());
-    return cont;
+    return ContCorvalina::comun();
 }
 
 std::shared_ptr<Bucle::Mediu> CorvalinaSocialApp::mediuBucle(DepozitFirme &depozit)
@@ -267,6 +276,16 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
     QApplication::setApplicationDisplayName(Aplicatie::nume());
     QApplication::setDesktopFileName(Aplicatie::identificator());
 
+    // A launch by the browser at the end of a web sign-in only hands its address to the running
+    // instance.
+    InstantaUnica instanta(Aplicatie::identificator());
+    const QUrl callback = InstantaUnica::adresaDinArgumente(QApplication::arguments(), AutentificareWeb::schemaCallback());
+    if (!callback.isEmpty() && instanta.trimiteInstanteiPornite(callback))
+        return 0;
+    instanta.asculta();
+    QObject::connect(&instanta, &InstantaUnica::adresaPrimita, [](const QUrl &adresa) { FereastraWeb::livreaza(adresa); });
+    FereastraWeb::seteazaFabricaDialog([] { return std::make_unique<DialogAsteptareLogare>(); });
+
     conecteazaServiciile();
     const bool demo = Demo::esteDemo();
     const bool lucru = Mesaje::esteLucru();
@@ -278,6 +297,10 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
         switch (pas) {
         case Pornire::Pas::demo:
             Demo::porneste();
+            if (demo) {
+                Q_INIT_RESOURCE(demo);
+                Demo::instaleazaDate(QStringLiteral(":/demo"));
+            }
             break;
         case Pornire::Pas::setariBuildNormal:
             Setari::instanta().reincarca();

@@ -1,0 +1,161 @@
+#include "server/conturigoogle.h"
+
+#include "platform/eroare.h"
+#include "server/conturi.h"
+#include "server/http.h"
+#include "server/paginisiprofiluri.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// A name the interface returned, such as accounts/123, used as path segments: each piece must
+// be a plain identifier, and is percent-encoded on its own.
+std::optional<QString> caleDinNumeResursa(const QString &numeResursa, const QString &prefix)
+{
+    static const QRegularExpression forma(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    if (!numeResursa.startsWith(prefix + QLatin1Char('/')))
+        return std::nullopt;
+    const QString id = numeResursa.mid(prefix.size() + 1);
+    if (!forma.match(id).hasMatch())
+        return std::nullopt;
+    return prefix + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(id));
+}
+
+} // namespace
+
+QCoro::Task<QJsonObject> Conturi::cerereGoogle(QUrl adresa, QUuid idSeif, Retea retea)
+{
+    const QString token = co_await cheieDeAcces(idSeif, retea);
+    QNetworkRequest cerere = Http::cerere(adresa);
+    cerere.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    const Http::Raspuns raspuns = co_await Http::trimite(cerere, "GET");
+    const QJsonObject obiect = QJsonDocument::fromJson(raspuns.corp).object();
+    if (raspuns.status == 200)
+        co_return obiect;
+    const QJsonValue eroare = obiect.value(s("error"));
+    if (eroare.isObject()) {
+        const QJsonObject e = eroare.toObject();
+        if ((e.value(s("code")).isDouble() && e.value(s("code")).toDouble() == 429)
+            || e.value(s("status")).toString() == s("RESOURCE_EXHAUSTED"))
+            throw EroareConexiune(s("Google nu a aprobat încă accesul aplicației la ") + nume(retea)
+                                  + s(". Conexiunea e făcută; numele apare după aprobare."));
+        if (e.value(s("message")).isString())
+            throw EroareConexiune(e.value(s("message")).toString());
+    }
+    throw EroareConexiune(nume(retea) + s(" nu a răspuns. Încearcă din nou."));
+}
+
+QCoro::Task<QJsonObject> Conturi::cerereLinkedIn(QUrl adresa, QUuid idSeif)
+{
+    const QString token = co_await cheieDeAcces(idSeif, Retea::linkedin);
+    QNetworkRequest cerere = Http::cerere(adresa);
+    cerere.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    cerere.setRawHeader("LinkedIn-Version", "202606");
+    cerere.setRawHeader("X-Restli-Protocol-Version", "2.0.0");
+    const Http::Raspuns raspuns = co_await Http::trimite(cerere, "GET");
+    const QJsonObject obiect = QJsonDocument::fromJson(raspuns.corp).object();
+    if (raspuns.status == 200)
+        co_return obiect;
+    if (obiect.value(s("message")).isString())
+        throw EroareConexiune(obiect.value(s("message")).toString());
+    throw EroareConexiune(s("LinkedIn nu a răspuns. Încearcă din nou."));
+}
+
+QCoro::Task<> Conturi::aduceCanalYouTube(QUuid idSeif)
+{
+    const QJsonObject raspuns = co_await cerereGoogle(
+        adresa(Interfata::youtube, s("/youtube/v3/channels"), s("part=snippet&mine=true")), idSeif, Retea::youtube);
+    const QJsonObject primul = raspuns.value(s("items")).toArray().first().toObject();
+    const QJsonValue id = primul.value(s("id"));
+    const QJsonValue titlu = primul.value(s("snippet")).toObject().value(s("title"));
+    if (!id.isString() || !primul.value(s("snippet")).isObject() || !titlu.isString())
+        throw EroareConexiune(s("Contul conectat nu are un canal YouTube."));
+    QJsonObject canal;
+    canal.insert(s("id"), id);
+    canal.insert(s("nume"), titlu);
+    QJsonObject campuri;
+    campuri.insert(s("canal"), canal);
+    completeazaCheia(campuri, idSeif, Retea::youtube);
+}
+
+QCoro::Task<> Conturi::aduceProfiluriGoogle(QUuid idSeif)
+{
+    const QJsonObject conturi = co_await cerereGoogle(adresa(Interfata::googleConturi, s("/v1/accounts")), idSeif,
+                                                      Retea::googleBusiness);
+    QJsonArray colectate;
+    QSet<QString> iduri;
+    for (const QJsonValue &v : conturi.value(s("accounts")).toArray()) {
+        const QJsonValue numeCont = v.toObject().value(s("name"));
+        if (!numeCont.isString())
+            continue;
+        const auto cale = caleDinNumeResursa(numeCont.toString(), s("accounts"));
+        if (!cale)
+            continue;
+        const QJsonObject locatii = co_await cerereGoogle(
+            adresa(Interfata::googleProfiluri, s("/v1/") + *cale + s("/locations"), s("readMask=name,title&pageSize=100")),
+            idSeif, Retea::googleBusiness);
+        for (const QJsonValue &l : locatii.value(s("locations")).toArray()) {
+            const QJsonValue id = l.toObject().value(s("name"));
+            const QJsonValue titlu = l.toObject().value(s("title"));
+            if (!id.isString() || !titlu.isString() || iduri.contains(id.toString()))
+                continue;
+            iduri.insert(id.toString());
+            QJsonObject locatie;
+            locatie.insert(s("cont"), numeCont);
+            locatie.insert(s("id"), id);
+            locatie.insert(s("nume"), titlu);
+            colectate.append(locatie);
+        }
+    }
+    if (colectate.isEmpty())
+        throw EroareConexiune(s("Contul conectat nu administrează niciun profil de firmă Google."));
+    QJsonObject campuri;
+    campuri.insert(s("locatii"), colectate);
+    if (!profiluriGoogleBifate(idSeif)) {
+        QJsonArray toate;
+        for (const QJsonValue &l : colectate)
+            toate.append(l.toObject().value(s("id")));
+        campuri.insert(s("alese"), toate);
+    }
+    completeazaCheia(campuri, idSeif, Retea::googleBusiness);
+}
+
+QCoro::Task<> Conturi::aducePaginaLinkedIn(QUuid idSeif)
+{
+    const QString niciuna = s("Contul LinkedIn conectat nu administrează nicio pagină de firmă.");
+    const QJsonObject acl = co_await cerereLinkedIn(
+        adresa(Interfata::linkedin, s("/rest/organizationAcls"), s("q=roleAssignee&role=ADMINISTRATOR&state=APPROVED")), idSeif);
+    QString organizatie;
+    for (const QJsonValue &e : acl.value(s("elements")).toArray()) {
+        if (e.toObject().value(s("organization")).isString()) {
+            organizatie = e.toObject().value(s("organization")).toString();
+            break;
+        }
+    }
+    const QStringList bucati = organizatie.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (bucati.isEmpty())
+        throw EroareConexiune(niciuna);
+    const QString numar = bucati.last();
+    static const QRegularExpression forma(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    if (!forma.match(numar).hasMatch())
+        throw EroareConexiune(niciuna);
+    const QJsonObject org = co_await cerereLinkedIn(
+        adresa(Interfata::linkedin, s("/rest/organizations/") + QString::fromLatin1(QUrl::toPercentEncoding(numar))), idSeif);
+    QJsonObject pagina;
+    pagina.insert(s("id"), organizatie);
+    pagina.insert(s("nume"), org.value(s("localizedName")).isString() ? org.value(s("localizedName")).toString()
+                                                                     : s("Pagina de firmă"));
+    pagina.insert(s("adresa"), org.value(s("vanityName")).isString() ? org.value(s("vanityName")).toString() : numar);
+    QJsonObject campuri;
+    campuri.insert(s("pagina"), pagina);
+    completeazaCheia(campuri, idSeif, Retea::linkedin);
+}

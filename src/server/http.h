@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QNetworkRequest>
+#include <QString>
+#include <QUrl>
+#include <qcoro/qcorotask.h>
+
+class QNetworkAccessManager;
+
+// The one way this application talks HTTP: one access manager on the main thread, a 60-second
+// timeout, redirects only within the same origin, TLS errors never ignored, and nothing of a
+// request or reply ever logged.
+namespace Http {
+
+struct Raspuns
+{
+    int status = 0; // 0: not an HTTP reply
+    QByteArray corp;
+};
+
+// The shared access manager (the demo build's answering service once the demo has started).
+QNetworkAccessManager &manager();
+// Replaces the shared manager; the caller keeps ownership.
+void folosesteManager(QNetworkAccessManager *manager);
+
+// A base address: the environment variable when set (tests point it at a loopback server; plain
+// http is accepted there only for a loopback host), else the setting when it is https, else the
+// default.
+QUrl adresaDeBaza(const QString &cheieSetare, const char *variabilaMediu, const QString &implicit);
+// `baza` with `cale` appended as path components.
+QUrl adresaCu(const QUrl &baza, const QString &cale);
+bool esteLoopback(const QUrl &adresa);
+// True for https, and for http to a loopback origin that a test override named.
+bool adresaPermisa(const QUrl &adresa);
+
+// A request with the 60-second timeout and the same-origin redirect rule.
+QNetworkRequest cerere(const QUrl &adresa);
+
+// Sends the request and waits for the whole reply. A reply with any HTTP status is returned; a
+// refused address or a transport failure throws EroareConexiune with a fixed sentence that never
+// shows the address (tokens can sit in paths and queries).
+QCoro::Task<Raspuns> trimite(QNetworkRequest cerere, QByteArray metoda, QByteArray corp = {});
+
+} // namespace Http

@@ -1,0 +1,242 @@
+#include "server/seif.h"
+
+#include "platform/aplicatie.h"
+#include "platform/depozitsecrete.h"
+#include "platform/eroare.h"
+#include "platform/fisiere.h"
+#include "platform/json.h"
+#include "server/demo.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QDir>
+#include <QMutex>
+#include <QStringDecoder>
+
+namespace {
+
+bool esteUtf8(const QByteArray &date)
+{
+    QStringDecoder decodor(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decodor.decode(date);
+    Q_UNUSED(text);
+    return !decodor.hasError();
+}
+
+QString serviciu()
+{
+    return Aplicatie::identificator();
+}
+
+std::optional<QByteArray> citesteCont(const QString &cont)
+{
+    if (Demo::esteDemo())
+        return SeifDemo::citeste(cont);
+    return DepozitSecrete::citeste(serviciu(), cont);
+}
+
+void scrieCont(const QString &cont, const QByteArray &date)
+{
+    if (Demo::esteDemo()) {
+        SeifDemo::scrie(cont, date);
+        return;
+    }
+    DepozitSecrete::scrie(serviciu(), cont, date);
+}
+
+void stergeCont(const QString &cont)
+{
+    if (Demo::esteDemo()) {
+        SeifDemo::scrie(cont, std::nullopt);
+        return;
+    }
+    DepozitSecrete::sterge(serviciu(), cont);
+}
+
+} // namespace
+
+QString Seif::contRetea(const QUuid &idSeif, Retea retea)
+{
+    return idSeif.toString(QUuid::WithoutBraces).toUpper() + QLatin1Char('.') + rawValue(retea);
+}
+
+QString Seif::contFirma(const QUuid &idSeif, const QString &nume)
+{
+    return idSeif.toString(QUuid::WithoutBraces).toUpper() + QLatin1Char('.') + nume;
+}
+
+QString Seif::contSesiune()
+{
+    return QStringLiteral("cont.sesiune");
+}
+
+std::optional<QByteArray> Seif::citeste(const QUuid &idSeif, Retea retea)
+{
+    return citesteCont(contRetea(idSeif, retea));
+}
+
+void Seif::scrie(const QByteArray &date, const QUuid &idSeif, Retea retea)
+{
+    scrieCont(contRetea(idSeif, retea), date);
+}
+
+std::optional<QByteArray> Seif::citesteFirma(const QUuid &idSeif, const QString &nume)
+{
+    return citesteCont(contFirma(idSeif, nume));
+}
+
+void Seif::scrieFirma(const QByteArray &date, const QUuid &idSeif, const QString &nume)
+{
+    scrieCont(contFirma(idSeif, nume), date);
+}
+
+std::optional<QByteArray> Seif::citesteSesiunea()
+{
+    return citesteCont(contSesiune());
+}
+
+void Seif::scrieSesiunea(const QByteArray &date)
+{
+    stergeSesiunea();
+    scrieCont(contSesiune(), date);
+}
+
+void Seif::sterge(const QUuid &idSeif, Retea retea)
+{
+    stergeCont(contRetea(idSeif, retea));
+}
+
+void Seif::stergeFirma(const QUuid &idSeif)
+{
+    for (Retea retea : toateRetelele())
+        stergeCont(contRetea(idSeif, retea));
+}
+
+void Seif::stergeSesiunea()
+{
+    try {
+        stergeCont(contSesiune());
+    } catch (const Eroare &) {
+    }
+}
+
+void Seif::stergeCheiaFirmei(const QUuid &idSeif, const QString &nume)
+{
+    if (Demo::esteDemo())
+        return;
+    try {
+        DepozitSecrete::sterge(serviciu(), contFirma(idSeif, nume));
+    } catch (const Eroare &) {
+    }
+}
+
+std::optional<QString> Seif::sesiuneaCaText()
+{
+    try {
+        const auto date = citesteSesiunea();
+        if (!date || !esteUtf8(*date))
+            return std::nullopt;
+        return QString::fromUtf8(*date);
+    } catch (const Eroare &) {
+        return std::nullopt;
+    }
+}
+
+// ---- demo file vault ----
+
+namespace {
+
+const QString cheieFormat = QStringLiteral("_format");
+constexpr int formatCuEtichete = 2;
+
+QMutex &mutexFisier()
+{
+    static QMutex m;
+    return m;
+}
+
+QJsonObject citesteObiect()
+{
+    try {
+        const auto date = Fisiere::citeste(SeifDemo::cale());
+        if (!date)
+            return {};
+        const QJsonDocument doc = QJsonDocument::fromJson(*date);
+        return doc.isObject() ? doc.object() : QJsonObject();
+    } catch (const Eroare &) {
+        return {};
+    }
+}
+
+std::optional<QByteArray> valoareDin(const QJsonValue &v, bool cuEtichete)
+{
+    if (v.isObject()) {
+        const QJsonValue b = v.toObject().value(QStringLiteral("base64"));
+        if (!b.isString())
+            return std::nullopt;
+        auto rezultat = QByteArray::fromBase64Encoding(b.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!rezultat)
+            return std::nullopt;
+        return *rezultat;
+    }
+    if (!v.isString())
+        return std::nullopt;
+    const QString text = v.toString();
+    if (!cuEtichete) {
+        auto decodat = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (decodat && !text.isEmpty() && text.toLatin1() == decodat.decoded.toBase64() && !esteUtf8(*decodat))
+            return *decodat;
+    }
+    return text.toUtf8();
+}
+
+QJsonValue valoarePentru(const QByteArray &date)
+{
+    if (esteUtf8(date))
+        return QString::fromUtf8(date);
+    return QJsonObject{{QStringLiteral("base64"), QString::fromLatin1(date.toBase64())}};
+}
+
+} // namespace
+
+QString SeifDemo::cale()
+{
+    return Demo::folder() + QStringLiteral("/seif.json");
+}
+
+std::optional<QByteArray> SeifDemo::citeste(const QString &cont)
+{
+    QMutexLocker blocare(&mutexFisier());
+    const QJsonObject obiect = citesteObiect();
+    const bool cuEtichete = obiect.value(cheieFormat).toInt() == formatCuEtichete;
+    if (!obiect.contains(cont) || cont == cheieFormat)
+        return std::nullopt;
+    return valoareDin(obiect.value(cont), cuEtichete);
+}
+
+void SeifDemo::scrie(const QString &cont, const std::optional<QByteArray> &date)
+{
+    if (cont == cheieFormat)
+        return;
+    QMutexLocker blocare(&mutexFisier());
+    const QJsonObject vechi = citesteObiect();
+    const bool cuEtichete = vechi.value(cheieFormat).toInt() == formatCuEtichete;
+    // Rewritten whole in the tagged form, so an untagged file's entries keep their meaning.
+    QJsonObject nou;
+    for (auto it = vechi.begin(); it != vechi.end(); ++it) {
+        if (it.key() == cheieFormat)
+            continue;
+        if (auto valoare = valoareDin(it.value(), cuEtichete))
+            nou.insert(it.key(), valoarePentru(*valoare));
+    }
+    if (date)
+        nou.insert(cont, valoarePentru(*date));
+    else
+        nou.remove(cont);
+    nou.insert(cheieFormat, formatCuEtichete);
+    try {
+        QDir().mkpath(Demo::folder());
+        Json::scrie(cale(), nou, 0600);
+    } catch (const Eroare &) {
+    }
+}

@@ -1,0 +1,496 @@
+#include "asteptaredetest.h"
+#include "mediudetest.h"
+#include "serverdetest.h"
+#include "platform/eroare.h"
+#include "server/autentificareweb.h"
+#include "server/comandademo.h"
+#include "server/contcorvalina.h"
+#include "server/http.h"
+#include "server/seif.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTimer>
+#include <QUrlQuery>
+
+namespace {
+
+QJsonObject obiect(const QByteArray &corp)
+{
+    return QJsonDocument::fromJson(corp).object();
+}
+
+// A dialog that the test can cancel as the user would.
+class DialogDeTest : public DialogAsteptare
+{
+public:
+    static inline bool anuleazaImediat = false;
+    void arata(const QString &, std::function<void()> laAnulare) override
+    {
+        if (anuleazaImediat)
+            QTimer::singleShot(0, [laAnulare] { laAnulare(); });
+    }
+    void inchide() override {}
+};
+
+} // namespace
+
+// The own server's request form and reply rule, and the account operations, against a loopback
+// server; the browser of the web sign-in is simulated.
+class TestContCorvalina : public QObject
+{
+    Q_OBJECT
+
+    ServerDeTest *m_server = nullptr;
+    const QUuid m_cuCheie = QUuid::fromString(QStringLiteral("{0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9}"));
+    const QUuid m_faraCheie = QUuid::fromString(QStringLiteral("{11111111-2222-4333-8444-555555555555}"));
+    QUrl m_ultimaPornire;
+
+    // Opens nothing: remembers the start address and answers with `valori` plus the right state.
+    void browserCareRaspunde(const QString &valori)
+    {
+        FereastraWeb::seteazaDeschizator([this, valori](const QUrl &start) {
+            m_ultimaPornire = start;
+            const QString stare = QUrlQuery(start).queryItemValue(QStringLiteral("stare"));
+            QTimer::singleShot(0, [stare, valori] {
+                // A stray callback with another state is ignored; the real one follows.
+                QVERIFY(!FereastraWeb::livreaza(QUrl(QStringLiteral("corvalinasocial://logare?stare=alta&preluare=rau"))));
+                QVERIFY(FereastraWeb::livreaza(
+                    QUrl(QStringLiteral("corvalinasocial://logare?stare=") + stare + QLatin1Char('&') + valori)));
+            });
+            return true;
+        });
+    }
+
+public:
+    // The secret store is shared by the test programs that run side by side: each keeps its items
+    // under a service of its own.
+    TestContCorvalina() { qputenv("CORVALINA_IDENTIFICATOR", "ro.corvalina.social.teste.cont"); }
+
+private slots:
+    void initTestCase()
+    {
+        FereastraWeb::seteazaFabricaDialog([] { return std::make_unique<DialogDeTest>(); });
+    }
+
+    void init()
+    {
+        // A fresh server per case, so no scripted reply of an earlier case is left over.
+        m_server = new ServerDeTest(this);
+        qputenv("CORVALINA_SERVER", m_server->adresa().toString().toUtf8());
+        QCOMPARE(ContCorvalina::adresaServer(), m_server->adresa());
+        Seif::stergeSesiunea();
+        Seif::stergeCheiaFirmei(m_cuCheie, QStringLiteral("programare"));
+        Seif::stergeCheiaFirmei(m_faraCheie, QStringLiteral("programare"));
+        DialogDeTest::anuleazaImediat = false;
+        m_ultimaPornire.clear();
+    }
+
+    void cleanup()
+    {
+        delete m_server;
+        m_server = nullptr;
+    }
+
+    // ---- requests and replies ----
+
+    void regulaRaspunsului_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("corp");
+        QTest::addColumn<bool>("cu401");
+        QTest::addColumn<QString>("eroare"); // null: success
+        QTest::addColumn<bool>("sesiune");
+
+        const QString nuARaspuns = QStringLiteral("Serverul nu a răspuns. Încearcă din nou.");
+        QTest::newRow("200 gol") << 200 << QByteArray() << true << QString() << false;
+        QTest::newRow("299 cu corp") << 299 << QByteArray("{\"a\":1}") << true << QString() << false;
+        QTest::newRow("401 la cont") << 401 << QByteArray("{\"eroare\":\"ignorat\"}") << true << QString("-") << true;
+        QTest::newRow("401 în afara contului") << 401 << QByteArray("{\"eroare\":\"Cheie greșită.\"}") << false
+                                               << QStringLiteral("Cheie greșită.") << false;
+        QTest::newRow("500 eroare goală") << 500 << QByteArray("{\"eroare\":\"\"}") << true << QString("") << false;
+        QTest::newRow("404 HTML") << 404 << QByteArray("<html>nu</html>") << true << nuARaspuns << false;
+        QTest::newRow("422 eroare număr") << 422 << QByteArray("{\"eroare\":5}") << true << nuARaspuns << false;
+        QTest::newRow("503 cu text") << 503 << QByteArray("{\"eroare\":\"Mentenanță.\"}") << true
+                                     << QStringLiteral("Mentenanță.") << false;
+        QTest::newRow("302 neurmat") << 302 << QByteArray() << true << nuARaspuns << false;
+    }
+
+    void regulaRaspunsului()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, corp);
+        QFETCH(bool, cu401);
+        QFETCH(QString, eroare);
+        QFETCH(bool, sesiune);
+        const QString cale = QStringLiteral("regula/") + QString::fromLatin1(QTest::currentDataTag()).toUtf8().toHex();
+        m_server->raspunde(QLatin1Char('/') + cale, status, corp);
+        try {
+            const QByteArray primit = asteapta(ContCorvalina::trimite(ContCorvalina::cerere(cale, "GET"), cu401));
+            QVERIFY2(eroare.isNull(), "trebuia să eșueze");
+            QCOMPARE(primit, corp);
+        } catch (const EroareSesiune &) {
+            QVERIFY(sesiune);
+        } catch (const EroareConexiune &e) {
+            QVERIFY(!sesiune);
+            QCOMPARE(e.errorDescription(), eroare);
+        }
+    }
+
+    void antetelePentruFirmaSiSesiune()
+    {
+        Seif::scrieSesiunea("sesiunea-mea");
+        Seif::scrieFirma("cheie-programare", m_cuCheie, QStringLiteral("programare"));
+        m_server->raspunde(QStringLiteral("/cont/firma"), 200);
+
+        const auto cerere = ContCorvalina::cerereFirma(QStringLiteral("cont/firma"), "POST", m_cuCheie);
+        QVERIFY(cerere);
+        QCOMPARE(cerere->cerere.transferTimeout(), 60000);
+        asteapta(ContCorvalina::trimite(*cerere));
+        const auto cereri = m_server->cereriPentru(QStringLiteral("/cont/firma"));
+        QCOMPARE(cereri.size(), 1);
+        QCOMPARE(cereri[0].metoda, QByteArray("POST"));
+        QCOMPARE(cereri[0].antet("X-Sesiune"), QByteArray("sesiunea-mea"));
+        QCOMPARE(cereri[0].antet("X-Firma"), QByteArray("0F1E2D3C-4B5A-4978-8695-A4B3C2D1E0F9"));
+        QCOMPARE(cereri[0].antet("Authorization"), QByteArray("Bearer cheie-programare"));
+
+        // No key, or a key that is not UTF-8: the business is skipped.
+        QVERIFY(!ContCorvalina::cerereFirma(QStringLiteral("cont/firma"), "POST", m_faraCheie));
+        Seif::scrieFirma("\xff\xfe", m_faraCheie, QStringLiteral("programare"));
+        QVERIFY(!ContCorvalina::cerereFirma(QStringLiteral("cont/firma"), "POST", m_faraCheie));
+    }
+
+    void jsonFaraSesiuneSiSesiuneNeUtf8()
+    {
+        m_server->raspunde(QStringLiteral("/json"), 200, "{}");
+        Seif::scrieSesiunea("veche");
+        asteapta(ContCorvalina::trimiteJson(QStringLiteral("json"), QJsonObject{{"a", "b"}}, false));
+        Seif::scrieSesiunea("\xff\xfe");
+        asteapta(ContCorvalina::trimiteJson(QStringLiteral("json"), QJsonObject{{"a", "b"}}, true));
+        const auto cereri = m_server->cereriPentru(QStringLiteral("/json"));
+        QCOMPARE(cereri.size(), 2);
+        for (const auto &c : cereri) {
+            QVERIFY(!c.antete.contains("x-sesiune"));
+            QCOMPARE(c.antet("Content-Type"), QByteArray("application/json"));
+            QCOMPARE(c.corp, QByteArray("{\"a\":\"b\"}"));
+        }
+    }
+
+    void esecDeTransportFaraAdresa()
+    {
+        // A port nobody listens on, named by a test override so plain http is allowed.
+        QTcpServer liber;
+        QVERIFY(liber.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = liber.serverPort();
+        liber.close();
+        qputenv("CORVALINA_TEST_INCHIS", QByteArray("http://127.0.0.1:") + QByteArray::number(port));
+        const QUrl baza = Http::adresaDeBaza(QStringLiteral("nefolosita"), "CORVALINA_TEST_INCHIS", QStringLiteral("https://x.invalid"));
+        QUrl adresa = Http::adresaCu(baza, QStringLiteral("cale/secreta"));
+        adresa.setQuery(QStringLiteral("access_token=TOKEN-SECRET"));
+        const QString text = textulErorii(Http::trimite(Http::cerere(adresa), "GET"));
+        QVERIFY(!text.isEmpty());
+        QVERIFY(!text.contains(QStringLiteral("TOKEN")));
+        QVERIFY(!text.contains(QStringLiteral("127.0.0.1")));
+    }
+
+    void adreseNesigureRefuzate_data()
+    {
+        QTest::addColumn<QString>("adresa");
+        QTest::newRow("http în afară") << QStringLiteral("http://exemplu.ro/cont");
+        QTest::newRow("loopback nenumit de test") << QStringLiteral("http://127.0.0.1:9/cont");
+        QTest::newRow("altă schemă") << QStringLiteral("ftp://exemplu.ro/cont");
+    }
+
+    void adreseNesigureRefuzate()
+    {
+        QFETCH(QString, adresa);
+        QCOMPARE(textulErorii(Http::trimite(Http::cerere(QUrl(adresa)), "GET")),
+                 QStringLiteral("Adresa serverului nu este sigură. Cererea nu a fost trimisă."));
+    }
+
+    void adresaDeBazaDinMediu()
+    {
+        qputenv("CORVALINA_TEST_BAZA", "http://exemplu.ro");
+        QCOMPARE(Http::adresaDeBaza(QStringLiteral("nefolosita"), "CORVALINA_TEST_BAZA", QStringLiteral("https://implicit.ro")),
+                 QUrl(QStringLiteral("https://implicit.ro")));
+        qputenv("CORVALINA_TEST_BAZA", "https://alt.exemplu.ro");
+        QCOMPARE(Http::adresaDeBaza(QStringLiteral("nefolosita"), "CORVALINA_TEST_BAZA", QStringLiteral("https://implicit.ro")),
+                 QUrl(QStringLiteral("https://alt.exemplu.ro")));
+    }
+
+    void timpDepasit()
+    {
+        ServerDeTest::Raspuns lent;
+        lent.corp = "{}";
+        lent.intarziereMs = 1500;
+        m_server->raspunde(QStringLiteral("/lent"), lent);
+        QNetworkRequest cerere = ContCorvalina::cerere(QStringLiteral("lent"), "GET").cerere;
+        cerere.setTransferTimeout(200);
+        QCOMPARE(textulErorii(Http::trimite(cerere, "GET")), QStringLiteral("Serverul nu a răspuns la timp. Încearcă din nou."));
+    }
+
+    void redirectionareDoarInAceeasiOrigine()
+    {
+        ServerDeTest alt;
+        alt.raspunde(QStringLiteral("/furat"), 200, "{}");
+        qputenv("CORVALINA_TEST_ALT", alt.adresa().toString().toUtf8());
+        Http::adresaDeBaza(QStringLiteral("nefolosita"), "CORVALINA_TEST_ALT", QStringLiteral("https://x.invalid"));
+        ServerDeTest::Raspuns redirect;
+        redirect.status = 302;
+        redirect.antete = {{"Location", alt.adresa().toString().toUtf8() + "/furat"}};
+        m_server->raspunde(QStringLiteral("/redirect"), redirect);
+        Seif::scrieSesiunea("sesiunea-mea");
+        QVERIFY(!textulErorii(ContCorvalina::trimite(ContCorvalina::cerere(QStringLiteral("redirect"), "GET"))).isNull());
+        QVERIFY(alt.cereri().isEmpty());
+    }
+
+    void comandaDemoNuSeAscultaInAfaraDemo()
+    {
+        QVERIFY(!ComandaDemo::instanta().porneste());
+        QVERIFY(!ComandaDemo::instanta().asculta());
+    }
+
+    // ---- proof key and callback ----
+
+    void cheiaDeDovadaRfc7636()
+    {
+        QCOMPARE(AutentificareWeb::provocare(QStringLiteral("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk")),
+                 QStringLiteral("E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM"));
+        const QString a = AutentificareWeb::verificatorNou();
+        const QString b = AutentificareWeb::verificatorNou();
+        QVERIFY(a != b);
+        for (const QString &v : {a, b}) {
+            QCOMPARE(v.size(), 43);
+            QVERIFY(QRegularExpression(QStringLiteral("^[A-Za-z0-9_-]{43}$")).match(v).hasMatch());
+        }
+    }
+
+    void valorileCallbackului_data()
+    {
+        QTest::addColumn<QString>("adresa");
+        QTest::addColumn<QString>("nume");
+        QTest::addColumn<QString>("valoare"); // null: absent
+        QTest::newRow("primul câștigă") << "corvalinasocial://x?preluare=unu&preluare=doi" << "preluare" << "unu";
+        QTest::newRow("fără egal") << "corvalinasocial://x?preluare" << "preluare" << "";
+        QTest::newRow("plus rămâne") << "corvalinasocial://x?preluare=a+b" << "preluare" << "a+b";
+        QTest::newRow("decodat") << "corvalinasocial://x?eroare=Acces%20refuzat%C4%83" << "eroare" << "Acces refuzată";
+        QTest::newRow("fără interogare") << "corvalinasocial://x" << "preluare" << QString();
+    }
+
+    void valorileCallbackului()
+    {
+        QFETCH(QString, adresa);
+        QFETCH(QString, nume);
+        QFETCH(QString, valoare);
+        const auto valori = AutentificareWeb::valoriCallback(QUrl(adresa));
+        QCOMPARE(valori.contains(nume), !valoare.isNull());
+        if (!valoare.isNull())
+            QCOMPARE(valori.value(nume), valoare);
+    }
+
+    void callbackFaraFluxInAsteptareEsteIgnorat()
+    {
+        QVERIFY(!FereastraWeb::livreaza(QUrl(QStringLiteral("corvalinasocial://logare?stare=x&preluare=y"))));
+    }
+
+    // ---- the account ----
+
+    void logareCompleta()
+    {
+        Seif::scrieSesiunea("veche");
+        Seif::scrieFirma("cheie-programare", m_cuCheie, QStringLiteral("programare"));
+        m_server->raspunde(QStringLiteral("/cont/preluare"), 200, "{\"sesiune\":\"s-noua\"}");
+        m_server->raspunde(QStringLiteral("/cont/firma"), 200);
+        m_server->raspunde(QStringLiteral("/cont"), 200, "{}");
+        browserCareRaspunde(QStringLiteral("preluare=cod%2B1"));
+
+        ContCorvalina cont;
+        QSignalSpy seLogheaza(&cont, &ContCorvalina::seLogheazaChanged);
+        asteapta(cont.intraCuApple({m_cuCheie, m_faraCheie}));
+
+        QCOMPARE(m_ultimaPornire.path(), QStringLiteral("/cont/apple/start"));
+        const auto elemente = QUrlQuery(m_ultimaPornire).queryItems();
+        QCOMPARE(elemente.size(), 2);
+        QCOMPARE(elemente[0].first, QStringLiteral("stare"));
+        QCOMPARE(elemente[1].first, QStringLiteral("provocare"));
+
+        const auto schimb = m_server->cereriPentru(QStringLiteral("/cont/preluare"));
+        QCOMPARE(schimb.size(), 1);
+        QVERIFY(!schimb[0].antete.contains("x-sesiune"));
+        const QJsonObject corp = obiect(schimb[0].corp);
+        QCOMPARE(corp.value("preluare").toString(), QStringLiteral("cod+1"));
+        QCOMPARE(AutentificareWeb::provocare(corp.value("verificator").toString()), elemente[1].second);
+        QVERIFY(corp.value("verificator").toString() != elemente[0].second);
+
+        QCOMPARE(Seif::citesteSesiunea(), QByteArray("s-noua"));
+        const auto legari = m_server->cereriPentru(QStringLiteral("/cont/firma"));
+        QCOMPARE(legari.size(), 1);
+        QCOMPARE(legari[0].antet("X-Sesiune"), QByteArray("s-noua"));
+        QCOMPARE(legari[0].antet("Authorization"), QByteArray("Bearer cheie-programare"));
+        const auto verificari = m_server->cereriPentru(QStringLiteral("/cont"));
+        QCOMPARE(verificari.size(), 1);
+        QCOMPARE(verificari[0].metoda, QByteArray("GET"));
+        QVERIFY(cont.conectat());
+        QVERIFY(!cont.seLogheaza());
+        QVERIFY(cont.problema().isNull());
+        QCOMPARE(seLogheaza.size(), 2);
+        // The callback was taken once.
+        QVERIFY(!FereastraWeb::livreaza(QUrl(QStringLiteral("corvalinasocial://logare?stare=") + elemente[0].second
+                                             + QStringLiteral("&preluare=x"))));
+    }
+
+    void logareEsuata_data()
+    {
+        QTest::addColumn<QString>("callback"); // null: the browser does not open
+        QTest::addColumn<int>("statusSchimb");
+        QTest::addColumn<QByteArray>("corpSchimb");
+        QTest::addColumn<QString>("problema");
+        QTest::newRow("eroare în callback") << "eroare=Apple%20a%20refuzat&preluare=x" << 200 << QByteArray()
+                                           << "Apple a refuzat";
+        QTest::newRow("nici eroare, nici cod") << "altceva=1" << 200 << QByteArray()
+                                              << "Serverul nu a trimis logarea. Încearcă din nou.";
+        QTest::newRow("browserul nu pornește") << QString() << 200 << QByteArray()
+                                              << "Fereastra Apple nu a putut fi deschisă.";
+        QTest::newRow("schimb refuzat") << "preluare=c" << 400 << QByteArray("{\"eroare\":\"Cod expirat.\"}")
+                                       << "Cod expirat.";
+    }
+
+    void logareEsuata()
+    {
+        QFETCH(QString, callback);
+        QFETCH(int, statusSchimb);
+        QFETCH(QByteArray, corpSchimb);
+        QFETCH(QString, problema);
+        if (callback.isNull())
+            FereastraWeb::seteazaDeschizator([](const QUrl &) { return false; });
+        else
+            browserCareRaspunde(callback);
+        m_server->raspunde(QStringLiteral("/cont/preluare"), statusSchimb, corpSchimb);
+        ContCorvalina cont;
+        asteapta(cont.intraCuApple({}));
+        QCOMPARE(cont.problema(), problema);
+        QVERIFY(!cont.seLogheaza());
+        QVERIFY(!cont.conectat());
+        QCOMPARE(Seif::citesteSesiunea(), std::nullopt);
+    }
+
+    void anulareaEsteTacuta()
+    {
+        DialogDeTest::anuleazaImediat = true;
+        FereastraWeb::seteazaDeschizator([](const QUrl &) { return true; });
+        ContCorvalina cont;
+        cont.setProblema(QStringLiteral("veche"));
+        asteapta(cont.intraCuApple({m_cuCheie}));
+        QVERIFY(cont.problema().isNull());
+        QVERIFY(!cont.seLogheaza());
+        QVERIFY(!cont.conectat());
+        QVERIFY(m_server->cereri().isEmpty());
+    }
+
+    void verificareaSesiunii_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("ramaneConectat");
+        QTest::newRow("200") << 200 << true;
+        QTest::newRow("500") << 500 << true;
+        QTest::newRow("401") << 401 << false;
+    }
+
+    void verificareaSesiunii()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, ramaneConectat);
+        Seif::scrieSesiunea("s");
+        m_server->raspunde(QStringLiteral("/cont"), status, "{}");
+        ContCorvalina cont;
+        QVERIFY(cont.conectat());
+        asteapta(cont.reimprospateaza());
+        QCOMPARE(cont.conectat(), ramaneConectat);
+        QCOMPARE(Seif::citesteSesiunea().has_value(), ramaneConectat);
+        // Signed out: nothing is sent.
+        m_server->golesteCererile();
+        cont.setConectat(false);
+        asteapta(cont.reimprospateaza());
+        QVERIFY(m_server->cereri().isEmpty());
+    }
+
+    void legareaFirmelor_data()
+    {
+        QTest::addColumn<QByteArray>("raspuns");
+        QTest::addColumn<QString>("problema");
+        QTest::newRow("firmă necunoscută") << QByteArray("{\"eroare\":\"Firma nu este recunoscută.\"}") << QString();
+        QTest::newRow("alt text") << QByteArray("{\"eroare\":\"Abonamentul a expirat.\"}") << "Abonamentul a expirat.";
+    }
+
+    void legareaFirmelor()
+    {
+        QFETCH(QByteArray, raspuns);
+        QFETCH(QString, problema);
+        Seif::scrieSesiunea("s");
+        Seif::scrieFirma("k1", m_cuCheie, QStringLiteral("programare"));
+        Seif::scrieFirma("k2", m_faraCheie, QStringLiteral("programare"));
+        m_server->raspunde(QStringLiteral("/cont/firma"), 403, raspuns);
+        m_server->raspunde(QStringLiteral("/cont"), 200, "{}");
+        ContCorvalina cont;
+        asteapta(cont.legaFirmele({m_cuCheie, m_faraCheie}));
+        QCOMPARE(m_server->cereriPentru(QStringLiteral("/cont/firma")).size(), 2);
+        QCOMPARE(m_server->cereriPentru(QStringLiteral("/cont")).size(), 1);
+        QCOMPARE(cont.problema(), problema);
+    }
+
+    void iesireaSeFaceSiFaraServer()
+    {
+        Seif::scrieSesiunea("s");
+        m_server->raspunde(QStringLiteral("/cont/iesire"), 500, "{}");
+        ContCorvalina cont;
+        asteapta(cont.iesiDinCont());
+        QVERIFY(!cont.conectat());
+        QCOMPARE(Seif::citesteSesiunea(), std::nullopt);
+        const auto cereri = m_server->cereriPentru(QStringLiteral("/cont/iesire"));
+        QCOMPARE(cereri.size(), 1);
+        QCOMPARE(cereri[0].corp, QByteArray("{}"));
+        QCOMPARE(cereri[0].antet("Content-Type"), QByteArray("application/json"));
+        QCOMPARE(cereri[0].antet("X-Sesiune"), QByteArray("s"));
+    }
+
+    void stergereaContului_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("corp");
+        QTest::addColumn<bool>("sters");
+        QTest::addColumn<bool>("conectatDupa");
+        QTest::addColumn<bool>("cheiaRamane");
+        QTest::addColumn<QString>("problema");
+        QTest::newRow("șters") << 200 << QByteArray() << true << false << false << QString();
+        QTest::newRow("sesiune expirată") << 401 << QByteArray() << false << false << true
+                                          << "Sesiunea expirase, așa că contul nu a fost șters. Intră din nou în cont și încearcă iar.";
+        QTest::newRow("refuzat") << 409 << QByteArray("{\"eroare\":\"Ai programări active.\"}") << false << true << true
+                                 << "Ai programări active.";
+    }
+
+    void stergereaContului()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, corp);
+        QFETCH(bool, sters);
+        QFETCH(bool, conectatDupa);
+        QFETCH(bool, cheiaRamane);
+        QFETCH(QString, problema);
+        Seif::scrieSesiunea("s");
+        Seif::scrieFirma("k1", m_cuCheie, QStringLiteral("programare"));
+        m_server->raspunde(QStringLiteral("/cont"), status, corp);
+        ContCorvalina cont;
+        QCOMPARE(asteapta(cont.stergeContul({m_cuCheie})), sters);
+        QCOMPARE(m_server->cereriPentru(QStringLiteral("/cont")).value(0).metoda, QByteArray("DELETE"));
+        QCOMPARE(cont.conectat(), conectatDupa);
+        QCOMPARE(Seif::citesteSesiunea().has_value(), conectatDupa);
+        QCOMPARE(Seif::citesteFirma(m_cuCheie, QStringLiteral("programare")).has_value(), cheiaRamane);
+        QCOMPARE(cont.problema(), problema);
+    }
+};
+
+CORVALINA_TEST_MAIN(TestContCorvalina)
+#include "tst_contcorvalina.moc"

@@ -1,0 +1,265 @@
+#include "asteptaredetest.h"
+#include "mediudetest.h"
+#include "model/depozitfirme.h"
+#include "model/firma.h"
+#include "platform/eroare.h"
+#include "platform/setari.h"
+#include "server/comandademo.h"
+#include "server/contcorvalina.h"
+#include "server/demo.h"
+#include "server/http.h"
+#include "server/seif.h"
+#include "server/serverdemo.h"
+#include "views/demo/capturafereastra.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDir>
+#include <QSignalSpy>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QNetworkReply>
+#include <QDirIterator>
+#include <QImage>
+#include "platform/fisiere.h"
+
+namespace {
+
+void scrie(const QString &cale, const QByteArray &continut)
+{
+    QDir().mkpath(QFileInfo(cale).path());
+    QFile f(cale);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(continut);
+}
+
+const QString uuid = QStringLiteral("3F2A8C1E-6B4D-4E7A-9C21-5D8E0F1A2B3C");
+
+} // namespace
+
+// The demo build: its answering service, its businesses and its prepared data.
+class TestDemo : public QObject
+{
+    Q_OBJECT
+
+public:
+    TestDemo() { qputenv("CORVALINA_IDENTIFICATOR", "ro.corvalina.social.demo"); }
+
+private slots:
+    void initTestCase()
+    {
+        qunsetenv("CORVALINA_SERVER");
+        Setari::instanta().reincarca();
+        QVERIFY(Demo::esteDemo());
+        Demo::porneste();
+        QDir().mkpath(Demo::folder() + QStringLiteral("/server"));
+        QVERIFY(QFileInfo(Demo::folder() + QStringLiteral("/Folder principal")).isDir());
+        QCOMPARE(Setari::instanta().text(QStringLiteral("folderPrincipal")), Demo::folder() + QStringLiteral("/Folder principal"));
+    }
+
+    void numeleFisierelor_data()
+    {
+        QTest::addColumn<QString>("adresa");
+        QTest::addColumn<QByteArray>("metoda");
+        QTest::addColumn<QByteArray>("firma"); // empty: no header
+        QTest::addColumn<QString>("fisier");   // null: refused
+
+        const QString s = QStringLiteral("https://api.corvalina.ro/");
+        QTest::newRow("conexiuni") << s + "programari/conexiuni" << QByteArray("GET") << QByteArray() << "programari_conexiuni";
+        QTest::newRow("programari cu firmă") << s + "programari" << QByteArray("GET") << uuid.toLatin1() << "programari_" + uuid;
+        QTest::newRow("programari fără firmă") << s + "programari" << QByteArray("GET") << QByteArray() << "programari";
+        QTest::newRow("firma contează doar la programari") << s + "cont" << QByteArray("GET") << uuid.toLatin1() << "cont";
+        QTest::newRow("bucăți goale") << s + "/cont//firma/" << QByteArray("GET") << QByteArray() << "cont_firma";
+        QTest::newRow("fără metodă e GET") << s + "cont" << QByteArray() << QByteArray() << "cont";
+        QTest::newRow("POST") << s + "programari" << QByteArray("POST") << QByteArray() << QString();
+        QTest::newRow("altă gazdă") << "https://graph.facebook.com/cont" << QByteArray("GET") << QByteArray() << QString();
+        QTest::newRow("altă schemă") << "ftp://api.corvalina.ro/cont" << QByteArray("GET") << QByteArray() << QString();
+        QTest::newRow("urcare codată") << s + "a/%2E%2E/%2E%2E/seif" << QByteArray("GET") << QByteArray() << QString();
+        QTest::newRow("bară inversă") << s + "a%5C..%5Cseif" << QByteArray("GET") << QByteArray() << QString();
+        QTest::newRow("firmă care nu e UUID") << s + "programari" << QByteArray("GET") << QByteArray("../../seif") << QString();
+        QTest::newRow("rădăcina") << s << QByteArray("GET") << QByteArray() << QString();
+    }
+
+    void numeleFisierelor()
+    {
+        QFETCH(QString, adresa);
+        QFETCH(QByteArray, metoda);
+        QFETCH(QByteArray, firma);
+        QFETCH(QString, fisier);
+        QNetworkRequest cerere{QUrl(adresa)};
+        if (!firma.isEmpty())
+            cerere.setRawHeader("X-Firma", firma);
+        const auto gasit = ServerDemo::fisierPentru(Demo::folder(), QUrl(QStringLiteral("https://api.corvalina.ro")), cerere, metoda);
+        if (fisier.isNull())
+            QCOMPARE(gasit, std::nullopt);
+        else
+            QCOMPARE(gasit, Demo::folder() + QStringLiteral("/server/") + fisier + QStringLiteral(".json"));
+    }
+
+    void serverulPropriuRaspundeDinFisiere()
+    {
+        scrie(Demo::folder() + QStringLiteral("/server/programari_conexiuni.json"), "{\"conexiuni\":[]}");
+        scrie(Demo::folder() + QStringLiteral("/server/oauth_preluare.json"), "{\"token\":{}}");
+        const QByteArray corp = asteapta(ContCorvalina::trimite(ContCorvalina::cerere(QStringLiteral("programari/conexiuni"), "GET"), false));
+        QCOMPARE(corp, QByteArray("{\"conexiuni\":[]}"));
+
+        const QString refuz = QStringLiteral("În versiunea demo nu se trimite nimic pe internet.");
+        // A POST is refused even when a file with its name exists; so is a GET with no file.
+        QCOMPARE(textulErorii(ContCorvalina::trimiteJson(QStringLiteral("oauth/preluare"), {}, false)), refuz);
+        QCOMPARE(textulErorii(ContCorvalina::trimite(ContCorvalina::cerere(QStringLiteral("nu/exista"), "GET"))), refuz);
+
+        // A network's interface is refused locally with the same body.
+        const Http::Raspuns retea = asteapta(Http::trimite(Http::cerere(QUrl(QStringLiteral("https://graph.facebook.com/v26.0/me"))), "GET"));
+        QCOMPARE(retea.status, 503);
+        QCOMPARE(retea.corp, ServerDemo::refuz());
+    }
+
+    void contulNuTrimiteNimic()
+    {
+        Seif::scrieSesiunea("sesiune-demo");
+        QVERIFY(QFile::exists(SeifDemo::cale()));
+        QCOMPARE(SeifDemo::citeste(QStringLiteral("cont.sesiune")), QByteArray("sesiune-demo"));
+        ContCorvalina cont;
+        QVERIFY(cont.conectat());
+        QVERIFY(!asteapta(cont.stergeContul({QUuid(uuid)})));
+        QVERIFY(cont.conectat());
+        QCOMPARE(Seif::citesteSesiunea(), QByteArray("sesiune-demo"));
+    }
+
+    void firmeleSeIncarcaODataSiDoarCeleValide()
+    {
+        const QJsonArray firme{
+            QJsonObject{{"nume", "Bună"}, {"id", uuid}, {"retele", QJsonArray{"facebook", "necunoscuta", "tiktok"}},
+                        {"persoanaFizica", true}, {"folder", "Buna"}},
+            QJsonObject{{"id", QUuid::createUuid().toString()}},
+            QJsonObject{{"nume", "Fără id"}},
+            QJsonObject{{"nume", "Id greșit"}, {"id", "nu-e-uuid"}},
+            QJsonObject{{"nume", "Urcă"}, {"id", QUuid::createUuid().toString()}, {"folder", "../afara"}},
+            QJsonObject{{"nume", "A doua"}, {"id", "8B7D4E2F-1C3A-4F5B-A6D7-9E0F1A2B3C4D"}},
+        };
+        scrie(Demo::folder() + QStringLiteral("/firme.json"), QJsonDocument(firme).toJson());
+        DepozitFirme depozit(Demo::folder() + QStringLiteral("/test-firme.store"));
+        Demo::incarcaFirme(depozit, depozit.numar());
+        const auto incarcate = depozit.firme(false);
+        QCOMPARE(incarcate.size(), 2);
+        Firma *buna = incarcate[0];
+        QCOMPARE(buna->nume(), QStringLiteral("Bună"));
+        QCOMPARE(buna->idSeif(), QUuid(uuid));
+        QCOMPARE(buna->retele(), (QSet<Retea>{Retea::facebook, Retea::tiktok}));
+        QVERIFY(buna->persoanaFizica());
+        QCOMPARE(buna->numeFolder(), QStringLiteral("Buna"));
+        QVERIFY(QFileInfo(Demo::folder() + QStringLiteral("/Folder principal/Buna/Campanii")).isDir());
+        QCOMPARE(incarcate[1]->numeFolder(), QStringLiteral("A doua"));
+        QVERIFY(!QFileInfo::exists(Demo::folder() + QStringLiteral("/afara")));
+
+        Demo::incarcaFirme(depozit, depozit.numar());
+        QCOMPARE(depozit.numar(), 2);
+    }
+
+    void dateleLivrateSeInstaleazaOdata()
+    {
+        QFile::remove(Demo::folder() + QStringLiteral("/firme.json"));
+        QFile::remove(SeifDemo::cale());
+        Q_INIT_RESOURCE(demo);
+        Demo::instaleazaDate(QStringLiteral(":/demo"));
+        QVERIFY(QFile::exists(Demo::folder() + QStringLiteral("/firme.json")));
+        QVERIFY(QFile::exists(Demo::folder() + QStringLiteral("/server/programari_conexiuni.json")));
+
+        // Every shipped business loads, and its key records read back from the file vault.
+        DepozitFirme depozit(Demo::folder() + QStringLiteral("/livrat.store"));
+        Demo::incarcaFirme(depozit, 0);
+        QCOMPARE(depozit.numar(), 3);
+        for (Firma *firma : depozit.firme(false)) {
+            QVERIFY(Seif::citesteFirma(firma->idSeif(), QStringLiteral("programare")).has_value());
+            for (Retea r : firma->retele()) {
+                const auto inregistrare = Seif::citeste(firma->idSeif(), r);
+                QVERIFY2(inregistrare, qPrintable(rawValue(r)));
+                QVERIFY(QJsonDocument::fromJson(*inregistrare).isObject());
+            }
+        }
+        // Every campaign file has what the reader requires.
+        QDirIterator it(Demo::folder() + QStringLiteral("/Folder principal"), {QStringLiteral("campanie.json")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        int campanii = 0;
+        while (it.hasNext()) {
+            const QJsonObject c = QJsonDocument::fromJson(Fisiere::citeste(it.next()).value_or(QByteArray())).object();
+            ++campanii;
+            for (const char *cheie : {"nume", "inceput", "sfarsit"})
+                QVERIFY(c.value(QLatin1String(cheie)).isString());
+            for (const QJsonValue &p : c.value("postari").toArray()) {
+                QVERIFY(p.toObject().value("id").isString());
+                QVERIFY(p.toObject().value("data").isString());
+                for (const QJsonValue &foto : p.toObject().value("fotografii").toArray())
+                    QVERIFY(QFile::exists(QFileInfo(it.filePath()).path() + QLatin1Char('/') + foto.toString()));
+            }
+        }
+        QVERIFY(campanii >= 3);
+
+        // A demo that already has its data keeps what the user changed.
+        scrie(Demo::folder() + QStringLiteral("/firme.json"), "[]");
+        Demo::instaleazaDate(QStringLiteral(":/demo"));
+        QCOMPARE(Fisiere::citeste(Demo::folder() + QStringLiteral("/firme.json")), QByteArray("[]"));
+    }
+
+    void comandaDemoVinePeMagistralaSesiunii()
+    {
+        if (!QDBusConnection::sessionBus().isConnected())
+            QSKIP("Nu există magistrala sesiunii.");
+        QVERIFY(ComandaDemo::instanta().porneste());
+        QSignalSpy primite(&ComandaDemo::instanta(), &ComandaDemo::primita);
+        const QString nume = Demo::comanda();
+        QDBusMessage semnal = QDBusMessage::createSignal(QStringLiteral("/"), nume.left(nume.lastIndexOf('.')),
+                                                         nume.mid(nume.lastIndexOf('.') + 1));
+        semnal << QVariant::fromValue(QMap<QString, QString>{{"captura", "/tmp/x.png"}, {"pauza", "0.5"}});
+        QVERIFY(QDBusConnection::sessionBus().send(semnal));
+        QVERIFY(primite.wait(3000));
+        const auto comanda = primite.at(0).at(0).value<QMap<QString, QString>>();
+        QCOMPARE(comanda.value("captura"), QStringLiteral("/tmp/x.png"));
+        QCOMPARE(ComandaDemo::pauzaMs(comanda), 500);
+    }
+
+    void pauzaCapturii_data()
+    {
+        QTest::addColumn<QString>("pauza");
+        QTest::addColumn<int>("ms");
+        QTest::newRow("zecimal") << "0.5" << 500;
+        QTest::newRow("lipsă") << QString() << 2000;
+        QTest::newRow("nu e număr") << "jumătate" << 2000;
+        QTest::newRow("spațiu înainte") << " 1" << 2000;
+        QTest::newRow("virgulă") << "0,5" << 2000;
+    }
+
+    void pauzaCapturii()
+    {
+        QFETCH(QString, pauza);
+        QFETCH(int, ms);
+        QMap<QString, QString> comanda;
+        if (!pauza.isNull())
+            comanda.insert("pauza", pauza);
+        QCOMPARE(ComandaDemo::pauzaMs(comanda), ms);
+    }
+
+    void capturaScrieDoarPngInFolderulDemo()
+    {
+        QLabel fereastra(QStringLiteral("Demo"));
+        fereastra.setWindowTitle(QStringLiteral("Principală"));
+        fereastra.resize(700, 400);
+        fereastra.show();
+        const QString buna = Demo::folder() + QStringLiteral("/captura.png");
+        Demo::capturaFereastra(buna, QStringLiteral("Nu există"));
+        QVERIFY(QImage(buna).width() > 0);
+
+        const QString afara = QDir::tempPath() + QStringLiteral("/captura.png");
+        Demo::capturaFereastra(afara);
+        QVERIFY(!QFile::exists(afara));
+        Demo::capturaFereastra(Demo::folder() + QStringLiteral("/captura.sh"));
+        QVERIFY(!QFile::exists(Demo::folder() + QStringLiteral("/captura.sh")));
+    }
+};
+
+CORVALINA_TEST_MAIN(TestDemo)
+#include "tst_demo.moc"
