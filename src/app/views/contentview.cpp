@@ -1,6 +1,7 @@
 #include "app/views/contentview.h"
 
 #include "server/comandademo.h"
+#include "style/meniusectiuni.h"
 
 #include "app/contaplicatie.h"
 #include "app/navigare.h"
@@ -127,17 +128,12 @@ QWidget *paginaSimpla(Firma *firma, ContentView &cv)
     titlu->setTextFormat(Qt::PlainText);
     titlu->setFont(afacad(30, QFont::DemiBold));
     l->addWidget(titlu);
-    auto *sectiuni = new QHBoxLayout;
-    for (Sectiune s : toateSectiunile()) {
-        auto *b = new QPushButton(rawValue(s));
-        b->setCheckable(true);
-        b->setChecked(cv.sectiune() == s);
-        QObject::connect(b, &QPushButton::clicked, &cv, [&cv, s] { cv.setSectiune(s); });
-        QObject::connect(&cv, &ContentView::sectiuneChanged, b, [b, &cv, s] { b->setChecked(cv.sectiune() == s); });
-        sectiuni->addWidget(b);
-    }
-    sectiuni->addStretch();
-    l->addLayout(sectiuni);
+    QPointer<ContentView> paza(&cv);
+    auto *sectiuni = new MeniuSectiuni({[paza] { return paza ? paza->sectiune() : Sectiune::postari; },
+                                        [paza](const Sectiune &s) { if (paza) paza->setSectiune(s); }},
+                                       {});
+    QObject::connect(&cv, &ContentView::sectiuneChanged, sectiuni, &MeniuSectiuni::reimprospateaza);
+    l->addWidget(sectiuni, 0, Qt::AlignLeft);
     l->addStretch();
     const MeniuCont meniu = cv.meniuCont();
     auto *cont = new QHBoxLayout;
