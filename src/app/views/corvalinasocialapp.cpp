@@ -5,6 +5,7 @@
 #include "platform/instantaunica.h"
 #include "server/autentificareweb.h"
 #include "server/contcorvalina.h"
+#include "server/conturimeta.h"
 #include "server/seif.h"
 #include "views/demo/capturafereastra.h"
 #include "app/setariecran.h"
@@ -51,6 +52,8 @@ void conecteazaServiciile()
     CorvalinaSocialApp::serviciiPornire().inregistreazaFontul = [] { inregistreazaFontul(); };
 
     ServiciiRadacina &radacina = CorvalinaSocialApp::serviciiRadacina();
+    radacina.prelungesteInstagram = &Conturi::prelungesteInstagram;
+    radacina.prelungesteThreads = &Conturi::prelungesteThreads;
     radacina.incarcaFirmeDemo = [](DepozitFirme &depozit, int numar) { Demo::incarcaFirme(depozit, numar); };
     radacina.stergeFirmaDinSeif = [](QUuid id) { Seif::stergeFirma(id); };
     radacina.capturaFereastra = [](const QString &cale, std::optional<QString> titlu) {
