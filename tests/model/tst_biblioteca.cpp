@@ -1,3 +1,4 @@
+#include "fisieredetest.h"
 #include "mediudetest.h"
 #include "imaginidetest.h"
 #include "model/biblioteca.h"
@@ -13,19 +14,8 @@
 #include <sys/stat.h>
 
 namespace {
-void scrieFisier(const QString &cale, const QByteArray &continut)
-{
-    QDir().mkpath(QFileInfo(cale).absolutePath());
-    QFile f(cale);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(continut);
-}
-
-QByteArray continut(const QString &cale)
-{
-    QFile f(cale);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using FisiereDeTest::continut;
+using FisiereDeTest::scrieFisier;
 
 QStringList nume(const QList<ElementBiblioteca> &elemente, const QString &prefix)
 {

@@ -1,3 +1,4 @@
+#include "fisieredetest.h"
 #include "mediudetest.h"
 #include "model/campanii.h"
 #include "model/firma.h"
@@ -12,19 +13,8 @@
 
 namespace {
 
-void scrieFisier(const QString &cale, const QByteArray &continut)
-{
-    QDir().mkpath(QFileInfo(cale).absolutePath());
-    QFile f(cale);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(continut);
-}
-
-QByteArray continut(const QString &cale)
-{
-    QFile f(cale);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using FisiereDeTest::continut;
+using FisiereDeTest::scrieFisier;
 
 QJsonObject json(const QString &cale)
 {
