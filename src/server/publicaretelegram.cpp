@@ -55,6 +55,20 @@ struct Corp
     std::exception_ptr eroare;
 };
 
+QFuture<Corp> construiesteCorp(const QByteArray &delimitator, const QMap<QString, QString> &campuri,
+                               const QList<ParteFisierTelegram> &fisiere)
+{
+    return QtConcurrent::run([delimitator, campuri, fisiere]() {
+        Corp c;
+        try {
+            c.date = Conturi::corpMultipartTelegram(delimitator, campuri, fisiere);
+        } catch (...) {
+            c.eroare = std::current_exception();
+        }
+        return c;
+    });
+}
+
 } // namespace
 
 QByteArray Conturi::corpMultipartTelegram(const QByteArray &delimitator, const QMap<QString, QString> &campuri,
@@ -95,15 +109,8 @@ QCoro::Task<std::optional<QJsonValue>> Conturi::trimiteFisiereTelegram(QString m
                                                                        QList<ParteFisierTelegram> fisiere, QString token)
 {
     const QByteArray delimitator = "Corvalina-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toLatin1();
-    const Corp corp = co_await QtConcurrent::run([delimitator, campuri, fisiere]() {
-        Corp c;
-        try {
-            c.date = corpMultipartTelegram(delimitator, campuri, fisiere);
-        } catch (...) {
-            c.eroare = std::current_exception();
-        }
-        return c;
-    });
+    QFuture<Corp> viitor = construiesteCorp(delimitator, campuri, fisiere);
+    const Corp corp = co_await viitor;
     if (corp.eroare)
         std::rethrow_exception(corp.eroare);
 
