@@ -192,7 +192,8 @@ QCoro::Task<std::optional<QUrl>> Conturi::publicaTelegram(QList<FotografiePregat
         }
     }
 
-    const bool textApart = fotografii.isEmpty() ? !curat.isEmpty() : !curat.isEmpty() && legenda.isEmpty();
+    // Without photos the text always goes as messages; with them only when it was too long for a caption.
+    const bool textApart = !curat.isEmpty() && (fotografii.isEmpty() || legenda.isEmpty());
     if (textApart)
         co_await trimiteTextTelegram(curat, cheie.canal, cheie.token);
 
