@@ -23,6 +23,22 @@ const SecretSchema *schema()
     return &s;
 }
 
+// The same attributes, matched on items of any schema.
+const SecretSchema *schemaOricare()
+{
+    static const SecretSchema s = {
+        "ro.corvalina.social.Extern",
+        SECRET_SCHEMA_DONT_MATCH_NAME,
+        {
+            {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
+            {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
+            {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+        },
+        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    };
+    return &s;
+}
+
 // Owns the attribute table for one call; libsecret only borrows the strings.
 struct Atribute
 {
@@ -51,13 +67,11 @@ struct Atribute
     throw EroareSeif(cod, mesaj);
 }
 
-} // namespace
-
-std::optional<QByteArray> DepozitSecrete::citeste(const QString &serviciu, const QString &cont)
+std::optional<QByteArray> citesteCu(const SecretSchema *schema, const QString &serviciu, const QString &cont)
 {
     Atribute atribute(serviciu, cont);
     GError *eroare = nullptr;
-    SecretValue *valoare = secret_password_lookupv_binary_sync(schema(), atribute.tabel, nullptr, &eroare);
+    SecretValue *valoare = secret_password_lookupv_binary_sync(schema, atribute.tabel, nullptr, &eroare);
     if (eroare)
         arunca(eroare);
     if (!valoare)
@@ -67,6 +81,18 @@ std::optional<QByteArray> DepozitSecrete::citeste(const QString &serviciu, const
     QByteArray rezultat(date, qsizetype(lungime));
     secret_value_unref(valoare);
     return rezultat;
+}
+
+} // namespace
+
+std::optional<QByteArray> DepozitSecrete::citeste(const QString &serviciu, const QString &cont)
+{
+    return citesteCu(schema(), serviciu, cont);
+}
+
+std::optional<QByteArray> DepozitSecrete::citesteDinAfara(const QString &serviciu, const QString &cont)
+{
+    return citesteCu(schemaOricare(), serviciu, cont);
 }
 
 void DepozitSecrete::scrie(const QString &serviciu, const QString &cont, const QByteArray &valoare)

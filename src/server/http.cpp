@@ -136,15 +136,20 @@ QNetworkRequest Http::cerere(const QUrl &adresa)
     return r;
 }
 
-QCoro::Task<Http::Raspuns> Http::trimite(QNetworkRequest cerere, QByteArray metoda, QByteArray corp)
+namespace {
+
+QNetworkRequest pregateste(QNetworkRequest cerere)
 {
-    if (!adresaPermisa(cerere.url()))
+    if (!Http::adresaPermisa(cerere.url()))
         throw EroareConexiune(QStringLiteral("Adresa serverului nu este sigură. Cererea nu a fost trimisă."));
     if (cerere.transferTimeout() == 0)
         cerere.setTransferTimeout(60000);
     cerere.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    return cerere;
+}
 
-    QNetworkReply *raspuns = manager().sendCustomRequest(cerere, metoda, corp);
+QCoro::Task<Http::Raspuns> asteapta(QNetworkReply *raspuns)
+{
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> proprietar(raspuns, [](QNetworkReply *r) { r->deleteLater(); });
     if (!raspuns->isFinished())
         co_await qCoro(raspuns).waitForFinished(std::chrono::milliseconds(-1));
@@ -156,10 +161,24 @@ QCoro::Task<Http::Raspuns> Http::trimite(QNetworkRequest cerere, QByteArray meto
     }
     // A redirect the manager did not follow is a reply like any other; content errors (4xx/5xx)
     // still carry their HTTP status and body.
-    Raspuns rezultat;
+    Http::Raspuns rezultat;
     rezultat.status = status.toInt();
     rezultat.corp = raspuns->readAll();
     if (raspuns->error() == QNetworkReply::OperationCanceledError || raspuns->error() == QNetworkReply::TimeoutError)
         throw EroareConexiune(textTransport(raspuns->error()));
     co_return rezultat;
+}
+
+} // namespace
+
+QCoro::Task<Http::Raspuns> Http::trimite(QNetworkRequest cerere, QByteArray metoda, QByteArray corp)
+{
+    const QNetworkRequest gata = pregateste(std::move(cerere));
+    co_return co_await asteapta(manager().sendCustomRequest(gata, metoda, corp));
+}
+
+QCoro::Task<Http::Raspuns> Http::trimiteFlux(QNetworkRequest cerere, QByteArray metoda, QIODevice *corp)
+{
+    const QNetworkRequest gata = pregateste(std::move(cerere));
+    co_return co_await asteapta(manager().sendCustomRequest(gata, metoda, corp));
 }

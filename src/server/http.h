@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <qcoro/qcorotask.h>
 
+class QIODevice;
 class QNetworkAccessManager;
 
 // The one way this application talks HTTP: one access manager on the main thread, a 60-second
@@ -41,5 +42,7 @@ QNetworkRequest cerere(const QUrl &adresa);
 // refused address or a transport failure throws EroareConexiune with a fixed sentence that never
 // shows the address (tokens can sit in paths and queries).
 QCoro::Task<Raspuns> trimite(QNetworkRequest cerere, QByteArray metoda, QByteArray corp = {});
+// The same with the body streamed from `corp`, an open device that outlives the call.
+QCoro::Task<Raspuns> trimiteFlux(QNetworkRequest cerere, QByteArray metoda, QIODevice *corp);
 
 } // namespace Http
