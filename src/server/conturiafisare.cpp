@@ -1,5 +1,8 @@
 #include "server/conturiafisare.h"
 
+#include "server/pinterest.h"
+#include "server/telegram.h"
+
 #include "platform/eroare.h"
 #include "platform/setari.h"
 #include "server/conturi.h"
@@ -31,28 +34,6 @@ std::optional<QUrl> adresaDin(const QString &text)
     if (!adresa.isValid() || adresa.host().isEmpty())
         return std::nullopt;
     return adresa;
-}
-
-// The chosen Pinterest board's name: "panou" names one of the boards in "panouri".
-std::optional<QString> numePanouPinterest(const QJsonObject &r)
-{
-    const QJsonValue ales = r.value(QStringLiteral("panou"));
-    if (!ales.isString())
-        return std::nullopt;
-    for (const QJsonValue &v : r.value(QStringLiteral("panouri")).toArray()) {
-        const QJsonObject panou = v.toObject();
-        if (panou.value(QStringLiteral("id")) == ales && panou.value(QStringLiteral("nume")).isString())
-            return panou.value(QStringLiteral("nume")).toString();
-    }
-    return std::nullopt;
-}
-
-// The Telegram channel as the Telegram connection stores it.
-std::optional<QString> numeCanalTelegram(const QJsonObject &r)
-{
-    if (const auto utilizator = text(r, "canal", "utilizator"))
-        return QStringLiteral("@") + *utilizator;
-    return text(r, "canal", "nume");
 }
 
 } // namespace
@@ -119,11 +100,11 @@ std::optional<QString> Conturi::numeCont(const QUuid &idSeif, Retea retea)
         QStringList parti;
         if (const auto u = text(r, "cont", "utilizator"))
             parti << QStringLiteral("@") + *u;
-        if (const auto panou = numePanouPinterest(r))
-            parti << *panou;
+        if (const auto panou = panouPinterestAles(idSeif))
+            parti << panou->nume;
         return parti.join(QStringLiteral(" · "));
     }
-    case Retea::telegram: return numeCanalTelegram(r);
+    case Retea::telegram: return numeCanalTelegram(idSeif);
     case Retea::x:
     case Retea::bluesky:
     case Retea::mastodon: return std::nullopt;
