@@ -24,8 +24,9 @@ QList<QRectF> AnalizaSpectrala::obiecte(const QImage &imagine) const
 {
     if (imagine.isNull() || imagine.width() < 1 || imagine.height() < 1)
         return {};
-    const QImage gri = imagine.convertToFormat(QImage::Format_Grayscale8)
-                           .scaled(latura, latura, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage mica = imagine.convertToFormat(QImage::Format_RGB888)
+                            .scaled(latura, latura, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage gri = mica.convertToFormat(QImage::Format_Grayscale8);
     cv::Mat sursa(gri.height(), gri.width(), CV_8UC1, const_cast<uchar *>(gri.constBits()), size_t(gri.bytesPerLine()));
     cv::Mat real;
     sursa.convertTo(real, CV_32F, 1.0 / 255.0);
@@ -64,7 +65,31 @@ QList<QRectF> AnalizaSpectrala::obiecte(const QImage &imagine) const
     if (!std::isfinite(minim) || !std::isfinite(maxim) || maxim - minim < 1e-12)
         return {};
     harta = (harta - minim) / (maxim - minim);
-    const double prag = std::min(0.9, 3.0 * cv::mean(harta)[0]);
+
+    // The spectral residual of a plain shape rings along its rows and columns across the whole
+    // picture; weighing it by how far each spot's colour is from the picture's average keeps the
+    // rings on the background out.
+    cv::Mat culori(mica.height(), mica.width(), CV_8UC3, const_cast<uchar *>(mica.constBits()), size_t(mica.bytesPerLine()));
+    cv::Mat culoriReale;
+    culori.convertTo(culoriReale, CV_32FC3, 1.0 / 255.0);
+    cv::GaussianBlur(culoriReale, culoriReale, cv::Size(5, 5), 1.0);
+    const cv::Scalar culoareMedie = cv::mean(culoriReale);
+    cv::Mat diferenta = culoriReale - culoareMedie;
+    diferenta = diferenta.mul(diferenta);
+    cv::Mat canale[3];
+    cv::split(diferenta, canale);
+    cv::Mat contrast;
+    cv::sqrt(canale[0] + canale[1] + canale[2], contrast);
+    double contrastMaxim = 0;
+    cv::minMaxLoc(contrast, nullptr, &contrastMaxim);
+    if (contrastMaxim > 1e-6) {
+        harta = harta.mul(contrast / contrastMaxim);
+        cv::minMaxLoc(harta, &minim, &maxim);
+        if (!std::isfinite(maxim) || maxim < 1e-12)
+            return {};
+        harta /= maxim;
+    }
+    const double prag = std::clamp(3.0 * cv::mean(harta)[0], 0.15, 0.9);
 
     cv::Mat masca = harta > prag;
     cv::Mat etichete, statistici, centre;

@@ -26,12 +26,17 @@ Sonda sondeaza(const QString &cale)
     const int video = av_find_best_stream(intrare.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     const int audio = av_find_best_stream(intrare.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     sonda.areAudio = audio >= 0;
+    if (audio >= 0)
+        sonda.codecAudio = QString::fromLatin1(avcodec_get_name(intrare->streams[audio]->codecpar->codec_id));
     if (video >= 0) {
         const AVStream *flux = intrare->streams[video];
         sonda.areVideo = true;
         sonda.latimeCodata = flux->codecpar->width;
         sonda.inaltimeCodata = flux->codecpar->height;
         sonda.rotatie = rotatie(flux);
+        sonda.codecVideo = QString::fromLatin1(avcodec_get_name(flux->codecpar->codec_id));
+        if (const char *format = av_get_pix_fmt_name(AVPixelFormat(flux->codecpar->format)))
+            sonda.formatPixeli = QString::fromLatin1(format);
         AVRational rata = flux->avg_frame_rate;
         if (rata.num <= 0 || rata.den <= 0)
             rata = flux->r_frame_rate;

@@ -33,6 +33,10 @@ struct Sonda {
     int rotatie = 0;
     // Average frames per second as the container states it; 0 when unknown.
     double rataNominala = 0;
+    // Codec names ("h264", "aac") and the picture's pixel format ("yuv420p"); empty when absent.
+    QString codecVideo;
+    QString codecAudio;
+    QString formatPixeli;
 
     // The picture as it is shown, the rotation applied.
     QSize dreapta() const;
