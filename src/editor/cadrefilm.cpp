@@ -22,7 +22,7 @@ QCoro::Task<QList<QImage>> extrageCadre(VideoPregatit film, int numar)
     const QList<double> momente = momenteCadre(film.durata, numar);
     if (momente.isEmpty())
         co_return QList<QImage>();
-    co_return co_await Film::inFundal([fisier = film.fisier, momente] {
+    auto lucru = [fisier = film.fisier, momente] {
         QList<QImage> imagini;
         std::unique_ptr<Film::DecodorFilm> decodor;
         try {
@@ -39,7 +39,9 @@ QCoro::Task<QList<QImage>> extrageCadre(VideoPregatit film, int numar)
             }
         }
         return imagini;
-    });
+    };
+    QList<QImage> imagini = co_await Film::inFundal(std::move(lucru));
+    co_return imagini;
 }
 
 double secundaPoster(double durata)

@@ -151,14 +151,17 @@ QString incadreazaSincron(const QString &sursa, const std::optional<CentruMarire
 
 QCoro::Task<VideoPregatit::Pregatire> VideoPregatit::pregateste(QString cale)
 {
-    co_return co_await Film::inFundal([cale] { return pregatesteSincron(cale); });
+    auto lucru = [cale] { return pregatesteSincron(cale); };
+    Pregatire pregatire = co_await Film::inFundal(std::move(lucru));
+    co_return pregatire;
 }
 
 QCoro::Task<QString> VideoPregatit::incadreaza(QString sursa, std::optional<CentruMarire> incadrare, double raport,
                                                std::shared_ptr<std::atomic_bool> anulat)
 {
-    co_return co_await Film::inFundal(
-        [sursa, incadrare, raport, anulat] { return incadreazaSincron(sursa, incadrare, raport, anulat); });
+    auto lucru = [sursa, incadrare, raport, anulat] { return incadreazaSincron(sursa, incadrare, raport, anulat); };
+    QString iesire = co_await Film::inFundal(std::move(lucru));
+    co_return iesire;
 }
 
 void VideoPregatit::stergeVariantele(const QString &cale)
@@ -173,7 +176,9 @@ void VideoPregatit::stergeDublurile(const QString &cale)
 
 QCoro::Task<QImage> VideoPregatit::extrageCadrul(QString cale, double secunde)
 {
-    co_return co_await Film::inFundal([cale, secunde] { return Film::cadruLa(cale, secunde); });
+    auto lucru = [cale, secunde] { return Film::cadruLa(cale, secunde); };
+    QImage cadru = co_await Film::inFundal(std::move(lucru));
+    co_return cadru;
 }
 
 QSize VideoPregatit::marimeIesire(double raport)

@@ -6,10 +6,38 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QCoreApplication>
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+#include <optional>
 
 // Small films and photos made on the spot for tests. Films come from the ffmpeg command line
 // (installed for tests only); every call returns the path written, or an empty text on failure.
 namespace MediaDeTest {
+
+// Runs the event loop until `sarcina` ends and gives its result, or throws what it threw.
+template<typename T>
+T asteapta(QCoro::Task<T> &&sarcina)
+{
+    std::optional<T> rezultat;
+    std::exception_ptr eroare;
+    bool gata = false;
+    auto invelis = [&]() -> QCoro::Task<> {
+        try {
+            rezultat.emplace(co_await sarcina);
+        } catch (...) {
+            eroare = std::current_exception();
+        }
+        gata = true;
+    };
+    QCoro::Task<> asteptare = invelis();
+    while (!gata)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (eroare)
+        std::rethrow_exception(eroare);
+    return std::move(*rezultat);
+}
 
 // Runs `ffmpeg` with `argumente`, quietly, overwriting outputs. True when it succeeded.
 bool ffmpeg(const QStringList &argumente);

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class PlayerFilm;
+#include "platform/film/playerfilm.h"
 
 // Shows a player's current picture, whole inside the box (`intreg`) or filling it with the
 // overflow cut. Paints nothing until the player has a picture, so whatever lies behind shows

@@ -37,6 +37,13 @@ void verifica(int cod, const char *ce)
 
 Intrare deschide(const QString &cale)
 {
+    // The application keeps no log; what the libraries have to say reaches the user through the
+    // errors they return.
+    static const bool tacut = [] {
+        av_log_set_level(AV_LOG_QUIET);
+        return true;
+    }();
+    Q_UNUSED(tacut)
     AVFormatContext *context = nullptr;
     const QByteArray nume = QFile::encodeName(cale);
     int cod = avformat_open_input(&context, nume.constData(), nullptr, nullptr);
