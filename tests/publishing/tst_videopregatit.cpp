@@ -459,22 +459,18 @@ private slots:
 
     void filmHdrIeseInCulori8Biti()
     {
-        const QString hdr = MediaDeTest::filmHdr(m_dir.filePath("hdr.mp4"), {320, 180}, 0.5);
+        const QString hdr = MediaDeTest::filmHdr(m_dir.filePath("hdr.mp4"), {64, 36}, 0.4);
         QVERIFY(!hdr.isEmpty());
         QCOMPARE(Film::sondeaza(hdr).formatPixeli, QStringLiteral("yuv420p10le"));
+        // Read without tone mapping, the bright white would come out a dull grey of about 190.
+        QVERIFY2(Film::cadruLa(hdr, 0).pixelColor(32, 18).value() > 240,
+                 qPrintable(QDebug::toString(Film::cadruLa(hdr, 0).pixelColor(32, 18))));
         const QString iesire = asteapta(VideoPregatit::incadreaza(hdr, std::nullopt, 16.0 / 9.0));
         const Film::Sonda sonda = Film::sondeaza(iesire);
         QCOMPARE(sonda.formatPixeli, QStringLiteral("yuv420p"));
         QCOMPARE(sonda.dreapta(), QSize(1920, 1080));
-        // Without the tone mapping the test picture comes out a flat, bright grey.
-        const QImage cadru = Film::cadruLa(iesire, 0.2, QSize(320, 180));
-        double saturatie = 0;
-        for (int y = 0; y < cadru.height(); y += 4) {
-            for (int x = 0; x < cadru.width(); x += 4)
-                saturatie += cadru.pixelColor(x, y).hsvSaturationF();
-        }
-        saturatie /= (cadru.height() / 4) * (cadru.width() / 4);
-        QVERIFY2(saturatie > 0.3, qPrintable(QString::number(saturatie)));
+        const QColor culoare = Film::cadruLa(iesire, 0.2, QSize(320, 180)).pixelColor(160, 90);
+        QVERIFY2(culoare.value() > 240 && culoare.hsvSaturation() < 20, qPrintable(QDebug::toString(culoare)));
         QFile::remove(iesire);
     }
 

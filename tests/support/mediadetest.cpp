@@ -91,7 +91,7 @@ QString MediaDeTest::filmRosuVerde(const QString &cale, QSize m)
 QString MediaDeTest::filmHdr(const QString &cale, QSize m, double secunde)
 {
     return ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                   QStringLiteral("testsrc2=size=%1:rate=25").arg(marime(m)), QStringLiteral("-t"),
+                   QStringLiteral("color=c=0xC0C0C0:s=%1:r=25").arg(marime(m)), QStringLiteral("-t"),
                    QString::number(secunde), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p10le"),
                    QStringLiteral("-c:v"), QStringLiteral("libx265"), QStringLiteral("-x265-params"),
                    QStringLiteral("log-level=error:colorprim=bt2020:transfer=smpte2084:colormatrix=bt2020nc"),

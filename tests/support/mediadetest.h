@@ -51,7 +51,8 @@ QString filmCuSferturi(const QString &cale, QSize marime, double secunde, double
 QString cuRotatie(const QString &sursa, const QString &cale, int grade);
 // One second at 10 frames a second: five red pictures, then five green ones.
 QString filmRosuVerde(const QString &cale, QSize marime = QSize(64, 36));
-// A 10-bit HDR (PQ, BT.2020) film.
+// A 10-bit HDR (PQ, BT.2020) film of a flat white of about 1,000 nits: tone-mapped it is white,
+// read as ordinary video it is a mid grey (about 190 of 255).
 QString filmHdr(const QString &cale, QSize marime, double secunde);
 
 // The four-quarter picture: red top-left, green top-right, blue bottom-left, white bottom-right.

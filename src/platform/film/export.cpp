@@ -139,7 +139,8 @@ void golesteGraf(AVFilterContext *iesire, Codare &codare, AVFormatContext *fisie
 
 void exporta(const QString &sursa, const QString &destinatie, const ParametriExport &p)
 {
-    if (p.iesire.width() < 2 || p.iesire.height() < 2 || p.decupaj.width() <= 0 || p.decupaj.height() <= 0)
+    if (p.iesire.width() < 2 || p.iesire.height() < 2 || p.decupaj.width() <= 0 || p.decupaj.height() <= 0
+        || p.rataCadre < 1)
         throw EroareFilm(QStringLiteral("Filmul nu poate fi pregătit pentru rețele."));
 
     Intrare intrare = deschide(sursa);
