@@ -4,7 +4,8 @@
 #include <QString>
 #include <optional>
 
-// The eight aspect ratios a post can be framed for, narrowest first.
+// The eight aspect ratios a post can be framed for, in the fixed order in which every proportion
+// is worked through.
 enum class Proportie {
     r9x16,
     r2x3,
@@ -16,10 +17,16 @@ enum class Proportie {
     r16x9,
 };
 
-// The label written into files and shown to the user ("9:16", "1,91:1", ...).
+// The label written into files and shown to the user ("9:16", "1,91:1", ...). It is also the
+// stored form and the identity of a proportion.
 QString eticheta(Proportie proportie);
-// Exact match against the labels; any other text gives none.
+QString rawValue(Proportie proportie);
+QString nume(Proportie proportie);
+// Exact match against the labels (case, spaces and the decimal comma included); any other text
+// gives none.
 std::optional<Proportie> proportieDin(const QString &eticheta);
+// Width divided by height.
+double raport(Proportie proportie);
 const QList<Proportie> &toateProportiile();
 
 inline size_t qHash(Proportie proportie, size_t seed = 0)

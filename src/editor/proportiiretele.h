@@ -1,0 +1,15 @@
+#pragma once
+
+#include "editor/tipmedia.h"
+#include "model/proportie.h"
+#include "model/retea.h"
+
+#include <QList>
+
+// The proportions each network prefers, first the default, for photos and for films.
+const QList<Proportie> &proportiiPreferate(Retea retea, TipMedia tip);
+
+// The entry of `proportii` nearest to the shape `latime` x `inaltime`, measured as the factor
+// between the shapes; on a tie the earlier entry wins. A height of zero or less, a width of zero
+// or a negative width gives the first entry. `proportii` must not be empty.
+Proportie proportiaCeaMaiApropiata(const QList<Proportie> &proportii, qint64 latime, qint64 inaltime);

@@ -1,0 +1,46 @@
+#include "editor/views/filminrama.h"
+
+#include "platform/film/playerfilm.h"
+
+#include <QPainter>
+
+FilmInRama::FilmInRama(PlayerFilm *player, bool intreg, QWidget *parinte)
+    : QWidget(parinte)
+    , m_intreg(intreg)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setPlayer(player);
+}
+
+void FilmInRama::setPlayer(PlayerFilm *player)
+{
+    if (m_player == player)
+        return;
+    if (m_player)
+        disconnect(m_player, nullptr, this, nullptr);
+    m_player = player;
+    if (m_player)
+        connect(m_player, &PlayerFilm::cadruSchimbat, this, qOverload<>(&QWidget::update));
+    update();
+}
+
+QRectF FilmInRama::locImagine(QSizeF imagine, QSizeF cutie, bool intreg)
+{
+    if (imagine.isEmpty() || cutie.isEmpty())
+        return {};
+    const QSizeF marime = imagine.scaled(cutie, intreg ? Qt::KeepAspectRatio : Qt::KeepAspectRatioByExpanding);
+    return QRectF(QPointF((cutie.width() - marime.width()) / 2, (cutie.height() - marime.height()) / 2), marime);
+}
+
+void FilmInRama::paintEvent(QPaintEvent *)
+{
+    if (!m_player)
+        return;
+    const QImage cadru = m_player->cadru();
+    if (cadru.isNull())
+        return;
+    QPainter pictor(this);
+    pictor.setRenderHint(QPainter::SmoothPixmapTransform);
+    pictor.setClipRect(rect());
+    pictor.drawImage(locImagine(cadru.size(), size(), m_intreg), cadru);
+}

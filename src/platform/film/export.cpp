@@ -1,0 +1,336 @@
+#include "platform/film/ffmpeg.h"
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+}
+
+#include <QFile>
+
+#include <cmath>
+
+namespace Film {
+
+using namespace Intern;
+
+namespace {
+
+struct Iesire {
+    AVFormatContext *context = nullptr;
+    QString cale;
+    bool deschis = false;
+    bool terminat = false;
+
+    ~Iesire()
+    {
+        if (deschis)
+            avio_closep(&context->pb);
+        avformat_free_context(context);
+        // Half a film under the variant's name would pass for a finished one.
+        if (!terminat && deschis)
+            QFile::remove(cale);
+    }
+};
+
+struct GrafAudio {
+    Graf graf;
+    AVFilterContext *intrare = nullptr;
+    AVFilterContext *iesire = nullptr;
+};
+
+QString descriereCanale(const AVChannelLayout &canale)
+{
+    char text[128] = {};
+    av_channel_layout_describe(&canale, text, sizeof text);
+    return QString::fromLatin1(text);
+}
+
+GrafAudio grafAudio(const AVCodecContext *decodor, const AVCodecContext *codor)
+{
+    GrafAudio rezultat;
+    rezultat.graf.reset(avfilter_graph_alloc());
+    if (!rezultat.graf)
+        throw EroareFilm(QStringLiteral("Nu mai este memorie pentru film."));
+    AVFilterGraph *graf = rezultat.graf.get();
+
+    AVChannelLayout canale{};
+    if (decodor->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default(&canale, decodor->ch_layout.nb_channels);
+    else
+        av_channel_layout_copy(&canale, &decodor->ch_layout);
+    const QByteArray argumente = QStringLiteral("time_base=1/%1:sample_rate=%1:sample_fmt=%2:channel_layout=%3")
+                                     .arg(decodor->sample_rate)
+                                     .arg(QString::fromLatin1(av_get_sample_fmt_name(decodor->sample_fmt)),
+                                          descriereCanale(canale))
+                                     .toLatin1();
+    av_channel_layout_uninit(&canale);
+    verifica(avfilter_graph_create_filter(&rezultat.intrare, avfilter_get_by_name("abuffer"), "in",
+                                          argumente.constData(), nullptr, graf),
+             "Sunetul filmului nu poate fi pregătit");
+    verifica(avfilter_graph_create_filter(&rezultat.iesire, avfilter_get_by_name("abuffersink"), "out",
+                                          nullptr, nullptr, graf),
+             "Sunetul filmului nu poate fi pregătit");
+
+    // Gaps and overlaps in the source's sound are evened out so the sound stays with the picture.
+    const QByteArray filtre = QStringLiteral("aresample=%1:async=1,aformat=sample_fmts=fltp:sample_rates=%1:channel_layouts=%2")
+                                  .arg(codor->sample_rate)
+                                  .arg(descriereCanale(codor->ch_layout))
+                                  .toLatin1();
+    AVFilterInOut *iesiri = avfilter_inout_alloc();
+    AVFilterInOut *intrari = avfilter_inout_alloc();
+    iesiri->name = av_strdup("in");
+    iesiri->filter_ctx = rezultat.intrare;
+    intrari->name = av_strdup("out");
+    intrari->filter_ctx = rezultat.iesire;
+    const int cod = avfilter_graph_parse_ptr(graf, filtre.constData(), &intrari, &iesiri, nullptr);
+    avfilter_inout_free(&intrari);
+    avfilter_inout_free(&iesiri);
+    verifica(cod, "Sunetul filmului nu poate fi pregătit");
+    verifica(avfilter_graph_config(graf, nullptr), "Sunetul filmului nu poate fi pregătit");
+    av_buffersink_set_frame_size(rezultat.iesire, codor->frame_size);
+    return rezultat;
+}
+
+int rataAac(int rata)
+{
+    static const int rate[] = {96000, 88200, 64000, 48000, 44100, 32000, 24000, 22050, 16000, 12000, 11025, 8000};
+    for (int r : rate) {
+        if (r == rata)
+            return rata;
+    }
+    return 48000;
+}
+
+// One encoded stream of the output: takes pictures or sound, writes packets.
+struct Codare {
+    Codec codor;
+    AVStream *flux = nullptr;
+    Pachet pachet = pachetNou();
+
+    void scrie(AVFormatContext *iesire, const AVFrame *cadru)
+    {
+        verifica(avcodec_send_frame(codor.get(), cadru), "Filmul nu poate fi codat");
+        for (;;) {
+            const int cod = avcodec_receive_packet(codor.get(), pachet.get());
+            if (cod == AVERROR(EAGAIN) || cod == AVERROR_EOF)
+                return;
+            verifica(cod, "Filmul nu poate fi codat");
+            av_packet_rescale_ts(pachet.get(), codor->time_base, flux->time_base);
+            pachet->stream_index = flux->index;
+            verifica(av_interleaved_write_frame(iesire, pachet.get()), "Filmul nu poate fi scris");
+        }
+    }
+};
+
+// Sends every frame waiting at a graph's end to the encoder.
+void golesteGraf(AVFilterContext *iesire, Codare &codare, AVFormatContext *fisier, AVFrame *cadru)
+{
+    for (;;) {
+        const int cod = av_buffersink_get_frame(iesire, cadru);
+        if (cod == AVERROR(EAGAIN) || cod == AVERROR_EOF)
+            return;
+        verifica(cod, "Filmul nu poate fi pregătit");
+        cadru->pict_type = AV_PICTURE_TYPE_NONE;
+        codare.scrie(fisier, cadru);
+        av_frame_unref(cadru);
+    }
+}
+
+} // namespace
+
+void exporta(const QString &sursa, const QString &destinatie, const ParametriExport &p)
+{
+    if (p.iesire.width() < 2 || p.iesire.height() < 2 || p.decupaj.width() <= 0 || p.decupaj.height() <= 0
+        || p.rataCadre < 1)
+        throw EroareFilm(QStringLiteral("Filmul nu poate fi pregătit pentru rețele."));
+
+    Intrare intrare = deschide(sursa);
+    const int indexVideo = av_find_best_stream(intrare.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (indexVideo < 0)
+        throw EroareFilm(QStringLiteral("Filmul nu are imagine."));
+    const int indexAudio = av_find_best_stream(intrare.get(), AVMEDIA_TYPE_AUDIO, -1, indexVideo, nullptr, 0);
+    for (unsigned i = 0; i < intrare->nb_streams; ++i) {
+        if (int(i) != indexVideo && int(i) != indexAudio)
+            intrare->streams[i]->discard = AVDISCARD_ALL;
+    }
+    AVStream *fluxVideo = intrare->streams[indexVideo];
+    AVStream *fluxAudio = indexAudio >= 0 ? intrare->streams[indexAudio] : nullptr;
+    const int rotatieVideo = rotatie(fluxVideo);
+    Codec decodorVideo = decodor(fluxVideo, 0);
+    Codec decodorAudio = fluxAudio ? decodor(fluxAudio, 0) : Codec();
+    const int64_t inceput = intrare->start_time != AV_NOPTS_VALUE ? intrare->start_time : 0;
+
+    Iesire iesire;
+    iesire.cale = destinatie;
+    const QByteArray numeIesire = QFile::encodeName(destinatie);
+    verifica(avformat_alloc_output_context2(&iesire.context, nullptr, "mp4", numeIesire.constData()),
+             "Filmul nu poate fi scris");
+
+    Codare video;
+    {
+        const AVCodec *codec = avcodec_find_encoder_by_name("libx264");
+        if (!codec)
+            throw EroareFilm(QStringLiteral("Codorul H.264 lipsește."));
+        video.codor.reset(avcodec_alloc_context3(codec));
+        AVCodecContext *c = video.codor.get();
+        c->width = p.iesire.width();
+        c->height = p.iesire.height();
+        c->pix_fmt = AV_PIX_FMT_YUV420P;
+        c->sample_aspect_ratio = AVRational{1, 1};
+        c->time_base = AVRational{1, p.rataCadre};
+        c->framerate = AVRational{p.rataCadre, 1};
+        c->color_primaries = AVCOL_PRI_BT709;
+        c->color_trc = AVCOL_TRC_BT709;
+        c->colorspace = AVCOL_SPC_BT709;
+        c->color_range = AVCOL_RANGE_MPEG;
+        if (iesire.context->oformat->flags & AVFMT_GLOBALHEADER)
+            c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        AVDictionary *optiuni = nullptr;
+        av_dict_set(&optiuni, "preset", "fast", 0);
+        av_dict_set(&optiuni, "crf", "18", 0);
+        av_dict_set(&optiuni, "profile", "high", 0);
+        const int cod = avcodec_open2(c, codec, &optiuni);
+        av_dict_free(&optiuni);
+        verifica(cod, "Codorul H.264 nu pornește");
+        video.flux = avformat_new_stream(iesire.context, nullptr);
+        verifica(avcodec_parameters_from_context(video.flux->codecpar, c), "Filmul nu poate fi scris");
+        video.flux->time_base = c->time_base;
+        video.flux->avg_frame_rate = c->framerate;
+    }
+
+    Codare audio;
+    if (decodorAudio) {
+        const AVCodec *codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+        if (!codec)
+            throw EroareFilm(QStringLiteral("Codorul AAC lipsește."));
+        audio.codor.reset(avcodec_alloc_context3(codec));
+        AVCodecContext *c = audio.codor.get();
+        c->sample_fmt = AV_SAMPLE_FMT_FLTP;
+        c->sample_rate = rataAac(decodorAudio->sample_rate);
+        av_channel_layout_default(&c->ch_layout, decodorAudio->ch_layout.nb_channels == 1 ? 1 : 2);
+        c->bit_rate = 192000;
+        c->time_base = AVRational{1, c->sample_rate};
+        if (iesire.context->oformat->flags & AVFMT_GLOBALHEADER)
+            c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        verifica(avcodec_open2(c, codec, nullptr), "Codorul AAC nu pornește");
+        audio.flux = avformat_new_stream(iesire.context, nullptr);
+        verifica(avcodec_parameters_from_context(audio.flux->codecpar, c), "Filmul nu poate fi scris");
+        audio.flux->time_base = c->time_base;
+    }
+
+    verifica(avio_open(&iesire.context->pb, numeIesire.constData(), AVIO_FLAG_WRITE), "Filmul nu poate fi scris");
+    iesire.deschis = true;
+    {
+        AVDictionary *optiuni = nullptr;
+        // The index goes before the media, so networks can start reading the film at once.
+        av_dict_set(&optiuni, "movflags", "+faststart", 0);
+        const int cod = avformat_write_header(iesire.context, &optiuni);
+        av_dict_free(&optiuni);
+        verifica(cod, "Filmul nu poate fi scris");
+    }
+
+    const QRect decupaj(QPoint(int(std::lround(p.decupaj.left())), int(std::lround(p.decupaj.top()))),
+                        QPoint(int(std::lround(p.decupaj.left() + p.decupaj.width())) - 1,
+                               int(std::lround(p.decupaj.top() + p.decupaj.height())) - 1));
+    GrafVideo grafV;
+    bool areGrafV = false;
+    GrafAudio grafA;
+    if (decodorAudio)
+        grafA = grafAudio(decodorAudio.get(), audio.codor.get());
+
+    Pachet pachet = pachetNou();
+    Cadru decodat = cadruNou();
+    Cadru filtrat = cadruNou();
+
+    auto primesteVideo = [&](bool sfarsit) {
+        for (;;) {
+            const int cod = avcodec_receive_frame(decodorVideo.get(), decodat.get());
+            if (cod == AVERROR(EAGAIN) || cod == AVERROR_EOF)
+                break;
+            verifica(cod, "Filmul nu poate fi decodat");
+            if (p.anulat && p.anulat->load())
+                throw Anulare();
+            const int64_t pts = decodat->best_effort_timestamp;
+            decodat->pts = pts == AV_NOPTS_VALUE ? AV_NOPTS_VALUE
+                                                 : pts - av_rescale_q(inceput, AV_TIME_BASE_Q, fluxVideo->time_base);
+            if (!areGrafV) {
+                QString filtre = filtreDreapta(rotatieVideo, decodat.get());
+                if (!filtre.isEmpty())
+                    filtre += QLatin1Char(',');
+                filtre += QStringLiteral("crop=w=%1:h=%2:x=%3:y=%4:exact=1,"
+                                         "scale=w=%5:h=%6:flags=bicubic:out_color_matrix=bt709:out_range=tv,"
+                                         "fps=fps=%7,format=yuv420p")
+                              .arg(decupaj.width())
+                              .arg(decupaj.height())
+                              .arg(decupaj.x())
+                              .arg(decupaj.y())
+                              .arg(p.iesire.width())
+                              .arg(p.iesire.height())
+                              .arg(p.rataCadre);
+                grafV = grafVideo(decodat.get(), fluxVideo->time_base, filtre);
+                areGrafV = true;
+            }
+            trimite(grafV, decodat.get());
+            av_frame_unref(decodat.get());
+            golesteGraf(grafV.iesire, video, iesire.context, filtrat.get());
+        }
+        if (sfarsit && areGrafV) {
+            trimite(grafV, nullptr);
+            golesteGraf(grafV.iesire, video, iesire.context, filtrat.get());
+        }
+    };
+    auto primesteAudio = [&](bool sfarsit) {
+        for (;;) {
+            const int cod = avcodec_receive_frame(decodorAudio.get(), decodat.get());
+            if (cod == AVERROR(EAGAIN) || cod == AVERROR_EOF)
+                break;
+            verifica(cod, "Sunetul filmului nu poate fi decodat");
+            const int64_t pts = decodat->best_effort_timestamp;
+            decodat->pts = pts == AV_NOPTS_VALUE
+                               ? AV_NOPTS_VALUE
+                               : av_rescale_q(pts - av_rescale_q(inceput, AV_TIME_BASE_Q, fluxAudio->time_base),
+                                              fluxAudio->time_base, AVRational{1, decodorAudio->sample_rate});
+            verifica(av_buffersrc_add_frame_flags(grafA.intrare, decodat.get(), 0), "Sunetul filmului nu poate fi pregătit");
+            golesteGraf(grafA.iesire, audio, iesire.context, filtrat.get());
+        }
+        if (sfarsit) {
+            verifica(av_buffersrc_add_frame_flags(grafA.intrare, nullptr, 0), "Sunetul filmului nu poate fi pregătit");
+            golesteGraf(grafA.iesire, audio, iesire.context, filtrat.get());
+        }
+    };
+
+    for (;;) {
+        const int citit = av_read_frame(intrare.get(), pachet.get());
+        if (citit == AVERROR_EOF)
+            break;
+        verifica(citit, "Filmul nu poate fi citit");
+        if (pachet->stream_index == indexVideo) {
+            const int cod = avcodec_send_packet(decodorVideo.get(), pachet.get());
+            if (cod < 0 && cod != AVERROR_INVALIDDATA)
+                verifica(cod, "Filmul nu poate fi decodat");
+            primesteVideo(false);
+        } else if (pachet->stream_index == indexAudio) {
+            const int cod = avcodec_send_packet(decodorAudio.get(), pachet.get());
+            if (cod < 0 && cod != AVERROR_INVALIDDATA)
+                verifica(cod, "Sunetul filmului nu poate fi decodat");
+            primesteAudio(false);
+        }
+        av_packet_unref(pachet.get());
+    }
+
+    avcodec_send_packet(decodorVideo.get(), nullptr);
+    primesteVideo(true);
+    if (!areGrafV)
+        throw EroareFilm(QStringLiteral("Filmul nu are imagine."));
+    video.scrie(iesire.context, nullptr);
+    if (decodorAudio) {
+        avcodec_send_packet(decodorAudio.get(), nullptr);
+        primesteAudio(true);
+        audio.scrie(iesire.context, nullptr);
+    }
+    verifica(av_write_trailer(iesire.context), "Filmul nu poate fi scris");
+    verifica(avio_closep(&iesire.context->pb), "Filmul nu poate fi scris");
+    iesire.deschis = false;
+    iesire.terminat = true;
+}
+
+} // namespace Film

@@ -1,0 +1,76 @@
+#pragma once
+
+// Owners of the media libraries' objects, shared by the film layer's units.
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavfilter/avfilter.h>
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
+#include <libavformat/avformat.h>
+#include <libavutil/display.h>
+#include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
+}
+
+#include "platform/film/film.h"
+
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+namespace Film::Intern {
+
+struct StergeIntrare {
+    void operator()(AVFormatContext *c) const { avformat_close_input(&c); }
+};
+struct StergeCodec {
+    void operator()(AVCodecContext *c) const { avcodec_free_context(&c); }
+};
+struct StergeCadru {
+    void operator()(AVFrame *f) const { av_frame_free(&f); }
+};
+struct StergePachet {
+    void operator()(AVPacket *p) const { av_packet_free(&p); }
+};
+struct StergeGraf {
+    void operator()(AVFilterGraph *g) const { avfilter_graph_free(&g); }
+};
+
+using Intrare = std::unique_ptr<AVFormatContext, StergeIntrare>;
+using Codec = std::unique_ptr<AVCodecContext, StergeCodec>;
+using Cadru = std::unique_ptr<AVFrame, StergeCadru>;
+using Pachet = std::unique_ptr<AVPacket, StergePachet>;
+using Graf = std::unique_ptr<AVFilterGraph, StergeGraf>;
+
+Cadru cadruNou();
+Pachet pachetNou();
+
+QString textAv(int cod);
+// Throws EroareFilm with `ce` and the library's reason when `cod` is an error.
+void verifica(int cod, const char *ce);
+
+Intrare deschide(const QString &cale);
+// Clockwise quarter turns from the stream's display matrix.
+int rotatie(const AVStream *flux);
+Codec decodor(const AVStream *flux, int fire);
+
+// Filters that turn a decoded picture like `model` upright and, for HDR, map it to ordinary
+// 8-bit colours. Empty when nothing needs doing.
+QString filtreDreapta(int rotatie, const AVFrame *model);
+
+// A one-input, one-output graph for pictures shaped like `model`, with `filtre` between them.
+struct GrafVideo {
+    Graf graf;
+    AVFilterContext *intrare = nullptr;
+    AVFilterContext *iesire = nullptr;
+};
+GrafVideo grafVideo(const AVFrame *model, AVRational bazaTimp, const QString &filtre);
+// Pushes `cadru` (or the end, when null) into the graph.
+void trimite(GrafVideo &graf, AVFrame *cadru);
+
+// An RGB picture from a frame of a graph that ends in format=bgra.
+QImage imagineDin(const AVFrame *cadru);
+
+} // namespace Film::Intern

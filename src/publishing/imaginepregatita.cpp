@@ -1,0 +1,190 @@
+#include "publishing/imaginepregatita.h"
+
+#include "platform/atentie.h"
+#include "platform/eroare.h"
+#include "platform/heif.h"
+#include "platform/temporar.h"
+
+#include <QColorSpace>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QUuid>
+
+#include <cmath>
+
+namespace {
+
+constexpr int laturaMaxima = 2048;
+constexpr int calitateJpeg = 92;
+// A JPEG this small holds no real picture: the encoder was handed an empty image.
+constexpr qint64 marimeMinima = 4096;
+
+QString textCitire()
+{
+    return QStringLiteral("Imaginea nu poate fi citită.");
+}
+
+QString textPregatire()
+{
+    return QStringLiteral("Imaginea nu poate fi pregătită.");
+}
+
+QString scrieJpeg(QImage imagine)
+{
+    if (imagine.isNull())
+        throw EroareConexiune(textPregatire());
+    // Networks show untagged pictures as sRGB; a wider space would come out dull.
+    if (imagine.colorSpace().isValid() && imagine.colorSpace() != QColorSpace(QColorSpace::SRgb))
+        imagine.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
+    imagine.setColorSpace(QColorSpace());
+
+    const QString cale = Temporar::folder() + QLatin1Char('/')
+                         + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".jpg");
+    QImageWriter scriitor(cale, "jpeg");
+    scriitor.setQuality(calitateJpeg);
+    if (!scriitor.write(imagine)) {
+        QFile::remove(cale);
+        throw EroareConexiune(textPregatire());
+    }
+    return cale;
+}
+
+QImage citesteRedus(const QString &cale)
+{
+    if (Heif::este(cale))
+        return Heif::citeste(cale, laturaMaxima);
+
+    QImageReader cititor(cale);
+    cititor.setAutoTransform(true);
+    // The size is the stored one, before any turn; the longer side is the same either way.
+    const QSize stocata = cititor.size();
+    const int lunga = std::max(stocata.width(), stocata.height());
+    if (stocata.isValid() && lunga > laturaMaxima) {
+        const double factor = double(laturaMaxima) / lunga;
+        cititor.setScaledSize(QSize(std::max(1, int(std::lround(stocata.width() * factor))),
+                                    std::max(1, int(std::lround(stocata.height() * factor)))));
+    }
+    QImage imagine = cititor.read();
+    if (imagine.isNull())
+        return imagine;
+    if (std::max(imagine.width(), imagine.height()) > laturaMaxima)
+        imagine = imagine.scaled(laturaMaxima, laturaMaxima, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return imagine;
+}
+
+bool raportBun(double raport)
+{
+    return std::isfinite(raport) && raport > 0;
+}
+
+} // namespace
+
+ImaginePregatita ImaginePregatita::pregatesteImagine(const QImage &imagine)
+{
+    const QString cale = scrieJpeg(imagine);
+    const QFileInfo info(cale);
+    if (!info.exists() || info.size() <= marimeMinima) {
+        QFile::remove(cale);
+        throw EroareConexiune(QStringLiteral("Imaginea a ieșit goală la pregătire. Încearcă din nou."));
+    }
+    return ImaginePregatita{cale, imagine.width(), imagine.height()};
+}
+
+ImaginePregatita ImaginePregatita::pregatesteFisier(const QString &cale)
+{
+    const QImage imagine = citesteRedus(cale);
+    if (imagine.isNull())
+        throw EroareConexiune(textCitire());
+    return ImaginePregatita{scrieJpeg(imagine), imagine.width(), imagine.height()};
+}
+
+std::optional<QImage> incarcaImagine(const QString &cale)
+{
+    QImage imagine;
+    if (Heif::este(cale)) {
+        imagine = Heif::citeste(cale);
+    } else {
+        QImageReader cititor(cale);
+        cititor.setAutoTransform(false);
+        imagine = cititor.read();
+    }
+    if (imagine.isNull())
+        return std::nullopt;
+    return imagine;
+}
+
+QRectF zonaDeAtentie(const QImage &imagine)
+{
+    const QRectF intreaga(0, 0, 1, 1);
+    const QList<QRectF> obiecte = Atentie::analiza()->obiecte(imagine);
+    if (obiecte.isEmpty())
+        return intreaga;
+    QRectF uniune = obiecte.first();
+    for (qsizetype i = 1; i < obiecte.size(); ++i)
+        uniune = uniune.united(obiecte.at(i));
+    const QRectF zona(uniune.left(), 1.0 - uniune.bottom(), uniune.width(), uniune.height());
+    if (!std::isfinite(zona.x()) || !std::isfinite(zona.y()) || !std::isfinite(zona.width())
+        || !std::isfinite(zona.height()) || zona.width() <= 0 || zona.height() <= 0)
+        return intreaga;
+    return zona;
+}
+
+std::optional<QImage> completeazaCuAlb(const QImage &imagine, double raport)
+{
+    if (imagine.isNull() || !raportBun(raport))
+        return std::nullopt;
+    const double w = imagine.width();
+    const double h = imagine.height();
+    double latime = w;
+    double inaltime = h;
+    if (w / h > raport) {
+        const double dorita = raport > 1 ? std::ceil(w / raport) : std::floor(w / raport);
+        inaltime = std::max(h, dorita);
+    } else {
+        const double dorita = raport < 1 ? std::ceil(raport * h) : std::floor(raport * h);
+        latime = std::max(w, dorita);
+    }
+    if (latime > 65535 || inaltime > 65535)
+        return std::nullopt;
+
+    QImage panza(int(latime), int(inaltime), QImage::Format_RGB32);
+    if (panza.isNull())
+        return std::nullopt;
+    panza.setColorSpace(QColorSpace(QColorSpace::SRgb));
+    panza.fill(Qt::white);
+    // Leftover columns go to the right and leftover rows to the top: the picture sits on the
+    // lower of the two middle rows.
+    const int restX = panza.width() - imagine.width();
+    const int restY = panza.height() - imagine.height();
+    const int x = restX / 2;
+    const int y = restY - restY / 2;
+    QPainter pictor(&panza);
+    pictor.setRenderHint(QPainter::SmoothPixmapTransform);
+    pictor.drawImage(QPoint(x, y), imagine);
+    pictor.end();
+    return panza;
+}
+
+QRectF dreptunghiDecupaj(int latime, int inaltime, double raport, double centruX, double centruY, double marire)
+{
+    if (latime < 1 || inaltime < 1)
+        return QRectF(0, 0, std::max(latime, 0), std::max(inaltime, 0));
+    if (!raportBun(raport))
+        return QRectF(0, 0, latime, inaltime);
+    const double W = latime;
+    const double H = inaltime;
+
+    // Only the width of the largest crop matters: a frame narrower than the ratio keeps its width.
+    const double latimeMaxima =
+        W / H > raport ? std::min(raport < 1 ? std::ceil(raport * H) : std::floor(raport * H), W) : W;
+
+    // The height follows the shrunk width, not the largest crop's height, so both keep the ratio.
+    const double w = std::max(std::floor(latimeMaxima / std::max(1.0, marire)), 1.0);
+    const double h = std::min(std::max(raport < 1 ? std::floor(w / raport) : std::ceil(w / raport), 1.0), H);
+    const double x = std::floor(std::min(W - w, std::max(0.0, centruX * W - w / 2)));
+    const double y = std::floor(std::min(H - h, std::max(0.0, centruY * H - h / 2)));
+    return QRectF(x, y, w, h);
+}

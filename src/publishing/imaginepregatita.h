@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+
+// A photo written as an upload-ready JPEG in the private temporary folder. Once returned, the
+// file belongs to the caller.
+struct ImaginePregatita {
+    QString fisier;
+    int latime = 0;
+    int inaltime = 0;
+
+    // Writes an image already in memory. Throws EroareConexiune when it cannot be written or the
+    // JPEG comes out suspiciously small (a blank result), in which case no file is left.
+    static ImaginePregatita pregatesteImagine(const QImage &imagine);
+    // Reads a photo (any format the image reader knows, HEIC included), turns it upright, caps
+    // its longer side at 2,048 pixels and writes it. Throws EroareConexiune.
+    static ImaginePregatita pregatesteFisier(const QString &cale);
+};
+
+// The first image of the file, decoded at once, with no orientation applied; none when the file
+// holds no readable image.
+std::optional<QImage> incarcaImagine(const QString &cale);
+
+// The part of the picture that draws the eye, in unit coordinates with the origin at the
+// top-left corner; the whole picture when nothing stands out.
+QRectF zonaDeAtentie(const QImage &imagine);
+
+// The picture centred on a white canvas of the width/height ratio `raport`, never smaller than
+// the picture. None for an empty picture, a ratio that is not a positive number, or a canvas that
+// cannot be made.
+std::optional<QImage> completeazaCuAlb(const QImage &imagine, double raport);
+
+// The crop of a `latime` x `inaltime` frame for the ratio `raport`, centred on the framing centre
+// (unit coordinates from the top-left corner) and shrunk by the zoom, in whole pixels. A ratio
+// that is not a positive number or an empty frame gives the whole frame.
+QRectF dreptunghiDecupaj(int latime, int inaltime, double raport, double centruX, double centruY, double marire);

@@ -1,0 +1,377 @@
+#include "imaginidetest.h"
+#include "mediadetest.h"
+#include "mediudetest.h"
+#include "platform/atentie.h"
+#include "platform/eroare.h"
+#include "platform/temporar.h"
+#include "publishing/imaginepregatita.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QImageReader>
+#include <QRegularExpression>
+
+#include <libheif/heif.h>
+
+#include <cmath>
+
+namespace {
+
+// Stands in for the analysis with boxes given by the test.
+class AnalizaFixa : public Atentie::Analiza
+{
+public:
+    explicit AnalizaFixa(QList<QRectF> obiecte)
+        : m_obiecte(std::move(obiecte))
+    {
+    }
+    QList<QRectF> obiecte(const QImage &) const override { return m_obiecte; }
+
+private:
+    QList<QRectF> m_obiecte;
+};
+
+QStringList fisiereTemporare()
+{
+    return QDir(Temporar::folder()).entryList(QDir::Files | QDir::Hidden);
+}
+
+// Random pixels compress badly, so their JPEG is comfortably large.
+QImage zgomot(int latime, int inaltime)
+{
+    QImage imagine(latime, inaltime, QImage::Format_RGB32);
+    quint32 stare = 12345;
+    for (int y = 0; y < inaltime; ++y) {
+        auto *linie = reinterpret_cast<QRgb *>(imagine.scanLine(y));
+        for (int x = 0; x < latime; ++x) {
+            stare = stare * 1664525u + 1013904223u;
+            linie[x] = 0xff000000u | (stare >> 8);
+        }
+    }
+    return imagine;
+}
+
+bool scrieHeic(const QImage &imagine, const QString &cale)
+{
+    heif_context *context = heif_context_alloc();
+    heif_encoder *codor = nullptr;
+    bool reusit = heif_context_get_encoder_for_format(context, heif_compression_HEVC, &codor).code == heif_error_Ok;
+    heif_image *img = nullptr;
+    if (reusit)
+        reusit = heif_image_create(imagine.width(), imagine.height(), heif_colorspace_RGB,
+                                   heif_chroma_interleaved_RGB, &img).code == heif_error_Ok;
+    if (reusit) {
+        heif_image_add_plane(img, heif_channel_interleaved, imagine.width(), imagine.height(), 8);
+        int pas = 0;
+        uint8_t *date = heif_image_get_plane(img, heif_channel_interleaved, &pas);
+        const QImage rgb = imagine.convertToFormat(QImage::Format_RGB888);
+        for (int y = 0; y < rgb.height(); ++y)
+            memcpy(date + y * pas, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+        heif_encoder_set_lossy_quality(codor, 80);
+        reusit = heif_context_encode_image(context, img, codor, nullptr, nullptr).code == heif_error_Ok
+                 && heif_context_write_to_file(context, QFile::encodeName(cale).constData()).code == heif_error_Ok;
+    }
+    if (img)
+        heif_image_release(img);
+    if (codor)
+        heif_encoder_release(codor);
+    heif_context_free(context);
+    return reusit;
+}
+
+} // namespace
+
+class TestImaginePregatita : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        Atentie::foloseste(nullptr);
+    }
+
+    void dreptunghiDecupaj_data()
+    {
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<double>("raport");
+        QTest::addColumn<double>("cx");
+        QTest::addColumn<double>("cy");
+        QTest::addColumn<double>("marire");
+        QTest::addColumn<QRectF>("asteptat");
+        QTest::newRow("9:16 din lat, centru") << 1920 << 1080 << 0.5625 << 0.5 << 0.5 << 1.0 << QRectF(656, 0, 608, 1080);
+        QTest::newRow("9:16 marire 2") << 1920 << 1080 << 0.5625 << 0.5 << 0.5 << 2.0 << QRectF(808, 270, 304, 540);
+        QTest::newRow("marire sub 1 conteaza 1") << 1920 << 1080 << 0.5625 << 0.5 << 0.5 << 0.5 << QRectF(656, 0, 608, 1080);
+        QTest::newRow("centru stanga sus") << 1920 << 1080 << 0.5625 << 0.0 << 0.0 << 1.0 << QRectF(0, 0, 608, 1080);
+        QTest::newRow("centru dreapta jos") << 1920 << 1080 << 0.5625 << 1.0 << 1.0 << 1.0 << QRectF(1312, 0, 608, 1080);
+        QTest::newRow("16:9 din inalt") << 1080 << 1920 << 16.0 / 9.0 << 0.5 << 0.5 << 1.0 << QRectF(0, 656, 1080, 608);
+        QTest::newRow("4:5 marire 1,5") << 1080 << 1920 << 0.8 << 0.5 << 0.3 << 1.5 << QRectF(180, 126, 720, 900);
+        QTest::newRow("1:1 din 4:3") << 4000 << 3000 << 1.0 << 0.5 << 0.5 << 1.0 << QRectF(500, 0, 3000, 3000);
+        QTest::newRow("cadru de un pixel") << 1 << 1 << 0.5625 << 0.5 << 0.5 << 3.0 << QRectF(0, 0, 1, 1);
+        QTest::newRow("raport zero") << 640 << 480 << 0.0 << 0.5 << 0.5 << 1.0 << QRectF(0, 0, 640, 480);
+        QTest::newRow("raport negativ") << 640 << 480 << -1.0 << 0.5 << 0.5 << 1.0 << QRectF(0, 0, 640, 480);
+        QTest::newRow("raport NaN") << 640 << 480 << std::nan("") << 0.5 << 0.5 << 1.0 << QRectF(0, 0, 640, 480);
+        QTest::newRow("raport infinit") << 640 << 480 << qInf() << 0.5 << 0.5 << 1.0 << QRectF(0, 0, 640, 480);
+        QTest::newRow("centru NaN ramane in cadru") << 640 << 480 << 1.0 << std::nan("") << 0.5 << 2.0 << QRectF(0, 120, 240, 240);
+    }
+    void dreptunghiDecupaj()
+    {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(double, raport);
+        QFETCH(double, cx);
+        QFETCH(double, cy);
+        QFETCH(double, marire);
+        QFETCH(QRectF, asteptat);
+        QCOMPARE(::dreptunghiDecupaj(w, h, raport, cx, cy, marire), asteptat);
+    }
+
+    void completeazaCuAlb_data()
+    {
+        QTest::addColumn<QSize>("imagine");
+        QTest::addColumn<double>("raport");
+        QTest::addColumn<QSize>("panza");
+        QTest::addColumn<QPoint>("loc");
+        QTest::newRow("lata spre 4:5") << QSize(1200, 800) << 0.8 << QSize(1200, 1500) << QPoint(0, 350);
+        QTest::newRow("inalta spre 16:9") << QSize(800, 1200) << 16.0 / 9.0 << QSize(2133, 1200) << QPoint(666, 0);
+        QTest::newRow("patrat ramane") << QSize(1000, 1000) << 1.0 << QSize(1000, 1000) << QPoint(0, 0);
+        // 251 white rows: the odd one goes on top.
+        QTest::newRow("rand impar sus") << QSize(1001, 1000) << 0.8 << QSize(1001, 1251) << QPoint(0, 126);
+        QTest::newRow("coloana impara la dreapta") << QSize(101, 200) << 1.0 << QSize(200, 200) << QPoint(49, 0);
+    }
+    void completeazaCuAlb()
+    {
+        QFETCH(QSize, imagine);
+        QFETCH(double, raport);
+        QFETCH(QSize, panza);
+        QFETCH(QPoint, loc);
+        QImage neagra(imagine, QImage::Format_RGB32);
+        neagra.fill(Qt::black);
+        const auto rezultat = ::completeazaCuAlb(neagra, raport);
+        QVERIFY(rezultat);
+        QCOMPARE(rezultat->size(), panza);
+        // The picture's corners are black and the white starts right outside them.
+        const QRect zona(loc, imagine);
+        QCOMPARE(rezultat->pixel(zona.topLeft()), qRgb(0, 0, 0));
+        QCOMPARE(rezultat->pixel(zona.bottomRight()), qRgb(0, 0, 0));
+        if (zona.top() > 0)
+            QCOMPARE(rezultat->pixel(zona.left(), zona.top() - 1), qRgb(255, 255, 255));
+        if (zona.bottom() < panza.height() - 1)
+            QCOMPARE(rezultat->pixel(zona.left(), zona.bottom() + 1), qRgb(255, 255, 255));
+        if (zona.left() > 0)
+            QCOMPARE(rezultat->pixel(zona.left() - 1, zona.top()), qRgb(255, 255, 255));
+        if (zona.right() < panza.width() - 1)
+            QCOMPARE(rezultat->pixel(zona.right() + 1, zona.top()), qRgb(255, 255, 255));
+    }
+
+    void completeazaCuAlbRefuzaCeNuSePoate()
+    {
+        QImage imagine(10, 10, QImage::Format_RGB32);
+        QVERIFY(!::completeazaCuAlb(imagine, 0));
+        QVERIFY(!::completeazaCuAlb(imagine, -1));
+        QVERIFY(!::completeazaCuAlb(imagine, std::nan("")));
+        QVERIFY(!::completeazaCuAlb(QImage(), 1));
+    }
+
+    void zonaUnesteObiecteleSiIntoarceAxa()
+    {
+        Atentie::foloseste(std::make_shared<AnalizaFixa>(
+            QList<QRectF>{QRectF(0.1, 0.6, 0.2, 0.2), QRectF(0.5, 0.1, 0.2, 0.3)}));
+        const QRectF zona = zonaDeAtentie(QImage(10, 10, QImage::Format_RGB32));
+        QCOMPARE(zona.x(), 0.1);
+        QCOMPARE(zona.y(), 1.0 - 0.8);
+        QVERIFY(qFuzzyCompare(zona.width(), 0.6));
+        QVERIFY(qFuzzyCompare(zona.height(), 0.7));
+    }
+
+    void faraObiecteEsteToataImaginea()
+    {
+        Atentie::foloseste(std::make_shared<AnalizaFixa>(QList<QRectF>{}));
+        QCOMPARE(zonaDeAtentie(QImage(10, 10, QImage::Format_RGB32)), QRectF(0, 0, 1, 1));
+    }
+
+    void imagineUniformaDaToataImaginea_data()
+    {
+        QTest::addColumn<QColor>("culoare");
+        QTest::newRow("gri") << QColor(128, 128, 128);
+        QTest::newRow("negru") << QColor(Qt::black);
+        QTest::newRow("alb") << QColor(Qt::white);
+    }
+    void imagineUniformaDaToataImaginea()
+    {
+        QFETCH(QColor, culoare);
+        QImage imagine(400, 300, QImage::Format_RGB32);
+        imagine.fill(culoare);
+        QCOMPARE(zonaDeAtentie(imagine), QRectF(0, 0, 1, 1));
+    }
+
+    void analizaGasesteSubiectulPeFundalLinistit_data()
+    {
+        QTest::addColumn<QRect>("subiect");
+        QTest::newRow("jos la dreapta") << QRect(260, 170, 60, 60);
+        QTest::newRow("sus la stanga") << QRect(40, 30, 70, 50);
+        QTest::newRow("in mijloc") << QRect(170, 120, 60, 60);
+    }
+    void analizaGasesteSubiectulPeFundalLinistit()
+    {
+        QFETCH(QRect, subiect);
+        QImage imagine(400, 300, QImage::Format_RGB32);
+        imagine.fill(QColor(90, 110, 100));
+        QPainter pictor(&imagine);
+        pictor.fillRect(subiect, QColor(250, 40, 40));
+        pictor.end();
+        const QRectF zona = zonaDeAtentie(imagine);
+        const QPointF centru(subiect.center().x() / 400.0, subiect.center().y() / 300.0);
+        QVERIFY2(zona.contains(centru), qPrintable(QDebug::toString(zona)));
+        QVERIFY2(zona.width() < 0.6 && zona.height() < 0.6, qPrintable(QDebug::toString(zona)));
+        QVERIFY(QRectF(0, 0, 1, 1).contains(zona));
+    }
+
+    void orientareaFotografieiEsteAplicata_data()
+    {
+        QTest::addColumn<int>("orientare");
+        QTest::addColumn<QSize>("marime");
+        QTest::addColumn<QStringList>("sferturi");
+        const QSize lat(400, 300), inalt(300, 400);
+        QTest::newRow("1") << 1 << lat << QStringList{"rosu", "verde", "albastru", "alb"};
+        QTest::newRow("2 oglindit") << 2 << lat << QStringList{"verde", "rosu", "alb", "albastru"};
+        QTest::newRow("3 intors") << 3 << lat << QStringList{"alb", "albastru", "verde", "rosu"};
+        QTest::newRow("4 oglindit vertical") << 4 << lat << QStringList{"albastru", "alb", "rosu", "verde"};
+        QTest::newRow("5 transpus") << 5 << inalt << QStringList{"rosu", "albastru", "verde", "alb"};
+        QTest::newRow("6 sfert spre dreapta") << 6 << inalt << QStringList{"albastru", "rosu", "alb", "verde"};
+        QTest::newRow("7 transversal") << 7 << inalt << QStringList{"alb", "verde", "albastru", "rosu"};
+        QTest::newRow("8 sfert spre stanga") << 8 << inalt << QStringList{"verde", "alb", "rosu", "albastru"};
+    }
+    void orientareaFotografieiEsteAplicata()
+    {
+        QFETCH(int, orientare);
+        QFETCH(QSize, marime);
+        QFETCH(QStringList, sferturi);
+        QTemporaryDir dir;
+        const QString cale = MediaDeTest::scrie(dir.filePath("foto.jpg"),
+                                                MediaDeTest::jpegCuOrientare(MediaDeTest::sferturi({400, 300}), orientare));
+        const ImaginePregatita p = ImaginePregatita::pregatesteFisier(cale);
+        QCOMPARE(QSize(p.latime, p.inaltime), marime);
+        const QImage scrisa(p.fisier);
+        QCOMPARE(scrisa.size(), marime);
+        QCOMPARE(MediaDeTest::culoriSferturi(scrisa), sferturi);
+        QFile::remove(p.fisier);
+    }
+
+    void fotografieMareEsteRedusaLa2048()
+    {
+        QTemporaryDir dir;
+        const QString cale = MediaDeTest::scrie(dir.filePath("mare.jpg"),
+                                                MediaDeTest::jpegCuOrientare(MediaDeTest::sferturi({4000, 3000}), 6));
+        const ImaginePregatita p = ImaginePregatita::pregatesteFisier(cale);
+        QCOMPARE(QSize(p.latime, p.inaltime), QSize(1536, 2048));
+        QImageReader cititor(p.fisier);
+        QCOMPARE(cititor.format(), QByteArray("jpeg"));
+        QCOMPARE(cititor.size(), QSize(1536, 2048));
+        QCOMPARE(MediaDeTest::culoriSferturi(cititor.read()),
+                 (QStringList{"albastru", "rosu", "alb", "verde"}));
+        QFile::remove(p.fisier);
+    }
+
+    void fotografieMicaIsiPastreazaMarimea()
+    {
+        QTemporaryDir dir;
+        const QString cale = dir.filePath("mic.png");
+        ImaginiDeTest::gradient(1200, 900).save(cale);
+        const ImaginePregatita p = ImaginePregatita::pregatesteFisier(cale);
+        QCOMPARE(QSize(p.latime, p.inaltime), QSize(1200, 900));
+        QVERIFY(Temporar::esteInauntru(p.fisier));
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\.jpg$"))
+                    .match(QFileInfo(p.fisier).fileName())
+                    .hasMatch());
+        QFile::remove(p.fisier);
+    }
+
+    void heicEsteCititSiRedus()
+    {
+        QTemporaryDir dir;
+        const QString cale = dir.filePath("poza.heic");
+        if (!scrieHeic(MediaDeTest::sferturi({2400, 1600}), cale))
+            QSKIP("libheif cannot encode HEVC here");
+        const ImaginePregatita p = ImaginePregatita::pregatesteFisier(cale);
+        QCOMPARE(QSize(p.latime, p.inaltime), QSize(2048, 1365));
+        QCOMPARE(MediaDeTest::culoriSferturi(QImage(p.fisier)), (QStringList{"rosu", "verde", "albastru", "alb"}));
+        QFile::remove(p.fisier);
+    }
+
+    void fisierNecititNuScrieNimic_data()
+    {
+        QTest::addColumn<QByteArray>("continut");
+        QTest::addColumn<QString>("nume");
+        const QByteArray jpeg = MediaDeTest::jpegCuOrientare(ImaginiDeTest::gradient(200, 200), 1);
+        QTest::newRow("text") << QByteArray("nu sunt o fotografie\n") << QStringLiteral("text.jpg");
+        QTest::newRow("jpeg taiat") << jpeg.left(100) << QStringLiteral("taiat.jpg");
+        QTest::newRow("gol") << QByteArray() << QStringLiteral("gol.png");
+        QTest::newRow("heic fals") << QByteArray("\0\0\0\x18" "ftypheic\0\0\0\0", 16) << QStringLiteral("fals.heic");
+        QTest::newRow("lipsa") << QByteArray() << QString();
+    }
+    void fisierNecititNuScrieNimic()
+    {
+        QFETCH(QByteArray, continut);
+        QFETCH(QString, nume);
+        QTemporaryDir dir;
+        const QString cale = nume.isEmpty() ? dir.filePath("nu-exista.jpg") : MediaDeTest::scrie(dir.filePath(nume), continut);
+        const QStringList inainte = fisiereTemporare();
+        try {
+            ImaginePregatita::pregatesteFisier(cale);
+            QFAIL("a fost pregătită");
+        } catch (const EroareConexiune &e) {
+            QCOMPARE(e.errorDescription(), QStringLiteral("Imaginea nu poate fi citită."));
+        }
+        QCOMPARE(fisiereTemporare(), inainte);
+    }
+
+    void imagineGoalaEsteRefuzataSiStearsa()
+    {
+        QImage mica(16, 16, QImage::Format_RGB32);
+        mica.fill(Qt::gray);
+        const QStringList inainte = fisiereTemporare();
+        try {
+            ImaginePregatita::pregatesteImagine(mica);
+            QFAIL("a fost pregătită");
+        } catch (const EroareConexiune &e) {
+            QCOMPARE(e.errorDescription(), QStringLiteral("Imaginea a ieșit goală la pregătire. Încearcă din nou."));
+        }
+        QCOMPARE(fisiereTemporare(), inainte);
+    }
+
+    void imagineDinMemorieEsteScrisa()
+    {
+        const ImaginePregatita p = ImaginePregatita::pregatesteImagine(zgomot(200, 150));
+        QCOMPARE(QSize(p.latime, p.inaltime), QSize(200, 150));
+        QVERIFY(QFileInfo(p.fisier).size() > 4096);
+        QCOMPARE(QImageReader(p.fisier).format(), QByteArray("jpeg"));
+        QFile::remove(p.fisier);
+    }
+
+    void imagineNulaNuPoateFiPregatita()
+    {
+        try {
+            ImaginePregatita::pregatesteImagine(QImage());
+            QFAIL("a fost pregătită");
+        } catch (const EroareConexiune &e) {
+            QCOMPARE(e.errorDescription(), QStringLiteral("Imaginea nu poate fi pregătită."));
+        }
+    }
+
+    void incarcaImagineNuRotesteSiRefuzaText()
+    {
+        QTemporaryDir dir;
+        const QString foto = MediaDeTest::scrie(dir.filePath("o6.jpg"),
+                                                MediaDeTest::jpegCuOrientare(MediaDeTest::sferturi({40, 30}), 6));
+        const auto imagine = incarcaImagine(foto);
+        QVERIFY(imagine);
+        QCOMPARE(imagine->size(), QSize(40, 30));
+        QVERIFY(!incarcaImagine(MediaDeTest::scrie(dir.filePath("t.jpg"), "text")));
+        QVERIFY(!incarcaImagine(dir.filePath("lipsa.jpg")));
+    }
+};
+
+CORVALINA_TEST_MAIN(TestImaginePregatita)
+#include "tst_imaginepregatita.moc"
