@@ -152,6 +152,9 @@ QString folderPostariDirecte(const LocFirma &loc, const QDateTime &data)
                              .arg(ziua.year(), 4, 10, QChar(u'0'))
                              .arg(ziua.month(), 2, 10, QChar(u'0'));
     const QString folder = alatura(alatura(loc.folderFirma, Foldere::campanii), nume);
+    // Direct posts are saved from background tasks: without the lock a second save could find the
+    // file missing and write the empty campaign over the first save's post.
+    auto blocare = Campanii::blocheaza(alatura(folder, QStringLiteral("campanie.json")));
     if (QFileInfo::exists(alatura(folder, QStringLiteral("campanie.json"))))
         return folder;
 

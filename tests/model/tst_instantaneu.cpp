@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QJsonArray>
 #include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace {
 
@@ -199,6 +200,25 @@ private slots:
         const Campanie c = Campanii::citeste(folder);
         QCOMPARE(c.postari.size(), 2);
         QCOMPARE(c.postate, QSet<QString>{id});
+    }
+
+    void postariDirecteDeodataIntrOLunaNoua()
+    {
+        // Saves running at once in a month without its campaign yet: none may write the empty
+        // campaign over another's post. Several fresh months make the race likely to show.
+        const LocFirma loc{m_dir->path(), QStringLiteral("Ana"), QStringLiteral("Ana")};
+        InstantaneuPostare s;
+        s.text = QStringLiteral("direct");
+        for (int luna = 1; luna <= 6; ++luna) {
+            const QDateTime cand(QDate(2026, luna, 10), QTime(9, 0));
+            std::vector<QCoro::Task<std::pair<QString, QString>>> salvari;
+            for (int i = 0; i < 6; ++i)
+                salvari.push_back(salveazaPostareDirecta(loc, cand, s, {Retea::facebook}, false));
+            QString folder;
+            for (auto &salvare : salvari)
+                folder = QCoro::waitFor(std::move(salvare)).first;
+            QCOMPARE(Campanii::citeste(folder).postari.size(), 6);
+        }
     }
 
     void copertaStory_data()

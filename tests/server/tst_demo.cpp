@@ -6,6 +6,7 @@
 #include "platform/setari.h"
 #include "server/comandademo.h"
 #include "server/contcorvalina.h"
+#include "model/foldere.h"
 #include "server/demo.h"
 #include "server/http.h"
 #include "server/seif.h"
@@ -153,6 +154,9 @@ private slots:
         QVERIFY(buna->persoanaFizica());
         QCOMPARE(buna->numeFolder(), QStringLiteral("Buna"));
         QVERIFY(QFileInfo(Demo::folder() + QStringLiteral("/Folder principal/Buna/Campanii")).isDir());
+        // Recorded like any prepared business folder, so its campaigns are scanned at once.
+        QVERIFY(Foldere::foldereFirme().contains(
+            QFileInfo(Demo::folder() + QStringLiteral("/Folder principal/Buna")).canonicalFilePath()));
         QCOMPARE(incarcate[1]->numeFolder(), QStringLiteral("A doua"));
         QVERIFY(!QFileInfo::exists(Demo::folder() + QStringLiteral("/afara")));
 
