@@ -1,5 +1,7 @@
 #include "model/biblioteca.h"
 
+#include "platform/film/film.h"
+
 #include "model/firma.h"
 #include "model/foldere.h"
 #include "platform/fisiere.h"
@@ -105,7 +107,14 @@ QMutex &pazaCititorFilm()
 
 Biblioteca::CititorMiniaturaFilm &cititorFilm()
 {
-    static Biblioteca::CititorMiniaturaFilm cititor;
+    // The film layer's first picture, upright and scaled down; a film it cannot read has none.
+    static Biblioteca::CititorMiniaturaFilm cititor = [](const QString &cale, int latura) {
+        try {
+            return Film::cadruLa(cale, 0.0, QSize(latura, latura));
+        } catch (const std::exception &) {
+            return QImage();
+        }
+    };
     return cititor;
 }
 

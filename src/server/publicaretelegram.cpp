@@ -152,7 +152,7 @@ QCoro::Task<> Conturi::trimiteTextTelegram(QString text, QString canal, QString 
     }
 }
 
-QCoro::Task<std::optional<QUrl>> Conturi::publicaTelegram(QList<FotografiePregatita> fotografii, QString text, QUuid idSeif)
+QCoro::Task<std::optional<QUrl>> Conturi::publicaTelegram(QList<ImaginePregatita> fotografii, QString text, QUuid idSeif)
 {
     const CheieTelegram cheie = cheieTelegram(idSeif);
     const QString curat = text.trimmed();
@@ -169,7 +169,7 @@ QCoro::Task<std::optional<QUrl>> Conturi::publicaTelegram(QList<FotografiePregat
             idMesaj = intreg(rezultat->toObject().value(s("message_id")));
     } else if (fotografii.size() > 1) {
         for (qsizetype inceput = 0; inceput < fotografii.size(); inceput += fotografiiPeGrup) {
-            const QList<FotografiePregatita> grup = fotografii.mid(inceput, fotografiiPeGrup);
+            const QList<ImaginePregatita> grup = fotografii.mid(inceput, fotografiiPeGrup);
             QJsonArray media;
             QList<ParteFisierTelegram> parti;
             for (qsizetype i = 0; i < grup.size(); ++i) {

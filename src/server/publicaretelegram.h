@@ -7,18 +7,11 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include "publishing/imaginepregatita.h"
+
 #include <QUuid>
 #include <optional>
 #include <qcoro/qcorotask.h>
-
-// A photo prepared for upload: a JPEG in the private temporary folder and its size in pixels.
-// Only the file is read here.
-struct FotografiePregatita
-{
-    QString fisier;
-    int latime = 0;
-    int inaltime = 0;
-};
 
 // One file of a multipart call: the form field, the local file and its media type.
 struct ParteFisierTelegram
@@ -37,7 +30,7 @@ constexpr qint64 marimeMaximaTelegram = 52428800;
 
 // One photo with "sendPhoto", several in media groups of ten; a text too long for a caption
 // follows as messages. The link of the first message, else the channel's public link.
-QCoro::Task<std::optional<QUrl>> publicaTelegram(QList<FotografiePregatita> fotografii, QString text, QUuid idSeif);
+QCoro::Task<std::optional<QUrl>> publicaTelegram(QList<ImaginePregatita> fotografii, QString text, QUuid idSeif);
 // A multipart POST to a Bot interface method (300-second timeout). The files are read off the
 // main thread; one over the size limit stops the call before anything is sent.
 QCoro::Task<std::optional<QJsonValue>> trimiteFisiereTelegram(QString metoda, QMap<QString, QString> campuri,

@@ -99,16 +99,16 @@ class TestTelegram : public QObject
     {
         scrie({{"access_token", token}, {"bot", "botul"}, {"canal", canal}});
     }
-    QList<FotografiePregatita> fotografii(int numar)
+    QList<ImaginePregatita> fotografii(int numar)
     {
-        QList<FotografiePregatita> lista;
+        QList<ImaginePregatita> lista;
         for (int i = 0; i < numar; ++i) {
             const QString f = m_dosar.filePath(QStringLiteral("foto-%1.jpg").arg(i));
             QFile fisier(f);
             if (!fisier.open(QIODevice::WriteOnly))
                 qFatal("nu pot scrie %s", qPrintable(f));
             fisier.write("JPEG " + QByteArray::number(i) + "\r\n--\r\n" + QByteArray(1000, char(i)));
-            lista << FotografiePregatita{f, 10, 10};
+            lista << ImaginePregatita{f, 10, 10};
         }
         return lista;
     }
@@ -441,7 +441,7 @@ private slots:
         conecteaza();
         m_server->raspunde(cale + "sendMediaGroup", 200, ok(QJsonArray{QJsonObject{{"message_id", 100}}, QJsonObject{{"message_id", 101}}}));
         m_server->raspunde(cale + "sendMediaGroup", 200, ok(QJsonArray{QJsonObject{{"message_id", 200}}}));
-        const QList<FotografiePregatita> foto = fotografii(numar);
+        const QList<ImaginePregatita> foto = fotografii(numar);
 
         const auto link = asteapta(Conturi::publicaTelegram(foto, "  Legenda ță 👍🏽 \n", m_firma));
         QCOMPARE(link, QUrl("https://t.me/canalul/100"));
@@ -547,12 +547,12 @@ private slots:
     void fisierPreaMare()
     {
         conecteaza();
-        QList<FotografiePregatita> foto = fotografii(2);
+        QList<ImaginePregatita> foto = fotografii(2);
         const QString mare = m_dosar.filePath("mare foto.jpg");
         QFile f(mare);
         QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(60 * 1024 * 1024));
         f.close();
-        foto.append(FotografiePregatita{mare, 1, 1});
+        foto.append(ImaginePregatita{mare, 1, 1});
         QCOMPARE(textulErorii(Conturi::publicaTelegram(foto, "t", m_firma)),
                  QStringLiteral("mare foto.jpg are peste 50 MB; botul Telegram poate trimite cel mult 50 MB."));
         QVERIFY(m_server->cereri().isEmpty());
