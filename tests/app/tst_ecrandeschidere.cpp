@@ -10,6 +10,7 @@
 #include "model/firma.h"
 #include "platform/setari.h"
 #include "seifpindetest.h"
+#include "style/siglafirma.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -106,6 +107,23 @@ private slots:
             const bool randNou = i % coloane == 0;
             QCOMPARE(celule.at(i)->y() > celule.at(i - 1)->y(), randNou);
         }
+    }
+
+    void celulaArataSiglaFirmeiSiClicPeEaAlegeFirma()
+    {
+        const QList<Firma *> lista = firme(2);
+        PaginaConturi pagina(lista, false);
+        pagina.resize(1280, 800);
+        pagina.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pagina));
+        CelulaCont *celula = pagina.celule().at(1);
+        QVERIFY(celula->sigla());
+        QCOMPARE(celula->sigla()->size(), QSize(96, 96));
+        QCOMPARE(2 * celula->sigla()->x() + 96, celula->width());
+        QSignalSpy alegere(&pagina, &PaginaConturi::laAlegere);
+        QTest::mouseClick(celula->sigla(), Qt::LeftButton, {}, QPoint(48, 48));
+        QCOMPARE(alegere.size(), 1);
+        QCOMPARE(alegere.first().first().value<Firma *>(), lista.at(1));
     }
 
     void multeFirmeSeDeruleazaInGrila()
