@@ -213,6 +213,10 @@ private slots:
         m_cont.setConectat(true);
         QCOMPARE(cv->ecran(), Ecran::alegereFolder);
         salveaza(cv.get(), "i10-alegere-folder");
+        // Text inherits the root's letter spacing; a title keeps it under its own font.
+        for (const QLabel *eticheta : cv->ecranCurent()->findChildren<QLabel *>())
+            if (!eticheta->text().isEmpty())
+                QVERIFY(std::abs(eticheta->font().letterSpacing() - 0.3) < 0.01);
         Setari::instanta().seteaza("cerePin", true);
         QCOMPARE(cv->ecran(), Ecran::alegereFolder);
         Setari::instanta().seteaza("folderPrincipal", m_dir.path());

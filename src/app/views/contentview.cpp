@@ -198,6 +198,10 @@ ContentView::ContentView(DepozitFirme &depozit, ContAplicatie &cont, ServiciiRad
 {
     aplicaTema(this);
     setAutoFillBackground(true);
+    // Every text inside spaced a little apart, unless a screen sets its own spacing.
+    QFont spatiat = font();
+    spatiat.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
+    setFont(spatiat);
 
     QLabel *titlu = nullptr;
     QLabel *descriere = nullptr;
