@@ -373,8 +373,10 @@ void ContentView::laSchimbareSectiune()
 
 void ContentView::setAlegeCont(bool alegeCont)
 {
-    m_alegeCont = alegeCont;
+    const bool schimbat = std::exchange(m_alegeCont, alegeCont) != alegeCont;
     ruteaza();
+    if (schimbat)
+        emit alegeContChanged();
 }
 
 void ContentView::setAdaugaFirma(bool adaugaFirma)
@@ -502,9 +504,11 @@ void ContentView::laAdaugareFirma(Firma *firma)
 
 void ContentView::revinoLaDeschidere(bool alegeCont)
 {
-    m_alegeCont = alegeCont;
+    const bool schimbat = std::exchange(m_alegeCont, alegeCont) != alegeCont;
     m_deblocat = false;
     ruteaza();
+    if (schimbat)
+        emit alegeContChanged();
 }
 
 MeniuCont ContentView::meniuCont()
@@ -721,6 +725,7 @@ void ContentView::laComandaDemo(const QVariantMap &comanda)
         if (const std::optional<Sectiune> s = sectiuneDin(text("sectiune")))
             setSectiune(*s);
     m_deblocat = true;
+    const bool alegeaContul = m_alegeCont;
     m_alegeCont = are("ecran") && text("ecran") == QLatin1String("alegeCont");
     if (are("firmaNoua"))
         setAdaugaFirma(text("firmaNoua") == QLatin1String("deschide"));
@@ -738,6 +743,8 @@ void ContentView::laComandaDemo(const QVariantMap &comanda)
     if (m_alegeCont)
         m_deblocat = false;
     ruteaza();
+    if (alegeaContul != m_alegeCont)
+        emit alegeContChanged();
 
     if (!are("captura"))
         return;
