@@ -11,6 +11,7 @@
 #include "platform/setari.h"
 #include "seifpindetest.h"
 #include "style/siglafirma.h"
+#include "style/tema.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -124,6 +125,19 @@ private slots:
         QTest::mouseClick(celula->sigla(), Qt::LeftButton, {}, QPoint(48, 48));
         QCOMPARE(alegere.size(), 1);
         QCOMPARE(alegere.first().first().value<Firma *>(), lista.at(1));
+    }
+
+    void insignaDinGrilaEsteInchisa()
+    {
+        // The screen is dark whatever the desktop's scheme, inside the scrolling grid too.
+        const QList<Firma *> lista = firme(2);
+        EcranDeschidere ecran;
+        ecran.setFirme(lista);
+        ecran.resize(1280, 800);
+        ecran.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ecran));
+        SiglaFirma *sigla = ecran.paginaConturi()->celule().first()->sigla();
+        QCOMPARE(sigla->grab().toImage().pixelColor(48, 8), Tema::locGol().rezolva(true));
     }
 
     void multeFirmeSeDeruleazaInGrila()

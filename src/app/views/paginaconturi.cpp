@@ -130,7 +130,9 @@ PaginaConturi::PaginaConturi(const QList<Firma *> &firme, bool poateReveni, QWid
     m_derulare->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_derulare->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_derulare->setWidgetResizable(true);
-    m_derulare->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    // Transparent without a style sheet, which would put the light desktop palette back under
+    // the grid.
+    m_derulare->viewport()->setAutoFillBackground(false);
     m_derulare->setWidget(grila);
     const QSize continut = grila->sizeHint();
     // Five columns are a little wider than the page; the side space gives way before a cell does.
