@@ -59,6 +59,18 @@ QSize SiglaFirma::sizeHint() const
     return QSize(latura, latura);
 }
 
+void SiglaFirma::setMarime(double marime)
+{
+    if (qFuzzyCompare(m_marime, marime))
+        return;
+    m_marime = marime;
+    setFixedSize(sizeHint());
+    // The logo is decoded at the badge's size in pixels.
+    if (!m_identitateIncarcata.isNull())
+        incarcaSigla();
+    update();
+}
+
 QString SiglaFirma::identitate() const
 {
     if (!m_firma)

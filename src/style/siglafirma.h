@@ -28,6 +28,9 @@ public:
     SiglaFirma(Firma *firma, double marime, QWidget *parinte = nullptr);
 
     QSize sizeHint() const override;
+    double marime() const { return m_marime; }
+    // A view whose side follows its host's size (the opening screen's logo cell).
+    void setMarime(double marime);
 
     bool areSigla() const { return !m_logo.isNull(); }
     bool tintaActiva() const { return m_tintaActiva; }

@@ -2,12 +2,15 @@
 #include "app/navigare.h"
 #include "app/rutenotificari.h"
 #include "app/views/contentview.h"
+#include "app/views/corvalinasocialapp.h"
+#include "app/views/ecrandeschidere.h"
 #include "app/views/ecranlogare.h"
 #include "mediudetest.h"
 #include "model/depozitfirme.h"
 #include "model/firma.h"
 #include "platform/setari.h"
 #include "server/demo.h"
+#include "seifpindetest.h"
 
 #include <QEnterEvent>
 #include <QFile>
@@ -213,6 +216,10 @@ private slots:
         m_cont.setConectat(true);
         QCOMPARE(cv->ecran(), Ecran::alegereFolder);
         salveaza(cv.get(), "i10-alegere-folder");
+        // Text inherits the root's letter spacing; a title keeps it under its own font.
+        for (const QLabel *eticheta : cv->ecranCurent()->findChildren<QLabel *>())
+            if (!eticheta->text().isEmpty())
+                QVERIFY(std::abs(eticheta->font().letterSpacing() - 0.3) < 0.01);
         Setari::instanta().seteaza("cerePin", true);
         QCOMPARE(cv->ecran(), Ecran::alegereFolder);
         Setari::instanta().seteaza("folderPrincipal", m_dir.path());
@@ -478,6 +485,52 @@ private slots:
         QCOMPARE(cv->selectata()->nume(), firma);
         QCOMPARE(rawValue(cv->sectiune()), sectiune);
         QCOMPARE(cv->alegeCont(), comanda.value("ecran") == "alegeCont" && demo);
+    }
+
+    void ecranulDeDeschidereUrmeazaRadacina()
+    {
+        CodPin::folosesteSeif(std::make_shared<SeifPinDeTest>());
+        Firma *atelier = adauga("Atelier");
+        Firma *brutaria = adauga("Brutăria");
+        m_cont.setConectat(true);
+        Setari::instanta().seteaza("folderPrincipal", m_dir.path());
+        Setari::instanta().seteaza("cerePin", true);
+        ServiciiRadacina cuEcran = servicii();
+        cuEcran.ecranDeschidere = &CorvalinaSocialApp::ecranDeschidere;
+        static Navigare navigare;
+        ContentView cv(*m_depozit, m_cont, cuEcran, {true, false}, navigare);
+        QCOMPARE(cv.ecran(), Ecran::deschidere);
+        auto *ecran = qobject_cast<EcranDeschidere *>(cv.ecranCurent());
+        QVERIFY(ecran);
+        QCOMPARE(ecran->firma(), cv.selectata());
+        QVERIFY(ecran->arataPin());
+
+        // A demo command asking for the account choice shows it on the screen already there.
+        cv.laComandaDemo({{"ecran", "alegeCont"}});
+        QCOMPARE(cv.ecranCurent(), ecran);
+        QVERIFY(!ecran->arataPin());
+        QCOMPARE(ecran->paginaConturi()->celule().size(), 2);
+
+        // A business added meanwhile joins the grid.
+        adauga("Cafeneaua");
+        QCOMPARE(ecran->paginaConturi()->celule().size(), 3);
+
+        // The root's own changes of the choice and the selection reach the screen too.
+        cv.setAlegeCont(false);
+        QVERIFY(ecran->arataPin());
+        QCOMPARE(ecran->firma(), atelier);
+        cv.setSelectata(brutaria);
+        QCOMPARE(cv.ecranCurent(), ecran);
+        QCOMPARE(ecran->firma(), brutaria);
+        QCOMPARE(ecran->bloc()->nume(), QStringLiteral("Brutăria"));
+
+        // A choice made on the screen reaches the root.
+        ecran->schimbaContul();
+        ecran->alege(atelier);
+        QTest::qWait(0);
+        QCOMPARE(cv.selectata(), atelier);
+        QVERIFY(!cv.alegeCont());
+        QVERIFY(ecran->arataPin());
     }
 
     void capturaRamaneInFolderulDemo_data()

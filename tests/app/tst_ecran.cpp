@@ -3,6 +3,7 @@
 #include "app/views/desenecran.h"
 #include "imaginidetest.h"
 #include "mediudetest.h"
+#include "style/siglafirma.h"
 #include "model/firma.h"
 #include "platform/eroare.h"
 #include "platform/setari.h"
@@ -364,7 +365,52 @@ private slots:
         Firma firma(QStringLiteral("Brutăria Dulce"), {});
         CompozitieEcran faraPoza({}, {}, &firma, s, false);
         faraPoza.resize(marime);
+        faraPoza.show();
         QCOMPARE(faraPoza.dreptunghiSigla().width(), 0.6 * 0.25 * marime.width());
+        QVERIFY(faraPoza.siglaFirma());
+        QCOMPARE(QRectF(faraPoza.siglaFirma()->geometry()), faraPoza.dreptunghiSigla().toRect().toRectF());
+        QVERIFY(!c.siglaFirma());
+    }
+
+    void siglaFirmeiUrmeazaEcranulSiPoza()
+    {
+        Firma firma(QStringLiteral("Brutăria Dulce"), {});
+        CompozitieEcran c({}, {}, &firma, SetariEcran{}, false);
+        c.resize(1000, 500);
+        c.show();
+        QCOMPARE(c.siglaFirma()->marime(), 0.6 * 0.3 * 1000);
+        QVERIFY(c.siglaFirma()->acceptDrops());
+        c.resize(2000, 500);
+        QCOMPARE(c.siglaFirma()->marime(), 0.6 * 0.3 * 2000);
+        QCOMPARE(QRectF(c.siglaFirma()->geometry()), c.dreptunghiSigla().toRect().toRectF());
+        // A picture chosen in the editor takes the place of the business's logo view.
+        c.setSigla(QImage(40, 40, QImage::Format_ARGB32));
+        QVERIFY(!c.siglaFirma());
+        c.setSigla({});
+        QVERIFY(c.siglaFirma());
+    }
+
+    void tragereaPornitaPeSiglaFirmeiMutaSigla()
+    {
+        Firma firma(QStringLiteral("Brutăria Dulce"), {});
+        SetariEcran s;
+        s.x = 0.5;
+        s.y = 0.5;
+        s.celula = 4;
+        CompozitieEcran c({}, {}, &firma, s, true);
+        c.resize(400, 200);
+        c.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&c));
+        SiglaFirma *sigla = c.siglaFirma();
+        // A file dropped here goes to the editor, which writes nothing before it is applied.
+        QVERIFY(!sigla->acceptDrops());
+        const QPoint start = sigla->rect().center();
+        QTest::mousePress(sigla, Qt::LeftButton, {}, start);
+        QTest::mouseMove(sigla, start + QPoint(100, 50));
+        QTest::mouseRelease(sigla, Qt::LeftButton, {}, start + QPoint(100, 50));
+        QCOMPARE(c.setari().x, 0.75);
+        QCOMPARE(c.setari().y, 0.75);
+        QVERIFY(!c.setari().celula);
     }
 
     void tragereaMutaSiglaInLimitelEcranului_data()

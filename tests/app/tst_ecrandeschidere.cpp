@@ -10,6 +10,8 @@
 #include "model/firma.h"
 #include "platform/setari.h"
 #include "seifpindetest.h"
+#include "style/siglafirma.h"
+#include "style/tema.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -106,6 +108,36 @@ private slots:
             const bool randNou = i % coloane == 0;
             QCOMPARE(celule.at(i)->y() > celule.at(i - 1)->y(), randNou);
         }
+    }
+
+    void celulaArataSiglaFirmeiSiClicPeEaAlegeFirma()
+    {
+        const QList<Firma *> lista = firme(2);
+        PaginaConturi pagina(lista, false);
+        pagina.resize(1280, 800);
+        pagina.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pagina));
+        CelulaCont *celula = pagina.celule().at(1);
+        QVERIFY(celula->sigla());
+        QCOMPARE(celula->sigla()->size(), QSize(96, 96));
+        QCOMPARE(2 * celula->sigla()->x() + 96, celula->width());
+        QSignalSpy alegere(&pagina, &PaginaConturi::laAlegere);
+        QTest::mouseClick(celula->sigla(), Qt::LeftButton, {}, QPoint(48, 48));
+        QCOMPARE(alegere.size(), 1);
+        QCOMPARE(alegere.first().first().value<Firma *>(), lista.at(1));
+    }
+
+    void insignaDinGrilaEsteInchisa()
+    {
+        // The screen is dark whatever the desktop's scheme, inside the scrolling grid too.
+        const QList<Firma *> lista = firme(2);
+        EcranDeschidere ecran;
+        ecran.setFirme(lista);
+        ecran.resize(1280, 800);
+        ecran.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ecran));
+        SiglaFirma *sigla = ecran.paginaConturi()->celule().first()->sigla();
+        QCOMPARE(sigla->grab().toImage().pixelColor(48, 8), Tema::locGol().rezolva(true));
     }
 
     void multeFirmeSeDeruleazaInGrila()

@@ -1,6 +1,5 @@
 #include "app/views/aspectprovizoriu.h"
 
-#include "style/desenfundal.h"
 #include "style/stilgrafit.h"
 #include "style/tema.h"
 
@@ -35,14 +34,6 @@ QFont sistem(qreal puncte, QFont::Weight greutate, qreal spatiere)
     f.setWeight(greutate);
     f.setLetterSpacing(QFont::AbsoluteSpacing, spatiere);
     return f;
-}
-
-void deseneazaFundal(QPainter &p, const QRect &zona)
-{
-    p.save();
-    p.translate(zona.topLeft());
-    DesenFundal::deseneaza(p, zona.size(), p.device() ? p.device()->devicePixelRatioF() : 1.0);
-    p.restore();
 }
 
 void aplicaTema(QWidget *w)

@@ -18,9 +18,6 @@ QColor culoareTextStins();  // dark appearance
 QFont afacad(qreal puncte, QFont::Weight greutate);
 QFont sistem(qreal puncte, QFont::Weight greutate, qreal spatiere);
 
-// The application's dotted background, filling the given area.
-void deseneazaFundal(QPainter &p, const QRect &zona);
-
 // A widget that only paints the background, for use behind a page.
 class Fundal : public FundalPuncte
 {

@@ -2,6 +2,7 @@
 
 #include "app/views/desenecran.h"
 #include "model/firma.h"
+#include "style/siglafirma.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,13 +14,13 @@ CompozitieEcran::CompozitieEcran(const QImage &fundal, const QImage &sigla, Firm
     , m_fundal(fundal)
     , m_sigla(sigla)
     , m_firma(firma)
-    , m_numeFirma(firma ? firma->nume() : QString())
     , m_setari(setari)
     , m_editabil(editabil)
 {
     DesenEcran::incarcaResurse();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    aseazaSiglaFirma();
 }
 
 CompozitieEcran *CompozitieEcran::dinFirma(Firma &firma, QWidget *parinte)
@@ -33,6 +34,7 @@ CompozitieEcran *CompozitieEcran::dinFirma(Firma &firma, QWidget *parinte)
 void CompozitieEcran::setSetari(const SetariEcran &setari)
 {
     m_setari = setari;
+    aseazaSiglaFirma();
     update();
 }
 
@@ -45,6 +47,7 @@ void CompozitieEcran::setFundal(const QImage &fundal)
 void CompozitieEcran::setSigla(const QImage &sigla)
 {
     m_sigla = sigla;
+    aseazaSiglaFirma();
     update();
 }
 
@@ -85,10 +88,36 @@ void CompozitieEcran::paintEvent(QPaintEvent *)
     const QRectF sigla = dreptunghiSigla();
     if (sigla.isEmpty())
         return;
+    // Without a picture the business's logo view draws itself above.
     if (!m_sigla.isNull())
         p.drawImage(sigla, m_sigla);
-    else
-        DesenEcran::pictaSigla(p, sigla, {}, m_firma ? m_firma->nume() : m_numeFirma);
+}
+
+void CompozitieEcran::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    aseazaSiglaFirma();
+}
+
+void CompozitieEcran::aseazaSiglaFirma()
+{
+    if (!m_sigla.isNull() || !m_firma) {
+        if (m_siglaFirma)
+            m_siglaFirma->deleteLater();
+        m_siglaFirma = nullptr;
+        return;
+    }
+    const QRectF r = dreptunghiSigla();
+    if (!m_siglaFirma) {
+        // Clicks and drags fall through to the composition, which moves the logo when editable.
+        m_siglaFirma = new SiglaFirma(m_firma, r.width(), this);
+        // Where the logo can be moved, a picture dropped on it is the editor's to hold until it
+        // is applied, not a new business logo written at once.
+        m_siglaFirma->setAcceptDrops(!m_editabil);
+        m_siglaFirma->show();
+    }
+    m_siglaFirma->setMarime(r.width());
+    m_siglaFirma->move(r.topLeft().toPoint());
 }
 
 void CompozitieEcran::mousePressEvent(QMouseEvent *e)

@@ -9,6 +9,8 @@
 
 #include "model/firma.h"
 
+#include "style/siglafirma.h"
+
 // What a business shows behind its PIN pad: the background picture filling the screen, zoomed
 // about the centre, and the logo centred at fractions of the width and height. When editable, the
 // logo can be dragged; every move is reported through `setariSchimbate`.
@@ -34,6 +36,8 @@ public:
 
     // Where the logo is drawn (and takes clicks); empty when there is nothing to draw.
     QRectF dreptunghiSigla() const;
+    // The business's own logo view, shown when there is no logo picture.
+    SiglaFirma *siglaFirma() const { return m_siglaFirma; }
 
 signals:
     // A drag moved the logo: x, then y, then the cell cleared, in one new layout.
@@ -41,17 +45,20 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void resizeEvent(QResizeEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
 
 private:
+    void aseazaSiglaFirma();
+
     QImage m_fundal;
     QImage m_sigla;
     QPointer<Firma> m_firma;
-    QString m_numeFirma;
     SetariEcran m_setari;
     bool m_editabil = false;
+    QPointer<SiglaFirma> m_siglaFirma;
 
     std::optional<QPointF> m_apasat;         // where the button went down on the logo
     std::optional<QPointF> m_inceputTragere; // logo place when the drag began

@@ -198,6 +198,10 @@ ContentView::ContentView(DepozitFirme &depozit, ContAplicatie &cont, ServiciiRad
 {
     aplicaTema(this);
     setAutoFillBackground(true);
+    // Every text inside spaced a little apart, unless a screen sets its own spacing.
+    QFont spatiat = font();
+    spatiat.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
+    setFont(spatiat);
 
     QLabel *titlu = nullptr;
     QLabel *descriere = nullptr;
@@ -369,8 +373,10 @@ void ContentView::laSchimbareSectiune()
 
 void ContentView::setAlegeCont(bool alegeCont)
 {
-    m_alegeCont = alegeCont;
+    const bool schimbat = std::exchange(m_alegeCont, alegeCont) != alegeCont;
     ruteaza();
+    if (schimbat)
+        emit alegeContChanged();
 }
 
 void ContentView::setAdaugaFirma(bool adaugaFirma)
@@ -498,9 +504,11 @@ void ContentView::laAdaugareFirma(Firma *firma)
 
 void ContentView::revinoLaDeschidere(bool alegeCont)
 {
-    m_alegeCont = alegeCont;
+    const bool schimbat = std::exchange(m_alegeCont, alegeCont) != alegeCont;
     m_deblocat = false;
     ruteaza();
+    if (schimbat)
+        emit alegeContChanged();
 }
 
 MeniuCont ContentView::meniuCont()
@@ -717,6 +725,7 @@ void ContentView::laComandaDemo(const QVariantMap &comanda)
         if (const std::optional<Sectiune> s = sectiuneDin(text("sectiune")))
             setSectiune(*s);
     m_deblocat = true;
+    const bool alegeaContul = m_alegeCont;
     m_alegeCont = are("ecran") && text("ecran") == QLatin1String("alegeCont");
     if (are("firmaNoua"))
         setAdaugaFirma(text("firmaNoua") == QLatin1String("deschide"));
@@ -734,6 +743,8 @@ void ContentView::laComandaDemo(const QVariantMap &comanda)
     if (m_alegeCont)
         m_deblocat = false;
     ruteaza();
+    if (alegeaContul != m_alegeCont)
+        emit alegeContChanged();
 
     if (!are("captura"))
         return;

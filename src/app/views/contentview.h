@@ -111,6 +111,7 @@ signals:
     void sectiuneChanged();
     void deSterseChanged();
     void adaugaFirmaChanged();
+    void alegeContChanged();
     // Ends the tasks of the opening screen and main view.
     void sarciniOprite();
 

@@ -62,28 +62,41 @@ void conecteazaServiciile()
     radacina.pregatesteFolderFirma = [](Firma *firma) { Foldere::pregatesteFolderFirma(*firma); };
     radacina.firmeDupaUltimaDeschidere = &firmeDupaUltimaDeschidere;
     radacina.noteazaDeschidereaFirmei = [](Firma *firma) { noteazaDeschidereaFirmei(*firma); };
-    radacina.ecranDeschidere = [](ContentView &radacina) -> QWidget * {
-        auto *ecran = new EcranDeschidere;
-        ecran->setFirme(firmeDupaUltimaDeschidere(radacina.firme()));
-        ecran->setFirma(radacina.selectata());
-        ecran->setAlegeCont(radacina.alegeCont());
-        QPointer<ContentView> paza(&radacina);
-        // The root view may rebuild this screen while it handles a change, so every hand-over
-        // waits for the signal to return.
-        QObject::connect(ecran, &EcranDeschidere::firmaChanged, &radacina, [paza](Firma *firma) {
-            QTimer::singleShot(0, paza, [paza, firma] { if (paza) paza->setSelectata(firma); });
-        });
-        QObject::connect(ecran, &EcranDeschidere::alegeContChanged, &radacina, [paza](bool alege) {
-            QTimer::singleShot(0, paza, [paza, alege] { if (paza) paza->setAlegeCont(alege); });
-        });
-        QObject::connect(ecran, &EcranDeschidere::laDeblocare, &radacina, [paza](Firma *firma) {
-            QTimer::singleShot(0, paza, [paza, firma] { if (paza) paza->laDeblocare(firma); });
-        });
-        return ecran;
-    };
+    radacina.ecranDeschidere = &CorvalinaSocialApp::ecranDeschidere;
 }
 
 } // namespace
+
+QWidget *CorvalinaSocialApp::ecranDeschidere(ContentView &radacina)
+{
+    auto *ecran = new EcranDeschidere;
+    ecran->setFirme(firmeDupaUltimaDeschidere(radacina.firme()));
+    ecran->setFirma(radacina.selectata());
+    ecran->setAlegeCont(radacina.alegeCont());
+    QPointer<ContentView> paza(&radacina);
+    // The root view may rebuild this screen while it handles a change, so every hand-over waits
+    // for the signal to return.
+    QObject::connect(ecran, &EcranDeschidere::firmaChanged, &radacina, [paza](Firma *firma) {
+        QTimer::singleShot(0, paza, [paza, firma] { if (paza) paza->setSelectata(firma); });
+    });
+    QObject::connect(ecran, &EcranDeschidere::alegeContChanged, &radacina, [paza](bool alege) {
+        QTimer::singleShot(0, paza, [paza, alege] { if (paza) paza->setAlegeCont(alege); });
+    });
+    QObject::connect(ecran, &EcranDeschidere::laDeblocare, &radacina, [paza](Firma *firma) {
+        QTimer::singleShot(0, paza, [paza, firma] { if (paza) paza->laDeblocare(firma); });
+    });
+    // What the root changes while the screen is shown (a notification click, a demo command, a
+    // business added or removed) reaches the screen too; its setters never report back.
+    QObject::connect(&radacina, &ContentView::selectataChanged, ecran,
+                     [ecran, paza] { if (paza) ecran->setFirma(paza->selectata()); });
+    QObject::connect(&radacina, &ContentView::alegeContChanged, ecran,
+                     [ecran, paza] { if (paza) ecran->setAlegeCont(paza->alegeCont()); });
+    QObject::connect(&radacina.depozit(), &DepozitFirme::firmeSchimbate, ecran, [ecran, paza] {
+        if (paza)
+            ecran->setFirme(firmeDupaUltimaDeschidere(paza->firme()));
+    });
+    return ecran;
+}
 
 CorvalinaSocialApp::ServiciiPornire &CorvalinaSocialApp::serviciiPornire()
 {

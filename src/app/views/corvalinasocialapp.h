@@ -41,6 +41,10 @@ public:
     static ServiciiRadacina &serviciiRadacina();
     static ContAplicatie &cont();
 
+    // The opening screen the root view shows, kept in step with the root's selection, account
+    // choice and business list while it is on screen.
+    static QWidget *ecranDeschidere(ContentView &radacina);
+
     // The menu commands of the main window.
     static void comenzi(QMainWindow &fereastra, bool cuActualizator);
     // The settings window: the main folder and the PIN request.

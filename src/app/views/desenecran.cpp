@@ -1,6 +1,5 @@
 #include "app/views/desenecran.h"
 
-#include "style/sigla.h"
 #include "style/tema.h"
 #include "style/umbra.h"
 
@@ -89,33 +88,6 @@ void DesenEcran::pictaUmbra(QPainter &p, const QRectF &d, qreal raza, qreal opac
     QColor culoare(Qt::black);
     culoare.setAlphaF(float(opacitate));
     Umbra::deseneaza(p, forma, culoare, blur, deplasare);
-}
-
-QString DesenEcran::initiale(const QString &nume)
-{
-    return Sigla::initiale(nume);
-}
-
-void DesenEcran::pictaSigla(QPainter &p, const QRectF &patrat, const QImage &sigla, const QString &nume)
-{
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!sigla.isNull()) {
-        QSizeF marime = QSizeF(sigla.size()).scaled(patrat.size(), Qt::KeepAspectRatio);
-        QRectF r(QPointF(), marime);
-        r.moveCenter(patrat.center());
-        p.drawImage(r, sigla);
-    } else {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xED, 0xE7, 0xDC));
-        p.drawEllipse(patrat);
-        QFont f = fontAplicatie(std::max(8, static_cast<int>(patrat.height() * 0.38)), QFont::DemiBold);
-        p.setFont(f);
-        p.setPen(QColor(0x3A, 0x36, 0x30));
-        p.drawText(patrat, Qt::AlignCenter, initiale(nume));
-    }
-    p.restore();
 }
 
 namespace {

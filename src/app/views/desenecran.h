@@ -35,11 +35,6 @@ void pictaMaterial(QPainter &p, const QRectF &dreptunghi, qreal raza);
 // A soft drop shadow under a rounded rectangle.
 void pictaUmbra(QPainter &p, const QRectF &dreptunghi, qreal raza, qreal opacitate, qreal blur, QPointF deplasare);
 
-// The first letters of at most two words, upper case.
-QString initiale(const QString &nume);
-// A business's logo: the picture fitted in the square, or its initials on a disc.
-void pictaSigla(QPainter &p, const QRectF &patrat, const QImage &sigla, const QString &nume);
-
 // Small monochrome symbols.
 QIcon simbolConturi(const QColor &culoare);
 QIcon simbolInapoi(const QColor &culoare);

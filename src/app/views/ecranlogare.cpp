@@ -192,7 +192,7 @@ void ButonApple::paintEvent(QPaintEvent *)
 }
 
 EcranLogare::EcranLogare(ContAplicatie &cont, QWidget *parinte)
-    : QWidget(parinte)
+    : FundalPuncte(parinte)
     , m_cont(cont)
     , m_buton(new ButonApple)
     , m_mesaj(new QLabel)
@@ -276,10 +276,4 @@ void EcranLogare::intra()
         return;
     // Nothing waits for the sign-in: its outcome is read from the account's flags.
     m_cont.intraCuApple(m_firme);
-}
-
-void EcranLogare::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    deseneazaFundal(p, rect());
 }

@@ -6,6 +6,8 @@
 #include <QUuid>
 #include <QWidget>
 
+#include "style/fundalpuncte.h"
+
 class ContAplicatie;
 class QLabel;
 class QVariantAnimation;
@@ -45,7 +47,7 @@ private:
 
 // What the main window shows while no one is signed in: the application's icon and name, how
 // signing in works, the sign-in button and the account's last error.
-class EcranLogare : public QWidget
+class EcranLogare : public FundalPuncte
 {
     Q_OBJECT
 
@@ -58,9 +60,6 @@ public:
 
     ButonApple *buton() const { return m_buton; }
     QLabel *mesaj() const { return m_mesaj; }
-
-protected:
-    void paintEvent(QPaintEvent *) override;
 
 private:
     void actualizeaza();

@@ -1,8 +1,8 @@
 #include "app/views/paginaconturi.h"
 
-#include "app/setariecran.h"
 #include "app/views/desenecran.h"
 #include "model/firma.h"
+#include "style/siglafirma.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -35,15 +35,17 @@ QFont fontNume()
 CelulaCont::CelulaCont(Firma *firma, QWidget *parinte)
     : QAbstractButton(parinte)
     , m_firma(firma)
+    , m_sigla(new SiglaFirma(firma, laturaSigla, this))
 {
     if (firma) {
-        m_sigla = SetariEcran::siglaFirmei(SetariEcran::folderFirma(*firma));
         setText(firma->nume());
         setToolTip(firma->nume());
     }
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setFixedSize(sizeHint());
+    // Clicks on the logo fall through to the cell; drops on it replace the business's logo.
+    m_sigla->move((latime - laturaSigla) / 2, 4);
 }
 
 QStringList CelulaCont::randuriNume() const
@@ -82,7 +84,6 @@ void CelulaCont::paintEvent(QPaintEvent *)
     QRectF sigla((latime - laturaSigla) / 2.0, 4, laturaSigla, laturaSigla);
     const bool activ = isDown() || underMouse();
     DesenEcran::pictaUmbra(p, sigla.adjusted(6, 6, -6, -6), laturaSigla / 2.0, 0.35, 10, QPointF(0, 4));
-    DesenEcran::pictaSigla(p, sigla, m_sigla, text());
     if (activ) {
         p.setPen(Qt::NoPen);
         p.setBrush(DesenEcran::alb(isDown() ? 0.18 : 0.08));
@@ -129,7 +130,9 @@ PaginaConturi::PaginaConturi(const QList<Firma *> &firme, bool poateReveni, QWid
     m_derulare->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_derulare->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_derulare->setWidgetResizable(true);
-    m_derulare->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    // Transparent without a style sheet, which would put the light desktop palette back under
+    // the grid.
+    m_derulare->viewport()->setAutoFillBackground(false);
     m_derulare->setWidget(grila);
     const QSize continut = grila->sizeHint();
     // Five columns are a little wider than the page; the side space gives way before a cell does.

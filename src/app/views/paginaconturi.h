@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include "model/firma.h"
+
+class SiglaFirma;
 class QPushButton;
 class QScrollArea;
 
@@ -24,13 +26,14 @@ public:
     // The name as drawn: at most two lines, the second cut short when it does not fit.
     QStringList randuriNume() const;
     QSize sizeHint() const override;
+    SiglaFirma *sigla() const { return m_sigla; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
     QPointer<Firma> m_firma;
-    QImage m_sigla;
+    SiglaFirma *m_sigla;
 };
 
 // The grid of businesses for choosing an account, with a way back to the selected one.
