@@ -1,5 +1,7 @@
 #pragma once
 
+#include "asteptaredetest.h"
+
 // Small helpers shared by the benchmarks (not a benchmark itself: the name does not start with
 // "bench_").
 
@@ -40,26 +42,6 @@ inline bool ruleaza(const QString &program, const QStringList &argumente)
     return proces.waitForFinished(-1) && proces.exitStatus() == QProcess::NormalExit && proces.exitCode() == 0;
 }
 
-template<typename T>
-T asteapta(QCoro::Task<T> &&sarcina)
-{
-    std::optional<T> rezultat;
-    std::exception_ptr eroare;
-    bool gata = false;
-    auto invelis = [&]() -> QCoro::Task<> {
-        try {
-            rezultat.emplace(co_await sarcina);
-        } catch (...) {
-            eroare = std::current_exception();
-        }
-        gata = true;
-    };
-    QCoro::Task<> asteptare = invelis();
-    while (!gata)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (eroare)
-        std::rethrow_exception(eroare);
-    return std::move(*rezultat);
-}
+using ::asteapta;
 
 } // namespace Banc

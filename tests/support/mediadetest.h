@@ -1,5 +1,7 @@
 #pragma once
 
+#include "asteptaredetest.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -16,28 +18,7 @@
 // (installed for tests only); every call returns the path written, or an empty text on failure.
 namespace MediaDeTest {
 
-// Runs the event loop until `sarcina` ends and gives its result, or throws what it threw.
-template<typename T>
-T asteapta(QCoro::Task<T> &&sarcina)
-{
-    std::optional<T> rezultat;
-    std::exception_ptr eroare;
-    bool gata = false;
-    auto invelis = [&]() -> QCoro::Task<> {
-        try {
-            rezultat.emplace(co_await sarcina);
-        } catch (...) {
-            eroare = std::current_exception();
-        }
-        gata = true;
-    };
-    QCoro::Task<> asteptare = invelis();
-    while (!gata)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (eroare)
-        std::rethrow_exception(eroare);
-    return std::move(*rezultat);
-}
+using ::asteapta;
 
 // Runs `ffmpeg` with `argumente`, quietly, overwriting outputs. True when it succeeded.
 bool ffmpeg(const QStringList &argumente);
