@@ -390,6 +390,25 @@ private slots:
         QVERIFY(m_server->cereri().isEmpty());
     }
 
+    void oADouaLogareOIncheiePePrima()
+    {
+        FereastraWeb::seteazaDeschizator([](const QUrl &) { return true; });
+        ContCorvalina cont;
+        bool primaGata = false;
+        // Named, so that its captures outlive the suspended coroutine.
+        auto logare = [&]() -> QCoro::Task<> {
+            co_await cont.intraCuApple({});
+            primaGata = true;
+        };
+        auto prima = logare();
+        browserCareRaspunde(QStringLiteral("eroare=Refuzat"));
+        asteapta(cont.intraCuApple({}));
+        QTRY_VERIFY(primaGata);
+        QCOMPARE(cont.problema(), QStringLiteral("Refuzat"));
+        QVERIFY(!cont.seLogheaza());
+        QVERIFY(m_server->cereri().isEmpty());
+    }
+
     void verificareaSesiunii_data()
     {
         QTest::addColumn<int>("status");
