@@ -2,6 +2,7 @@
 
 #include "model/depozitfirme.h"
 #include "model/firma.h"
+#include "model/foldere.h"
 #include "platform/aplicatie.h"
 #include "platform/eroare.h"
 #include "platform/fisiere.h"
@@ -84,30 +85,6 @@ bool Demo::esteNumeSimpluDeFolder(const QString &nume)
            && !nume.contains(QLatin1Char('/')) && !nume.contains(QLatin1Char('\\')) && !nume.contains(QChar(0));
 }
 
-namespace {
-
-// The working folder of a demo business and its sub-folders, under the main folder.
-void pregatesteFolder(Firma &firma)
-{
-    const QString principal = Setari::instanta().text(QStringLiteral("folderPrincipal"));
-    if (principal.isEmpty())
-        return;
-    if (firma.numeFolder().isEmpty()) {
-        QString nume = firma.nume().trimmed();
-        nume.replace(QLatin1Char('/'), QLatin1Char('-'));
-        if (!Demo::esteNumeSimpluDeFolder(nume))
-            return;
-        firma.setNumeFolder(nume);
-    }
-    const QString lucru = principal + QLatin1Char('/') + firma.numeFolder();
-    if (!Fisiere::esteInauntru(lucru, principal))
-        return;
-    for (const char *sub : {"Campanii", "Fotografii", "Filme", "Coperți"})
-        QDir().mkpath(lucru + QLatin1Char('/') + QString::fromUtf8(sub));
-}
-
-} // namespace
-
 void Demo::incarcaFirme(DepozitFirme &depozit, int numarExistent)
 {
     if (!esteDemo() || numarExistent != 0)
@@ -148,6 +125,9 @@ void Demo::incarcaFirme(DepozitFirme &depozit, int numarExistent)
         if (numeFolder.isString())
             firma->setNumeFolder(numeFolder.toString());
         depozit.insereaza(firma);
-        pregatesteFolder(*firma);
+        try {
+            Foldere::pregatesteFolderFirma(*firma);
+        } catch (const std::exception &) {
+        }
     }
 }

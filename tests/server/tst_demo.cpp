@@ -2,6 +2,7 @@
 #include "mediudetest.h"
 #include "model/depozitfirme.h"
 #include "model/firma.h"
+#include "model/foldere.h"
 #include "platform/eroare.h"
 #include "platform/setari.h"
 #include "server/comandademo.h"
@@ -154,6 +155,9 @@ private slots:
         QCOMPARE(buna->numeFolder(), QStringLiteral("Buna"));
         QVERIFY(QFileInfo(Demo::folder() + QStringLiteral("/Folder principal/Buna/Campanii")).isDir());
         QCOMPARE(incarcate[1]->numeFolder(), QStringLiteral("A doua"));
+        // Recorded like any prepared working folder, so the parts that watch them find these too.
+        QVERIFY(Foldere::foldereFirme().contains(
+            QFileInfo(Demo::folder() + QStringLiteral("/Folder principal/Buna")).canonicalFilePath()));
         QVERIFY(!QFileInfo::exists(Demo::folder() + QStringLiteral("/afara")));
 
         Demo::incarcaFirme(depozit, depozit.numar());
