@@ -202,6 +202,8 @@ QCoro::Task<> ContCorvalina::legaFirmele(QList<QUuid> firme)
             try {
                 co_await trimite(*c);
             } catch (const EroareSesiune &) {
+            } catch (const Http::EroareTransport &) {
+                // No connection says nothing about the business; only the server's words are shown.
             } catch (const EroareConexiune &e) {
                 if (e.errorDescription() != QString::fromUtf8("Firma nu este recunoscută."))
                     setProblema(e.errorDescription());

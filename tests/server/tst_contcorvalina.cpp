@@ -460,6 +460,22 @@ private slots:
         QCOMPARE(cont.problema(), problema);
     }
 
+    void legareaFaraConexiuneNuAfiseazaNimic()
+    {
+        // A port nobody listens on: every linking request fails before any reply.
+        QTcpServer liber;
+        QVERIFY(liber.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = liber.serverPort();
+        liber.close();
+        qputenv("CORVALINA_SERVER", QByteArray("http://127.0.0.1:") + QByteArray::number(port));
+        Seif::scrieSesiunea("s");
+        Seif::scrieFirma("k1", m_cuCheie, QStringLiteral("programare"));
+        ContCorvalina cont;
+        asteapta(cont.legaFirmele({m_cuCheie}));
+        QVERIFY(cont.problema().isNull());
+        QVERIFY(cont.conectat());
+    }
+
     void iesireaSeFaceSiFaraServer()
     {
         Seif::scrieSesiunea("s");
