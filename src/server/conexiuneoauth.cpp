@@ -37,7 +37,12 @@ ConexiuneOAuth::~ConexiuneOAuth() = default;
 
 QCoro::Task<QUrl> ConexiuneOAuth::autentifica(QUrl start, QString stare, bool cuLogareaDinBrowser)
 {
-    delete m_sesiune;
+    // The older window's wait must still end (as a cancellation) before its object goes, or its
+    // flow would hang for good.
+    if (m_sesiune) {
+        m_sesiune->anuleaza();
+        m_sesiune->deleteLater();
+    }
     m_sesiune = new FereastraWeb(this);
     FereastraWeb::Texte texte;
     texte.esecPornire = s("Fereastra de conectare nu a putut fi deschisă.");

@@ -123,7 +123,12 @@ void ContCorvalina::setConectat(bool valoare)
 
 QCoro::Task<QUrl> ContCorvalina::autentifica(QUrl start, QString stare)
 {
-    delete m_sesiuneWeb;
+    // The older window's wait must still end (as a cancellation) before its object goes, or its
+    // flow would hang for good.
+    if (m_sesiuneWeb) {
+        m_sesiuneWeb->anuleaza();
+        m_sesiuneWeb->deleteLater();
+    }
     m_sesiuneWeb = new FereastraWeb(this);
     FereastraWeb::Texte texte;
     texte.esecPornire = QString::fromUtf8("Fereastra Apple nu a putut fi deschisă.");
@@ -197,6 +202,8 @@ QCoro::Task<> ContCorvalina::legaFirmele(QList<QUuid> firme)
             try {
                 co_await trimite(*c);
             } catch (const EroareSesiune &) {
+            } catch (const Http::EroareTransport &) {
+                // No connection says nothing about the business; only the server's words are shown.
             } catch (const EroareConexiune &e) {
                 if (e.errorDescription() != QString::fromUtf8("Firma nu este recunoscută."))
                     setProblema(e.errorDescription());

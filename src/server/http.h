@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/eroare.h"
+
 #include <QByteArray>
 #include <QNetworkRequest>
 #include <QString>
@@ -13,6 +15,14 @@ class QNetworkAccessManager;
 // timeout, redirects only within the same origin, TLS errors never ignored, and nothing of a
 // request or reply ever logged.
 namespace Http {
+
+// No HTTP reply at all: no connection, a time-out, a refused secure connection. Callers that must
+// tell a failed connection from a server's refusal catch this one first.
+class EroareTransport : public EroareConexiune
+{
+public:
+    using EroareConexiune::EroareConexiune;
+};
 
 struct Raspuns
 {
@@ -39,8 +49,8 @@ bool adresaPermisa(const QUrl &adresa);
 QNetworkRequest cerere(const QUrl &adresa);
 
 // Sends the request and waits for the whole reply. A reply with any HTTP status is returned; a
-// refused address or a transport failure throws EroareConexiune with a fixed sentence that never
-// shows the address (tokens can sit in paths and queries).
+// refused address throws EroareConexiune, a transport failure EroareTransport, each with a fixed
+// sentence that never shows the address (tokens can sit in paths and queries).
 QCoro::Task<Raspuns> trimite(QNetworkRequest cerere, QByteArray metoda, QByteArray corp = {});
 // The same with the body streamed from `corp`, an open device that outlives the call.
 QCoro::Task<Raspuns> trimiteFlux(QNetworkRequest cerere, QByteArray metoda, QIODevice *corp);

@@ -173,6 +173,37 @@ private slots:
         QCOMPARE(Seif::citeste(m_firma, Retea::tiktok), std::nullopt);
     }
 
+    void oADouaConectareOIncheiePePrimaCaAnulare()
+    {
+        // The browser answers only the second start; the first flow must still end.
+        m_server->raspunde(QStringLiteral("/oauth/preluare"), 200, "{\"token\":{\"access_token\":\"yt\"}}");
+        FereastraWeb::seteazaDeschizator([this](const QUrl &start) {
+            m_porniri << start;
+            if (m_porniri.size() == 2) {
+                const QString stare = QUrlQuery(start).queryItemValue(QStringLiteral("stare"));
+                QTimer::singleShot(0, [stare] {
+                    FereastraWeb::livreaza(QUrl(QStringLiteral("corvalinasocial://oauth?preluare=c&stare=") + stare));
+                });
+            }
+            return true;
+        });
+        ConexiuneOAuth conexiune;
+        bool primaAnulata = false;
+        // Named, so that its captures outlive the suspended coroutine.
+        auto conecteazaPrima = [&]() -> QCoro::Task<> {
+            try {
+                co_await conexiune.conecteaza(Retea::tiktok, m_firma);
+            } catch (const Anulare &) {
+                primaAnulata = true;
+            }
+        };
+        auto prima = conecteazaPrima();
+        asteapta(conexiune.conecteaza(Retea::youtube, m_firma));
+        QTRY_VERIFY(primaAnulata);
+        QCOMPARE(Seif::citeste(m_firma, Retea::tiktok), std::nullopt);
+        QCOMPARE(inregistrare(Retea::youtube).value("access_token").toString(), QStringLiteral("yt"));
+    }
+
     void browserulNuPorneste()
     {
         FereastraWeb::seteazaDeschizator([](const QUrl &) { return false; });

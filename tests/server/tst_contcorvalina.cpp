@@ -390,6 +390,25 @@ private slots:
         QVERIFY(m_server->cereri().isEmpty());
     }
 
+    void oADouaLogareOIncheiePePrima()
+    {
+        FereastraWeb::seteazaDeschizator([](const QUrl &) { return true; });
+        ContCorvalina cont;
+        bool primaGata = false;
+        // Named, so that its captures outlive the suspended coroutine.
+        auto logare = [&]() -> QCoro::Task<> {
+            co_await cont.intraCuApple({});
+            primaGata = true;
+        };
+        auto prima = logare();
+        browserCareRaspunde(QStringLiteral("eroare=Refuzat"));
+        asteapta(cont.intraCuApple({}));
+        QTRY_VERIFY(primaGata);
+        QCOMPARE(cont.problema(), QStringLiteral("Refuzat"));
+        QVERIFY(!cont.seLogheaza());
+        QVERIFY(m_server->cereri().isEmpty());
+    }
+
     void verificareaSesiunii_data()
     {
         QTest::addColumn<int>("status");
@@ -439,6 +458,22 @@ private slots:
         QCOMPARE(m_server->cereriPentru(QStringLiteral("/cont/firma")).size(), 2);
         QCOMPARE(m_server->cereriPentru(QStringLiteral("/cont")).size(), 1);
         QCOMPARE(cont.problema(), problema);
+    }
+
+    void legareaFaraConexiuneNuAfiseazaNimic()
+    {
+        // A port nobody listens on: every linking request fails before any reply.
+        QTcpServer liber;
+        QVERIFY(liber.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = liber.serverPort();
+        liber.close();
+        qputenv("CORVALINA_SERVER", QByteArray("http://127.0.0.1:") + QByteArray::number(port));
+        Seif::scrieSesiunea("s");
+        Seif::scrieFirma("k1", m_cuCheie, QStringLiteral("programare"));
+        ContCorvalina cont;
+        asteapta(cont.legaFirmele({m_cuCheie}));
+        QVERIFY(cont.problema().isNull());
+        QVERIFY(cont.conectat());
     }
 
     void iesireaSeFaceSiFaraServer()

@@ -2,6 +2,7 @@
 #include "mediudetest.h"
 #include "model/depozitfirme.h"
 #include "model/firma.h"
+#include "model/foldere.h"
 #include "platform/eroare.h"
 #include "platform/setari.h"
 #include "server/comandademo.h"
