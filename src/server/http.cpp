@@ -157,7 +157,7 @@ QCoro::Task<Http::Raspuns> asteapta(QNetworkReply *raspuns)
     const QVariant status = raspuns->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
         // No HTTP reply at all: the connection failed.
-        throw EroareTransport(textTransport(raspuns->error()));
+        throw Http::EroareTransport(textTransport(raspuns->error()));
     }
     // A redirect the manager did not follow is a reply like any other; content errors (4xx/5xx)
     // still carry their HTTP status and body.
@@ -165,7 +165,7 @@ QCoro::Task<Http::Raspuns> asteapta(QNetworkReply *raspuns)
     rezultat.status = status.toInt();
     rezultat.corp = raspuns->readAll();
     if (raspuns->error() == QNetworkReply::OperationCanceledError || raspuns->error() == QNetworkReply::TimeoutError)
-        throw EroareTransport(textTransport(raspuns->error()));
+        throw Http::EroareTransport(textTransport(raspuns->error()));
     co_return rezultat;
 }
 
