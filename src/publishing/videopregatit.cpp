@@ -115,7 +115,7 @@ VideoPregatit::Pregatire pregatesteSincron(const QString &cale)
     return pregatire;
 }
 
-QString incadreazaSincron(const QString &sursa, const std::optional<CentruMarire> &incadrare, double raport,
+QString incadreazaSincron(const QString &sursa, const std::optional<Incadrare> &incadrare, double raport,
                           const std::shared_ptr<std::atomic_bool> &anulat)
 {
     const Film::Sonda sonda = Film::sondeaza(sursa);
@@ -156,7 +156,7 @@ QCoro::Task<VideoPregatit::Pregatire> VideoPregatit::pregateste(QString cale)
     co_return pregatire;
 }
 
-QCoro::Task<QString> VideoPregatit::incadreaza(QString sursa, std::optional<CentruMarire> incadrare, double raport,
+QCoro::Task<QString> VideoPregatit::incadreaza(QString sursa, std::optional<Incadrare> incadrare, double raport,
                                                std::shared_ptr<std::atomic_bool> anulat)
 {
     auto lucru = [sursa, incadrare, raport, anulat] { return incadreazaSincron(sursa, incadrare, raport, anulat); };
@@ -204,7 +204,7 @@ QRectF VideoPregatit::decupajCentrat(double latime, double inaltime, double rapo
     return QRectF(0, (inaltime - latime / raport) / 2, latime, latime / raport);
 }
 
-QString VideoPregatit::numeVarianta(const QString &baza, QSize iesire, const std::optional<CentruMarire> &incadrare)
+QString VideoPregatit::numeVarianta(const QString &baza, QSize iesire, const std::optional<Incadrare> &incadrare)
 {
     QString nume = baza + QLatin1Char('.') + QString::number(iesire.width()) + QLatin1Char('x')
                    + QString::number(iesire.height());

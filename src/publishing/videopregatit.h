@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/campanie.h"
+
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
@@ -10,13 +12,6 @@
 #include <atomic>
 #include <memory>
 #include <optional>
-
-// What a film's crop reads of a framing: its centre (unit coordinates from the top-left corner)
-// and its zoom.
-struct CentruMarire {
-    QPointF centru{0.5, 0.5};
-    double marire = 1.0;
-};
 
 // A film copied into the private temporary folder and measured, ready for upload. Every file this
 // type makes or deletes lies in that folder: the user's own films are only ever read.
@@ -40,7 +35,7 @@ struct VideoPregatit {
     // Crops the film to `raport` (around the framing, or centred without one), scales it to 1080
     // on its short side and exports an MP4 variant beside the prepared copy; returns its path.
     // Setting `anulat` ends it with Anulare. Throws EroareConexiune or Film::EroareFilm.
-    static QCoro::Task<QString> incadreaza(QString sursa, std::optional<CentruMarire> incadrare, double raport,
+    static QCoro::Task<QString> incadreaza(QString sursa, std::optional<Incadrare> incadrare, double raport,
                                            std::shared_ptr<std::atomic_bool> anulat = {});
 
     // Deletes the prepared copy and every variant made from it.
@@ -55,7 +50,7 @@ struct VideoPregatit {
     static QSize marimeIesire(double raport);
     static int rataCadre(double rataNominala);
     static QRectF decupajCentrat(double latime, double inaltime, double raport);
-    static QString numeVarianta(const QString &baza, QSize iesire, const std::optional<CentruMarire> &incadrare);
+    static QString numeVarianta(const QString &baza, QSize iesire, const std::optional<Incadrare> &incadrare);
     static double secundaCoperta(double durata);
 };
 

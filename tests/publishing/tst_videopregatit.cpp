@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-Q_DECLARE_METATYPE(std::optional<CentruMarire>)
+Q_DECLARE_METATYPE(std::optional<Incadrare>)
 
 namespace {
 
@@ -113,20 +113,20 @@ private slots:
     void numeleVariantei_data()
     {
         QTest::addColumn<QSize>("iesire");
-        QTest::addColumn<std::optional<CentruMarire>>("incadrare");
+        QTest::addColumn<std::optional<Incadrare>>("incadrare");
         QTest::addColumn<QString>("nume");
-        QTest::newRow("fara incadrare") << QSize(1080, 1920) << std::optional<CentruMarire>() << QStringLiteral("U.1080x1920.mp4");
-        QTest::newRow("centru") << QSize(1080, 1920) << std::optional(CentruMarire{{0.5, 0.5}, 1.0})
+        QTest::newRow("fara incadrare") << QSize(1080, 1920) << std::optional<Incadrare>() << QStringLiteral("U.1080x1920.mp4");
+        QTest::newRow("centru") << QSize(1080, 1920) << std::optional(Incadrare{{0.5, 0.5}, 1.0, std::nullopt})
                                 << QStringLiteral("U.1080x1920-0.5000-0.5000-1.000.mp4");
-        QTest::newRow("rotunjit") << QSize(1080, 1350) << std::optional(CentruMarire{{0.5, 0.4}, 1.2})
+        QTest::newRow("rotunjit") << QSize(1080, 1350) << std::optional(Incadrare{{0.5, 0.4}, 1.2, std::nullopt})
                                   << QStringLiteral("U.1080x1350-0.5000-0.4000-1.200.mp4");
-        QTest::newRow("zecimale multe") << QSize(2062, 1080) << std::optional(CentruMarire{{0.123456, 0.99999}, 2.0005})
+        QTest::newRow("zecimale multe") << QSize(2062, 1080) << std::optional(Incadrare{{0.123456, 0.99999}, 2.0005, std::nullopt})
                                         << QStringLiteral("U.2062x1080-0.1235-1.0000-2.001.mp4");
     }
     void numeleVariantei()
     {
         QFETCH(QSize, iesire);
-        QFETCH(std::optional<CentruMarire>, incadrare);
+        QFETCH(std::optional<Incadrare>, incadrare);
         QFETCH(QString, nume);
         // The Romanian locale writes decimal commas; file names must not.
         const QLocale inainte;
@@ -344,21 +344,21 @@ private slots:
     {
         QTest::addColumn<QString>("sursa");
         QTest::addColumn<double>("raport");
-        QTest::addColumn<std::optional<CentruMarire>>("incadrare");
+        QTest::addColumn<std::optional<Incadrare>>("incadrare");
         QTest::addColumn<QSize>("marime");
         QTest::addColumn<int>("rata");
         QTest::addColumn<bool>("sunet");
         QTest::addColumn<QStringList>("sferturi");
         QTest::addColumn<QString>("sufix");
-        QTest::newRow("9:16 fara incadrare, cu sunet") << QStringLiteral("film.mp4") << 0.5625 << std::optional<CentruMarire>()
+        QTest::newRow("9:16 fara incadrare, cu sunet") << QStringLiteral("film.mp4") << 0.5625 << std::optional<Incadrare>()
                                                        << QSize(1080, 1920) << 25 << true << QStringList() << QStringLiteral(".1080x1920.mp4");
-        QTest::newRow("1:1 centrat pastreaza sferturile") << QStringLiteral("sferturi.mp4") << 1.0 << std::optional<CentruMarire>()
+        QTest::newRow("1:1 centrat pastreaza sferturile") << QStringLiteral("sferturi.mp4") << 1.0 << std::optional<Incadrare>()
                                                           << QSize(1080, 1080) << 24 << false
                                                           << QStringList{"rosu", "verde", "albastru", "alb"} << QStringLiteral(".1080x1080.mp4");
-        QTest::newRow("1:1 marit in coltul rosu") << QStringLiteral("sferturi.mp4") << 1.0 << std::optional(CentruMarire{{0, 0}, 2})
+        QTest::newRow("1:1 marit in coltul rosu") << QStringLiteral("sferturi.mp4") << 1.0 << std::optional(Incadrare{{0, 0}, 2, std::nullopt})
                                                   << QSize(1080, 1080) << 24 << false
                                                   << QStringList{"rosu", "rosu", "rosu", "rosu"} << QStringLiteral(".1080x1080-0.0000-0.0000-2.000.mp4");
-        QTest::newRow("rotit la 9:16") << QStringLiteral("rotit.mov") << 0.5625 << std::optional<CentruMarire>()
+        QTest::newRow("rotit la 9:16") << QStringLiteral("rotit.mov") << 0.5625 << std::optional<Incadrare>()
                                        << QSize(1080, 1920) << 24 << false
                                        << QStringList{"verde", "alb", "rosu", "albastru"} << QStringLiteral(".1080x1920.mp4");
     }
@@ -366,7 +366,7 @@ private slots:
     {
         QFETCH(QString, sursa);
         QFETCH(double, raport);
-        QFETCH(std::optional<CentruMarire>, incadrare);
+        QFETCH(std::optional<Incadrare>, incadrare);
         QFETCH(QSize, marime);
         QFETCH(int, rata);
         QFETCH(bool, sunet);
