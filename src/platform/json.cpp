@@ -121,3 +121,14 @@ void Json::scrie(const QString &cale, const QJsonValue &valoare, int mod)
 {
     Fisiere::scrieAtomic(cale, text(valoare), mod);
 }
+
+std::optional<qint64> Json::intreg(const QJsonValue &valoare)
+{
+    if (!valoare.isDouble())
+        return std::nullopt;
+    // Two different fallbacks agree only when the value really is an integer.
+    const qint64 a = valoare.toInteger(0);
+    if (a != valoare.toInteger(1))
+        return std::nullopt;
+    return a;
+}

@@ -1,5 +1,7 @@
 #include "server/publicaretelegram.h"
 
+#include "platform/json.h"
+
 #include "model/retea.h"
 #include "platform/eroare.h"
 #include "platform/fisiere.h"
@@ -26,15 +28,7 @@ constexpr qsizetype limitaLegenda = 1024;
 constexpr qsizetype limitaMesaj = 4096;
 constexpr qsizetype fotografiiPeGrup = 10;
 
-std::optional<qint64> intreg(const QJsonValue &v)
-{
-    if (!v.isDouble())
-        return std::nullopt;
-    const qint64 a = v.toInteger(0);
-    if (a != v.toInteger(1))
-        return std::nullopt;
-    return a;
-}
+using Json::intreg;
 
 // A name inside a quoted header parameter: quotes and line ends would end the header early.
 QByteArray numeInGhilimele(const QString &nume)

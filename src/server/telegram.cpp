@@ -1,5 +1,7 @@
 #include "server/telegram.h"
 
+#include "platform/json.h"
+
 #include "model/retea.h"
 #include "platform/eroare.h"
 #include "platform/setari.h"
@@ -20,16 +22,7 @@ QString s(const char *text)
 const QString gazdaScurta = QStringLiteral("t.me");
 const QString gazdaLunga = QStringLiteral("telegram.me");
 
-// A JSON whole number, exactly (identifiers of channels pass 2^32).
-std::optional<qint64> intreg(const QJsonValue &v)
-{
-    if (!v.isDouble())
-        return std::nullopt;
-    const qint64 a = v.toInteger(0);
-    if (a != v.toInteger(1))
-        return std::nullopt;
-    return a;
-}
+using Json::intreg;
 
 std::optional<QString> text(const QJsonObject &o, const QString &cheie)
 {
