@@ -17,7 +17,7 @@ QString Aplicatie::identificatorDeBaza()
 
 QString Aplicatie::nume()
 {
-    return QStringLiteral("Corvalina Social");
+    return QStringLiteral("Corvalina Dezido");
 }
 
 void Aplicatie::stabilesteIdentificator(const QString &identificator)

@@ -44,8 +44,8 @@ private slots:
         QTest::addColumn<bool>("cuActualizator");
         QTest::addColumn<QStringList>("aplicatie");
         QTest::newRow("normal si lucru")
-            << true << QStringList{"Despre Corvalina Social", "Caută actualizări…", "Setări…", "Ieșire"};
-        QTest::newRow("demo: fara actualizator") << false << QStringList{"Despre Corvalina Social", "Setări…", "Ieșire"};
+            << true << QStringList{"Despre Corvalina Dezido", "Caută actualizări…", "Setări…", "Ieșire"};
+        QTest::newRow("demo: fara actualizator") << false << QStringList{"Despre Corvalina Dezido", "Setări…", "Ieșire"};
     }
     void meniurile()
     {
