@@ -21,16 +21,7 @@ QJsonObject json(const QString &cale)
     return QJsonDocument::fromJson(continut(cale)).object();
 }
 
-template <typename Functie>
-QString mesajEroare(Functie f)
-{
-    try {
-        f();
-    } catch (const Eroare &e) {
-        return e.errorDescription();
-    }
-    return QStringLiteral("<fără eroare>");
-}
+using FisiereDeTest::mesajEroare;
 
 // A campaign file with one post, built as text so a test can bend any part of it.
 QByteArray campanieCu(const QString &postari, const QString &radacinaInPlus = {})

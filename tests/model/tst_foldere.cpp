@@ -1,3 +1,4 @@
+#include "fisieredetest.h"
 #include "mediudetest.h"
 #include "imaginidetest.h"
 #include "model/firma.h"
@@ -17,11 +18,7 @@ void scrieFisier(const QString &cale, const QByteArray &continut)
     f.write(continut);
 }
 
-QByteArray continut(const QString &cale)
-{
-    QFile f(cale);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using FisiereDeTest::continut;
 
 template <typename Functie>
 QString mesajEroare(Functie f)

@@ -33,16 +33,7 @@ QJsonObject postare(const QString &folder, const QString &id)
     return {};
 }
 
-template <typename Functie>
-QString mesajEroare(Functie f)
-{
-    try {
-        f();
-    } catch (const Eroare &e) {
-        return e.errorDescription();
-    }
-    return QStringLiteral("<fără eroare>");
-}
+using FisiereDeTest::mesajEroare;
 
 const QByteArray campanieDeBaza = R"({"nume": "Vara", "inceput": "2025-06-01", "sfarsit": "2025-06-30", "extra": "x/y",
   "postari": [{"id": "z01", "data": "2025-06-02", "story": "s.mp4", "film": ["tiktok"], "necunoscut": 1,

@@ -34,7 +34,7 @@ class TestConexiuneOAuth : public QObject
     }
     QJsonObject inregistrare(Retea r)
     {
-        return QJsonDocument::fromJson(Seif::citeste(m_firma, r).value_or(QByteArray())).object();
+        return inregistrareDinSeif(m_firma, r);
     }
 
 public:

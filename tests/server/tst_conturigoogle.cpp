@@ -21,7 +21,7 @@ class TestConturiGoogle : public QObject
 
     QJsonObject inregistrare(Retea retea)
     {
-        return QJsonDocument::fromJson(Seif::citeste(m_firma, retea).value_or(QByteArray())).object();
+        return inregistrareDinSeif(m_firma, retea);
     }
     QJsonObject valabila() const
     {
@@ -32,7 +32,7 @@ class TestConturiGoogle : public QObject
         QJsonObject r = valabila();
         for (auto it = extra.begin(); it != extra.end(); ++it)
             r.insert(it.key(), it.value());
-        Seif::scrie(QJsonDocument(r).toJson(QJsonDocument::Compact), m_firma, retea);
+        scrieInSeif(m_firma, retea, r);
     }
 
 public:

@@ -22,11 +22,11 @@ class TestConturiMeta : public QObject
 
     QJsonObject inregistrare(Retea retea)
     {
-        return QJsonDocument::fromJson(Seif::citeste(m_firma, retea).value_or(QByteArray())).object();
+        return inregistrareDinSeif(m_firma, retea);
     }
     void scrie(Retea retea, const QJsonObject &r)
     {
-        Seif::scrie(QJsonDocument(r).toJson(QJsonDocument::Compact), m_firma, retea);
+        scrieInSeif(m_firma, retea, r);
     }
 
 public:

@@ -1,3 +1,4 @@
+#include "interfetedetest.h"
 #include "mediudetest.h"
 #include "platform/eroare.h"
 #include "server/conturi.h"
@@ -28,11 +29,11 @@ class TestPaginiSiProfiluri : public QObject
 
     void scrie(Retea retea, const QJsonObject &r)
     {
-        Seif::scrie(QJsonDocument(r).toJson(QJsonDocument::Compact), m_firma, retea);
+        scrieInSeif(m_firma, retea, r);
     }
     QJsonObject inregistrare(Retea retea)
     {
-        return QJsonDocument::fromJson(Seif::citeste(m_firma, retea).value_or(QByteArray())).object();
+        return inregistrareDinSeif(m_firma, retea);
     }
     QStringList idBifate()
     {

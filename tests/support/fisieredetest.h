@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/eroare.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -23,6 +25,19 @@ inline QByteArray continut(const QString &cale)
 {
     QFile f(cale);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The sentence of the error `f` throws, or "<fără eroare>" when it throws none; for tables that
+// check a refused file operation by its exact Romanian sentence.
+template <typename Functie>
+QString mesajEroare(Functie f)
+{
+    try {
+        f();
+    } catch (const Eroare &e) {
+        return e.errorDescription();
+    }
+    return QStringLiteral("<fără eroare>");
 }
 
 } // namespace FisiereDeTest

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "model/retea.h"
+#include "server/seif.h"
+
 #include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUuid>
 #include <QUrl>
 
 // Points the own server and every network interface at one loopback address.
@@ -11,4 +17,16 @@ inline void toateInterfeteleSpre(const QUrl &adresa)
                                   "CORVALINA_GOOGLE_PROFILURI", "CORVALINA_LINKEDIN", "CORVALINA_FACEBOOK",
                                   "CORVALINA_INSTAGRAM", "CORVALINA_THREADS", "CORVALINA_TIKTOK"})
         qputenv(variabila, text);
+}
+
+// A business's stored key record for one network, as JSON (empty when there is none).
+inline QJsonObject inregistrareDinSeif(const QUuid &firma, Retea retea)
+{
+    return QJsonDocument::fromJson(Seif::citeste(firma, retea).value_or(QByteArray())).object();
+}
+
+// Stores `inregistrare` as the business's key record for one network.
+inline void scrieInSeif(const QUuid &firma, Retea retea, const QJsonObject &inregistrare)
+{
+    Seif::scrie(QJsonDocument(inregistrare).toJson(QJsonDocument::Compact), firma, retea);
 }
