@@ -1,6 +1,7 @@
 #include "platform/timp.h"
 
 #include <QTimeZone>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -88,4 +89,57 @@ QLocale Timp::localeRomana()
 QDate Timp::inceputulSaptamanii(const QDate &zi)
 {
     return zi.addDays(1 - zi.dayOfWeek());
+}
+
+namespace {
+
+// The wall-clock reading of an instant, counted in milliseconds as if it were UTC.
+qint64 ceasLocalMs(qint64 ms)
+{
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
+    return ms + qint64(local.offsetFromUtc()) * 1000;
+}
+
+qint64 decalajLocalMs(qint64 ms)
+{
+    return qint64(QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime).offsetFromUtc()) * 1000;
+}
+
+} // namespace
+
+std::optional<QDateTime> Timp::momentLocal(const QDate &zi, const QTime &ora)
+{
+    if (!zi.isValid() || !ora.isValid())
+        return std::nullopt;
+    // Qt moves a skipped time forward by the gap's length and picks either occurrence of a repeated
+    // one as it pleases; the picker wants the end of the gap and the earlier occurrence.
+    const qint64 perete = QDateTime(zi, ora, Qt::UTC).toMSecsSinceEpoch();
+    constexpr qint64 zi2 = 2 * 86400 * 1000LL;
+    const qint64 inainte = decalajLocalMs(perete - zi2);
+    const qint64 dupa = decalajLocalMs(perete + zi2);
+    const qint64 aici = decalajLocalMs(perete);
+    std::optional<qint64> primul;
+    for (qint64 d : {inainte, aici, dupa}) {
+        const qint64 m = perete - d;
+        if (ceasLocalMs(m) == perete && (!primul || m < *primul))
+            primul = m;
+    }
+    if (primul)
+        return QDateTime::fromMSecsSinceEpoch(*primul, Qt::LocalTime);
+
+    // In a gap: find the first instant whose wall clock lies past the wanted reading.
+    qint64 jos = perete - std::max(inainte, dupa);
+    qint64 sus = perete - std::min(inainte, dupa);
+    if (ceasLocalMs(sus) <= perete || ceasLocalMs(jos) > perete) {
+        jos = perete - zi2;
+        sus = perete + zi2;
+    }
+    while (sus - jos > 1) {
+        const qint64 mijloc = jos + (sus - jos) / 2;
+        if (ceasLocalMs(mijloc) > perete)
+            sus = mijloc;
+        else
+            jos = mijloc;
+    }
+    return QDateTime::fromMSecsSinceEpoch(sus, Qt::LocalTime);
 }

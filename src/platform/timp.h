@@ -29,6 +29,11 @@ QDateTime dinMilisecunde(qint64 ms);
 double secunde2001(const QDateTime &moment);
 QDateTime dinSecunde2001(double secunde);
 
+// The moment with this wall-clock day and time in the local zone. A time that the clocks skip
+// becomes the first moment after the gap; a time that happens twice takes its first occurrence.
+// None for an invalid day or time.
+std::optional<QDateTime> momentLocal(const QDate &zi, const QTime &ora);
+
 // The Romanian calendar: locale "ro_RO", weeks from Monday.
 QLocale localeRomana();
 QDate inceputulSaptamanii(const QDate &zi);
