@@ -58,6 +58,7 @@ bool ServerDeTest::handleRequest(const QHttpServerRequest &request, QTcpSocket *
     const QMetaEnum metode = QMetaEnum::fromType<QHttpServerRequest::Method>();
     cerere.metoda = QByteArray(metode.valueToKey(int(request.method()))).toUpper();
     cerere.cale = request.url().path();
+    cerere.tinta = request.url().toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
     cerere.interogare = request.query();
     for (const auto &[nume, valoare] : request.headers())
         cerere.antete.insert(nume.toLower(), valoare);

@@ -18,7 +18,8 @@ public:
     struct Cerere
     {
         QByteArray metoda;
-        QString cale;
+        QString cale;     // decoded
+        QByteArray tinta; // the request target as it arrived: path and query still percent-encoded
         QUrlQuery interogare;
         QMap<QByteArray, QByteArray> antete; // names in lower case
         QByteArray corp;
