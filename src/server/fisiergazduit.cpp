@@ -6,8 +6,8 @@
 #include "server/conturi.h"
 #include "server/conturiafisare.h"
 #include "server/http.h"
+#include "server/urcare.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -90,22 +90,15 @@ QCoro::Task<FisierGazduit> FisierGazduit::urca(QUrl fisier, QUuid idSeif, Retea 
         co_await Http::trimite(cerere.cerere, cerere.metoda, QJsonDocument(corp).toJson(QJsonDocument::Compact));
     const QJsonObject obiect = QJsonDocument::fromJson(raspuns.corp).object();
     const QJsonValue cheie = obiect.value(s("cheie"));
-    const std::optional<QUrl> urcare = adresaDin(obiect.value(s("urcare")));
+    const std::optional<QUrl> urcare = Urcare::adresaDeUrcare(obiect.value(s("urcare")));
     const std::optional<QUrl> adresa = adresaDin(obiect.value(s("adresa")));
-    // The bytes go only to an address that is safe to send them to.
-    if (raspuns.status != 200 || obiect.isEmpty() || !cheie.isString() || !urcare || !adresa || !Http::adresaPermisa(*urcare)) {
+    if (raspuns.status != 200 || obiect.isEmpty() || !cheie.isString() || !urcare || !adresa) {
         const QJsonValue eroare = obiect.value(s("eroare"));
         throw EroareConexiune(eroare.isString() ? eroare.toString() : s("Serverul nu a primit fișierul."));
     }
 
-    QFile date(cale);
-    if (!date.open(QIODevice::ReadOnly))
-        throw EroareFisier(s("Fișierul „%1” nu a putut fi citit.").arg(info.fileName()));
-    QNetworkRequest incarcare = Http::cerere(*urcare);
-    incarcare.setHeader(QNetworkRequest::ContentTypeHeader, tip.toUtf8());
-    const Http::Raspuns urcat = co_await Http::trimiteFlux(incarcare, "PUT", &date);
-    if (urcat.status != 200)
-        throw EroareConexiune(s("Fișierul nu a putut fi urcat. Încearcă din nou."));
+    const QString esec = s("Fișierul nu a putut fi urcat. Încearcă din nou.");
+    co_await Urcare::puneFisierul(*urcare, cale, tip, 60, esec);
     co_return FisierGazduit{cheie.toString(), *adresa};
 }
 
