@@ -11,7 +11,7 @@ namespace {
 const QString faraRaspunsFormular = QStringLiteral("Rețeaua nu a răspuns. Încearcă din nou.");
 
 // The network's own refusal, when the reply carries one worth showing.
-std::optional<QString> refuzRetea(const QJsonObject &raspuns)
+std::optional<QString> refuzDinRaspunsFormular(const QJsonObject &raspuns)
 {
     const QJsonValue eroare = raspuns.value(QLatin1String("error"));
     if (!eroare.isObject())
@@ -61,7 +61,7 @@ QCoro::Task<QJsonObject> cerereFormular(QUrl adresa, std::optional<CampuriFormul
     if (raspuns.status == 200)
         co_return obiect;
 
-    std::optional<QString> refuz = refuzRetea(obiect);
+    std::optional<QString> refuz = refuzDinRaspunsFormular(obiect);
     if (!refuz)
         throw EroareConexiune(faraRaspunsFormular);
     // The refusal is shown as it stands; a network that echoes the credential must not put it on
