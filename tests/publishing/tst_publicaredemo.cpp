@@ -1,0 +1,78 @@
+#include "asteptaredetest.h"
+#include "dormitordetest.h"
+#include "interfetedetest.h"
+#include "mediudetest.h"
+#include "serverdetest.h"
+#include "platform/setari.h"
+#include "publishing/publicarefacebook.h"
+#include "publishing/publicareinstagram.h"
+#include "publishing/publicarethreads.h"
+#include "server/demo.h"
+
+#include <QJsonArray>
+
+// In the demo build the publishers reach no network: the answering service refuses them and the
+// user reads each publisher's own sentence.
+class TestPublicareDemo : public QObject
+{
+    Q_OBJECT
+
+    const QUuid m_firma = QUuid::fromString(QStringLiteral("{0d1e2f30-4152-4637-8849-5a6b7c8d9eaf}"));
+
+public:
+    TestPublicareDemo() { qputenv("CORVALINA_IDENTIFICATOR", "ro.corvalina.social.demo"); }
+
+private slots:
+    void initTestCase()
+    {
+        Setari::instanta().reincarca();
+        QVERIFY(Demo::esteDemo());
+        Demo::porneste();
+        // The demo vault goes through the JSON file writer, which still splits characters outside
+        // the basic plane; the page name keeps to diacritics until that is mended.
+        scrieInSeif(m_firma, Retea::facebook,
+                    QJsonObject{{"pagini", QJsonArray{QJsonObject{{"id", "101"}, {"nume", "Cofetăria Dulce din Brașov"}, {"access_token", "EAAGpagina0123456789abcdef"}}}},
+                                {"paginiAlese", QJsonArray{"101"}}});
+        for (Retea retea : {Retea::instagram, Retea::threads})
+            scrieInSeif(m_firma, retea, QJsonObject{{"access_token", "IGQWRcont0123456789abcdef"}, {"cont", QJsonObject{{"id", "2601"}}}});
+    }
+
+    void publicatoriiPrimescRefuzul_data()
+    {
+        QTest::addColumn<QString>("publicator");
+        QTest::addColumn<QString>("eroare");
+        QTest::newRow("Facebook") << "facebook" << QStringLiteral("Refuzat: Cofetăria Dulce din Brașov: Rețeaua nu a răspuns. Încearcă din nou.");
+        QTest::newRow("Instagram") << "instagram" << QStringLiteral("Rețeaua nu a răspuns. Încearcă din nou.");
+        QTest::newRow("carusel Instagram") << "carusel" << QStringLiteral("Rețeaua nu a răspuns. Încearcă din nou.");
+        QTest::newRow("Threads") << "threads" << QStringLiteral("Rețeaua nu a răspuns. Încearcă din nou.");
+    }
+
+    void publicatoriiPrimescRefuzul()
+    {
+        QFETCH(QString, publicator);
+        QFETCH(QString, eroare);
+        // Even with every interface pointed at a real server here, nothing may reach it.
+        ServerDeTest server;
+        server.raspunde("/v26.0/101/photos", 200, R"({"post_id":"101_1"})");
+        toateInterfeteleSpre(server.adresa());
+        DormitorDeTest dormitor;
+        const QList<QUrl> fotografii{QUrl("https://fisiere.corvalina.ro/g/1.jpg"), QUrl("https://fisiere.corvalina.ro/g/2.jpg")};
+        const QString text = QStringLiteral("Ofertă de demo 🎉");
+
+        QString primit;
+        if (publicator == QLatin1String("facebook"))
+            primit = textulErorii(publicaFacebook(fotografii.first(1), text, m_firma));
+        else if (publicator == QLatin1String("instagram"))
+            primit = textulErorii(publicaInstagram(fotografii.first(), text, m_firma));
+        else if (publicator == QLatin1String("carusel"))
+            primit = textulErorii(publicaCaruselInstagram(fotografii, text, m_firma));
+        else
+            primit = textulErorii(publicaThreads(m_firma, fotografii, text));
+
+        QCOMPARE(primit, eroare);
+        QVERIFY(server.cereri().isEmpty());
+    }
+};
+
+CORVALINA_TEST_MAIN(TestPublicareDemo)
+#include "tst_publicaredemo.moc"
