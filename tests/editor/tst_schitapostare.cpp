@@ -2,6 +2,7 @@
 #include "editor/schitapostare.h"
 #include "mediadetest.h"
 #include "mediudetest.h"
+#include "model/ciornapostare.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -391,6 +392,26 @@ private slots:
         QCOMPARE(foto.decupaje.value(Proportie::r9x16).size(), QSize(864, 1536));
         QCOMPARE(foto.decupaje.value(Proportie::r16x9).size(), QSize(2048, 1152));
         QFile::remove(foto.pregatita->fisier);
+    }
+
+    void ciornaSalvataRevineInSchita()
+    {
+        const QString poza = m_dir.filePath(QStringLiteral("Mărțișor 🌸.png"));
+        QVERIFY(MediaDeTest::sferturi(QSize(40, 30)).save(poza));
+        CiornaPostare ciorna;
+        ciorna.titlu = QStringLiteral("Mărțișor 🌸");
+        ciorna.text = QStringLiteral("Vă așteptăm 👩‍👩‍👧 la târg 🇷🇴");
+        ciorna.cuvinte = QStringLiteral("#martisor 👍🏽");
+        ciorna.variante.insert(QStringLiteral("instagram"), VariantaText{{}, QStringLiteral("doar pe Instagram"), {}});
+        ciorna.alese = QStringList{"facebook", "instagram", "x"};
+        ciorna.fotografii = {CiornaPostare::Foto{poza, {{QStringLiteral("instagram"), {0.3, 0.4, 1.5, QStringLiteral("1:1")}}}}};
+        ciorna.proportii.insert(QStringLiteral("instagram"), QStringLiteral("1:1"));
+
+        SchitaPostare schita;
+        ciorna.aplicaPeSchita(schita);
+        QCOMPARE(schita.listaFotografii().size(), 1);
+        QCOMPARE(schita.proportiaRetelei(Retea::instagram), Proportie::r1x1);
+        QCOMPARE(CiornaPostare::din(schita), std::optional<CiornaPostare>(ciorna));
     }
 
     void unFisierCareNuEFotografie()
