@@ -65,6 +65,38 @@ bool pinterestActiv()
     return activ;
 }
 
+const QList<Retea> &reteleDisponibile()
+{
+    static const QList<Retea> disponibile = [] {
+        QList<Retea> lista{Retea::facebook, Retea::instagram, Retea::tiktok,  Retea::youtube,
+                           Retea::linkedin, Retea::googleBusiness, Retea::threads, Retea::telegram};
+        if (pinterestActiv())
+            lista << Retea::pinterest;
+        return lista;
+    }();
+    return disponibile;
+}
+
+const QSet<Retea> &reteleFilmAcum()
+{
+    static const QSet<Retea> retele{Retea::facebook, Retea::instagram, Retea::linkedin, Retea::youtube,
+                                    Retea::threads,  Retea::pinterest, Retea::telegram};
+    return retele;
+}
+
+const QSet<Retea> &reteleFotografiiAcum()
+{
+    static const QSet<Retea> retele{Retea::facebook, Retea::instagram, Retea::linkedin, Retea::googleBusiness,
+                                    Retea::threads,  Retea::pinterest, Retea::telegram};
+    return retele;
+}
+
+const QSet<Retea> &reteleOFotografie()
+{
+    static const QSet<Retea> retele{Retea::googleBusiness};
+    return retele;
+}
+
 QStringList rawValues(const QSet<Retea> &retele)
 {
     QStringList rezultat;

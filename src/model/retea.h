@@ -35,6 +35,18 @@ const QList<Retea> &toateRetelele();
 // acts on append Pinterest only when this holds.
 bool pinterestActiv();
 
+// The networks the application serves, in the order the editor, its previews, the publish window
+// and the film rules go through them: x, Bluesky and Mastodon are never among them, Pinterest
+// comes last in the work build only.
+const QList<Retea> &reteleDisponibile();
+
+// Networks a film can be published to at once.
+const QSet<Retea> &reteleFilmAcum();
+// Networks photos can be published to at once.
+const QSet<Retea> &reteleFotografiiAcum();
+// Networks that take a single photo per post.
+const QSet<Retea> &reteleOFotografie();
+
 // A set of networks as their raw values, in ordinal order.
 QStringList rawValues(const QSet<Retea> &retele);
 // The networks named by raw values; unknown texts are skipped, repeats count once.

@@ -168,6 +168,28 @@ std::optional<QImage> completeazaCuAlb(const QImage &imagine, double raport)
     return panza;
 }
 
+QSizeF decupajDeBaza(double latime, double inaltime, double raport)
+{
+    if (!(latime > 0) || !(inaltime > 0) || !raportBun(raport))
+        return QSizeF(std::max(latime, 0.0), std::max(inaltime, 0.0));
+    if (latime / inaltime > raport) {
+        const double w = raport < 1 ? std::ceil(raport * inaltime) : std::floor(raport * inaltime);
+        return QSizeF(std::min(w, latime), inaltime);
+    }
+    const double h = raport > 1 ? std::ceil(latime / raport) : std::floor(latime / raport);
+    return QSizeF(latime, std::min(h, inaltime));
+}
+
+QRectF dreptunghiDeBaza(double latime, double inaltime, double raport, const QRectF &zona, bool sus)
+{
+    const QSizeF baza = decupajDeBaza(latime, inaltime, raport);
+    const double x = std::floor(std::min(latime - baza.width(), std::max(0.0, zona.center().x() * latime - baza.width() / 2)));
+    const double y = sus ? 0.0
+                         : std::floor(std::min(inaltime - baza.height(),
+                                               std::max(0.0, zona.center().y() * inaltime - baza.height() / 2)));
+    return QRectF(x, y, baza.width(), baza.height());
+}
+
 QRectF dreptunghiDecupaj(int latime, int inaltime, double raport, double centruX, double centruY, double marire)
 {
     if (latime < 1 || inaltime < 1)
@@ -177,12 +199,8 @@ QRectF dreptunghiDecupaj(int latime, int inaltime, double raport, double centruX
     const double W = latime;
     const double H = inaltime;
 
-    // Only the width of the largest crop matters: a frame narrower than the ratio keeps its width.
-    const double latimeMaxima =
-        W / H > raport ? std::min(raport < 1 ? std::ceil(raport * H) : std::floor(raport * H), W) : W;
-
     // The height follows the shrunk width, not the largest crop's height, so both keep the ratio.
-    const double w = std::max(std::floor(latimeMaxima / std::max(1.0, marire)), 1.0);
+    const double w = std::max(std::floor(decupajDeBaza(W, H, raport).width() / std::max(1.0, marire)), 1.0);
     const double h = std::min(std::max(raport < 1 ? std::floor(w / raport) : std::ceil(w / raport), 1.0), H);
     const double x = std::floor(std::min(W - w, std::max(0.0, centruX * W - w / 2)));
     const double y = std::floor(std::min(H - h, std::max(0.0, centruY * H - h / 2)));

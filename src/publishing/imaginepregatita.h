@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 #include <optional>
@@ -33,6 +34,17 @@ QRectF zonaDeAtentie(const QImage &imagine);
 // the picture. None for an empty picture, a ratio that is not a positive number, or a canvas that
 // cannot be made.
 std::optional<QImage> completeazaCuAlb(const QImage &imagine, double raport);
+
+// The largest crop of the width/height ratio `raport` that fits a `latime` x `inaltime` picture,
+// in whole pixels. Upright ratios round their width up and their height down, wide ones the other
+// way, the square rounds both down; neither side exceeds the picture. Every crop of a photo or a
+// film frame starts from it. An empty picture or a ratio that is not a positive number gives the
+// whole picture.
+QSizeF decupajDeBaza(double latime, double inaltime, double raport);
+
+// That crop placed on the picture: centred on the middle of `zona` (unit coordinates from the
+// top-left corner) as far as the picture allows, or touching the top edge when `sus` holds.
+QRectF dreptunghiDeBaza(double latime, double inaltime, double raport, const QRectF &zona, bool sus);
 
 // The crop of a `latime` x `inaltime` frame for the ratio `raport`, centred on the framing centre
 // (unit coordinates from the top-left corner) and shrunk by the zoom, in whole pixels. A ratio

@@ -1,0 +1,116 @@
+#include "editor/schitapostare.h"
+#include "platform/eroare.h"
+#include "platform/film/infundal.h"
+#include "scheduling/mediapentruretea.h"
+
+// What leaves for each network: its text, its title, its photos written as JPEGs, and the media
+// files the post uses.
+
+namespace {
+
+// The post's text for one network: the network's own parts where its variant sets them, the
+// title first only for Facebook when allowed, each part trimmed of Unicode white space, empty
+// parts dropped, the rest one blank line apart.
+QString textulRetelei(Retea retea, const QString &titlu, const QString &text, const QString &hashtaguri,
+                      const QMap<Retea, VariantaText> &variante, bool cuTitlu)
+{
+    const VariantaText varianta = variante.value(retea);
+    QStringList parti;
+    if (retea == Retea::facebook && cuTitlu)
+        parti << varianta.titlu.value_or(titlu);
+    parti << varianta.text.value_or(text) << varianta.hashtaguri.value_or(hashtaguri);
+    QStringList ramase;
+    for (const QString &parte : parti) {
+        const QString curata = parte.trimmed();
+        if (!curata.isEmpty())
+            ramase << curata;
+    }
+    return ramase.join(QStringLiteral("\n\n"));
+}
+
+} // namespace
+
+QString SchitaPostare::textPentru(Retea retea) const
+{
+    return textulRetelei(retea, m_titlu, m_text, m_cuvinte, m_variante, m_tip == TipMedia::foto);
+}
+
+QString SchitaPostare::titluPentru(Retea retea) const
+{
+    const auto varianta = m_variante.constFind(retea);
+    if (varianta != m_variante.cend() && varianta->titlu)
+        return *varianta->titlu;
+    return m_titlu;
+}
+
+QCoro::Task<QMap<Retea, QList<ImaginePregatita>>> SchitaPostare::imaginiPregatite() const
+{
+    // Every picture is taken from the draft here, on the GUI thread, before anything is written:
+    // a photo that is not ready stops the whole operation with no file left behind.
+    QList<std::pair<Retea, QList<QImage>>> dePregatit;
+    const QString nuSuntGata = QStringLiteral("Fotografiile nu sunt gata.");
+    for (Retea retea : inOrdine(m_alese)) {
+        if (!reteleFotografiiAcum().contains(retea))
+            continue;
+        if (m_tip == TipMedia::foto && areFilmFeed(retea))
+            continue;
+        // A format photo was made in the network's proportion and goes out uncut; any other photo
+        // goes out as the network's crop of it.
+        const bool format = proportieFotografiiFormat(retea).has_value();
+        QList<QImage> imagini;
+        for (const FotoSchita &foto : fotografiiPentru(retea)) {
+            const std::optional<QImage> imagine = format ? foto.intreaga : imagineDecupata(foto, retea);
+            if (!imagine)
+                throw EroareConexiune(nuSuntGata);
+            imagini << *imagine;
+        }
+        dePregatit.append({retea, imagini});
+    }
+
+    auto scrie = [dePregatit] {
+        QMap<Retea, QList<ImaginePregatita>> rezultat;
+        for (const auto &[retea, imagini] : dePregatit) {
+            QList<ImaginePregatita> pregatite;
+            for (const QImage &imagine : imagini)
+                pregatite << ImaginePregatita::pregatesteImagine(imagine);
+            rezultat.insert(retea, pregatite);
+        }
+        return rezultat;
+    };
+    QMap<Retea, QList<ImaginePregatita>> rezultat = co_await Film::inFundal(std::move(scrie));
+    co_return rezultat;
+}
+
+QStringList SchitaPostare::fisiereFolosite() const
+{
+    QStringList fisiere;
+    if (m_tip == TipMedia::video) {
+        if (m_sursaFilm)
+            fisiere << *m_sursaFilm;
+        if (m_folosesteProprie && m_sursaCoperta)
+            fisiere << *m_sursaCoperta;
+        return fisiere;
+    }
+    for (const FotoSchita &foto : m_fotografii) {
+        if (foto.sursa)
+            fisiere << *foto.sursa;
+    }
+    QStringList alDoilea;
+    const auto adauga = [&alDoilea](const QString &fisier) {
+        if (!alDoilea.contains(fisier))
+            alDoilea << fisier;
+    };
+    for (Retea retea : inOrdine(m_alese)) {
+        if (areFilmFeed(retea)) {
+            if (const auto film = Programare::mediaPentruRetea(retea, m_filmFeed))
+                adauga(film->fisier);
+        }
+        if (proportieFotografiiFormat(retea)) {
+            for (const FotoSchita &foto : fotografiiPentru(retea)) {
+                if (foto.sursa)
+                    adauga(*foto.sursa);
+            }
+        }
+    }
+    return fisiere + alDoilea;
+}
