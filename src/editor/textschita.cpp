@@ -1,4 +1,5 @@
 #include "editor/schitapostare.h"
+#include "editor/textretea.h"
 #include "platform/eroare.h"
 #include "platform/film/infundal.h"
 #include "scheduling/mediapentruretea.h"
@@ -6,33 +7,9 @@
 // What leaves for each network: its text, its title, its photos written as JPEGs, and the media
 // files the post uses.
 
-namespace {
-
-// The post's text for one network: the network's own parts where its variant sets them, the
-// title first only for Facebook when allowed, each part trimmed of Unicode white space, empty
-// parts dropped, the rest one blank line apart.
-QString textulRetelei(Retea retea, const QString &titlu, const QString &text, const QString &hashtaguri,
-                      const QMap<Retea, VariantaText> &variante, bool cuTitlu)
-{
-    const VariantaText varianta = variante.value(retea);
-    QStringList parti;
-    if (retea == Retea::facebook && cuTitlu)
-        parti << varianta.titlu.value_or(titlu);
-    parti << varianta.text.value_or(text) << varianta.hashtaguri.value_or(hashtaguri);
-    QStringList ramase;
-    for (const QString &parte : parti) {
-        const QString curata = parte.trimmed();
-        if (!curata.isEmpty())
-            ramase << curata;
-    }
-    return ramase.join(QStringLiteral("\n\n"));
-}
-
-} // namespace
-
 QString SchitaPostare::textPentru(Retea retea) const
 {
-    return textulRetelei(retea, m_titlu, m_text, m_cuvinte, m_variante, m_tip == TipMedia::foto);
+    return compuneTextRetea(retea, m_titlu, m_text, m_cuvinte, m_variante, m_tip == TipMedia::foto);
 }
 
 QString SchitaPostare::titluPentru(Retea retea) const
