@@ -40,7 +40,7 @@ ServiciuNotificariDeTest::ServiciuNotificariDeTest(QObject *parinte)
                      "    <allow own=\"*\"/>\n"
                      "  </policy>\n"
                      "</busconfig>\n")
-                     .arg(m_folder.path())
+                     .arg(m_folderSocket.path())
                      .toUtf8());
     fisier.close();
 
@@ -55,7 +55,7 @@ ServiciuNotificariDeTest::ServiciuNotificariDeTest(QObject *parinte)
     }
     m_adresa = QString::fromUtf8(m_daemon.readLine()).trimmed();
     if (m_adresa.isEmpty()) {
-        m_eroare = QStringLiteral("dbus-daemon nu și-a dat adresa");
+        m_eroare = QStringLiteral("dbus-daemon nu și-a dat adresa: ") + QString::fromLocal8Bit(m_daemon.readAllStandardError());
         return;
     }
 

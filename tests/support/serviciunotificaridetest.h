@@ -66,6 +66,8 @@ private:
     QDBusConnection conexiune(const QString &rol) const;
 
     QTemporaryDir m_folder;
+    // A socket path has at most 107 bytes, which the test run's own temporary folder can exceed.
+    QTemporaryDir m_folderSocket{QStringLiteral("/tmp/notificari-XXXXXX")};
     QProcess m_daemon;
     QString m_adresa;
     QString m_prefix;
