@@ -9,31 +9,45 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
 void scrieSir(QByteArray &iesire, const QString &sir)
 {
     iesire += '"';
-    for (const QChar c : sir) {
-        const char16_t u = c.unicode();
+    // Unescaped characters are encoded a run at a time, so a surrogate pair (emoji, flags) is
+    // never split into two halves that cannot be encoded alone.
+    qsizetype inceput = 0;
+    const auto scrieBucata = [&](qsizetype pana) {
+        if (pana > inceput)
+            iesire += QStringView(sir).mid(inceput, pana - inceput).toUtf8();
+    };
+    for (qsizetype i = 0; i < sir.size(); ++i) {
+        const char16_t u = sir.at(i).unicode();
+        const char *escapat = nullptr;
+        char control[8] = {};
         switch (u) {
-        case '"': iesire += "\\\""; break;
-        case '\\': iesire += "\\\\"; break;
-        case '\n': iesire += "\\n"; break;
-        case '\r': iesire += "\\r"; break;
-        case '\t': iesire += "\\t"; break;
-        case '\b': iesire += "\\b"; break;
-        case '\f': iesire += "\\f"; break;
+        case '"': escapat = "\\\""; break;
+        case '\\': escapat = "\\\\"; break;
+        case '\n': escapat = "\\n"; break;
+        case '\r': escapat = "\\r"; break;
+        case '\t': escapat = "\\t"; break;
+        case '\b': escapat = "\\b"; break;
+        case '\f': escapat = "\\f"; break;
         default:
             if (u < 0x20) {
-                iesire += "\\u00";
-                iesire += QByteArray::number(u, 16).rightJustified(2, '0');
-            } else {
-                iesire += QString(c).toUtf8();
+                std::snprintf(control, sizeof control, "\\u%04x", unsigned(u));
+                escapat = control;
             }
         }
+        if (!escapat)
+            continue;
+        scrieBucata(i);
+        iesire += escapat;
+        inceput = i + 1;
     }
+    scrieBucata(sir.size());
     iesire += '"';
 }
 

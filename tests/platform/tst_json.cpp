@@ -56,6 +56,16 @@ private slots:
         QCOMPARE(inapoi.value("a").toInteger(), 9007199254740993LL);
     }
 
+    void textulPastreazaCaractereleDinAfaraBMP()
+    {
+        // Flags, skin tones and joined emoji are surrogate pairs in a QString; each pair must
+        // reach the file as one UTF-8 character, also right before an escape.
+        const QString text = QStringLiteral("Brutăria 🇷🇴 👍🏽\"👩‍👩‍👧\n🍞");
+        QCOMPARE(Json::text(QJsonArray{text}),
+                 QStringLiteral("[\n  \"Brutăria 🇷🇴 👍🏽\\\"👩‍👩‍👧\\n🍞\"\n]\n").toUtf8());
+        QCOMPARE(QJsonDocument::fromJson(Json::text(QJsonArray{text})).array().first().toString(), text);
+    }
+
     void oScriereEsuataLasaFisierulVechiNeatins()
     {
         QTemporaryDir dir;

@@ -13,6 +13,7 @@
 #include "app/views/ecrandeschidere.h"
 #include "model/firma.h"
 #include "model/foldere.h"
+#include "notifications/notificaripublicare.h"
 #include "style/tema.h"
 
 #include <QPointer>
@@ -50,6 +51,9 @@ namespace {
 void conecteazaServiciile()
 {
     CorvalinaSocialApp::serviciiPornire().inregistreazaFontul = [] { inregistreazaFontul(); };
+    CorvalinaSocialApp::serviciiPornire().instaleazaDelegatulNotificarilor = [] {
+        NotificariPublicare::comun().instaleaza();
+    };
 
     ServiciiRadacina &radacina = CorvalinaSocialApp::serviciiRadacina();
     radacina.prelungesteInstagram = &Conturi::prelungesteInstagram;
