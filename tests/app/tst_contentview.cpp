@@ -1,4 +1,4 @@
-#include "app/contaplicatie.h"
+#include "server/contaplicatie.h"
 #include "app/navigare.h"
 #include "app/rutenotificari.h"
 #include "app/views/contentview.h"

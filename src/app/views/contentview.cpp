@@ -3,7 +3,7 @@
 #include "server/comandademo.h"
 #include "style/meniusectiuni.h"
 
-#include "app/contaplicatie.h"
+#include "server/contaplicatie.h"
 #include "app/navigare.h"
 #include "app/rutenotificari.h"
 #include "app/views/aspectprovizoriu.h"

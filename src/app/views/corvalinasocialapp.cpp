@@ -23,7 +23,6 @@
 #include "app/pornireautomata.h"
 #include "app/views/aspectprovizoriu.h"
 #include "app/views/filtrunavigare.h"
-#include "engagement/mesaje.h"
 #include "model/depozitfirme.h"
 #include "platform/aplicatie.h"
 #include "platform/eroare.h"
@@ -304,7 +303,7 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
 
     conecteazaServiciile();
     const bool demo = Demo::esteDemo();
-    const bool lucru = Mesaje::esteLucru();
+    const bool lucru = Aplicatie::esteLucru();
     ServiciiPornire &servicii = serviciiPornire();
     CorvalinaSocialApp app;
     QList<std::function<void()>> sarcini;

@@ -1,6 +1,6 @@
 #include "app/views/ecranlogare.h"
 
-#include "app/contaplicatie.h"
+#include "server/contaplicatie.h"
 #include "app/views/aspectprovizoriu.h"
 
 #include <QApplication>
