@@ -15,7 +15,9 @@
 #include <QEnterEvent>
 #include <QFile>
 
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QPushButton>
@@ -307,21 +309,78 @@ private slots:
         salveaza(cv.get(), "i10-nicio-firma");
     }
 
+    // Through the dialog's own buttons and keys, as a user deletes a business.
+    void dialogulDeStergere_data()
+    {
+        QTest::addColumn<QString>("actiune");
+        QTest::addColumn<bool>("stearsa");
+        QTest::newRow("clic pe Șterge") << "Șterge" << true;
+        QTest::newRow("clic pe Anulează") << "Anulează" << false;
+        QTest::newRow("Enter păstrează firma") << "Enter" << false;
+        QTest::newRow("Escape") << "Escape" << false;
+    }
     void dialogulDeStergere()
     {
+        QFETCH(QString, actiune);
+        QFETCH(bool, stearsa);
         Firma *f = adauga("");
+        Firma *ramasa = adauga("Cofetăria 👩‍👩‍👧 Sfântu Gheorghe");
         m_cont.setConectat(true);
         Setari::instanta().seteaza("folderPrincipal", m_dir.path());
         auto cv = vedere();
         cv->show();
+        cv->setSelectata(f);
         cv->meniuCont().stergere();
         QCOMPARE(cv->deSters(), f);
         auto *dialog = cv->findChild<QMessageBox *>();
         QVERIFY(dialog);
         QCOMPARE(dialog->text(), QStringLiteral("Ștergi firma „”?"));
-        dialog->reject();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        if (actiune == "Enter") {
+            QTest::keyClick(dialog, Qt::Key_Return);
+        } else if (actiune == "Escape") {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        } else {
+            QPushButton *buton = nullptr;
+            for (QPushButton *b : dialog->findChildren<QPushButton *>())
+                if (b->text() == actiune)
+                    buton = b;
+            QVERIFY(buton);
+            QTest::mouseClick(buton, Qt::LeftButton);
+        }
         QTRY_COMPARE(cv->deSters(), nullptr);
-        QCOMPARE(m_depozit->numar(), 1);
+        QCOMPARE(m_depozit->numar(), stearsa ? 1 : 2);
+        QCOMPARE(m_jurnal.filter("seif").size(), stearsa ? 1 : 0);
+        QCOMPARE(cv->selectata(), stearsa ? ramasa : f);
+    }
+
+    void foaiaFirmeiNoi_data()
+    {
+        QTest::addColumn<int>("tasta");
+        QTest::addColumn<bool>("adaugata");
+        QTest::newRow("Enter adaugă") << int(Qt::Key_Return) << true;
+        QTest::newRow("Escape renunță") << int(Qt::Key_Escape) << false;
+    }
+    void foaiaFirmeiNoi()
+    {
+        QFETCH(int, tasta);
+        QFETCH(bool, adaugata);
+        m_cont.setConectat(true);
+        Setari::instanta().seteaza("folderPrincipal", m_dir.path());
+        auto cv = vedere();
+        cv->show();
+        cv->setAdaugaFirma(true);
+        auto *foaie = cv->window()->findChild<QDialog *>();
+        QVERIFY(foaie);
+        QVERIFY(QTest::qWaitForWindowExposed(foaie));
+        auto *nume = foaie->findChild<QLineEdit *>();
+        // Typed text beyond ASCII cannot go through key events; the keys that matter can.
+        nume->insert(QStringLiteral("Brutăria 🇷🇴 Ionescu"));
+        QTest::keyClick(nume, Qt::Key(tasta));
+        QTRY_VERIFY(!cv->adaugaFirma());
+        QCOMPARE(m_depozit->numar(), adaugata ? 1 : 0);
+        if (adaugata)
+            QCOMPARE(cv->selectata()->nume(), QStringLiteral("Brutăria 🇷🇴 Ionescu"));
     }
 
     void rutelenotificarilor()
