@@ -92,6 +92,12 @@ QPalette Tema::paletaIntunecata(const QPalette &baza)
     p.setColor(QPalette::Base, casetaInchisa);
     p.setColor(QPalette::AlternateBase, panou().rezolva(true));
     p.setColor(QPalette::Button, grafit());
+    // The 3D roles that Fusion draws rims, separators and scroll bars with, in the same graphite.
+    p.setColor(QPalette::Light, locGol().rezolva(true));
+    p.setColor(QPalette::Midlight, QColor(48, 46, 42));
+    p.setColor(QPalette::Mid, QColor(30, 29, 27));
+    p.setColor(QPalette::Dark, QColor(16, 15, 13));
+    p.setColor(QPalette::Shadow, Qt::black);
     p.setColor(QPalette::ToolTipBase, casetaInchisa);
     for (auto rol : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText,
                      QPalette::BrightText})

@@ -11,6 +11,7 @@
 #include "platform/setari.h"
 #include "server/demo.h"
 #include "seifpindetest.h"
+#include "style/meniusectiuni.h"
 
 #include <QEnterEvent>
 #include <QFile>
@@ -381,6 +382,57 @@ private slots:
         QCOMPARE(m_depozit->numar(), adaugata ? 1 : 0);
         if (adaugata)
             QCOMPARE(cv->selectata()->nume(), QStringLiteral("Brutăria 🇷🇴 Ionescu"));
+    }
+
+    // Tab reaches the section menu, the arrows move along it, Enter chooses, and the entry the
+    // keyboard is on wears the orange ring.
+    void tastaturaAjungeInMeniulSectiunilor()
+    {
+        Firma *f = adauga("Atelier 👍🏽");
+        m_cont.setConectat(true);
+        Setari::instanta().seteaza("folderPrincipal", m_dir.path());
+        auto cv = vedere();
+        cv->setSectiune(Sectiune::postari);
+        cv->resize(1280, 800);
+        cv->show();
+        cv->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(cv.get()));
+        QCOMPARE(cv->selectata(), f);
+        auto *meniu = cv->findChild<MeniuSectiuni *>();
+        QVERIFY(meniu);
+        // Start from the last control of the page and go round with Tab.
+        const QList<QPushButton *> butoane = cv->ecranCurent()->findChildren<QPushButton *>();
+        QVERIFY(!butoane.isEmpty());
+        butoane.last()->setFocus(Qt::OtherFocusReason);
+        for (int i = 0; i < 20 && QApplication::focusWidget() != meniu; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), meniu);
+        QCOMPARE(meniu->focalizata(), Sectiune::postari);
+
+        QTest::keyClick(meniu, Qt::Key_Right);
+        QTest::keyClick(meniu, Qt::Key_Right);
+        QCOMPARE(meniu->focalizata(), Sectiune::statistici);
+        QCOMPARE(cv->sectiune(), Sectiune::postari); // moving alone chooses nothing
+
+        const QRectF intrare = meniu->cadruIntrare(Sectiune::statistici);
+        // A pixel row wholly inside the ring's stroke, just above the entry.
+        const QPoint peInel(qRound(intrare.center().x()), int(intrare.top()) - 3);
+        const auto portocaliu = [](QColor c) {
+            return std::abs(c.red() - 243) < 40 && std::abs(c.green() - 161) < 40 && std::abs(c.blue() - 73) < 40;
+        };
+        QVERIFY(portocaliu(meniu->grab().toImage().pixelColor(peInel)));
+        salveaza(cv.get(), "meniu-cu-focus");
+
+        QTest::keyClick(meniu, Qt::Key_Return);
+        QCOMPARE(cv->sectiune(), Sectiune::statistici);
+        QTest::keyClick(meniu, Qt::Key_End);
+        QTest::keyClick(meniu, Qt::Key_Space);
+        QCOMPARE(cv->sectiune(), Sectiune::setari);
+
+        // The focus moves on and the ring goes with it.
+        QTest::keyClick(meniu, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != meniu);
+        QVERIFY(!portocaliu(meniu->grab().toImage().pixelColor(peInel)));
     }
 
     void rutelenotificarilor()

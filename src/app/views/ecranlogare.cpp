@@ -2,6 +2,7 @@
 
 #include "server/contaplicatie.h"
 #include "app/views/aspectprovizoriu.h"
+#include "style/inelfocus.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -99,8 +100,9 @@ QString ButonApple::text() const
 
 QSize ButonApple::sizeHint() const
 {
-    // Room for the face at its hover scale.
-    return {int(fataButon.width() * 1.02) + 2, int(fataButon.height() * 1.02) + 2};
+    // Room for the face at its hover scale and for the focus ring around it.
+    const int inel = 2 * int(std::ceil(InelFocus::intindere));
+    return {int(fataButon.width() * 1.02) + 2 + inel, int(fataButon.height() * 1.02) + 2 + inel};
 }
 
 void ButonApple::setSeLogheaza(bool seLogheaza)
@@ -167,6 +169,8 @@ void ButonApple::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.setBrush(alb);
     p.drawRoundedRect(fata, 12, 12);
+    if (InelFocus::arata(this))
+        InelFocus::deseneaza(p, fata, 12);
 
     const QFont font = sistem(17, QFont::DemiBold, 0.6);
     const QFontMetricsF fm(font);
