@@ -172,6 +172,28 @@ QPixmap pictogramaRetea(Retea retea, const QSize &marime, const QColor &culoareG
     return pixmap;
 }
 
+QPixmap pictogramaAplicatiei(int latura, double scara)
+{
+    initResurseStil();
+    QSvgRenderer svg(QStringLiteral(":/aplicatie/corvalina-dezido.svg"));
+    QPixmap pixmap(QSize(latura, latura) * scara);
+    pixmap.setDevicePixelRatio(scara);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    svg.render(&p, QRectF(0, 0, latura, latura));
+    return pixmap;
+}
+
+QIcon iconitaAplicatiei()
+{
+    // Drawn here rather than left to an icon plugin, which a desktop may lack.
+    QIcon icon;
+    for (int latura : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(pictogramaAplicatiei(latura));
+    return icon;
+}
+
 void inregistreazaFontul()
 {
     initResurseStil();

@@ -3,6 +3,7 @@
 #include "server/contaplicatie.h"
 #include "app/views/aspectprovizoriu.h"
 #include "style/inelfocus.h"
+#include "style/tema.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -19,28 +20,6 @@ using namespace AspectProvizoriu;
 namespace {
 
 constexpr QSize fataButon(300, 54);
-
-QPixmap iconitaAplicatiei(int latura)
-{
-    const QIcon icon = QApplication::windowIcon();
-    if (!icon.isNull())
-        return icon.pixmap(latura, latura);
-    // Until the application ships its icon: a rounded paper tile with the initial.
-    QPixmap pm(latura, latura);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(0, 0, 0, latura);
-    g.setColorAt(0, QColor(0xF4, 0xA1, 0x49));
-    g.setColorAt(1, QColor(0xD9, 0x6A, 0x1E));
-    p.setBrush(g);
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(0, 0, latura, latura), latura * 0.22, latura * 0.22);
-    p.setPen(culoareHartie());
-    p.setFont(afacad(latura * 0.42, QFont::DemiBold));
-    p.drawText(QRect(0, 0, latura, latura), Qt::AlignCenter, QStringLiteral("C"));
-    return pm;
-}
 
 // A small apple drawn in black, standing in for the platform's own symbol.
 void deseneazaMar(QPainter &p, const QPointF &centru, qreal h)
@@ -205,7 +184,8 @@ EcranLogare::EcranLogare(ContAplicatie &cont, QWidget *parinte)
     aplicaTema(this);
 
     auto *iconita = new QLabel;
-    iconita->setPixmap(iconitaAplicatiei(112));
+    iconita->setPixmap(pictogramaAplicatiei(112, qApp->devicePixelRatio()));
+    iconita->setAccessibleName(QStringLiteral("Corvalina Dezido"));
     iconita->setFixedSize(112, 112);
     auto *umbra = new QGraphicsDropShadowEffect(iconita);
     umbra->setColor(QColor(0, 0, 0, int(0.35 * 255)));
