@@ -120,10 +120,10 @@ private slots:
         QTRY_VERIFY(!prima);
         QVERIFY(setari->isVisible());
 
-        InstantaUnica instanta(QStringLiteral("ro.corvalina.social.test.fereastra"));
+        InstantaUnica instanta(QStringLiteral("t.fereastra"));
         QVERIFY(instanta.preia());
         connect(&instanta, &InstantaUnica::lansare, &instanta, [&app] { app.aduFereastraPrincipala(); });
-        InstantaUnica aDouaLansare(QStringLiteral("ro.corvalina.social.test.fereastra"));
+        InstantaUnica aDouaLansare(QStringLiteral("t.fereastra"));
         QVERIFY(!aDouaLansare.preia());
         QVERIFY(aDouaLansare.trimiteInstanteiPornite({}));
         QTRY_VERIFY(app.fereastraPrincipala() && app.fereastraPrincipala()->isVisible());

@@ -38,7 +38,8 @@ private slots:
     void aDouaLansareSePredaPrimei()
     {
         QFETCH(QString, adresa);
-        const QString build = QStringLiteral("ro.corvalina.social.test.") + QTest::currentDataTag();
+        // Socket paths are short (108 bytes): the build's name must not grow with the row's tag.
+        const QString build = QStringLiteral("t1.") + QString::number(qHash(QString::fromUtf8(QTest::currentDataTag())));
         InstantaUnica prima(build);
         QVERIFY(prima.preia());
         QSignalSpy lansari(&prima, &InstantaUnica::lansare);
@@ -56,13 +57,13 @@ private slots:
 
     void altBuildEsteInstantaLui()
     {
-        InstantaUnica normal(QStringLiteral("ro.corvalina.social.test3"));
-        InstantaUnica demo(QStringLiteral("ro.corvalina.social.test3.demo"));
+        InstantaUnica normal(QStringLiteral("t3"));
+        InstantaUnica demo(QStringLiteral("t3.demo"));
         QVERIFY(normal.preia());
         QVERIFY(demo.preia());
         QSignalSpy laNormal(&normal, &InstantaUnica::lansare);
         QSignalSpy laDemo(&demo, &InstantaUnica::lansare);
-        InstantaUnica inca(QStringLiteral("ro.corvalina.social.test3.demo"));
+        InstantaUnica inca(QStringLiteral("t3.demo"));
         QVERIFY(!inca.preia());
         QVERIFY(inca.trimiteInstanteiPornite({}));
         QVERIFY(laDemo.wait(2000));
@@ -72,22 +73,22 @@ private slots:
     void blocareaUneiInstanteIncheiateNuOpreste()
     {
         {
-            InstantaUnica veche(QStringLiteral("ro.corvalina.social.test2"));
+            InstantaUnica veche(QStringLiteral("t2"));
             QVERIFY(veche.preia());
         }
         // A process that ended leaves its socket file behind; the next one takes both over.
-        InstantaUnica noua(QStringLiteral("ro.corvalina.social.test2"));
+        InstantaUnica noua(QStringLiteral("t2"));
         QFile(noua.caleSocket()).open(QIODevice::WriteOnly);
         QVERIFY(noua.preia());
         QSignalSpy lansari(&noua, &InstantaUnica::lansare);
-        InstantaUnica urmatoarea(QStringLiteral("ro.corvalina.social.test2"));
+        InstantaUnica urmatoarea(QStringLiteral("t2"));
         QVERIFY(urmatoarea.trimiteInstanteiPornite({}));
         QVERIFY(lansari.wait(2000));
     }
 
     void liniileStraineSuntIgnorate()
     {
-        InstantaUnica prima(QStringLiteral("ro.corvalina.social.test4"));
+        InstantaUnica prima(QStringLiteral("t4"));
         QVERIFY(prima.preia());
         QSignalSpy lansari(&prima, &InstantaUnica::lansare);
         QSignalSpy adrese(&prima, &InstantaUnica::adresaPrimita);
