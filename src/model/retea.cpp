@@ -1,6 +1,6 @@
 #include "model/retea.h"
 
-#include "engagement/mesaje.h"
+#include "platform/aplicatie.h"
 
 QString rawValue(Retea retea)
 {
@@ -61,7 +61,7 @@ std::optional<Retea> reteaDin(const QString &text)
 
 bool pinterestActiv()
 {
-    static const bool activ = Mesaje::esteLucru();
+    static const bool activ = Aplicatie::esteLucru();
     return activ;
 }
 

@@ -44,3 +44,9 @@ bool Aplicatie::esteIdentificatorLucru(const QString &identificator)
 {
     return !identificator.isEmpty() && identificator == identificatorDeBaza() + QStringLiteral(".lucru");
 }
+
+bool Aplicatie::esteLucru()
+{
+    static const bool lucru = esteIdentificatorLucru(identificator());
+    return lucru;
+}

@@ -17,6 +17,9 @@ void stabilesteIdentificator(const QString &identificator);
 // The running build's identifier (the normal one when nothing was set).
 QString identificator();
 
+// The work-build flag: fixed for the life of the process from its first use.
+bool esteLucru();
+
 // Pure forms of the build flags, for any identifier.
 bool esteIdentificatorDemo(const QString &identificator);
 bool esteIdentificatorLucru(const QString &identificator);

@@ -1,22 +1,29 @@
 #include "platform/instantaunica.h"
 
-#include <QDir>
+#include "platform/eroare.h"
+#include "platform/temporar.h"
+
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
+#include <QLockFile>
+#include <QThread>
 
 namespace {
 // An address is short; anything longer is not ours.
-constexpr qint64 lungimeMaxima = 16 * 1024;
+constexpr qint64 lungimeMaximaLansare = 16 * 1024;
+// The running instance takes its lock a moment before it listens; a launch in between waits.
+constexpr int incercariConectare = 30;
+constexpr int pauzaIntreIncercariMs = 100;
 } // namespace
 
 InstantaUnica::InstantaUnica(const QString &identificator, QObject *parinte)
     : QObject(parinte)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    m_cale = folder + QLatin1Char('/') + identificator + QStringLiteral(".instanta");
+    try {
+        m_cale = Temporar::folderRulare() + QLatin1Char('/') + identificator + QStringLiteral(".instanta");
+    } catch (const Eroare &) {
+        // Without a safe folder there is nowhere to meet: this launch runs on its own.
+    }
 }
 
 InstantaUnica::~InstantaUnica() = default;
@@ -31,55 +38,75 @@ QUrl InstantaUnica::adresaDinArgumente(const QStringList &argumente, const QStri
     return {};
 }
 
-bool InstantaUnica::trimiteInstanteiPornite(const QUrl &adresa)
+bool InstantaUnica::preia()
 {
-    QLocalSocket socket;
-    socket.connectToServer(m_cale);
-    if (!socket.waitForConnected(1000))
-        return false;
-    socket.write(adresa.toEncoded() + '\n');
-    const bool scris = socket.waitForBytesWritten(1000);
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(1000);
-    return scris;
-}
-
-bool InstantaUnica::asculta()
-{
-    if (m_server)
+    if (m_server || m_cale.isEmpty())
         return true;
-    // Listening would quietly take the name over from a running instance, so ask first.
-    {
-        QLocalSocket proba;
-        proba.connectToServer(m_cale);
-        if (proba.waitForConnected(200))
-            return false;
+    m_blocare = std::make_unique<QLockFile>(m_cale + QStringLiteral(".lock"));
+    // Only a lock whose process has ended is stale, however old it is.
+    m_blocare->setStaleLockTime(0);
+    if (!m_blocare->tryLock(0)) {
+        m_blocare.reset();
+        return false;
     }
-    // What is left is a socket of an instance that ended without cleaning up.
+    // The lock is ours, so a socket file left here belongs to an instance that ended.
     QLocalServer::removeServer(m_cale);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(m_cale)) {
+        // Still the only instance; later launches will find nobody to hand over to.
         delete m_server;
         m_server = nullptr;
-        return false;
+        return true;
     }
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-                if (socket->bytesAvailable() > lungimeMaxima) {
-                    socket->abort();
-                    return;
-                }
-                while (socket->canReadLine()) {
-                    const QUrl adresa = QUrl::fromEncoded(socket->readLine().trimmed(), QUrl::StrictMode);
-                    if (adresa.isValid())
-                        emit adresaPrimita(adresa);
-                }
-            });
-        }
-    });
+    connect(m_server, &QLocalServer::newConnection, this, &InstantaUnica::citesteLansari);
     return true;
+}
+
+void InstantaUnica::citesteLansari()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+            if (socket->bytesAvailable() > lungimeMaximaLansare) {
+                socket->abort();
+                return;
+            }
+            while (socket->canReadLine()) {
+                const QByteArray linie = socket->readLine().trimmed();
+                if (linie.isEmpty()) {
+                    emit lansare();
+                    continue;
+                }
+                const QUrl adresa = QUrl::fromEncoded(linie, QUrl::StrictMode);
+                if (!adresa.isValid() || adresa.isRelative())
+                    continue;
+                emit lansare();
+                emit adresaPrimita(adresa);
+            }
+        });
+    }
+}
+
+bool InstantaUnica::trimiteInstanteiPornite(const QUrl &adresa)
+{
+    if (m_cale.isEmpty())
+        return false;
+    QLocalSocket socket;
+    for (int incercare = 0; incercare < incercariConectare; ++incercare) {
+        socket.connectToServer(m_cale);
+        if (socket.waitForConnected(1000))
+            break;
+        socket.abort();
+        QThread::msleep(pauzaIntreIncercariMs);
+    }
+    if (socket.state() != QLocalSocket::ConnectedState)
+        return false;
+    socket.write(adresa.toEncoded() + '\n');
+    socket.flush();
+    const bool scris = socket.bytesToWrite() == 0 || socket.waitForBytesWritten(1000);
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(1000);
+    return scris;
 }

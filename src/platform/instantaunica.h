@@ -3,12 +3,15 @@
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
+#include <memory>
 
 class QLocalServer;
+class QLockFile;
 
-// One running instance per build and user. A second launch that carries an address of the
-// application's callback scheme (the browser opens it when a web sign-in ends) hands the address
-// to the running instance and exits. The socket lives in the user's private runtime folder.
+// One running process per build and user. The first launch holds a lock and listens on a local
+// socket; every later launch of the same build hands itself over to it and exits: a plain launch
+// asks for the main window, a launch by the browser at the end of a web sign-in also carries the
+// callback address. Lock and socket live in the user's private runtime folder.
 class InstantaUnica : public QObject
 {
     Q_OBJECT
@@ -20,17 +23,25 @@ public:
     // The first argument that is an address of `schema`, if any.
     static QUrl adresaDinArgumente(const QStringList &argumente, const QString &schema);
 
-    // Sends `adresa` to a running instance. True when one took it (the caller then exits).
+    // Becomes the running instance of the build: true when no other process of it runs (a lock
+    // left by one that ended does not count); from then on later launches reach this object.
+    bool preia();
+    // Hands this launch to the running instance: `adresa` is a callback address, or empty for a
+    // plain launch. True when the instance took it (the caller then exits).
     bool trimiteInstanteiPornite(const QUrl &adresa);
-    // Starts listening for addresses from later launches.
-    bool asculta();
 
     QString caleSocket() const { return m_cale; }
 
 signals:
+    // A later launch, with or without an address: the main window is wanted.
+    void lansare();
+    // The callback address a later launch carried.
     void adresaPrimita(const QUrl &adresa);
 
 private:
+    void citesteLansari();
+
     QString m_cale;
+    std::unique_ptr<QLockFile> m_blocare;
     QLocalServer *m_server = nullptr;
 };

@@ -11,10 +11,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-QString Temporar::folder()
+namespace {
+
+// Makes `cale` a folder of this user that nobody else can reach, or throws.
+QString folderPrivatTemporar(const QString &cale)
 {
-    const QString cale = QDir::tempPath() + QStringLiteral("/") + Aplicatie::identificatorDeBaza()
-                         + QStringLiteral("-") + QString::number(::getuid());
     const QByteArray nume = QFile::encodeName(cale);
     if (::mkdir(nume.constData(), 0700) != 0 && errno != EEXIST)
         throw EroareFisier(QStringLiteral("Folderul temporar nu a putut fi creat."));
@@ -25,6 +26,29 @@ QString Temporar::folder()
     if ((info.st_mode & 0077) != 0 && ::chmod(nume.constData(), 0700) != 0)
         throw EroareFisier(QStringLiteral("Folderul temporar nu este sigur: „%1”.").arg(cale));
     return cale;
+}
+
+QString prefixTemporar()
+{
+    return QDir::tempPath() + QStringLiteral("/") + Aplicatie::identificatorDeBaza() + QStringLiteral("-")
+           + QString::number(::getuid());
+}
+
+} // namespace
+
+QString Temporar::folder()
+{
+    return folderPrivatTemporar(prefixTemporar());
+}
+
+QString Temporar::folderRulare()
+{
+    const QString dinSesiune = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!dinSesiune.isEmpty())
+        return dinSesiune;
+    // A shell without a session has no runtime folder; asking Qt for one would only warn and
+    // fall back to a folder of its own.
+    return folderPrivatTemporar(prefixTemporar() + QStringLiteral("-rulare"));
 }
 
 bool Temporar::esteInauntru(const QString &cale)

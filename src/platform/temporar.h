@@ -10,6 +10,10 @@ namespace Temporar {
 // user, reachable by nobody else. Throws EroareFisier when it cannot be made safe.
 QString folder();
 
+// Where sockets and locks of the running process live: the session's runtime folder, or else a
+// private folder of the same kind as `folder()`. Throws EroareFisier when it cannot be made safe.
+QString folderRulare();
+
 // True when `cale` lies inside the private folder.
 bool esteInauntru(const QString &cale);
 

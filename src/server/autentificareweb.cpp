@@ -1,9 +1,9 @@
 #include "server/autentificareweb.h"
 
+#include "platform/browser.h"
 #include "platform/eroare.h"
 
 #include <QCryptographicHash>
-#include <QDesktopServices>
 #include <QRandomGenerator>
 #include <QUrlQuery>
 #include <qcoro/qcorosignal.h>
@@ -23,7 +23,7 @@ QPointer<FereastraWeb> &fluxInAsteptare()
 
 FereastraWeb::Deschizator &deschizator()
 {
-    static FereastraWeb::Deschizator d = [](const QUrl &adresa) { return QDesktopServices::openUrl(adresa); };
+    static FereastraWeb::Deschizator d = &Browser::deschide;
     return d;
 }
 

@@ -131,7 +131,7 @@ QCoro::Task<QUrl> ContCorvalina::autentifica(QUrl start, QString stare)
     }
     m_sesiuneWeb = new FereastraWeb(this);
     FereastraWeb::Texte texte;
-    texte.esecPornire = QString::fromUtf8("Fereastra Apple nu a putut fi deschisă.");
+    texte.esecPornire = QString::fromUtf8("Browserul nu a putut fi deschis.");
     texte.rezultatGol = QString::fromUtf8("Logarea nu a reușit.");
     texte.asteptare = QString::fromUtf8("Continuă logarea în browser. Fereastra se închide singură când ai terminat.");
     co_return co_await m_sesiuneWeb->autentifica(start, stare, true, texte);

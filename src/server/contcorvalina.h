@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/contaplicatie.h"
+#include "server/contaplicatie.h"
 
 #include <QJsonObject>
 #include <QNetworkRequest>

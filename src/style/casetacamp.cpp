@@ -1,5 +1,7 @@
 #include "style/casetacamp.h"
 
+#include "style/inelfocus.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <cmath>
@@ -41,6 +43,8 @@ void CasetaCamp::paintEvent(QPaintEvent *)
     p.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.08f), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 11.5, 11.5);
+    if (InelFocus::arata(this))
+        InelFocus::deseneazaInauntru(p, r, 12);
     p.setPen(palette().color(QPalette::WindowText));
     p.drawText(r.adjusted(16, 10, -16, -10), Qt::AlignCenter, m_text());
 }

@@ -1,5 +1,6 @@
 #include "style/desenbuton.h"
 
+#include "style/inelfocus.h"
 #include "style/tema.h"
 #include "style/umbra.h"
 
@@ -23,6 +24,23 @@ QFont DesenButon::font(const QFont &sistem)
 QSizeF DesenButon::marimeCapsula(double latimeEticheta)
 {
     return QSizeF(std::max(0.0, latimeEticheta) + 2 * spatiuLateral, inaltime);
+}
+
+QString DesenButon::eticheta(const QString &text)
+{
+    QString rezultat;
+    rezultat.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&')) {
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('&')) {
+                rezultat.append(QLatin1Char('&'));
+                ++i;
+            }
+            continue;
+        }
+        rezultat.append(text.at(i));
+    }
+    return rezultat;
 }
 
 double DesenButon::scara(const Stare &stare)
@@ -69,12 +87,20 @@ void DesenButon::deseneaza(QPainter &pictor, const QRectF &capsula, const Stare 
     if (spalareAlba(stare) > 0)
         pictor.fillPath(forma, QColor::fromRgbF(1, 1, 1, float(spalareAlba(stare))));
     const QRectF rama = capsula.adjusted(0.5, 0.5, -0.5, -0.5);
-    pictor.setPen(QPen(QBrush(Tema::luciu(capsula)), 1));
+    if (stare.implicit) {
+        QColor portocaliu = portocaliuAccent();
+        portocaliu.setAlphaF(0.7f);
+        pictor.setPen(QPen(portocaliu, 1));
+    } else {
+        pictor.setPen(QPen(QBrush(Tema::luciu(capsula)), 1));
+    }
     pictor.setBrush(Qt::NoBrush);
     pictor.drawRoundedRect(rama, rama.height() / 2, rama.height() / 2);
+    if (stare.focus)
+        InelFocus::deseneaza(pictor, capsula, raza);
 
     pictor.setFont(font);
     pictor.setPen(hartie());
-    pictor.drawText(capsula, Qt::AlignCenter, eticheta);
+    pictor.drawText(capsula, Qt::AlignCenter, DesenButon::eticheta(eticheta));
     pictor.restore();
 }

@@ -30,7 +30,15 @@ struct Stare
     double peste = 0;
     double apasat = 0;
     bool activ = true;
+    // The keyboard focus ring.
+    bool focus = false;
+    // What Enter presses in a dialog: an orange rim instead of the white one.
+    bool implicit = false;
 };
+
+// The label as drawn: a mnemonic "&" (Qt's own texts and their translations carry them) is not
+// shown, and "&&" is a single "&".
+QString eticheta(const QString &text);
 
 double scara(const Stare &stare);
 double opacitateGrafit(const Stare &stare);

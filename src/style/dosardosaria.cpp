@@ -1,9 +1,11 @@
 #include "style/dosardosaria.h"
 
 #include "style/geometriedosar.h"
+#include "style/inelfocus.h"
 #include "style/umbra.h"
 
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPauseAnimation>
@@ -44,6 +46,10 @@ DosarDosaria::DosarDosaria(bool plin, std::optional<QString> pictograma, std::op
 {
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
+    // A folder without a tab is only a picture to a screen reader; callers name it then.
+    if (m_textFila)
+        setAccessibleName(*m_textFila);
     m_grupFoaie.addAnimation(m_pauzaFoaie);
     m_grupFoaie.addAnimation(m_animatieFoaie);
     m_grupFata.addAnimation(m_pauzaFata);
@@ -123,10 +129,38 @@ void DosarDosaria::mouseReleaseEvent(QMouseEvent *eveniment)
         emit clicked();
 }
 
+void DosarDosaria::keyPressEvent(QKeyEvent *eveniment)
+{
+    switch (eveniment->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        eveniment->accept();
+        emit clicked();
+        return;
+    default:
+        QWidget::keyPressEvent(eveniment);
+    }
+}
+
+void DosarDosaria::focusInEvent(QFocusEvent *eveniment)
+{
+    update();
+    QWidget::focusInEvent(eveniment);
+}
+
+void DosarDosaria::focusOutEvent(QFocusEvent *eveniment)
+{
+    update();
+    QWidget::focusOutEvent(eveniment);
+}
+
 void DosarDosaria::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    if (InelFocus::arata(this))
+        InelFocus::deseneaza(p, cadruCard(), 0.06 * m_latime);
     p.translate(cadruCard().topLeft());
     const GeometrieDosar::Masuri m = GeometrieDosar::masuri(m_latime, m_foaie, m_plin);
 

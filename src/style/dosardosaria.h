@@ -9,7 +9,8 @@
 class QPauseAnimation;
 
 // A small folder that opens under the pointer: the front tilts back and flattens and, when the
-// folder is full, a sheet rises out of it. Callers attach their own action.
+// folder is full, a sheet rises out of it. Callers attach their own action; Tab reaches it and
+// Enter or Space choose it like a click.
 class DosarDosaria : public QWidget
 {
     Q_OBJECT
@@ -36,6 +37,9 @@ protected:
     void leaveEvent(QEvent *eveniment) override;
     void mousePressEvent(QMouseEvent *eveniment) override;
     void mouseReleaseEvent(QMouseEvent *eveniment) override;
+    void keyPressEvent(QKeyEvent *eveniment) override;
+    void focusInEvent(QFocusEvent *eveniment) override;
+    void focusOutEvent(QFocusEvent *eveniment) override;
 
 private:
     void setDeschis(bool deschis);

@@ -67,3 +67,23 @@ std::optional<Sectiune> GeometrieMeniu::dupaIesire(std::optional<Sectiune> peste
         return std::nullopt;
     return peste;
 }
+
+std::optional<Sectiune> GeometrieMeniu::dupaTasta(Sectiune focalizata, int tasta)
+{
+    const QList<Sectiune> &toate = toateSectiunile();
+    const qsizetype i = toate.indexOf(focalizata);
+    switch (tasta) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        return toate.at(std::max<qsizetype>(0, i - 1));
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        return toate.at(std::min(toate.size() - 1, i + 1));
+    case Qt::Key_Home:
+        return toate.first();
+    case Qt::Key_End:
+        return toate.last();
+    default:
+        return std::nullopt;
+    }
+}

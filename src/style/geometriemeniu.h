@@ -39,4 +39,8 @@ QRectF capsula(const QList<double> &latimi, const QPointF &origine);
 // already left for a neighbour changes nothing.
 std::optional<Sectiune> dupaIesire(std::optional<Sectiune> peste, Sectiune iesita);
 
+// The entry the keyboard moves to from `focalizata`: Left and Up the previous one, Right and Down
+// the next one (the row does not wrap), Home and End the ends. None for any other key.
+std::optional<Sectiune> dupaTasta(Sectiune focalizata, int tasta);
+
 } // namespace GeometrieMeniu

@@ -2,12 +2,15 @@
 
 #include "style/arc.h"
 #include "style/geometriemeniu.h"
+#include "style/inelfocus.h"
 #include "style/sticla.h"
 #include "style/tema.h"
 #include "style/umbra.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -51,7 +54,12 @@ MeniuSectiuni::MeniuSectiuni(Legatura<Sectiune> sectiune, QHash<Sectiune, qint64
     , m_sectiune(std::move(sectiune))
     , m_insigne(std::move(insigne))
     , m_afisata(m_sectiune.citeste())
+    , m_focalizata(m_afisata)
 {
+    // Tab reaches the row; a click chooses without taking the focus.
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(QStringLiteral("Secțiunile firmei"));
+    setAccessibleDescription(GeometrieMeniu::titlu(m_focalizata));
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -261,6 +269,43 @@ void MeniuSectiuni::changeEvent(QEvent *eveniment)
     QWidget::changeEvent(eveniment);
 }
 
+void MeniuSectiuni::focusInEvent(QFocusEvent *eveniment)
+{
+    // The keyboard starts on the section shown.
+    m_focalizata = m_afisata;
+    setAccessibleDescription(GeometrieMeniu::titlu(m_focalizata));
+    update();
+    QWidget::focusInEvent(eveniment);
+}
+
+void MeniuSectiuni::focusOutEvent(QFocusEvent *eveniment)
+{
+    update();
+    QWidget::focusOutEvent(eveniment);
+}
+
+void MeniuSectiuni::keyPressEvent(QKeyEvent *eveniment)
+{
+    if (const std::optional<Sectiune> noua = GeometrieMeniu::dupaTasta(m_focalizata, eveniment->key())) {
+        m_focalizata = *noua;
+        setAccessibleDescription(GeometrieMeniu::titlu(m_focalizata));
+        update();
+        eveniment->accept();
+        return;
+    }
+    switch (eveniment->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        m_sectiune.scrie(m_focalizata);
+        reimprospateaza();
+        eveniment->accept();
+        return;
+    default:
+        QWidget::keyPressEvent(eveniment);
+    }
+}
+
 void MeniuSectiuni::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -311,6 +356,11 @@ void MeniuSectiuni::paintEvent(QPaintEvent *)
             p.drawText(r, Qt::AlignCenter, text);
         }
         p.restore();
+    }
+
+    if (InelFocus::arata(this)) {
+        const QRectF c = cadruIntrare(m_focalizata);
+        InelFocus::deseneaza(p, c, c.height() / 2);
     }
 
     const double opacitate = opacitateLupa();

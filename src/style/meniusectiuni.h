@@ -21,6 +21,8 @@ public:
     void setInsigne(QHash<Sectiune, qint64> insigne);
 
     std::optional<Sectiune> peste() const { return m_peste; }
+    // The entry the keyboard is on: arrows move it, Enter or Space choose it.
+    Sectiune focalizata() const { return m_focalizata; }
     // Frame of an entry, and of the capsule behind them all, in widget coordinates.
     QRectF cadruIntrare(Sectiune sectiune) const;
     QRectF cadruMeniu() const;
@@ -51,6 +53,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *eveniment) override;
     void leaveEvent(QEvent *eveniment) override;
     void changeEvent(QEvent *eveniment) override;
+    void keyPressEvent(QKeyEvent *eveniment) override;
+    void focusInEvent(QFocusEvent *eveniment) override;
+    void focusOutEvent(QFocusEvent *eveniment) override;
 
 private:
     void masoara();
@@ -64,6 +69,7 @@ private:
     std::optional<Sectiune> m_peste;
     QList<double> m_latimi;
     Sectiune m_afisata;
+    Sectiune m_focalizata;
 
     QVariantAnimation m_animatieAles;
     QRectF m_alesDe;

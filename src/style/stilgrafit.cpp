@@ -1,11 +1,16 @@
 #include "style/stilgrafit.h"
 
 #include "style/desenbuton.h"
+#include "style/inelfocus.h"
+#include "style/tema.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
+#include <QStyleFactory>
+#include <QToolTip>
 #include <QStyleOptionButton>
 #include <QVariantAnimation>
 #include <cmath>
@@ -79,8 +84,18 @@ QRectF capsulaIn(const QRect &dreptunghi)
 } // namespace
 
 StilGrafit::StilGrafit()
-    : QProxyStyle(QApplication::style() ? QApplication::style()->name() : QString())
+    // Fusion draws every control from the palette, so the dark one reaches all of them.
+    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
 {
+}
+
+void StilGrafit::instaleaza()
+{
+    if (!qobject_cast<StilGrafit *>(QApplication::style()))
+        QApplication::setStyle(new StilGrafit);
+    const QPalette paleta = Tema::paletaIntunecata(QApplication::style()->standardPalette());
+    QApplication::setPalette(paleta);
+    QToolTip::setPalette(paleta);
 }
 
 void StilGrafit::aplica(QWidget *continut)
@@ -127,7 +142,9 @@ void StilGrafit::drawControl(ControlElement element, const QStyleOption *optiune
     const bool activ = buton->state & State_Enabled;
     const bool peste = buton->state & State_MouseOver;
     const bool apasat = buton->state & State_Sunken;
-    const DesenButon::Stare stare = AnimatieGrafit::pentru(widget)->stare(peste, apasat, activ);
+    DesenButon::Stare stare = AnimatieGrafit::pentru(widget)->stare(peste, apasat, activ);
+    stare.focus = (buton->state & State_HasFocus) && (buton->state & State_KeyboardFocusChange);
+    stare.implicit = buton->features & QStyleOptionButton::DefaultButton;
     DesenButon::deseneaza(*pictor, capsulaIn(buton->rect), stare, buton->text, DesenButon::font(widget->font()));
 }
 
@@ -138,7 +155,8 @@ QSize StilGrafit::sizeFromContents(ContentsType tip, const QStyleOption *optiune
     if (tip != CT_PushButton || !buton || !widget || !seAplica(widget))
         return QProxyStyle::sizeFromContents(tip, optiune, marime, widget);
     const QFontMetricsF metrica(DesenButon::font(widget->font()));
-    const double latime = buton->text.isEmpty() ? 0.0 : metrica.horizontalAdvance(buton->text);
+    const QString eticheta = DesenButon::eticheta(buton->text);
+    const double latime = eticheta.isEmpty() ? 0.0 : metrica.horizontalAdvance(eticheta);
     const QSizeF capsula = DesenButon::marimeCapsula(latime);
     const QMarginsF m = DesenButon::margini();
     return QSize(int(std::ceil(capsula.width() + m.left() + m.right())),
@@ -150,4 +168,61 @@ QRect StilGrafit::subElementRect(SubElement element, const QStyleOption *optiune
     if (element == SE_PushButtonFocusRect && widget && seAplica(widget))
         return capsulaIn(optiune->rect).toAlignedRect();
     return QProxyStyle::subElementRect(element, optiune, widget);
+}
+
+void StilGrafit::drawPrimitive(PrimitiveElement element, const QStyleOption *optiune, QPainter *pictor,
+                               const QWidget *widget) const
+{
+    switch (element) {
+    case PE_IndicatorCheckBox:
+        deseneazaBifa(optiune, pictor);
+        return;
+    case PE_FrameFocusRect:
+        // Fusion's own frame is a faint tint of the highlight; ours is the orange ring.
+        if ((optiune->state & State_KeyboardFocusChange) && !optiune->rect.isEmpty())
+            InelFocus::deseneazaInauntru(*pictor, QRectF(optiune->rect), 4);
+        return;
+    default:
+        QProxyStyle::drawPrimitive(element, optiune, pictor, widget);
+    }
+}
+
+void StilGrafit::deseneazaBifa(const QStyleOption *optiune, QPainter *pictor)
+{
+    // A paper-rimmed box that stands out on every dark surface; ticked, it fills with orange.
+    const bool activ = optiune->state & State_Enabled;
+    const bool bifat = optiune->state & State_On;
+    const bool partial = optiune->state & State_NoChange;
+    const bool peste = activ && (optiune->state & State_MouseOver);
+    const QRectF caseta = QRectF(optiune->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    pictor->save();
+    pictor->setRenderHint(QPainter::Antialiasing);
+    pictor->setOpacity(pictor->opacity() * (activ ? 1.0 : 0.45));
+    if (bifat || partial) {
+        pictor->setPen(Qt::NoPen);
+        pictor->setBrush(portocaliuAccent());
+        pictor->drawRoundedRect(caseta, 3, 3);
+        QPen creion(QColor(42, 24, 6), std::max(1.5, caseta.width() / 7));
+        creion.setCapStyle(Qt::RoundCap);
+        creion.setJoinStyle(Qt::RoundJoin);
+        pictor->setPen(creion);
+        const QRectF r = caseta.adjusted(caseta.width() * 0.22, caseta.height() * 0.22, -caseta.width() * 0.22,
+                                         -caseta.height() * 0.22);
+        if (partial) {
+            pictor->drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+        } else {
+            QPainterPath bifa;
+            bifa.moveTo(r.left(), r.top() + r.height() * 0.55);
+            bifa.lineTo(r.left() + r.width() * 0.38, r.bottom());
+            bifa.lineTo(r.right(), r.top());
+            pictor->drawPath(bifa);
+        }
+    } else {
+        pictor->setBrush(QColor::fromRgbF(1, 1, 1, peste ? 0.10f : 0.05f));
+        QColor rama = hartie();
+        rama.setAlphaF(peste ? 0.85f : 0.6f);
+        pictor->setPen(QPen(rama, 1.2));
+        pictor->drawRoundedRect(caseta, 3, 3);
+    }
+    pictor->restore();
 }

@@ -13,6 +13,10 @@ class StilGrafit : public QProxyStyle
 public:
     StilGrafit();
 
+    // The application's look, once at start: this style and the dark palette for every window,
+    // dialogs, menus and tool tips included.
+    static void instaleaza();
+
     // Gives every push button inside `continut` (now or later) the graphite look.
     static void aplica(QWidget *continut);
     // True for a widget inside such a content.
@@ -25,4 +29,9 @@ public:
     QSize sizeFromContents(ContentsType tip, const QStyleOption *optiune, const QSize &marime,
                            const QWidget *widget) const override;
     QRect subElementRect(SubElement element, const QStyleOption *optiune, const QWidget *widget) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *optiune, QPainter *pictor,
+                       const QWidget *widget) const override;
+
+private:
+    static void deseneazaBifa(const QStyleOption *optiune, QPainter *pictor);
 };

@@ -92,6 +92,12 @@ QPalette Tema::paletaIntunecata(const QPalette &baza)
     p.setColor(QPalette::Base, casetaInchisa);
     p.setColor(QPalette::AlternateBase, panou().rezolva(true));
     p.setColor(QPalette::Button, grafit());
+    // The 3D roles that Fusion draws rims, separators and scroll bars with, in the same graphite.
+    p.setColor(QPalette::Light, locGol().rezolva(true));
+    p.setColor(QPalette::Midlight, QColor(48, 46, 42));
+    p.setColor(QPalette::Mid, QColor(30, 29, 27));
+    p.setColor(QPalette::Dark, QColor(16, 15, 13));
+    p.setColor(QPalette::Shadow, Qt::black);
     p.setColor(QPalette::ToolTipBase, casetaInchisa);
     for (auto rol : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText,
                      QPalette::BrightText})
@@ -164,6 +170,28 @@ QPixmap pictogramaRetea(Retea retea, const QSize &marime, const QColor &culoareG
     p.setCompositionMode(QPainter::CompositionMode_SourceIn);
     p.fillRect(QRectF(QPointF(0, 0), QSizeF(marime)), culoareGlifa);
     return pixmap;
+}
+
+QPixmap pictogramaAplicatiei(int latura, double scara)
+{
+    initResurseStil();
+    QSvgRenderer svg(QStringLiteral(":/aplicatie/corvalina-dezido.svg"));
+    QPixmap pixmap(QSize(latura, latura) * scara);
+    pixmap.setDevicePixelRatio(scara);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    svg.render(&p, QRectF(0, 0, latura, latura));
+    return pixmap;
+}
+
+QIcon iconitaAplicatiei()
+{
+    // Drawn here rather than left to an icon plugin, which a desktop may lack.
+    QIcon icon;
+    for (int latura : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(pictogramaAplicatiei(latura));
+    return icon;
 }
 
 void inregistreazaFontul()

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QLinearGradient>
 #include <QPalette>
 #include <QPixmap>
@@ -59,6 +60,11 @@ QColor culoare(Retea retea);
 // The network's glyph tinted with `culoareGlifa`, `marime` logical pixels at `scara`; a null
 // pixmap when the network has no glyph.
 QPixmap pictogramaRetea(Retea retea, const QSize &marime, const QColor &culoareGlifa, double scara = 1.0);
+
+// The application's own icon, `latura` logical pixels square at `scara`.
+QPixmap pictogramaAplicatiei(int latura, double scara = 1.0);
+// The same at the sizes desktops ask for, to set on every window.
+QIcon iconitaAplicatiei();
 
 // Registers the application's typeface for this process. Without the resource nothing happens.
 void inregistreazaFontul();

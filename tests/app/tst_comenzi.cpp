@@ -1,6 +1,9 @@
 #include "app/navigare.h"
 #include "app/views/corvalinasocialapp.h"
 #include "app/views/filtrunavigare.h"
+#include "model/depozitfirme.h"
+#include "platform/instantaunica.h"
+#include "server/contaplicatie.h"
 #include "mediudetest.h"
 #include "platform/setari.h"
 
@@ -10,6 +13,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -32,11 +37,24 @@ QStringList numeActiuni(QMenu *meniu)
     return nume;
 }
 
+// Nobody signed in: the main window shows its sign-in screen.
+class ContFaraSesiune : public ContAplicatie
+{
+public:
+    bool conectat() const override { return false; }
+    bool seLogheaza() const override { return false; }
+    QString problema() const override { return {}; }
+    QCoro::Task<> intraCuApple(QList<QUuid>) override { co_return; }
+    QCoro::Task<> legaFirmele(QList<QUuid>) override { co_return; }
+};
+
 } // namespace
 
 class TestComenzi : public QObject
 {
     Q_OBJECT
+
+    QTemporaryDir m_dir;
 
 private slots:
     void meniurile_data()
@@ -86,6 +104,62 @@ private slots:
         for (QLabel *l : setari->findChildren<QLabel *>())
             gasit |= l->text() == "/date/firme";
         QVERIFY(gasit);
+    }
+
+    // Closing the main window while Settings stays open keeps the process; a later launch of the
+    // build brings a main window back, built anew.
+    void oLansareAduceInapoiFereastraInchisa()
+    {
+        ContFaraSesiune cont;
+        CorvalinaSocialApp app(std::make_unique<DepozitFirme>(m_dir.filePath("firme.sqlite")), cont, {}, {}, false);
+        QPointer<QMainWindow> prima = app.aduFereastraPrincipala();
+        QVERIFY(QTest::qWaitForWindowExposed(prima));
+        QPointer<QWidget> setari = CorvalinaSocialApp::fereastraSetari();
+        setari->show();
+        prima->close();
+        QTRY_VERIFY(!prima);
+        QVERIFY(setari->isVisible());
+
+        InstantaUnica instanta(QStringLiteral("t.fereastra"));
+        QVERIFY(instanta.preia());
+        connect(&instanta, &InstantaUnica::lansare, &instanta, [&app] { app.aduFereastraPrincipala(); });
+        InstantaUnica aDouaLansare(QStringLiteral("t.fereastra"));
+        QVERIFY(!aDouaLansare.preia());
+        QVERIFY(aDouaLansare.trimiteInstanteiPornite({}));
+        QTRY_VERIFY(app.fereastraPrincipala() && app.fereastraPrincipala()->isVisible());
+        QVERIFY(qobject_cast<ContentView *>(app.fereastraPrincipala()->centralWidget()));
+        // Asked again, the same window comes to the front.
+        QCOMPARE(app.aduFereastraPrincipala(), app.fereastraPrincipala());
+        delete setari;
+    }
+
+    void marimeaSiLoculFerestreiRamanIntreLansari_data()
+    {
+        QTest::addColumn<bool>("demo");
+        QTest::newRow("normal") << false;
+        QTest::newRow("demo: locul implicit") << true;
+    }
+    void marimeaSiLoculFerestreiRamanIntreLansari()
+    {
+        QFETCH(bool, demo);
+        Setari::instanta().sterge(CorvalinaSocialApp::cheieGeometrie());
+        ContFaraSesiune cont;
+        const QRect aleasa(40, 30, 1400, 900);
+        {
+            CorvalinaSocialApp app(std::make_unique<DepozitFirme>(m_dir.filePath("firme.sqlite")), cont, {},
+                                   {demo, false}, false);
+            QPointer<QMainWindow> w = app.aduFereastraPrincipala();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            w->setGeometry(aleasa);
+            QTRY_COMPARE(w->geometry(), aleasa);
+            w->close();
+            QTRY_VERIFY(!w);
+        }
+        QCOMPARE(Setari::instanta().contine(CorvalinaSocialApp::cheieGeometrie()), !demo);
+        CorvalinaSocialApp app(std::make_unique<DepozitFirme>(m_dir.filePath("firme.sqlite")), cont, {}, {demo, false},
+                               false);
+        QMainWindow *w = app.aduFereastraPrincipala();
+        QCOMPARE(w->geometry() == aleasa, !demo);
     }
 
     void butoaneleLateraleAleMouseului_data()

@@ -1,4 +1,4 @@
-#include "app/contaplicatie.h"
+#include "server/contaplicatie.h"
 #include "app/navigare.h"
 #include "app/rutenotificari.h"
 #include "app/views/contentview.h"
@@ -11,11 +11,14 @@
 #include "platform/setari.h"
 #include "server/demo.h"
 #include "seifpindetest.h"
+#include "style/meniusectiuni.h"
 
 #include <QEnterEvent>
 #include <QFile>
 
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QPushButton>
@@ -307,21 +310,129 @@ private slots:
         salveaza(cv.get(), "i10-nicio-firma");
     }
 
+    // Through the dialog's own buttons and keys, as a user deletes a business.
+    void dialogulDeStergere_data()
+    {
+        QTest::addColumn<QString>("actiune");
+        QTest::addColumn<bool>("stearsa");
+        QTest::newRow("clic pe Șterge") << "Șterge" << true;
+        QTest::newRow("clic pe Anulează") << "Anulează" << false;
+        QTest::newRow("Enter păstrează firma") << "Enter" << false;
+        QTest::newRow("Escape") << "Escape" << false;
+    }
     void dialogulDeStergere()
     {
+        QFETCH(QString, actiune);
+        QFETCH(bool, stearsa);
         Firma *f = adauga("");
+        Firma *ramasa = adauga("Cofetăria 👩‍👩‍👧 Sfântu Gheorghe");
         m_cont.setConectat(true);
         Setari::instanta().seteaza("folderPrincipal", m_dir.path());
         auto cv = vedere();
         cv->show();
+        cv->setSelectata(f);
         cv->meniuCont().stergere();
         QCOMPARE(cv->deSters(), f);
         auto *dialog = cv->findChild<QMessageBox *>();
         QVERIFY(dialog);
         QCOMPARE(dialog->text(), QStringLiteral("Ștergi firma „”?"));
-        dialog->reject();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        if (actiune == "Enter") {
+            QTest::keyClick(dialog, Qt::Key_Return);
+        } else if (actiune == "Escape") {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        } else {
+            QPushButton *buton = nullptr;
+            for (QPushButton *b : dialog->findChildren<QPushButton *>())
+                if (b->text() == actiune)
+                    buton = b;
+            QVERIFY(buton);
+            QTest::mouseClick(buton, Qt::LeftButton);
+        }
         QTRY_COMPARE(cv->deSters(), nullptr);
-        QCOMPARE(m_depozit->numar(), 1);
+        QCOMPARE(m_depozit->numar(), stearsa ? 1 : 2);
+        QCOMPARE(m_jurnal.filter("seif").size(), stearsa ? 1 : 0);
+        QCOMPARE(cv->selectata(), stearsa ? ramasa : f);
+    }
+
+    void foaiaFirmeiNoi_data()
+    {
+        QTest::addColumn<int>("tasta");
+        QTest::addColumn<bool>("adaugata");
+        QTest::newRow("Enter adaugă") << int(Qt::Key_Return) << true;
+        QTest::newRow("Escape renunță") << int(Qt::Key_Escape) << false;
+    }
+    void foaiaFirmeiNoi()
+    {
+        QFETCH(int, tasta);
+        QFETCH(bool, adaugata);
+        m_cont.setConectat(true);
+        Setari::instanta().seteaza("folderPrincipal", m_dir.path());
+        auto cv = vedere();
+        cv->show();
+        cv->setAdaugaFirma(true);
+        auto *foaie = cv->window()->findChild<QDialog *>();
+        QVERIFY(foaie);
+        QVERIFY(QTest::qWaitForWindowExposed(foaie));
+        auto *nume = foaie->findChild<QLineEdit *>();
+        // Typed text beyond ASCII cannot go through key events; the keys that matter can.
+        nume->insert(QStringLiteral("Brutăria 🇷🇴 Ionescu"));
+        QTest::keyClick(nume, Qt::Key(tasta));
+        QTRY_VERIFY(!cv->adaugaFirma());
+        QCOMPARE(m_depozit->numar(), adaugata ? 1 : 0);
+        if (adaugata)
+            QCOMPARE(cv->selectata()->nume(), QStringLiteral("Brutăria 🇷🇴 Ionescu"));
+    }
+
+    // Tab reaches the section menu, the arrows move along it, Enter chooses, and the entry the
+    // keyboard is on wears the orange ring.
+    void tastaturaAjungeInMeniulSectiunilor()
+    {
+        Firma *f = adauga("Atelier 👍🏽");
+        m_cont.setConectat(true);
+        Setari::instanta().seteaza("folderPrincipal", m_dir.path());
+        auto cv = vedere();
+        cv->setSectiune(Sectiune::postari);
+        cv->resize(1280, 800);
+        cv->show();
+        cv->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(cv.get()));
+        QCOMPARE(cv->selectata(), f);
+        auto *meniu = cv->findChild<MeniuSectiuni *>();
+        QVERIFY(meniu);
+        // Start from the last control of the page and go round with Tab.
+        const QList<QPushButton *> butoane = cv->ecranCurent()->findChildren<QPushButton *>();
+        QVERIFY(!butoane.isEmpty());
+        butoane.last()->setFocus(Qt::OtherFocusReason);
+        for (int i = 0; i < 20 && QApplication::focusWidget() != meniu; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), meniu);
+        QCOMPARE(meniu->focalizata(), Sectiune::postari);
+
+        QTest::keyClick(meniu, Qt::Key_Right);
+        QTest::keyClick(meniu, Qt::Key_Right);
+        QCOMPARE(meniu->focalizata(), Sectiune::statistici);
+        QCOMPARE(cv->sectiune(), Sectiune::postari); // moving alone chooses nothing
+
+        const QRectF intrare = meniu->cadruIntrare(Sectiune::statistici);
+        // A pixel row wholly inside the ring's stroke, just above the entry.
+        const QPoint peInel(qRound(intrare.center().x()), int(intrare.top()) - 3);
+        const auto portocaliu = [](QColor c) {
+            return std::abs(c.red() - 243) < 40 && std::abs(c.green() - 161) < 40 && std::abs(c.blue() - 73) < 40;
+        };
+        QVERIFY(portocaliu(meniu->grab().toImage().pixelColor(peInel)));
+        salveaza(cv.get(), "meniu-cu-focus");
+
+        QTest::keyClick(meniu, Qt::Key_Return);
+        QCOMPARE(cv->sectiune(), Sectiune::statistici);
+        QTest::keyClick(meniu, Qt::Key_End);
+        QTest::keyClick(meniu, Qt::Key_Space);
+        QCOMPARE(cv->sectiune(), Sectiune::setari);
+
+        // The focus moves on and the ring goes with it.
+        QTest::keyClick(meniu, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != meniu);
+        QVERIFY(!portocaliu(meniu->grab().toImage().pixelColor(peInel)));
     }
 
     void rutelenotificarilor()

@@ -1,6 +1,8 @@
 #include "mediudetest.h"
 #include "platform/instantaunica.h"
 
+#include <QFile>
+#include <QLocalSocket>
 #include <QSignalSpy>
 
 class TestInstantaUnica : public QObject
@@ -25,33 +27,80 @@ private slots:
         QCOMPARE(InstantaUnica::adresaDinArgumente(argumente, QStringLiteral("corvalinasocial")), QUrl(adresa));
     }
 
-    void aDouaLansareTrimiteAdresaPrimei()
+    // Two objects of one process stand for two launches: the lock and the socket do not know the
+    // difference.
+    void aDouaLansareSePredaPrimei_data()
     {
-        InstantaUnica prima(QStringLiteral("ro.corvalina.social.test"));
-        InstantaUnica aDoua(QStringLiteral("ro.corvalina.social.test"));
-        const QUrl adresa(QStringLiteral("corvalinasocial://logare?stare=a&preluare=b%2Bc"));
-        // Nobody listens yet: the second launch must start on its own.
-        QVERIFY(!aDoua.trimiteInstanteiPornite(adresa));
+        QTest::addColumn<QString>("adresa");
+        QTest::newRow("lansare simplă") << QString();
+        QTest::newRow("callback de logare") << "corvalinasocial://logare?stare=a&preluare=b%2Bc";
+    }
+    void aDouaLansareSePredaPrimei()
+    {
+        QFETCH(QString, adresa);
+        // Socket paths are short (108 bytes): the build's name must not grow with the row's tag.
+        const QString build = QStringLiteral("t1.") + QString::number(qHash(QString::fromUtf8(QTest::currentDataTag())));
+        InstantaUnica prima(build);
+        QVERIFY(prima.preia());
+        QSignalSpy lansari(&prima, &InstantaUnica::lansare);
+        QSignalSpy adrese(&prima, &InstantaUnica::adresaPrimita);
 
-        QVERIFY(prima.asculta());
-        QSignalSpy primite(&prima, &InstantaUnica::adresaPrimita);
-        QVERIFY(aDoua.trimiteInstanteiPornite(adresa));
-        QVERIFY(primite.wait(2000));
-        QCOMPARE(primite.at(0).at(0).toUrl(), adresa);
-        // A running instance keeps its socket: a third one cannot take it over.
-        InstantaUnica aTreia(QStringLiteral("ro.corvalina.social.test"));
-        QVERIFY(!aTreia.asculta());
+        InstantaUnica aDoua(build);
+        QVERIFY(!aDoua.preia());
+        QVERIFY(aDoua.trimiteInstanteiPornite(QUrl(adresa)));
+        QVERIFY(lansari.wait(2000));
+        QCOMPARE(lansari.size(), 1);
+        QCOMPARE(adrese.size(), adresa.isEmpty() ? 0 : 1);
+        if (!adresa.isEmpty())
+            QCOMPARE(adrese.at(0).at(0).toUrl(), QUrl(adresa));
     }
 
-    void socketRamasDupaOPrabusireEsteLuatInapoi()
+    void altBuildEsteInstantaLui()
+    {
+        InstantaUnica normal(QStringLiteral("t3"));
+        InstantaUnica demo(QStringLiteral("t3.demo"));
+        QVERIFY(normal.preia());
+        QVERIFY(demo.preia());
+        QSignalSpy laNormal(&normal, &InstantaUnica::lansare);
+        QSignalSpy laDemo(&demo, &InstantaUnica::lansare);
+        InstantaUnica inca(QStringLiteral("t3.demo"));
+        QVERIFY(!inca.preia());
+        QVERIFY(inca.trimiteInstanteiPornite({}));
+        QVERIFY(laDemo.wait(2000));
+        QCOMPARE(laNormal.size(), 0);
+    }
+
+    void blocareaUneiInstanteIncheiateNuOpreste()
     {
         {
-            InstantaUnica veche(QStringLiteral("ro.corvalina.social.test2"));
-            QVERIFY(veche.asculta());
+            InstantaUnica veche(QStringLiteral("t2"));
+            QVERIFY(veche.preia());
         }
-        // The server closed with its owner; a stale file would be replaced the same way.
-        InstantaUnica noua(QStringLiteral("ro.corvalina.social.test2"));
-        QVERIFY(noua.asculta());
+        // A process that ended leaves its socket file behind; the next one takes both over.
+        InstantaUnica noua(QStringLiteral("t2"));
+        QFile(noua.caleSocket()).open(QIODevice::WriteOnly);
+        QVERIFY(noua.preia());
+        QSignalSpy lansari(&noua, &InstantaUnica::lansare);
+        InstantaUnica urmatoarea(QStringLiteral("t2"));
+        QVERIFY(urmatoarea.trimiteInstanteiPornite({}));
+        QVERIFY(lansari.wait(2000));
+    }
+
+    void liniileStraineSuntIgnorate()
+    {
+        InstantaUnica prima(QStringLiteral("t4"));
+        QVERIFY(prima.preia());
+        QSignalSpy lansari(&prima, &InstantaUnica::lansare);
+        QSignalSpy adrese(&prima, &InstantaUnica::adresaPrimita);
+        QLocalSocket socket;
+        socket.connectToServer(prima.caleSocket());
+        QVERIFY(socket.waitForConnected(1000));
+        // A relative address is no launch; the empty line after it is a plain one.
+        socket.write("doar text\n\n");
+        socket.flush();
+        QVERIFY(lansari.wait(2000));
+        QCOMPARE(lansari.size(), 1);
+        QCOMPARE(adrese.size(), 0);
     }
 };
 

@@ -353,7 +353,7 @@ private slots:
         QTest::newRow("nici eroare, nici cod") << "altceva=1" << 200 << QByteArray()
                                               << "Serverul nu a trimis logarea. Încearcă din nou.";
         QTest::newRow("browserul nu pornește") << QString() << 200 << QByteArray()
-                                              << "Fereastra Apple nu a putut fi deschisă.";
+                                              << "Browserul nu a putut fi deschis.";
         QTest::newRow("schimb refuzat") << "preluare=c" << 400 << QByteArray("{\"eroare\":\"Cod expirat.\"}")
                                        << "Cod expirat.";
     }

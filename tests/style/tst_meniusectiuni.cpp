@@ -84,6 +84,30 @@ private slots:
         QCOMPARE(GeometrieMeniu::dupaIesire(peste, iesita), dupa);
     }
 
+    void tastaturaMutaIntrareaFaraSaTreacaPesteCapete_data()
+    {
+        QTest::addColumn<Sectiune>("de");
+        QTest::addColumn<int>("tasta");
+        QTest::addColumn<std::optional<Sectiune>>("la");
+        QTest::newRow("dreapta") << Sectiune::calendar << int(Qt::Key_Right) << std::optional(Sectiune::statistici);
+        QTest::newRow("jos ca dreapta") << Sectiune::calendar << int(Qt::Key_Down) << std::optional(Sectiune::statistici);
+        QTest::newRow("stânga") << Sectiune::calendar << int(Qt::Key_Left) << std::optional(Sectiune::postari);
+        QTest::newRow("stânga la început rămâne") << Sectiune::postari << int(Qt::Key_Left)
+                                                  << std::optional(Sectiune::postari);
+        QTest::newRow("dreapta la sfârșit rămâne") << Sectiune::setari << int(Qt::Key_Right)
+                                                   << std::optional(Sectiune::setari);
+        QTest::newRow("Home") << Sectiune::mesaje << int(Qt::Key_Home) << std::optional(Sectiune::postari);
+        QTest::newRow("End") << Sectiune::mesaje << int(Qt::Key_End) << std::optional(Sectiune::setari);
+        QTest::newRow("altă tastă") << Sectiune::mesaje << int(Qt::Key_A) << std::optional<Sectiune>();
+    }
+    void tastaturaMutaIntrareaFaraSaTreacaPesteCapete()
+    {
+        QFETCH(Sectiune, de);
+        QFETCH(int, tasta);
+        QFETCH(std::optional<Sectiune>, la);
+        QCOMPARE(GeometrieMeniu::dupaTasta(de, tasta), la);
+    }
+
     void arculAjungeLaTinta()
     {
         QCOMPARE(Arc::pozitie(0.42, 0.75, 0), 0.0);

@@ -7,7 +7,9 @@
 #include "style/tema.h"
 
 #include <QFontDatabase>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -250,6 +252,53 @@ private slots:
         QCOMPARE(DesenButon::opacitate(stare), opacitate);
     }
 
+    void etichetaFaraMnemonic_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("desenat");
+        QTest::newRow("fără &") << "Publică acum 🇷🇴" << "Publică acum 🇷🇴";
+        QTest::newRow("mnemonic") << "&Alege" << "Alege";
+        QTest::newRow("în mijloc, pe diacritică") << "Ș&terge" << "Șterge";
+        QTest::newRow("&& este un &") << "Salvează && închide" << "Salvează & închide";
+        QTest::newRow("& la sfârșit") << "Gata&" << "Gata";
+        QTest::newRow("înaintea unui emoji") << "&👍🏽 Bravo" << "👍🏽 Bravo";
+    }
+    void etichetaFaraMnemonic()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, desenat);
+        QCOMPARE(DesenButon::eticheta(text), desenat);
+    }
+
+    // The rim of an empty box and the orange of a ticked one both stand out from the window.
+    void bifaSeVedePeFundalulIntunecat_data()
+    {
+        QTest::addColumn<bool>("bifata");
+        QTest::newRow("nebifată") << false;
+        QTest::newRow("bifată") << true;
+    }
+    void bifaSeVedePeFundalulIntunecat()
+    {
+        QFETCH(bool, bifata);
+        StilGrafit stil;
+        QStyleOptionButton optiune;
+        optiune.rect = QRect(0, 0, 16, 16);
+        optiune.state = QStyle::State_Enabled | (bifata ? QStyle::State_On : QStyle::State_Off);
+        optiune.palette = Tema::paletaIntunecata(QPalette());
+        QImage imagine(16, 16, QImage::Format_ARGB32);
+        const QColor fundal = Tema::fundal().rezolva(true);
+        imagine.fill(fundal);
+        QPainter p(&imagine);
+        stil.drawPrimitive(QStyle::PE_IndicatorCheckBox, &optiune, &p, nullptr);
+        p.end();
+        const auto contrast = [&](const QColor &c) {
+            return std::abs(c.red() - fundal.red()) + std::abs(c.green() - fundal.green()) + std::abs(c.blue() - fundal.blue());
+        };
+        QVERIFY2(contrast(imagine.pixelColor(0, 8)) > 150, qPrintable(imagine.pixelColor(0, 8).name()));
+        if (bifata)
+            QVERIFY(aproape(imagine.pixelColor(3, 3), portocaliuAccent(), 4));
+    }
+
     void butonGrafit()
     {
         QWidget continut;
@@ -270,6 +319,9 @@ private slots:
         QCOMPARE(cuText->sizeHint().height(), int(44 + m.top() + m.bottom()));
         QVERIFY(cuText->sizeHint().width() > gol->sizeHint().width());
         QVERIFY(!StilGrafit::seAplica(&strain));
+        // Qt's own texts carry mnemonics; the capsule is measured without them.
+        auto *mnemonic = new QPushButton(QStringLiteral("&Publică acum"), &continut);
+        QCOMPARE(mnemonic->sizeHint(), cuText->sizeHint());
         QVERIFY(strain.sizeHint() != cuText->sizeHint());
 
         continut.resize(260, 200);

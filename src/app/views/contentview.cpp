@@ -3,7 +3,7 @@
 #include "server/comandademo.h"
 #include "style/meniusectiuni.h"
 
-#include "app/contaplicatie.h"
+#include "server/contaplicatie.h"
 #include "app/navigare.h"
 #include "app/rutenotificari.h"
 #include "app/views/aspectprovizoriu.h"
@@ -163,6 +163,8 @@ void firmaNouaSimpla(ContentView &cv)
     nume->setPlaceholderText(QStringLiteral("Numele firmei"));
     auto *adauga = new QPushButton(QStringLiteral("Adaugă"));
     auto *renunta = new QPushButton(QStringLiteral("Renunță"));
+    // Enter in the name field adds the business.
+    adauga->setDefault(true);
     l->addWidget(nume);
     auto *butoane = new QHBoxLayout;
     butoane->addStretch();
@@ -418,13 +420,19 @@ void ContentView::confirmaStergerea()
     dialog->setInformativeText(QStringLiteral("Firma, setările și conexiunile ei la rețele se șterg din aplicație. "
                                               "Folderul ei rămâne pe disc, cu toate fișierele."));
     QPushButton *sterge = dialog->addButton(QStringLiteral("Șterge"), QMessageBox::DestructiveRole);
-    dialog->addButton(QStringLiteral("Anulează"), QMessageBox::RejectRole);
+    QPushButton *anuleaza = dialog->addButton(QStringLiteral("Anulează"), QMessageBox::RejectRole);
+    // Enter keeps the business: deleting it is never the default.
+    dialog->setDefaultButton(anuleaza);
+    dialog->setEscapeButton(anuleaza);
     dialog->setWindowModality(Qt::WindowModal);
-    connect(sterge, &QPushButton::clicked, this, [this] {
-        if (m_deSters)
-            stergeFirma(m_deSters);
+    // The dialog ends (and clears `deSters`) before any handler of its buttons runs, so the business
+    // is taken now and the choice read once the dialog has finished.
+    connect(dialog, &QMessageBox::finished, this, [this, dialog, sterge, firma = QPointer<Firma>(m_deSters)] {
+        const bool confirmat = dialog->clickedButton() == sterge;
+        setDeSters(nullptr);
+        if (confirmat && firma)
+            stergeFirma(firma);
     });
-    connect(dialog, &QMessageBox::finished, this, [this] { setDeSters(nullptr); });
     m_dialogStergere = dialog;
     dialog->open();
 }

@@ -3,6 +3,8 @@
 #include "app/codpin.h"
 #include "app/views/dialogasteptarelogare.h"
 #include "platform/instantaunica.h"
+#include "platform/temporar.h"
+#include "platform/traducere.h"
 #include "server/autentificareweb.h"
 #include "server/contcorvalina.h"
 #include "server/conturimeta.h"
@@ -14,6 +16,7 @@
 #include "model/firma.h"
 #include "model/foldere.h"
 #include "notifications/notificaripublicare.h"
+#include "style/stilgrafit.h"
 #include "style/tema.h"
 
 #include <QPointer>
@@ -24,7 +27,6 @@
 #include "app/pornireautomata.h"
 #include "app/views/aspectprovizoriu.h"
 #include "app/views/filtrunavigare.h"
-#include "engagement/mesaje.h"
 #include "model/depozitfirme.h"
 #include "platform/aplicatie.h"
 #include "platform/eroare.h"
@@ -35,6 +37,8 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMainWindow>
@@ -288,29 +292,128 @@ void CorvalinaSocialApp::aduPeEcran(QWidget *fereastra)
     }
 }
 
+namespace {
+
+// The main window: it goes away when closed, and outside the demo build it keeps its size and
+// place for the next launch.
+class FereastraPrincipalaCorvalina : public QMainWindow
+{
+public:
+    explicit FereastraPrincipalaCorvalina(bool tineMinte)
+        : m_tineMinte(tineMinte)
+    {
+        setAttribute(Qt::WA_DeleteOnClose);
+    }
+
+protected:
+    void closeEvent(QCloseEvent *eveniment) override
+    {
+        if (m_tineMinte)
+            Setari::instanta().seteaza(CorvalinaSocialApp::cheieGeometrie(), saveGeometry());
+        QMainWindow::closeEvent(eveniment);
+    }
+
+private:
+    bool m_tineMinte;
+};
+
+} // namespace
+
+CorvalinaSocialApp::CorvalinaSocialApp(std::unique_ptr<DepozitFirme> depozit, ContAplicatie &cont,
+                                       ServiciiRadacina radacina, ContentView::Build build, bool cuActualizator)
+    : m_depozit(std::move(depozit))
+    , m_cont(cont)
+    , m_radacina(std::move(radacina))
+    , m_build(build)
+    , m_cuActualizator(cuActualizator)
+{
+}
+
+CorvalinaSocialApp::~CorvalinaSocialApp()
+{
+    // The root view works on the store, so the window goes first.
+    delete m_fereastra.data();
+}
+
+QString CorvalinaSocialApp::cheieGeometrie()
+{
+    return QStringLiteral("geometrieFereastra");
+}
+
+QMainWindow *CorvalinaSocialApp::construiesteFereastraPrincipala()
+{
+    auto *fereastra = new FereastraPrincipalaCorvalina(!m_build.demo);
+    fereastra->setWindowTitle(Aplicatie::nume());
+    fereastra->setProperty(FiltruNavigare::proprietateFereastra, true);
+    // Dark whatever the desktop's scheme, menus included.
+    AspectProvizoriu::aplicaTema(fereastra);
+    fereastra->setCentralWidget(new ContentView(*m_depozit, m_cont, m_radacina, m_build, Navigare::comun()));
+    comenzi(*fereastra, m_cuActualizator);
+    fereastra->resize(1200, 800);
+    if (!m_build.demo)
+        fereastra->restoreGeometry(Setari::instanta().valoare(cheieGeometrie()).toByteArray());
+    return fereastra;
+}
+
+QMainWindow *CorvalinaSocialApp::aduFereastraPrincipala()
+{
+    if (!m_fereastra) {
+        m_fereastra = construiesteFereastraPrincipala();
+        m_fereastra->show();
+        // The demo build leaves the window where it was put, so captures are repeatable.
+        if (!m_build.demo)
+            QTimer::singleShot(0, m_fereastra, [w = m_fereastra] { aduPeEcran(w); });
+    } else if (m_fereastra->isMinimized()) {
+        m_fereastra->showNormal();
+    } else {
+        m_fereastra->show();
+    }
+    m_fereastra->raise();
+    m_fereastra->activateWindow();
+    return m_fereastra;
+}
+
 int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identificator)
 {
     Aplicatie::stabilesteIdentificator(identificator);
+    // A shell without a session has no runtime folder: Qt would warn and make one of its own.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        try {
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Temporar::folderRulare()));
+        } catch (const Eroare &) {
+        }
+    }
+    // Dialogs drawn by the application itself follow its language and its dark look.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication aplicatie(argc, argv);
     QApplication::setApplicationName(Aplicatie::identificator());
     QApplication::setApplicationDisplayName(Aplicatie::nume());
     QApplication::setDesktopFileName(Aplicatie::identificator());
+    Traducere::instaleaza();
+    StilGrafit::instaleaza();
+    QApplication::setWindowIcon(iconitaAplicatiei());
 
-    // A launch by the browser at the end of a web sign-in only hands its address to the running
-    // instance.
+    // One process per build: a later launch hands itself (and the browser's callback address at
+    // the end of a web sign-in) to the running one, which shows its main window.
     InstantaUnica instanta(Aplicatie::identificator());
     const QUrl callback = InstantaUnica::adresaDinArgumente(QApplication::arguments(), AutentificareWeb::schemaCallback());
-    if (!callback.isEmpty() && instanta.trimiteInstanteiPornite(callback))
-        return 0;
-    instanta.asculta();
+    if (!instanta.preia()) {
+        if (instanta.trimiteInstanteiPornite(callback))
+            return 0;
+        QMessageBox::warning(nullptr, Aplicatie::nume(),
+                             QStringLiteral("%1 rulează deja, dar nu răspunde. Închide-o și pornește-o din nou.")
+                                 .arg(Aplicatie::nume()));
+        return 1;
+    }
     QObject::connect(&instanta, &InstantaUnica::adresaPrimita, [](const QUrl &adresa) { FereastraWeb::livreaza(adresa); });
     FereastraWeb::seteazaFabricaDialog([] { return std::make_unique<DialogAsteptareLogare>(); });
 
     conecteazaServiciile();
     const bool demo = Demo::esteDemo();
-    const bool lucru = Mesaje::esteLucru();
+    const bool lucru = Aplicatie::esteLucru();
     ServiciiPornire &servicii = serviciiPornire();
-    CorvalinaSocialApp app;
+    std::unique_ptr<DepozitFirme> depozit;
+    DepozitFirme *depozitDeschis = nullptr;
     QList<std::function<void()>> sarcini;
 
     for (const Pornire::Pas pas : Pornire::pasi(demo, lucru)) {
@@ -327,7 +430,8 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
             break;
         case Pornire::Pas::depozit:
             try {
-                app.m_depozit = std::make_unique<DepozitFirme>(Demo::caleDepozit());
+                depozit = std::make_unique<DepozitFirme>(Demo::caleDepozit());
+                depozitDeschis = depozit.get();
             } catch (const Eroare &e) {
                 // Without the store there are no businesses: say why and stop.
                 QMessageBox::critical(nullptr, Aplicatie::nume(), e.errorDescription());
@@ -358,13 +462,13 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
             };
             break;
         case Pornire::Pas::buclaPrincipala:
-            sarcini << [&app] { buclaPrincipala(*app.m_depozit); };
+            sarcini << [&depozitDeschis] { buclaPrincipala(*depozitDeschis); };
             break;
         case Pornire::Pas::buclaZilnica:
-            sarcini << [&app] { buclaZilnica(*app.m_depozit); };
+            sarcini << [&depozitDeschis] { buclaZilnica(*depozitDeschis); };
             break;
         case Pornire::Pas::buclaRaspunsuri:
-            sarcini << [&app] { buclaRaspunsuri(*app.m_depozit); };
+            sarcini << [&depozitDeschis] { buclaRaspunsuri(*depozitDeschis); };
             break;
         }
     }
@@ -374,19 +478,12 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
     if (!radacina.deschideAjutorul)
         radacina.deschideAjutorul = servicii.deschideAjutorul;
 
-    app.m_fereastra = std::make_unique<QMainWindow>();
-    app.m_fereastra->setWindowTitle(Aplicatie::nume());
-    app.m_fereastra->setProperty(FiltruNavigare::proprietateFereastra, true);
-    // Dark whatever the desktop's scheme, menus included.
-    AspectProvizoriu::aplicaTema(app.m_fereastra.get());
-    app.m_fereastra->setCentralWidget(
-        new ContentView(*app.m_depozit, cont(), radacina, {demo, lucru}, Navigare::comun()));
-    comenzi(*app.m_fereastra, servicii.existaActualizator && servicii.existaActualizator());
-    app.m_fereastra->resize(1200, 800);
-    app.m_fereastra->show();
-    // The demo build leaves the window where it was put, so captures are repeatable.
-    if (!demo)
-        QTimer::singleShot(0, app.m_fereastra.get(), [w = app.m_fereastra.get()] { aduPeEcran(w); });
+    const bool cuActualizator = servicii.existaActualizator && servicii.existaActualizator();
+    CorvalinaSocialApp app(std::move(depozit), cont(), radacina, {demo, lucru}, cuActualizator);
+    app.aduFereastraPrincipala();
+    // A later launch brings the main window back, built anew if it was closed while another
+    // window (Settings) kept the application running.
+    QObject::connect(&instanta, &InstantaUnica::lansare, &aplicatie, [&app] { app.aduFereastraPrincipala(); });
 
     // The launch tasks start once start-up is over, on the main thread, and live with the process.
     QTimer::singleShot(0, &aplicatie, [sarcini] {

@@ -3,13 +3,14 @@
 #include "app/bucle.h"
 #include "app/views/contentview.h"
 
+#include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
 
 class ContAplicatie;
 class DepozitFirme;
-class QMainWindow;
 class QWidget;
 
 // The application value: prepares the process once, opens the store of businesses, shows the
@@ -33,7 +34,20 @@ public:
     // The whole program for one build; returns the process exit code.
     static int ruleaza(int argc, char **argv, const QString &identificator);
 
+    // The application over an open store; the main window is built by `aduFereastraPrincipala`.
+    CorvalinaSocialApp(std::unique_ptr<DepozitFirme> depozit, ContAplicatie &cont, ServiciiRadacina radacina,
+                       ContentView::Build build, bool cuActualizator);
+    ~CorvalinaSocialApp();
+
     DepozitFirme &depozit() const { return *m_depozit; }
+
+    // Shows the main window and brings it to the front. A closed main window is gone, so it is
+    // built anew with a fresh root view over the same store.
+    QMainWindow *aduFereastraPrincipala();
+    QMainWindow *fereastraPrincipala() const { return m_fereastra; }
+    // The setting that keeps the main window's size and place between launches of the normal and
+    // the work build; the demo build's window always starts at its default size.
+    static QString cheieGeometrie();
 
     // What other areas plug into the shell, filled once before the window is built.
     static ServiciiPornire &serviciiPornire();
@@ -59,7 +73,12 @@ public:
 
 private:
     static std::shared_ptr<Bucle::Mediu> mediuBucle(DepozitFirme &depozit);
+    QMainWindow *construiesteFereastraPrincipala();
 
     std::unique_ptr<DepozitFirme> m_depozit;
-    std::unique_ptr<QMainWindow> m_fereastra;
+    ContAplicatie &m_cont;
+    ServiciiRadacina m_radacina;
+    ContentView::Build m_build;
+    bool m_cuActualizator;
+    QPointer<QMainWindow> m_fereastra;
 };

@@ -34,6 +34,13 @@ QColor DesenEcran::alb(qreal opacitate)
     return c;
 }
 
+QString DesenEcran::stilButonSimplu()
+{
+    return QStringLiteral("QPushButton { color: rgba(255,255,255,191); border: 2px solid transparent; "
+                          "border-radius: 10px; background: transparent; font-size: 13px; padding: 2px 6px; }"
+                          "QPushButton:focus { border-color: rgb(243,161,73); }");
+}
+
 QPalette DesenEcran::paletaIntunecata()
 {
     return Tema::paletaIntunecata(QPalette());

@@ -35,6 +35,10 @@ void pictaMaterial(QPainter &p, const QRectF &dreptunghi, qreal raza);
 // A soft drop shadow under a rounded rectangle.
 void pictaUmbra(QPainter &p, const QRectF &dreptunghi, qreal raza, qreal opacitate, qreal blur, QPointF deplasare);
 
+// The style sheet of the borderless text buttons laid over these screens; the keyboard focus
+// shows as the orange ring.
+QString stilButonSimplu();
+
 // Small monochrome symbols.
 QIcon simbolConturi(const QColor &culoare);
 QIcon simbolInapoi(const QColor &culoare);

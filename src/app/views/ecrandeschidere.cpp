@@ -95,10 +95,10 @@ void EcranDeschidere::reconstruieste()
         m_schimba = new QPushButton(DesenEcran::simbolConturi(DesenEcran::alb(0.75)), QStringLiteral("Schimbă contul"), this);
         m_schimba->setFlat(true);
         m_schimba->setCursor(Qt::PointingHandCursor);
-        m_schimba->setFocusPolicy(Qt::NoFocus);
+        // Tab reaches it from the PIN pad; a click leaves the focus on the pad.
+        m_schimba->setFocusPolicy(Qt::TabFocus);
         m_schimba->setIconSize(QSize(16, 16));
-        m_schimba->setStyleSheet(QStringLiteral("QPushButton { color: rgba(255,255,255,191); border: none; "
-                                                "background: transparent; font-size: 13px; padding: 4px 8px; }"));
+        m_schimba->setStyleSheet(DesenEcran::stilButonSimplu());
         connect(m_schimba, &QPushButton::clicked, this, &EcranDeschidere::schimbaContul);
     } else {
         QList<Firma *> firme;

@@ -1,7 +1,9 @@
 #include "app/views/ecranlogare.h"
 
-#include "app/contaplicatie.h"
+#include "server/contaplicatie.h"
 #include "app/views/aspectprovizoriu.h"
+#include "style/inelfocus.h"
+#include "style/tema.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -18,28 +20,6 @@ using namespace AspectProvizoriu;
 namespace {
 
 constexpr QSize fataButon(300, 54);
-
-QPixmap iconitaAplicatiei(int latura)
-{
-    const QIcon icon = QApplication::windowIcon();
-    if (!icon.isNull())
-        return icon.pixmap(latura, latura);
-    // Until the application ships its icon: a rounded paper tile with the initial.
-    QPixmap pm(latura, latura);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(0, 0, 0, latura);
-    g.setColorAt(0, QColor(0xF4, 0xA1, 0x49));
-    g.setColorAt(1, QColor(0xD9, 0x6A, 0x1E));
-    p.setBrush(g);
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(0, 0, latura, latura), latura * 0.22, latura * 0.22);
-    p.setPen(culoareHartie());
-    p.setFont(afacad(latura * 0.42, QFont::DemiBold));
-    p.drawText(QRect(0, 0, latura, latura), Qt::AlignCenter, QStringLiteral("C"));
-    return pm;
-}
 
 // A small apple drawn in black, standing in for the platform's own symbol.
 void deseneazaMar(QPainter &p, const QPointF &centru, qreal h)
@@ -99,8 +79,9 @@ QString ButonApple::text() const
 
 QSize ButonApple::sizeHint() const
 {
-    // Room for the face at its hover scale.
-    return {int(fataButon.width() * 1.02) + 2, int(fataButon.height() * 1.02) + 2};
+    // Room for the face at its hover scale and for the focus ring around it.
+    const int inel = 2 * int(std::ceil(InelFocus::intindere));
+    return {int(fataButon.width() * 1.02) + 2 + inel, int(fataButon.height() * 1.02) + 2 + inel};
 }
 
 void ButonApple::setSeLogheaza(bool seLogheaza)
@@ -167,6 +148,8 @@ void ButonApple::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.setBrush(alb);
     p.drawRoundedRect(fata, 12, 12);
+    if (InelFocus::arata(this))
+        InelFocus::deseneaza(p, fata, 12);
 
     const QFont font = sistem(17, QFont::DemiBold, 0.6);
     const QFontMetricsF fm(font);
@@ -201,7 +184,8 @@ EcranLogare::EcranLogare(ContAplicatie &cont, QWidget *parinte)
     aplicaTema(this);
 
     auto *iconita = new QLabel;
-    iconita->setPixmap(iconitaAplicatiei(112));
+    iconita->setPixmap(pictogramaAplicatiei(112, qApp->devicePixelRatio()));
+    iconita->setAccessibleName(QStringLiteral("Corvalina Dezido"));
     iconita->setFixedSize(112, 112);
     auto *umbra = new QGraphicsDropShadowEffect(iconita);
     umbra->setColor(QColor(0, 0, 0, int(0.35 * 255)));

@@ -2,6 +2,7 @@
 
 #include "app/views/desenecran.h"
 #include "model/firma.h"
+#include "style/inelfocus.h"
 #include "style/siglafirma.h"
 
 #include <QGridLayout>
@@ -89,6 +90,8 @@ void CelulaCont::paintEvent(QPaintEvent *)
         p.setBrush(DesenEcran::alb(isDown() ? 0.18 : 0.08));
         p.drawRoundedRect(rect(), 12, 12);
     }
+    if (InelFocus::arata(this))
+        InelFocus::deseneazaInauntru(p, QRectF(rect()), 12);
     p.setFont(fontNume());
     p.setPen(DesenEcran::alb(0.9));
     const int linie = QFontMetrics(fontNume()).lineSpacing();
@@ -154,8 +157,8 @@ PaginaConturi::PaginaConturi(const QList<Firma *> &firme, bool poateReveni, QWid
         m_inapoi = new QPushButton(DesenEcran::simbolInapoi(DesenEcran::alb(0.75)), QStringLiteral("Înapoi"), this);
         m_inapoi->setFlat(true);
         m_inapoi->setCursor(Qt::PointingHandCursor);
-        m_inapoi->setStyleSheet(QStringLiteral("QPushButton { color: rgba(255,255,255,191); border: none; "
-                                               "background: transparent; font-size: 13px; padding: 4px 8px; }"));
+        m_inapoi->setFocusPolicy(Qt::TabFocus);
+        m_inapoi->setStyleSheet(DesenEcran::stilButonSimplu());
         m_inapoi->setIconSize(QSize(12, 12));
         m_inapoi->adjustSize();
         connect(m_inapoi, &QPushButton::clicked, this, [this] { emit laAlegere(nullptr); });
