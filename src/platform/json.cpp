@@ -15,8 +15,15 @@ namespace {
 void scrieSir(QByteArray &iesire, const QString &sir)
 {
     iesire += '"';
-    for (const QChar c : sir) {
+    for (qsizetype i = 0; i < sir.size(); ++i) {
+        const QChar c = sir.at(i);
         const char16_t u = c.unicode();
+        // A character beyond the basic plane (emoji, flags) is two code units: encode them together.
+        if (c.isHighSurrogate() && i + 1 < sir.size() && sir.at(i + 1).isLowSurrogate()) {
+            iesire += sir.mid(i, 2).toUtf8();
+            ++i;
+            continue;
+        }
         switch (u) {
         case '"': iesire += "\\\""; break;
         case '\\': iesire += "\\\\"; break;
