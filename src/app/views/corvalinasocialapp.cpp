@@ -3,6 +3,7 @@
 #include "app/codpin.h"
 #include "app/views/dialogasteptarelogare.h"
 #include "platform/instantaunica.h"
+#include "scheduling/potrivirepostari.h"
 #include "server/autentificareweb.h"
 #include "server/contcorvalina.h"
 #include "server/conturimeta.h"
@@ -63,6 +64,10 @@ void conecteazaServiciile()
     radacina.firmeDupaUltimaDeschidere = &firmeDupaUltimaDeschidere;
     radacina.noteazaDeschidereaFirmei = [](Firma *firma) { noteazaDeschidereaFirmei(*firma); };
     radacina.ecranDeschidere = &CorvalinaSocialApp::ecranDeschidere;
+
+    CorvalinaSocialApp::operatiiFundal().potrivestePostari = [](QUuid id, QString nume, QString folder) -> QCoro::Task<> {
+        co_await PotrivirePostari::potriveste(id, nume, folder);
+    };
 }
 
 } // namespace
