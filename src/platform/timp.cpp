@@ -1,5 +1,6 @@
 #include "platform/timp.h"
 
+#include <QRegularExpression>
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
@@ -57,6 +58,18 @@ std::optional<QDateTime> Timp::dinIso(const QString &text)
     if (!moment.isValid())
         return std::nullopt;
     return moment;
+}
+
+std::optional<QDateTime> Timp::dinIsoStrict(const QString &text)
+{
+    static const QRegularExpression forma(
+        QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}(Z|[+-][0-9]{2}:[0-9]{2})$"));
+    if (!forma.match(text).hasMatch())
+        return std::nullopt;
+    const QDateTime moment = QDateTime::fromString(text, Qt::ISODate);
+    if (!moment.isValid())
+        return std::nullopt;
+    return moment.toUTC();
 }
 
 qint64 Timp::milisecunde(const QDateTime &moment)

@@ -20,6 +20,9 @@ std::optional<QTime> oraDinText(const QString &text);
 // fractional seconds and explicit offsets.
 QString textIso(const QDateTime &moment);
 std::optional<QDateTime> dinIso(const QString &text);
+// The strict form of stored logs and network replies: "yyyy-MM-ddTHH:mm:ss" followed by "Z" or
+// "+HH:MM"/"-HH:MM", nothing more (no fractions, no other offset form). Given back in UTC.
+std::optional<QDateTime> dinIsoStrict(const QString &text);
 
 // Milliseconds since 1970 (moments sent to the server).
 qint64 milisecunde(const QDateTime &moment);

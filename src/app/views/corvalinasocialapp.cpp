@@ -5,6 +5,7 @@
 #include "platform/instantaunica.h"
 #include "platform/temporar.h"
 #include "platform/traducere.h"
+#include "scheduling/potrivirepostari.h"
 #include "server/autentificareweb.h"
 #include "server/contcorvalina.h"
 #include "server/conturimeta.h"
@@ -71,6 +72,10 @@ void conecteazaServiciile()
     radacina.firmeDupaUltimaDeschidere = &firmeDupaUltimaDeschidere;
     radacina.noteazaDeschidereaFirmei = [](Firma *firma) { noteazaDeschidereaFirmei(*firma); };
     radacina.ecranDeschidere = &CorvalinaSocialApp::ecranDeschidere;
+
+    CorvalinaSocialApp::operatiiFundal().potrivestePostari = [](QUuid id, QString nume, QString folder) -> QCoro::Task<> {
+        co_await PotrivirePostari::potriveste(id, nume, folder);
+    };
 }
 
 } // namespace
