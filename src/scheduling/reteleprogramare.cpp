@@ -176,8 +176,3 @@ bool Programare::reteaFilmPermisa(Retea retea)
     return retea != Retea::pinterest || pinterestActiv();
 }
 
-bool reteaVineInainte(Retea a, Retea b)
-{
-    // Raw values are ASCII, so UTF-16 order is code-point order.
-    return rawValue(a) < rawValue(b);
-}

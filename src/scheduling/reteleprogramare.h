@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/ordine.h"
 #include "model/campanie.h"
 #include "model/retea.h"
 
@@ -34,5 +35,3 @@ bool reteaFilmPermisa(Retea retea);
 
 } // namespace Programare
 
-// Orders networks by raw value, code point by code point.
-bool reteaVineInainte(Retea a, Retea b);
