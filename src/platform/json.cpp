@@ -12,11 +12,31 @@
 
 namespace {
 
+void adaugaUtf8Json(QByteArray &iesire, char32_t c)
+{
+    if (c < 0x80) {
+        iesire += char(c);
+    } else if (c < 0x800) {
+        iesire += char(0xC0 | (c >> 6));
+        iesire += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        iesire += char(0xE0 | (c >> 12));
+        iesire += char(0x80 | ((c >> 6) & 0x3F));
+        iesire += char(0x80 | (c & 0x3F));
+    } else {
+        iesire += char(0xF0 | (c >> 18));
+        iesire += char(0x80 | ((c >> 12) & 0x3F));
+        iesire += char(0x80 | ((c >> 6) & 0x3F));
+        iesire += char(0x80 | (c & 0x3F));
+    }
+}
+
 void scrieSir(QByteArray &iesire, const QString &sir)
 {
     iesire += '"';
-    for (const QChar c : sir) {
-        const char16_t u = c.unicode();
+    const qsizetype lungime = sir.size();
+    for (qsizetype i = 0; i < lungime; ++i) {
+        const char16_t u = sir.at(i).unicode();
         switch (u) {
         case '"': iesire += "\\\""; break;
         case '\\': iesire += "\\\\"; break;
@@ -29,8 +49,17 @@ void scrieSir(QByteArray &iesire, const QString &sir)
             if (u < 0x20) {
                 iesire += "\\u00";
                 iesire += QByteArray::number(u, 16).rightJustified(2, '0');
+            } else if (QChar::isHighSurrogate(u) && i + 1 < lungime && QChar::isLowSurrogate(sir.at(i + 1).unicode())) {
+                // Emoji and every other character past the first 65,536 take two UTF-16 units; they
+                // are written as the four UTF-8 bytes of the one character they make.
+                adaugaUtf8Json(iesire, QChar::surrogateToUcs4(u, sir.at(i + 1).unicode()));
+                ++i;
+            } else if (QChar::isSurrogate(u)) {
+                // Half a pair has no UTF-8 form; the escape keeps it, and the reader gives it back.
+                iesire += "\\u";
+                iesire += QByteArray::number(u, 16);
             } else {
-                iesire += QString(c).toUtf8();
+                adaugaUtf8Json(iesire, u);
             }
         }
     }
@@ -120,6 +149,11 @@ QByteArray Json::text(const QJsonValue &valoare)
 void Json::scrie(const QString &cale, const QJsonValue &valoare, int mod)
 {
     Fisiere::scrieAtomic(cale, text(valoare), mod);
+}
+
+void Json::scrieSecret(const QString &cale, const QJsonValue &valoare)
+{
+    Fisiere::scrieAtomicSecret(cale, text(valoare));
 }
 
 std::optional<qint64> Json::intreg(const QJsonValue &valoare)
