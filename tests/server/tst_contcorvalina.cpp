@@ -58,6 +58,9 @@ public:
         });
     }
 
+    // The sockets go first: closing one reports to this server, which must still be whole.
+    ~ServerFaraSfarsit() override { qDeleteAll(findChildren<QTcpSocket *>()); }
+
     QUrl adresa() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(serverPort())); }
 
     static constexpr qint64 plafon = 256 * 1024 * 1024;
