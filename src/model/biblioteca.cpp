@@ -248,20 +248,21 @@ void Biblioteca::copiaza(const QString &cale, const QString &folder)
         return;
     const QString baza = sursa.completeBaseName();
     const QString ext = sursa.suffix();
-    for (int n = 1;; ++n) {
-        const QString nume = n == 1 ? sursa.fileName()
-                                    : QStringLiteral("%1 %2%3").arg(baza).arg(n).arg(ext.isEmpty() ? QString() : u'.' + ext);
-        const QString tinta = alatura(folder, nume);
+    // Several copies run at once: each name is taken in one step, so files of the same name that
+    // arrive together all land, each under a name of its own.
+    const auto nume = [&](int n) {
+        return n == 1 ? sursa.fileName()
+                      : QStringLiteral("%1 %2%3").arg(baza).arg(n).arg(ext.isEmpty() ? QString() : u'.' + ext);
+    };
+    // Same name and size is not yet the same photo: only equal bytes make it one.
+    const auto acelasi = [&](const QString &tinta) {
         const QFileInfo existent(tinta);
-        if (!existent.exists() && !existent.isSymLink()) {
-            QFile::copy(cale, tinta);
-            return;
-        }
-        // Same name and size is not yet the same photo: only equal bytes make it one.
-        if (existent.isFile() && existent.size() == sursa.size() && acelasiContinut(cale, tinta))
-            return;
-        if (n > 10000)
-            return;
+        return existent.isFile() && existent.size() == sursa.size() && acelasiContinut(cale, tinta);
+    };
+    try {
+        Fisiere::copiazaSubNumeLiber(cale, folder, nume, acelasi);
+    } catch (const std::exception &) {
+        // A failed copy is dropped, as the drawer expects of a background copy.
     }
 }
 

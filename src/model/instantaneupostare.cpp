@@ -331,15 +331,20 @@ QString Campanii::scrieCopertaStory(const QImage &imagine, const QString &folder
             throw EroareConexiune(QStringLiteral("Coperta nu a putut fi scrisă."));
     }
 
-    QString relativ = QStringLiteral("story/%1 coperta aleasa.jpg").arg(idPostare);
-    for (int n = 2; QFileInfo::exists(alatura(folder, relativ)) || QFileInfo(alatura(folder, relativ)).isSymLink(); ++n)
-        relativ = QStringLiteral("story/%1 coperta aleasa %2.jpg").arg(idPostare).arg(n);
     const QString story = alatura(folder, QStringLiteral("story"));
     if (!QDir().mkpath(story))
         throw EroareFisier(QStringLiteral("Folderul „story” nu a putut fi creat."));
-    if (!Fisiere::esteInauntru(alatura(folder, relativ), folder))
+    if (!Fisiere::esteInauntru(alatura(story, idPostare), folder))
         throw EroareConexiune(QStringLiteral("Identificatorul postării nu poate fi folosit ca nume de fișier în campanie."));
-    Fisiere::scrieAtomic(alatura(folder, relativ), jpeg);
+    // Covers chosen at the same moment each take a name of their own; none replaces another.
+    const Fisiere::NumeLiber scris = Fisiere::scrieSubNumeLiber(
+        story,
+        [&](int n) {
+            return n == 1 ? QStringLiteral("%1 coperta aleasa.jpg").arg(idPostare)
+                          : QStringLiteral("%1 coperta aleasa %2.jpg").arg(idPostare).arg(n);
+        },
+        jpeg);
+    const QString relativ = QStringLiteral("story/") + QFileInfo(scris.cale).fileName();
 
     auto blocare = blocheaza(alatura(folder, QStringLiteral("campanie.json")));
     const QString lipsa = QStringLiteral("Postarea nu mai e în campanie.json.");

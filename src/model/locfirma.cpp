@@ -9,8 +9,12 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -85,16 +89,18 @@ QString creeazaCampanie(const LocFirma &loc, const QString &nume, const std::opt
             luate.insert(it.fileName().toLower());
         }
     }
-    QString baza = curataNumeFolder(numeCurat);
-    if (baza.isEmpty())
-        baza = QStringLiteral("campanie");
-    if (luate.contains(baza.toLower()))
-        baza += u'-' + curataNumeFolder(loc.numeFolder);
-    QString numeFolder = baza;
-    for (int n = 2; luate.contains(numeFolder.toLower()); ++n)
-        numeFolder = baza + u'-' + QString::number(n);
-    const QString folder = alatura(alatura(loc.folderFirma, Foldere::campanii), numeFolder);
-
+    QString bazaCurata = curataNumeFolder(numeCurat);
+    if (bazaCurata.isEmpty())
+        bazaCurata = QStringLiteral("campanie");
+    const auto numeLiber = [&] {
+        QString baza = bazaCurata;
+        if (luate.contains(baza.toLower()))
+            baza += u'-' + curataNumeFolder(loc.numeFolder);
+        QString nume = baza;
+        for (int n = 2; luate.contains(nume.toLower()); ++n)
+            nume = baza + u'-' + QString::number(n);
+        return nume;
+    };
     QJsonArray reteleRaw;
     for (const Retea r : toateRetelele()) {
         if (retele.contains(r))
@@ -138,8 +144,30 @@ QString creeazaCampanie(const LocFirma &loc, const QString &nume, const std::opt
     }
     if (culoare)
         campanie.insert(QStringLiteral("culoare"), *culoare);
-    scrieCampanieJson(campanie, folder);
-    return folder;
+
+    // The folder is taken by creating it: a creation that finds the name taken (another creation
+    // running at the same moment, or another tool) moves on to the next free name, so two campaigns
+    // never share a folder and none is written over.
+    const QString campanii = alatura(loc.folderFirma, Foldere::campanii);
+    if (!QDir().mkpath(campanii))
+        throw EroareFisier(QStringLiteral("Folderul „%1” nu a putut fi creat.").arg(Foldere::campanii));
+    for (;;) {
+        const QString nume = numeLiber();
+        const QString folder = alatura(campanii, nume);
+        if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0) {
+            if (errno != EEXIST)
+                throw EroareFisier(QStringLiteral("Folderul „%1” nu a putut fi creat.").arg(nume));
+            luate.insert(nume.toLower());
+            continue;
+        }
+        try {
+            scrieCampanieJson(campanie, folder);
+        } catch (...) {
+            QDir().rmdir(folder); // ours and still empty: the name is free again
+            throw;
+        }
+        return folder;
+    }
 }
 
 QString folderPostariDirecte(const LocFirma &loc, const QDateTime &data)

@@ -5,11 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,42 +56,271 @@ bool scrieTot(int fd, const QByteArray &date)
     return true;
 }
 
-} // namespace
+// A writer's file beside its target: "." + the target's name + ".tmp-" + lower-case letters and
+// digits. Nothing else in a folder is ever taken for one.
+QByteArray prefixTemporarFisiere(const QByteArray &nume)
+{
+    return "." + nume + ".tmp-";
+}
 
-void Fisiere::scrieAtomic(const QString &cale, const QByteArray &continut, int mod)
+bool esteSufixTemporarFisiere(const char *rest)
+{
+    if (*rest == '\0')
+        return false;
+    for (; *rest; ++rest) {
+        if (!((*rest >= '0' && *rest <= '9') || (*rest >= 'a' && *rest <= 'z')))
+            return false;
+    }
+    return true;
+}
+
+// The files this process is writing right now. A writer's lock keeps other processes off its file,
+// but locks between threads of one process are not kept apart on every file system (network shares
+// emulate them per process), so the threads also check this list.
+QMutex &mutexTemporareFisiere()
+{
+    static QMutex m;
+    return m;
+}
+
+QSet<QByteArray> &temporareInLucru()
+{
+    static QSet<QByteArray> s;
+    return s;
+}
+
+// Removes what writers of `nume` left in `folder` when they were killed mid-write. A live writer
+// holds a lock on its file until the file is in place; a dead one holds none. Only regular files of
+// this user that carry the writer's pattern are touched.
+void stergeResturiFisiere(const QByteArray &folder, const QByteArray &nume)
+{
+    const QByteArray prefix = prefixTemporarFisiere(nume);
+    QList<QByteArray> gasite;
+    if (DIR *d = ::opendir(folder.constData())) {
+        while (const dirent *intrare = ::readdir(d)) {
+            if (std::strncmp(intrare->d_name, prefix.constData(), size_t(prefix.size())) == 0
+                && esteSufixTemporarFisiere(intrare->d_name + prefix.size()))
+                gasite.append(QByteArray(intrare->d_name));
+        }
+        ::closedir(d);
+    }
+    for (const QByteArray &gasit : gasite) {
+        const QByteArray cale = folder + '/' + gasit;
+        {
+            QMutexLocker blocare(&mutexTemporareFisiere());
+            if (temporareInLucru().contains(cale))
+                continue;
+        }
+        const int fd = ::open(cale.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink > 0
+            && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            // Still the file that was locked, not one that took its name meanwhile.
+            struct stat laNume {};
+            if (::lstat(cale.constData(), &laNume) == 0 && laNume.st_dev == st.st_dev && laNume.st_ino == st.st_ino)
+                ::unlink(cale.constData());
+        }
+        ::close(fd);
+    }
+}
+
+struct TemporarFisier
+{
+    QByteArray cale;
+    int fd = -1;
+};
+
+void elibereazaTemporarFisier(TemporarFisier &t, bool sterge)
+{
+    if (sterge)
+        ::unlink(t.cale.constData());
+    ::close(t.fd);
+    t.fd = -1;
+    QMutexLocker blocare(&mutexTemporareFisiere());
+    temporareInLucru().remove(t.cale);
+}
+
+// A fresh temporary file for `nume` in `folder`, created with `mod` and locked for as long as it is
+// open. Leftovers of dead writers of the same name go first.
+TemporarFisier creeazaTemporarFisier(const QByteArray &folder, const QByteArray &nume, mode_t mod,
+                                     const QString &caleRaport)
+{
+    stergeResturiFisiere(folder, nume);
+    for (int incercare = 0; incercare < 16; ++incercare) {
+        TemporarFisier t;
+        t.cale = folder + '/' + prefixTemporarFisiere(nume)
+                 + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+        {
+            QMutexLocker blocare(&mutexTemporareFisiere());
+            temporareInLucru().insert(t.cale);
+        }
+        t.fd = ::open(t.cale.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mod);
+        if (t.fd < 0) {
+            const int cod = errno;
+            {
+                QMutexLocker blocare(&mutexTemporareFisiere());
+                temporareInLucru().remove(t.cale);
+            }
+            if (cod == EEXIST)
+                continue;
+            esecScriere(caleRaport, cod);
+        }
+        while (::flock(t.fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        // Another process's clean-up may have taken the file in the moment before the lock.
+        struct stat st {};
+        if (::fstat(t.fd, &st) == 0 && st.st_nlink == 0) {
+            elibereazaTemporarFisier(t, false);
+            continue;
+        }
+        return t;
+    }
+    esecScriere(caleRaport, EEXIST);
+}
+
+// Makes a rename or a new name inside `folder` survive a power cut. Some file systems cannot flush
+// a folder; the file itself is already on the disk then, so that is not a failure.
+void sincronizeazaFolderFisiere(const QByteArray &folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void scrieAtomicCu(const QString &cale, const QByteArray &continut, int mod, bool secret)
 {
     const QFileInfo info(cale);
     const QByteArray tinta = QFile::encodeName(info.absoluteFilePath());
     const QByteArray folder = QFile::encodeName(info.absolutePath());
 
-    // An existing regular file keeps its permissions; a link or anything else does not lend them.
     struct stat existent {};
-    if (::lstat(tinta.constData(), &existent) == 0 && S_ISREG(existent.st_mode))
-        mod = int(existent.st_mode & 07777);
+    if (secret)
+        mod = 0600;
+    else if (::lstat(tinta.constData(), &existent) == 0 && S_ISREG(existent.st_mode))
+        mod = int(existent.st_mode & 07777); // a link or anything else does not lend its permissions
 
-    QByteArray temporar;
-    int fd = -1;
-    for (int incercare = 0; incercare < 16 && fd < 0; ++incercare) {
-        temporar = folder + "/." + QFile::encodeName(info.fileName()) + ".tmp-"
-                   + QByteArray::number(QRandomGenerator::system()->generate(), 36);
-        fd = ::open(temporar.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mod);
-        if (fd < 0 && errno != EEXIST)
-            esecScriere(cale, errno);
-    }
-    if (fd < 0)
-        esecScriere(cale, EEXIST);
-
+    TemporarFisier t = creeazaTemporarFisier(folder, QFile::encodeName(info.fileName()), mode_t(mod), cale);
     int cod = 0;
-    if (!scrieTot(fd, continut) || ::fchmod(fd, mode_t(mod)) != 0 || ::fsync(fd) != 0)
+    if (!scrieTot(t.fd, continut) || ::fchmod(t.fd, mode_t(mod)) != 0 || ::fsync(t.fd) != 0)
         cod = errno;
-    if (::close(fd) != 0 && cod == 0)
+    // Renamed while still locked, so no clean-up can take it before it is in place.
+    if (cod == 0 && ::rename(t.cale.constData(), tinta.constData()) != 0)
         cod = errno;
-    if (cod == 0 && ::rename(temporar.constData(), tinta.constData()) != 0)
-        cod = errno;
-    if (cod != 0) {
-        ::unlink(temporar.constData());
+    elibereazaTemporarFisier(t, cod != 0);
+    if (cod != 0)
         esecScriere(cale, cod);
+    sincronizeazaFolderFisiere(folder);
+}
+
+// Writes the content of the file `sursa` into `fd`; 0 or the error number.
+int copiazaContinutFisiere(const QString &sursa, int fd)
+{
+    QFile intrare(sursa);
+    if (!intrare.open(QIODevice::ReadOnly))
+        return intrare.exists() ? EACCES : ENOENT;
+    constexpr qint64 bucata = 256 * 1024;
+    for (;;) {
+        const QByteArray date = intrare.read(bucata);
+        if (date.isEmpty())
+            return intrare.error() == QFileDevice::NoError ? 0 : EIO;
+        if (!scrieTot(fd, date))
+            return errno;
     }
+}
+
+Fisiere::NumeLiber puneSubNumeLiberFisiere(const QString &folder, const std::function<QString(int)> &nume,
+                                           const std::function<int(int fd)> &umple,
+                                           const std::function<bool(const QString &)> &acelasi)
+{
+    const QString dosar = QFileInfo(folder).absoluteFilePath();
+    const QByteArray dosarCodat = QFile::encodeName(dosar);
+    const QString prim = nume(1);
+    const QString caleRaport = dosar + QLatin1Char('/') + prim;
+    TemporarFisier t = creeazaTemporarFisier(dosarCodat, QFile::encodeName(prim), 0644, caleRaport);
+    auto renunta = [&](int cod) {
+        elibereazaTemporarFisier(t, true);
+        esecScriere(caleRaport, cod != 0 ? cod : EIO);
+    };
+    if (const int cod = umple(t.fd); cod != 0)
+        renunta(cod);
+    if (::fsync(t.fd) != 0)
+        renunta(errno);
+
+    bool faraLegaturi = false;
+    for (int n = 1; n <= 100000; ++n) {
+        const QString numeN = nume(n);
+        const QString caleN = dosar + QLatin1Char('/') + numeN;
+        const QByteArray tinta = QFile::encodeName(caleN);
+        if (!faraLegaturi) {
+            // The link succeeds only on a free name, and shows the whole file under it at once.
+            if (::link(t.cale.constData(), tinta.constData()) == 0) {
+                elibereazaTemporarFisier(t, true);
+                sincronizeazaFolderFisiere(dosarCodat);
+                return {caleN, n, false};
+            }
+            const int cod = errno;
+            if (cod == EPERM || cod == EOPNOTSUPP || cod == ENOSYS || cod == EMLINK)
+                faraLegaturi = true;
+            else if (cod != EEXIST)
+                renunta(cod);
+        }
+        if (faraLegaturi) {
+            // No hard links here (removable disks): a create that fails on a taken name claims it.
+            const int fd = ::open(tinta.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+            if (fd >= 0) {
+                int cod = umple(fd);
+                if (cod == 0 && ::fsync(fd) != 0)
+                    cod = errno;
+                ::close(fd);
+                if (cod != 0) {
+                    ::unlink(tinta.constData());
+                    renunta(cod);
+                }
+                elibereazaTemporarFisier(t, true);
+                sincronizeazaFolderFisiere(dosarCodat);
+                return {caleN, n, false};
+            }
+            if (errno != EEXIST)
+                renunta(errno);
+        }
+        if (acelasi && acelasi(caleN)) {
+            elibereazaTemporarFisier(t, true);
+            return {caleN, n, true};
+        }
+    }
+    renunta(EEXIST);
+    return {};
+}
+
+} // namespace
+
+void Fisiere::scrieAtomic(const QString &cale, const QByteArray &continut, int mod)
+{
+    scrieAtomicCu(cale, continut, mod, false);
+}
+
+void Fisiere::scrieAtomicSecret(const QString &cale, const QByteArray &continut)
+{
+    scrieAtomicCu(cale, continut, 0600, true);
+}
+
+Fisiere::NumeLiber Fisiere::scrieSubNumeLiber(const QString &folder, const std::function<QString(int)> &nume,
+                                              const QByteArray &continut)
+{
+    return puneSubNumeLiberFisiere(
+        folder, nume, [&continut](int fd) { return scrieTot(fd, continut) ? 0 : errno; }, {});
+}
+
+Fisiere::NumeLiber Fisiere::copiazaSubNumeLiber(const QString &sursa, const QString &folder,
+                                                const std::function<QString(int)> &nume,
+                                                const std::function<bool(const QString &)> &acelasi)
+{
+    return puneSubNumeLiberFisiere(
+        folder, nume, [&sursa](int fd) { return copiazaContinutFisiere(sursa, fd); }, acelasi);
 }
 
 std::optional<QByteArray> Fisiere::citeste(const QString &cale, qint64 limita)

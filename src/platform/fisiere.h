@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // Whole-file reads and writes for files other tools may also touch.
@@ -11,10 +12,36 @@ namespace Fisiere {
 constexpr qint64 limitaImplicita = 32 * 1024 * 1024;
 
 // Replaces the file at `cale` with `continut` in one step: a fresh file is created beside the
-// name (never following a link planted there), filled, flushed and renamed over the name. A link
-// at the name is replaced, its target left alone. On any failure the old file stays as it was and
-// EroareFisier is thrown. `mod` applies to a new file; an existing file keeps its permissions.
+// name (never following a link planted there), filled, flushed to the disk and renamed over the
+// name, and the folder is flushed after it, so a power cut leaves the old or the new file, never an
+// empty one. A link at the name is replaced, its target left alone. On any failure the old file
+// stays as it was and EroareFisier is thrown. `mod` applies to a new file; an existing file keeps
+// its permissions. Leftovers of earlier writers of the same name that died mid-write are removed
+// first.
 void scrieAtomic(const QString &cale, const QByteArray &continut, int mod = 0644);
+// The same for a file that holds secrets: readable by this user alone (0600) after every write,
+// whatever the permissions of the file it replaces.
+void scrieAtomicSecret(const QString &cale, const QByteArray &continut);
+
+// Where `scrieSubNumeLiber` and `copiazaSubNumeLiber` put the file.
+struct NumeLiber
+{
+    QString cale;
+    int numar = 0;       // n of the name `nume(n)` that was used
+    bool existent = false; // an equal file already held that name; nothing was added
+};
+
+// Puts a new file into `folder` under the first of the names nume(1), nume(2), ... that is free,
+// and takes that name in one step (a hard link, or a create that fails on an existing name), so
+// that writers running at once, in threads or in processes, never end up on one name and never
+// replace each other's file. The content goes into a hidden file beside the names first, so a name
+// only ever shows a whole file. Throws EroareFisier; nothing is left behind on a failure.
+NumeLiber scrieSubNumeLiber(const QString &folder, const std::function<QString(int)> &nume,
+                            const QByteArray &continut);
+// The same with a copy of the file `sursa`. When `acelasi` says that a taken name already holds this
+// very file, nothing is added and that name is returned with `existent` set.
+NumeLiber copiazaSubNumeLiber(const QString &sursa, const QString &folder, const std::function<QString(int)> &nume,
+                              const std::function<bool(const QString &cale)> &acelasi = {});
 
 // The bytes of the file, or nothing when it does not exist. Throws EroareFisier when the file
 // cannot be read or is larger than `limita`.

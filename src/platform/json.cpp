@@ -9,45 +9,60 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
+
+void adaugaUtf8Json(QByteArray &iesire, char32_t c)
+{
+    if (c < 0x80) {
+        iesire += char(c);
+    } else if (c < 0x800) {
+        iesire += char(0xC0 | (c >> 6));
+        iesire += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        iesire += char(0xE0 | (c >> 12));
+        iesire += char(0x80 | ((c >> 6) & 0x3F));
+        iesire += char(0x80 | (c & 0x3F));
+    } else {
+        iesire += char(0xF0 | (c >> 18));
+        iesire += char(0x80 | ((c >> 12) & 0x3F));
+        iesire += char(0x80 | ((c >> 6) & 0x3F));
+        iesire += char(0x80 | (c & 0x3F));
+    }
+}
 
 void scrieSir(QByteArray &iesire, const QString &sir)
 {
     iesire += '"';
-    // Unescaped characters are encoded a run at a time, so a surrogate pair (emoji, flags) is
-    // never split into two halves that cannot be encoded alone.
-    qsizetype inceput = 0;
-    const auto scrieBucata = [&](qsizetype pana) {
-        if (pana > inceput)
-            iesire += QStringView(sir).mid(inceput, pana - inceput).toUtf8();
-    };
-    for (qsizetype i = 0; i < sir.size(); ++i) {
+    const qsizetype lungime = sir.size();
+    for (qsizetype i = 0; i < lungime; ++i) {
         const char16_t u = sir.at(i).unicode();
-        const char *escapat = nullptr;
-        char control[8] = {};
         switch (u) {
-        case '"': escapat = "\\\""; break;
-        case '\\': escapat = "\\\\"; break;
-        case '\n': escapat = "\\n"; break;
-        case '\r': escapat = "\\r"; break;
-        case '\t': escapat = "\\t"; break;
-        case '\b': escapat = "\\b"; break;
-        case '\f': escapat = "\\f"; break;
+        case '"': iesire += "\\\""; break;
+        case '\\': iesire += "\\\\"; break;
+        case '\n': iesire += "\\n"; break;
+        case '\r': iesire += "\\r"; break;
+        case '\t': iesire += "\\t"; break;
+        case '\b': iesire += "\\b"; break;
+        case '\f': iesire += "\\f"; break;
         default:
             if (u < 0x20) {
-                std::snprintf(control, sizeof control, "\\u%04x", unsigned(u));
-                escapat = control;
+                iesire += "\\u00";
+                iesire += QByteArray::number(u, 16).rightJustified(2, '0');
+            } else if (QChar::isHighSurrogate(u) && i + 1 < lungime && QChar::isLowSurrogate(sir.at(i + 1).unicode())) {
+                // Emoji and every other character past the first 65,536 take two UTF-16 units; they
+                // are written as the four UTF-8 bytes of the one character they make.
+                adaugaUtf8Json(iesire, QChar::surrogateToUcs4(u, sir.at(i + 1).unicode()));
+                ++i;
+            } else if (QChar::isSurrogate(u)) {
+                // Half a pair has no UTF-8 form; the escape keeps it, and the reader gives it back.
+                iesire += "\\u";
+                iesire += QByteArray::number(u, 16);
+            } else {
+                adaugaUtf8Json(iesire, u);
             }
         }
-        if (!escapat)
-            continue;
-        scrieBucata(i);
-        iesire += escapat;
-        inceput = i + 1;
     }
-    scrieBucata(sir.size());
     iesire += '"';
 }
 
@@ -134,6 +149,11 @@ QByteArray Json::text(const QJsonValue &valoare)
 void Json::scrie(const QString &cale, const QJsonValue &valoare, int mod)
 {
     Fisiere::scrieAtomic(cale, text(valoare), mod);
+}
+
+void Json::scrieSecret(const QString &cale, const QJsonValue &valoare)
+{
+    Fisiere::scrieAtomicSecret(cale, text(valoare));
 }
 
 std::optional<qint64> Json::intreg(const QJsonValue &valoare)

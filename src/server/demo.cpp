@@ -73,7 +73,10 @@ void Demo::instaleazaDate(const QString &sursa)
         if (!fisier.open(QIODevice::ReadOnly))
             continue;
         try {
-            Fisiere::scrieAtomic(tinta, fisier.readAll(), relativa == QLatin1String("seif.json") ? 0600 : 0644);
+            if (relativa == QLatin1String("seif.json"))
+                Fisiere::scrieAtomicSecret(tinta, fisier.readAll());
+            else
+                Fisiere::scrieAtomic(tinta, fisier.readAll());
         } catch (const Eroare &) {
         }
     }

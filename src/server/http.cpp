@@ -151,8 +151,37 @@ QNetworkRequest pregateste(QNetworkRequest cerere)
 QCoro::Task<Http::Raspuns> asteapta(QNetworkReply *raspuns)
 {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> proprietar(raspuns, [](QNetworkReply *r) { r->deleteLater(); });
+
+    // The body is taken as it arrives, so nothing piles up unseen inside the reply, and the transfer
+    // ends as soon as the reply announces or brings more than any answer of ours may hold.
+    struct Citire
+    {
+        QByteArray corp;
+        bool preaMare = false;
+    };
+    auto citire = std::make_shared<Citire>();
+    auto preia = [raspuns, citire] {
+        if (citire->preaMare)
+            return;
+        const QVariant anuntat = raspuns->header(QNetworkRequest::ContentLengthHeader);
+        if ((anuntat.isValid() && anuntat.toLongLong() > Http::limitaRaspuns)
+            || citire->corp.size() + raspuns->bytesAvailable() > Http::limitaRaspuns) {
+            citire->preaMare = true;
+            citire->corp.clear();
+            // At once: the network thread keeps reading until it is told, and whatever it read
+            // meanwhile waits in memory.
+            raspuns->abort();
+            return;
+        }
+        citire->corp += raspuns->readAll();
+    };
+    QObject::connect(raspuns, &QNetworkReply::metaDataChanged, raspuns, preia);
+    QObject::connect(raspuns, &QNetworkReply::readyRead, raspuns, preia);
     if (!raspuns->isFinished())
         co_await qCoro(raspuns).waitForFinished(std::chrono::milliseconds(-1));
+    preia();
+    if (citire->preaMare)
+        throw EroareConexiune(QStringLiteral("Serverul nu a răspuns. Încearcă din nou."));
 
     const QVariant status = raspuns->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
@@ -163,7 +192,7 @@ QCoro::Task<Http::Raspuns> asteapta(QNetworkReply *raspuns)
     // still carry their HTTP status and body.
     Http::Raspuns rezultat;
     rezultat.status = status.toInt();
-    rezultat.corp = raspuns->readAll();
+    rezultat.corp = std::move(citire->corp);
     if (raspuns->error() == QNetworkReply::OperationCanceledError || raspuns->error() == QNetworkReply::TimeoutError)
         throw Http::EroareTransport(textTransport(raspuns->error()));
     co_return rezultat;

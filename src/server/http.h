@@ -24,6 +24,10 @@ public:
     using EroareConexiune::EroareConexiune;
 };
 
+// The most a reply body may hold. Every answer we read is a small JSON document; a server that
+// sends more is broken or hostile, and its transfer is stopped as soon as it passes this.
+inline constexpr qint64 limitaRaspuns = 4 * 1024 * 1024;
+
 struct Raspuns
 {
     int status = 0; // 0: not an HTTP reply
@@ -50,7 +54,8 @@ QNetworkRequest cerere(const QUrl &adresa);
 
 // Sends the request and waits for the whole reply. A reply with any HTTP status is returned; a
 // refused address throws EroareConexiune, a transport failure EroareTransport, each with a fixed
-// sentence that never shows the address (tokens can sit in paths and queries).
+// sentence that never shows the address (tokens can sit in paths and queries). A body larger than
+// `limitaRaspuns` ends the transfer with EroareConexiune "Serverul nu a răspuns. Încearcă din nou.".
 QCoro::Task<Raspuns> trimite(QNetworkRequest cerere, QByteArray metoda, QByteArray corp = {});
 // The same with the body streamed from `corp`, an open device that outlives the call.
 QCoro::Task<Raspuns> trimiteFlux(QNetworkRequest cerere, QByteArray metoda, QIODevice *corp);

@@ -155,16 +155,21 @@ QMutex &mutexFisier()
     return m;
 }
 
-QJsonObject citesteObiect()
+// The file's object; an empty one when there is no file. None when a file is there but cannot be
+// read or is not a JSON object: such a file is never written over, since that would lose every
+// token and the session in it.
+std::optional<QJsonObject> citesteObiect()
 {
     try {
         const auto date = Fisiere::citeste(SeifDemo::cale());
         if (!date)
-            return {};
+            return QJsonObject();
         const QJsonDocument doc = QJsonDocument::fromJson(*date);
-        return doc.isObject() ? doc.object() : QJsonObject();
+        if (!doc.isObject())
+            return std::nullopt;
+        return doc.object();
     } catch (const Eroare &) {
-        return {};
+        return std::nullopt;
     }
 }
 
@@ -207,7 +212,7 @@ QString SeifDemo::cale()
 std::optional<QByteArray> SeifDemo::citeste(const QString &cont)
 {
     QMutexLocker blocare(&mutexFisier());
-    const QJsonObject obiect = citesteObiect();
+    const QJsonObject obiect = citesteObiect().value_or(QJsonObject());
     const bool cuEtichete = obiect.value(cheieFormat).toInt() == formatCuEtichete;
     if (!obiect.contains(cont) || cont == cheieFormat)
         return std::nullopt;
@@ -219,15 +224,21 @@ void SeifDemo::scrie(const QString &cont, const std::optional<QByteArray> &date)
     if (cont == cheieFormat)
         return;
     QMutexLocker blocare(&mutexFisier());
-    const QJsonObject vechi = citesteObiect();
+    const std::optional<QJsonObject> citit = citesteObiect();
+    if (!citit)
+        throw EroareSeif(0, QStringLiteral("fișierul „seif.json” nu poate fi citit, așa că nu a fost schimbat."));
+    const QJsonObject &vechi = *citit;
     const bool cuEtichete = vechi.value(cheieFormat).toInt() == formatCuEtichete;
-    // Rewritten whole in the tagged form, so an untagged file's entries keep their meaning.
+    // Rewritten whole in the tagged form, so an untagged file's entries keep their meaning. An entry
+    // this vault cannot read stays as it was.
     QJsonObject nou;
     for (auto it = vechi.begin(); it != vechi.end(); ++it) {
         if (it.key() == cheieFormat)
             continue;
         if (auto valoare = valoareDin(it.value(), cuEtichete))
             nou.insert(it.key(), valoarePentru(*valoare));
+        else
+            nou.insert(it.key(), it.value());
     }
     if (date)
         nou.insert(cont, valoarePentru(*date));
@@ -236,7 +247,9 @@ void SeifDemo::scrie(const QString &cont, const std::optional<QByteArray> &date)
     nou.insert(cheieFormat, formatCuEtichete);
     try {
         QDir().mkpath(Demo::folder());
-        Json::scrie(cale(), nou, 0600);
-    } catch (const Eroare &) {
+        Json::scrieSecret(cale(), nou);
+    } catch (const Eroare &e) {
+        // A token the user thinks is kept must not be lost in silence.
+        throw EroareSeif(0, e.errorDescription());
     }
 }

@@ -38,7 +38,10 @@ std::optional<QString> sesiuneaCaText();
 
 } // namespace Seif
 
-// The demo build's file vault "seif.json". Never reports failures.
+// The demo build's file vault "seif.json", readable by its user alone. Reads never report
+// failures. A write that cannot keep what the file holds throws EroareSeif instead of losing it: a
+// file that is there but does not read as a JSON object stays exactly as it is, and a failed write
+// is reported.
 //
 // Entries written here are tagged so that text and bytes are told apart exactly: text stays a
 // JSON string; bytes that are not UTF-8 become {"base64": "..."}. Files without the tag (older

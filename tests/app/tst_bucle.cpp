@@ -1,4 +1,5 @@
 #include "app/bucle.h"
+#include "app/somntrezibil.h"
 #include "mediudetest.h"
 #include "model/depozitfirme.h"
 #include "model/firma.h"
@@ -272,13 +273,32 @@ private slots:
         QElapsedTimer t;
         t.start();
         bool gata = false;
-        [&]() -> QCoro::Task<> {
+        // Named: the captures live in the lambda object, which must outlast the suspended coroutine.
+        auto doarme = [&]() -> QCoro::Task<> {
             co_await Mediu::dormiMonoton(50ms);
             gata = true;
-        }();
+        };
+        doarme();
         QVERIFY(!gata);
         QTRY_VERIFY(gata);
         QVERIFY(t.elapsed() >= 50);
+    }
+
+    void somnulTrezibilSeIncheieOdataCuProprietarul()
+    {
+        // A day's sleep whose owner ends: the coroutine finishes at once, inside the owner's end,
+        // without the event loop, and leaves nothing waiting.
+        auto *proprietar = new QObject;
+        bool gata = false;
+        auto doarme = [&]() -> QCoro::Task<> {
+            SomnTrezibil somn(24h, proprietar, &QObject::destroyed);
+            co_await somn.asteapta();
+            gata = true;
+        };
+        doarme();
+        QVERIFY(!gata);
+        delete proprietar;
+        QVERIFY(gata);
     }
 
     void potrivireaOdataPeZiUtc()

@@ -1,6 +1,7 @@
 #include "fisieredetest.h"
 #include "mediudetest.h"
 #include "imaginidetest.h"
+#include "simultandetest.h"
 #include "model/biblioteca.h"
 #include "model/firma.h"
 #include "model/foldere.h"
@@ -135,6 +136,35 @@ private slots:
         Biblioteca::adauga(sursa + QStringLiteral("/nota.txt"), *m_firma, std::nullopt).waitForFinished();
         Biblioteca::adauga(foto + QStringLiteral("/poza.jpg"), *m_firma, std::nullopt).waitForFinished();
         QCOMPARE(QDir(foto).entryList(QDir::Files).size(), 3);
+    }
+
+    void copiiSimultaneCuAcelasiNumeAjungToate()
+    {
+        // Twelve different photos, all named "poza.jpg", dropped at the same moment.
+        constexpr int numar = 12;
+        QStringList surse;
+        QSet<QByteArray> asteptate;
+        for (int i = 0; i < numar; ++i) {
+            const QString sursa = m_dir->path() + QStringLiteral("/sursa-%1/poza.jpg").arg(i);
+            const QByteArray date = QStringLiteral("Plaja de la Vama Veche 🇷🇴👍🏽 nr. %1 ").arg(i).toUtf8().repeated(4096);
+            scrieFisier(sursa, date);
+            surse << sursa;
+            asteptate.insert(date);
+        }
+        const QString foto = m_folder + QStringLiteral("/Fotografii");
+        ruleazaDeodata(numar, [&](int i) { Biblioteca::copiaza(surse.at(i), foto); });
+
+        QStringList asteptateNume{QStringLiteral("poza.jpg")};
+        for (int n = 2; n <= numar; ++n)
+            asteptateNume << QStringLiteral("poza %1.jpg").arg(n);
+        QStringList gasite = QDir(foto).entryList(QDir::Files | QDir::Hidden);
+        gasite.sort();
+        asteptateNume.sort();
+        QCOMPARE(gasite, asteptateNume);
+        QSet<QByteArray> continuturi;
+        for (const QString &nume : gasite)
+            continuturi.insert(continut(foto + u'/' + nume));
+        QCOMPARE(continuturi, asteptate);
     }
 
     void miniatura()

@@ -1,5 +1,6 @@
 #include "fisieredetest.h"
 #include "mediudetest.h"
+#include "simultandetest.h"
 #include "model/campanii.h"
 #include "model/firma.h"
 #include "model/foldere.h"
@@ -450,6 +451,37 @@ private slots:
         QCOMPARE(continut(folder + QStringLiteral("/stare.json")), stare);
     }
 
+    // Another tool wrote the campaign; every edit of post A rewrites the whole file, and post B's
+    // emoji must come out of each rewrite byte for byte.
+    void editareaUneiPostariPastreazaEmojiCeleilalte()
+    {
+        const QString folder = campanie(QStringLiteral("c"), campanieCu(QString::fromUtf8(
+            "{\"id\": \"z01\", \"data\": \"2025-06-02\", \"titlu\": \"Ciornă\"},"
+            "{\"id\": \"z02\", \"data\": \"2025-06-03\", \"titlu\": \"Familia 👩‍👩‍👧 la cafea ☕\","
+            " \"text\": \"Mulțumim! 👍🏽 Ne vedem \\ud83d mâine\", \"hashtaguri\": \"#România🇷🇴 #cafea\"}")));
+        const QString cale = folder + QStringLiteral("/campanie.json");
+        const auto postareB = [&] { return json(cale).value("postari").toArray().at(1).toObject(); };
+        const QJsonObject inainte = postareB();
+        QCOMPARE(inainte.value("text").toString(), QStringLiteral("Mulțumim! 👍🏽 Ne vedem ") + QChar(0xD83D) + QStringLiteral(" mâine"));
+
+        QByteArray primaRescriere;
+        for (int editare = 1; editare <= 4; ++editare) {
+            Campanii::scrieTextePostare(folder, QStringLiteral("z01"), QStringLiteral("Ediția %1 ✨").arg(editare),
+                                        QStringLiteral("Reducere 🇷🇴"), QStringLiteral("#vară"), {});
+            Campanii::scrieRetelePostare(folder, QStringLiteral("z01"), {Retea::instagram});
+            QByteArray text = continut(cale);
+            QVERIFY(text.contains("\"titlu\" : \"Familia \xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7 la cafea \xE2\x98\x95\""));
+            QVERIFY(text.contains("\"text\" : \"Mulțumim! \xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD Ne vedem \\ud83d mâine\""));
+            QVERIFY(text.contains("\"hashtaguri\" : \"#România\xF0\x9F\x87\xB7\xF0\x9F\x87\xB4 #cafea\""));
+            QCOMPARE(postareB(), inainte);
+            // Rewrites after the first differ only in post A's title.
+            text.replace(QStringLiteral("Ediția %1").arg(editare).toUtf8(), "Ediția");
+            if (editare == 1)
+                primaRescriere = text;
+            QCOMPARE(text, primaRescriere);
+        }
+    }
+
     void scriitoriDinFireDiferiteNuPierdNimic()
     {
         QString postari;
@@ -533,6 +565,39 @@ private slots:
         const QString simboluri = creeazaCampanie(loc, QStringLiteral("☕☕"), std::nullopt, std::nullopt, inceput,
                                                   inceput, {2}, QStringLiteral("10:00"), {});
         QCOMPARE(QFileInfo(simboluri).fileName(), QStringLiteral("campanie"));
+    }
+
+    void creariSimultaneIauFiecareUnFolder()
+    {
+        const LocFirma loc{m_principal + QStringLiteral("/Cafeneaua Ană"), QStringLiteral("Cafeneaua Ană"), QStringLiteral("Cafeneaua Ană")};
+        const QDateTime zi(QDate(2025, 6, 2), QTime(10, 0));
+        constexpr int numar = 12;
+        std::vector<QString> foldere(numar);
+        std::vector<QString> erori(numar);
+        ruleazaDeodata(numar, [&](int i) {
+            try {
+                foldere[i] = creeazaCampanie(loc, QStringLiteral("Vara ☀️"), QStringLiteral("Campania %1 👩‍👩‍👧").arg(i),
+                                             std::nullopt, zi, zi, {2}, QStringLiteral("10:00"), {Retea::facebook});
+            } catch (const Eroare &e) {
+                erori[i] = e.errorDescription();
+            }
+        });
+        for (const QString &eroare : erori)
+            QCOMPARE(eroare, QString());
+        QStringList asteptate{QStringLiteral("Vara"), QStringLiteral("Vara-Cafeneaua-Ana")};
+        for (int n = 2; n < numar; ++n)
+            asteptate << QStringLiteral("Vara-Cafeneaua-Ana-%1").arg(n);
+        QStringList gasite;
+        QSet<QString> pentru;
+        for (int i = 0; i < numar; ++i) {
+            gasite << QFileInfo(foldere[i]).fileName();
+            // Each call's own file stands in the folder it reported.
+            QCOMPARE(json(foldere[i] + QStringLiteral("/campanie.json")).value("pentru").toString(),
+                     QStringLiteral("Campania %1 👩‍👩‍👧").arg(i));
+        }
+        gasite.sort();
+        asteptate.sort();
+        QCOMPARE(gasite, asteptate);
     }
 
     void creareaRefuza_data()

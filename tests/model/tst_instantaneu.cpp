@@ -1,6 +1,7 @@
 #include "fisieredetest.h"
 #include "mediudetest.h"
 #include "imaginidetest.h"
+#include "simultandetest.h"
 #include "model/campanii.h"
 #include "model/instantaneupostare.h"
 #include "model/locfirma.h"
@@ -262,6 +263,37 @@ private slots:
                  QStringLiteral("Coperta nu a putut fi citită."));
         QCOMPARE(mesajEroare([&] { Campanii::scrieCopertaStory(imagine, m_campanie, QStringLiteral("../z01")); }),
                  QStringLiteral("Identificatorul postării nu poate fi folosit ca nume de fișier în campanie."));
+    }
+
+    void copertiAleseDeodataAuFiecareFisierulLor()
+    {
+        constexpr int numar = 12;
+        std::vector<QString> scrise(numar);
+        std::vector<QString> erori(numar);
+        ruleazaDeodata(numar, [&](int i) {
+            // Each cover a picture of its own, told apart by its colour.
+            QImage imagine(90, 160, QImage::Format_RGB32);
+            imagine.fill(QColor::fromHsv(i * 30, 255, 255));
+            try {
+                scrise[size_t(i)] = Campanii::scrieCopertaStory(imagine, m_campanie, QStringLiteral("z01"));
+            } catch (const Eroare &e) {
+                erori[size_t(i)] = e.errorDescription();
+            }
+        });
+        QSet<QString> nume;
+        QSet<QRgb> culori;
+        for (int i = 0; i < numar; ++i) {
+            QCOMPARE(erori[size_t(i)], QString());
+            nume.insert(QFileInfo(scrise[size_t(i)]).fileName());
+            const QColor culoare = QImage(scrise[size_t(i)]).pixelColor(540, 960);
+            QVERIFY2(qAbs(culoare.hue() - i * 30) < 10 || qAbs(culoare.hue() - i * 30) > 350, qPrintable(culoare.name()));
+            culori.insert(culoare.rgb());
+        }
+        QCOMPARE(nume.size(), numar);
+        QCOMPARE(culori.size(), numar);
+        QCOMPARE(QDir(m_campanie + QStringLiteral("/story")).entryList(QDir::Files | QDir::Hidden).size(), numar);
+        const QString aleasa = postare(m_campanie, "z01").value("story_coperta").toString();
+        QVERIFY2(nume.contains(aleasa.mid(QStringLiteral("story/").size())), qPrintable(aleasa));
     }
 };
 

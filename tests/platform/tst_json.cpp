@@ -9,7 +9,9 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -66,6 +68,44 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(Json::text(QJsonArray{text})).array().first().toString(), text);
     }
 
+    // Every kind of text a post holds, written as a value and as a key, and read back unchanged.
+    void textulTreceNeschimbatPrinScriitor_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("scris"); // the JSON string as it must stand in the file
+
+        const QString jumatate = QString(QChar(0xD83D));
+        QTest::newRow("diacritice") << QStringLiteral("Vară la mare în Constanța: ăâîșț ĂÂÎȘȚ")
+                                    << QByteArray("\"Vară la mare în Constanța: ăâîșț ĂÂÎȘȚ\"");
+        QTest::newRow("steag") << QStringLiteral("Hai 🇷🇴!") << QByteArray("\"Hai \xF0\x9F\x87\xB7\xF0\x9F\x87\xB4!\"");
+        QTest::newRow("ton de piele") << QStringLiteral("👍🏽 #mulțumim") << QByteArray("\"\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD #mulțumim\"");
+        QTest::newRow("familie ZWJ") << QStringLiteral("👩‍👩‍👧")
+                                     << QByteArray("\"\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7\"");
+        QTest::newRow("jumătate de pereche") << QStringLiteral("cafea ") + jumatate + QStringLiteral(" ☕")
+                                             << QByteArray("\"cafea \\ud83d \xE2\x98\x95\"");
+        QTest::newRow("jumătatea de jos singură la capăt") << QStringLiteral("x") + QChar(0xDE00)
+                                                           << QByteArray("\"x\\ude00\"");
+        QTest::newRow("pereche inversată") << QString(QChar(0xDE00)) + QChar(0xD83D)
+                                           << QByteArray("\"\\ude00\\ud83d\"");
+        QTest::newRow("control, ghilimele, bară") << QStringLiteral("a\x01\"\\/b\n")
+                                                  << QByteArray("\"a\\u0001\\\"\\\\/b\\n\"");
+        QTest::newRow("gol") << QString() << QByteArray("\"\"");
+    }
+    void textulTreceNeschimbatPrinScriitor()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, scris);
+        QCOMPARE(Json::text(QJsonValue(text)), scris + '\n');
+        const QJsonObject obiect{{text, QJsonArray{text}}, {QStringLiteral("text"), text}};
+        const QByteArray fisier = Json::text(obiect);
+        QVERIFY(fisier.contains(scris + " : [\n    " + scris + "\n  ]"));
+        QJsonParseError eroare{};
+        const QJsonDocument inapoi = QJsonDocument::fromJson(fisier, &eroare);
+        QCOMPARE(eroare.error, QJsonParseError::NoError);
+        QCOMPARE(inapoi.object().value(QStringLiteral("text")).toString(), text);
+        QCOMPARE(inapoi.object().value(text).toArray().at(0).toString(), text);
+    }
+
     void oScriereEsuataLasaFisierulVechiNeatins()
     {
         QTemporaryDir dir;
@@ -112,13 +152,69 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(continut(cale)).array(), QJsonArray{"p1"});
     }
 
-    void modulCerutSeAplicaFisieruluiNou()
+    void modulFisierului_data()
     {
+        QTest::addColumn<int>("existent"); // 0: no file yet
+        QTest::addColumn<bool>("secret");
+        QTest::addColumn<int>("dupa");
+        QTest::newRow("nou") << 0 << false << 0644;
+        QTest::newRow("existent își păstrează modul") << 0640 << false << 0640;
+        QTest::newRow("secret nou") << 0 << true << 0600;
+        QTest::newRow("secret lăsat deschis de altă unealtă") << 0644 << true << 0600;
+    }
+    void modulFisierului()
+    {
+        QFETCH(int, existent);
+        QFETCH(bool, secret);
+        QFETCH(int, dupa);
         QTemporaryDir dir;
         const QString cale = dir.filePath("seif.json");
-        Json::scrie(cale, QJsonObject{}, 0600);
-        QCOMPARE(QFileInfo(cale).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
-                 QFileDevice::Permissions());
+        if (existent) {
+            Json::scrie(cale, QJsonObject{{"cont.sesiune", "veche"}});
+            QVERIFY(::chmod(QFile::encodeName(cale).constData(), mode_t(existent)) == 0);
+        }
+        const QJsonObject nou{{"cont.sesiune", "nouă 🔑"}};
+        if (secret)
+            Json::scrieSecret(cale, nou);
+        else
+            Json::scrie(cale, nou);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(cale).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), dupa);
+        QCOMPARE(QJsonDocument::fromJson(continut(cale)).object(), nou);
+    }
+
+    // A writer killed mid-write leaves its temporary file; the next write of the same name removes
+    // it, and nothing that is not such a leftover.
+    void resturileScriitorilorOpritiSeSterg()
+    {
+        QTemporaryDir dir;
+        const QString cale = dir.filePath("campanie.json");
+        const auto scrie = [&](const QString &nume, const QByteArray &date) {
+            QFile f(dir.filePath(nume));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(date);
+        };
+        scrie(".campanie.json.tmp-3k9x2", "{\"jumătate");
+        scrie(".campanie.json.tmp-a1", "");
+        scrie(".stare.json.tmp-b2", "al altui fișier");
+        scrie(".campanie.json.tmp-x.y", "alt tipar");
+        scrie("campanie.json.tmp-c3", "fără punct în față");
+        QDir(dir.path()).mkdir(".campanie.json.tmp-d4");
+        QVERIFY(QFile::link(dir.filePath("campanie.json.tmp-c3"), dir.filePath(".campanie.json.tmp-e5")));
+        // One that a live writer still holds.
+        scrie(".campanie.json.tmp-f6", "în lucru");
+        const int fd = ::open(QFile::encodeName(dir.filePath(".campanie.json.tmp-f6")).constData(), O_RDWR);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::flock(fd, LOCK_EX), 0);
+
+        Json::scrie(cale, QJsonObject{{"nume", "Vară 🇷🇴"}});
+        ::close(fd);
+        QStringList ramase = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        ramase.sort();
+        QCOMPARE(ramase, QStringList({".campanie.json.tmp-d4", ".campanie.json.tmp-e5", ".campanie.json.tmp-f6",
+                                      ".campanie.json.tmp-x.y", ".stare.json.tmp-b2", "campanie.json",
+                                      "campanie.json.tmp-c3"}));
     }
 
     void cititoriiAuOLimita()

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -34,6 +35,67 @@ public:
             QTimer::singleShot(0, [laAnulare] { laAnulare(); });
     }
     void inchide() override {}
+};
+
+// A broken or hostile server: every request gets a 200 whose body does not end. Without a length
+// it streams a piece on every tick of its clock until the client hangs up or `plafon` bytes went
+// out; with an announced length it sends a first piece and then waits.
+class ServerFaraSfarsit : public QTcpServer
+{
+public:
+    explicit ServerFaraSfarsit(qint64 lungimeAnuntata)
+        : m_lungimeAnuntata(lungimeAnuntata)
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, s, [this, s] { raspunde(s); });
+                connect(s, &QTcpSocket::disconnected, s, [this, s] {
+                    inchisDeClient = trimise < plafon;
+                    s->deleteLater();
+                });
+            }
+        });
+    }
+
+    // The sockets go first: closing one reports to this server, which must still be whole.
+    ~ServerFaraSfarsit() override { qDeleteAll(findChildren<QTcpSocket *>()); }
+
+    QUrl adresa() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(serverPort())); }
+
+    static constexpr qint64 plafon = 256 * 1024 * 1024;
+    qint64 trimise = 0;
+    bool inchisDeClient = false;
+
+private:
+    void raspunde(QTcpSocket *s)
+    {
+        s->readAll();
+        if (s->property("raspuns").toBool())
+            return;
+        s->setProperty("raspuns", true);
+        QByteArray antet = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+        antet += m_lungimeAnuntata > 0 ? "Content-Length: " + QByteArray::number(m_lungimeAnuntata) + "\r\n"
+                                       : QByteArray("Transfer-Encoding: chunked\r\n");
+        s->write(antet + "\r\n");
+        if (m_lungimeAnuntata > 0) {
+            s->write("{\"firma\": \"Cafeneaua Boabe Bune ☕\", \"date\": [");
+            return;
+        }
+        // Paced, so that the client's own reading (not a flood that outruns it) decides when it stops.
+        auto *ceas = new QTimer(s);
+        ceas->setTimerType(Qt::PreciseTimer);
+        connect(ceas, &QTimer::timeout, s, [this, s] {
+            if (s->bytesToWrite() > 1024 * 1024 || trimise >= plafon)
+                return;
+            const QByteArray bucata = QByteArray("[\"🇷🇴👍🏽\"],").repeated(8192);
+            s->write(QByteArray::number(bucata.size(), 16) + "\r\n" + bucata + "\r\n");
+            trimise += bucata.size();
+        });
+        ceas->start(1);
+    }
+
+    qint64 m_lungimeAnuntata;
 };
 
 } // namespace
@@ -245,6 +307,27 @@ private slots:
         Seif::scrieSesiunea("sesiunea-mea");
         QVERIFY(!textulErorii(ContCorvalina::trimite(ContCorvalina::cerere(QStringLiteral("redirect"), "GET"))).isNull());
         QVERIFY(alt.cereri().isEmpty());
+    }
+
+    void raspunsulPreaMareEsteOprit_data()
+    {
+        QTest::addColumn<qint64>("lungimeAnuntata"); // 0: streamed without a length
+        QTest::newRow("fără sfârșit") << qint64(0);
+        QTest::newRow("500 MB anunțați") << qint64(500) * 1024 * 1024;
+    }
+    void raspunsulPreaMareEsteOprit()
+    {
+        QFETCH(qint64, lungimeAnuntata);
+        ServerFaraSfarsit ostil(lungimeAnuntata);
+        qputenv("CORVALINA_SERVER", ostil.adresa().toString().toUtf8());
+        CerereServer cerere = ContCorvalina::cerere(QStringLiteral("cont"), "GET");
+        // Only so that a client which waits for the announced bytes fails here instead of hanging.
+        cerere.cerere.setTransferTimeout(20000);
+        QCOMPARE(textulErorii(ContCorvalina::trimite(cerere)), QStringLiteral("Serverul nu a răspuns. Încearcă din nou."));
+        if (lungimeAnuntata == 0) {
+            // The client hung up long before the server ran out of body.
+            QTRY_VERIFY(ostil.inchisDeClient);
+        }
     }
 
     void comandaDemoNuSeAscultaInAfaraDemo()

@@ -1,4 +1,5 @@
 #include "asteptaredetest.h"
+#include "capturi.h"
 #include "mediudetest.h"
 #include "app/views/dialogasteptarelogare.h"
 #include "platform/eroare.h"
@@ -7,6 +8,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -38,7 +40,7 @@ private slots:
                 QDialog *dialog = m_ultimul->dialog();
                 QVERIFY(dialog && dialog->isVisible());
                 QCOMPARE(dialog->parentWidget(), &m_principala);
-                dialog->grab().save(QStringLiteral("/tmp/i5-dialog-logare.png"));
+                Capturi::fa(dialog, QStringLiteral("dialog-logare"));
                 dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
             });
             return true;
@@ -58,15 +60,24 @@ private slots:
 
     void callbackulInchideDialogul()
     {
-        FereastraWeb::seteazaDeschizator([](const QUrl &) {
-            QTimer::singleShot(0, [] { FereastraWeb::livreaza(QUrl(QStringLiteral("corvalinasocial://x?stare=s2&preluare=c"))); });
+        QPointer<QDialog> dialog;
+        bool aAparut = false;
+        FereastraWeb::seteazaDeschizator([this, &dialog, &aAparut](const QUrl &) {
+            QTimer::singleShot(0, [this, &dialog, &aAparut] {
+                dialog = m_ultimul->dialog();
+                aAparut = dialog && dialog->isVisible();
+                FereastraWeb::livreaza(QUrl(QStringLiteral("corvalinasocial://x?stare=s2&preluare=c")));
+            });
             return true;
         });
         FereastraWeb fereastra;
         const QUrl primit = asteapta(fereastra.autentifica(QUrl(QStringLiteral("https://server/start")), QStringLiteral("s2"), false,
                                                            {QStringLiteral("nu pornește"), QStringLiteral("gol"), QStringLiteral("x")}));
         QCOMPARE(primit.query(), QStringLiteral("stare=s2&preluare=c"));
-        QVERIFY(!m_ultimul->dialog());
+        // The flow owned the waiting dialog and let it go: it is hidden and on its way out.
+        QVERIFY(aAparut);
+        QVERIFY(!dialog || !dialog->isVisible());
+        QTRY_VERIFY(!dialog);
     }
 
     void unFluxNouIlInlocuiestePeCelVechi()

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUuid>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -144,15 +145,53 @@ private slots:
         QCOMPARE(SeifDemo::citeste(QStringLiteral("nou")), QByteArray("x"));
     }
 
-    void fisierulDemoStricatConteazaCaGol()
+    // A file that is there but does not read as the vault's object is never written over: the
+    // write fails with the vault's sentence and every byte stays.
+    void fisierulDemoIlizibilNuEsteSuprascris_data()
     {
+        QTest::addColumn<QByteArray>("continut");
+        QTest::newRow("JSON tăiat") << QByteArray("{\"cont.sesiune\": \"s-🇷🇴\", \"5B0C9F3E.facebook\": \"{\\\"access");
+        QTest::newRow("listă") << QByteArray("[\"cont.sesiune\"]");
+        QTest::newRow("gol") << QByteArray("");
+    }
+    void fisierulDemoIlizibilNuEsteSuprascris()
+    {
+        QFETCH(QByteArray, continut);
         QFile f(SeifDemo::cale());
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("[1,2");
+        f.write(continut);
         f.close();
         QCOMPARE(SeifDemo::citeste(QStringLiteral("cont.sesiune")), std::nullopt);
-        SeifDemo::scrie(QStringLiteral("cont.sesiune"), QByteArray("s"));
-        QCOMPARE(SeifDemo::citeste(QStringLiteral("cont.sesiune")), QByteArray("s"));
+        for (const auto &scrie : std::initializer_list<std::function<void()>>{
+                 [] { SeifDemo::scrie(QStringLiteral("cont.sesiune"), QByteArray("nouă")); },
+                 [] { SeifDemo::scrie(QStringLiteral("cont.sesiune"), std::nullopt); }}) {
+            try {
+                scrie();
+                QFAIL("scrierea trebuia refuzată");
+            } catch (const EroareSeif &e) {
+                QCOMPARE(e.errorDescription(),
+                         QStringLiteral("Inelul de chei: fișierul „seif.json” nu poate fi citit, așa că nu a fost schimbat."));
+            }
+        }
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), continut);
+    }
+
+    void fisierulDemoDevinePrivatLaPrimaScriere()
+    {
+        // Prepared by another tool, readable by everyone, holding an entry this vault cannot read.
+        QFile f(SeifDemo::cale());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(R"({"cont.sesiune": "veche", "ciudat": 7})");
+        f.close();
+        QVERIFY(::chmod(QFile::encodeName(SeifDemo::cale()).constData(), 0644) == 0);
+        SeifDemo::scrie(QStringLiteral("5B0C9F3E-2D1A-4C8B-9E7F-0A1B2C3D4E5F.telegram"), QByteArray("{\"canal\":\"Cafenea ☕\"}"));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(SeifDemo::cale()).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, 0600u);
+        QCOMPARE(SeifDemo::citeste(QStringLiteral("cont.sesiune")), QByteArray("veche"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(f.readAll()).object().value("ciudat"), QJsonValue(7));
     }
 };
 

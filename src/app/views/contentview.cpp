@@ -6,6 +6,7 @@
 #include "server/contaplicatie.h"
 #include "app/navigare.h"
 #include "app/rutenotificari.h"
+#include "app/somntrezibil.h"
 #include "app/views/aspectprovizoriu.h"
 #include "app/views/ecranlogare.h"
 #include "app/views/filtrunavigare.h"
@@ -29,7 +30,6 @@
 #include <QStackedLayout>
 #include <QStyle>
 #include <QTimer>
-#include <qcoro/qcorosignal.h>
 
 using namespace AspectProvizoriu;
 using namespace std::chrono_literals;
@@ -623,8 +623,10 @@ QCoro::Task<> ContentView::prelungesteCheile()
         }
         if (!self || self->m_generatieSarcini != generatie)
             co_return;
-        // A day on the monotonic clock; the end of the tasks wakes it early to finish.
-        co_await qCoro(this, &ContentView::sarciniOprite, std::chrono::milliseconds(24h));
+        // A day on the monotonic clock. The end of the tasks wakes it early to finish; the view's
+        // destructor ends the tasks too, so the loop never outlives the view.
+        SomnTrezibil somn(24h, this, &ContentView::sarciniOprite);
+        co_await somn.asteapta();
     }
 }
 
