@@ -233,6 +233,13 @@ void exporta(const QString &sursa, const QString &destinatie, const ParametriExp
                                int(std::lround(p.decupaj.top() + p.decupaj.height())) - 1));
     GrafVideo grafV;
     bool areGrafV = false;
+    // Where the last picture ends: the frame-rate filter needs it to give the last picture its
+    // full time, instead of dropping it.
+    int64_t sfarsitVideo = AV_NOPTS_VALUE;
+    const int64_t durataImplicita =
+        fluxVideo->avg_frame_rate.num > 0 && fluxVideo->avg_frame_rate.den > 0
+            ? std::max<int64_t>(av_rescale_q(1, av_inv_q(fluxVideo->avg_frame_rate), fluxVideo->time_base), 1)
+            : 0;
     GrafAudio grafA;
     if (decodorAudio)
         grafA = grafAudio(decodorAudio.get(), audio.codor.get());
@@ -252,6 +259,11 @@ void exporta(const QString &sursa, const QString &destinatie, const ParametriExp
             const int64_t pts = decodat->best_effort_timestamp;
             decodat->pts = pts == AV_NOPTS_VALUE ? AV_NOPTS_VALUE
                                                  : pts - av_rescale_q(inceput, AV_TIME_BASE_Q, fluxVideo->time_base);
+            if (decodat->pts != AV_NOPTS_VALUE) {
+                const int64_t durata = decodat->pkt_duration > 0 ? decodat->pkt_duration : durataImplicita;
+                sfarsitVideo = std::max(sfarsitVideo == AV_NOPTS_VALUE ? decodat->pts : sfarsitVideo,
+                                        decodat->pts + durata);
+            }
             if (!areGrafV) {
                 QString filtre = filtreDreapta(rotatieVideo, decodat.get());
                 if (!filtre.isEmpty())
@@ -274,7 +286,10 @@ void exporta(const QString &sursa, const QString &destinatie, const ParametriExp
             golesteGraf(grafV.iesire, video, iesire.context, filtrat.get());
         }
         if (sfarsit && areGrafV) {
-            trimite(grafV, nullptr);
+            // A bare end (a null frame) carries no time, and the frame-rate filter then drops the
+            // last picture.
+            verifica(av_buffersrc_close(grafV.intrare, sfarsitVideo, AV_BUFFERSRC_FLAG_PUSH),
+                     "Filmul nu poate fi pregătit");
             golesteGraf(grafV.iesire, video, iesire.context, filtrat.get());
         }
     };
