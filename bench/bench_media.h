@@ -1,0 +1,73 @@
+#pragma once
+
+// Helpers of the photo and film benchmarks: side-by-side runs and the checks of their outputs.
+
+#include "bench_comun.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <vector>
+
+namespace Banc {
+
+struct Concurent {
+    const char *nume;
+    std::function<void()> lucru;
+    std::vector<double> timpi = {};
+
+    double median() const
+    {
+        std::vector<double> t = timpi;
+        std::sort(t.begin(), t.end());
+        return t.empty() ? 0 : t[t.size() / 2];
+    }
+};
+
+// One untimed run of each, then `runde` rounds in which each runs once, in turn, so a busy
+// stretch of the machine falls on all of them alike. Times in milliseconds.
+inline void alterneaza(std::vector<Concurent> &concurenti, int runde)
+{
+    for (Concurent &c : concurenti)
+        c.lucru();
+    for (int i = 0; i < runde; ++i) {
+        for (Concurent &c : concurenti) {
+            QElapsedTimer ceas;
+            ceas.start();
+            c.lucru();
+            c.timpi.push_back(double(ceas.nsecsElapsed()) / 1e6);
+        }
+    }
+}
+
+// Runs a program to its end; its standard error (where ffmpeg prints its statistics) with its
+// output after it. Empty when it could not run or failed.
+inline QByteArray iesireProgram(const QString &program, const QStringList &argumente)
+{
+    QProcess proces;
+    proces.start(program, argumente);
+    if (!proces.waitForFinished(-1) || proces.exitStatus() != QProcess::NormalExit || proces.exitCode() != 0)
+        return {};
+    return proces.readAllStandardError() + proces.readAllStandardOutput();
+}
+
+// The first number that `model` captures in `text`; NaN when absent.
+inline double numarDin(const QByteArray &text, const QString &model)
+{
+    const QRegularExpressionMatch potrivire = QRegularExpression(model).match(QString::fromUtf8(text));
+    if (!potrivire.hasMatch())
+        return std::numeric_limits<double>::quiet_NaN();
+    const QString valoare = potrivire.captured(1);
+    if (valoare == QLatin1String("inf"))
+        return std::numeric_limits<double>::infinity();
+    return valoare.toDouble();
+}
+
+} // namespace Banc
