@@ -201,17 +201,21 @@ int main(int argc, char **argv)
     if (argumente.size() >= 4 && argumente.at(1) == QLatin1String("--podea"))
         return podea(argumente.at(2), argumente.at(3)) ? 0 : 1;
 
-    QTemporaryDir dir;
-    const QString sursa = dir.filePath("telefon.jpg");
-    {
+    auto scrieFotografia = [](const QString &cale) {
         QByteArray jpeg;
         QBuffer buffer(&jpeg);
         buffer.open(QIODevice::WriteOnly);
         fotografie(4000, 3000).save(&buffer, "JPEG", 92);
-        QFile fisier(sursa);
-        fisier.open(QIODevice::WriteOnly);
-        fisier.write(cuOrientare(jpeg, 6));
-    }
+        QFile fisier(cale);
+        return fisier.open(QIODevice::WriteOnly) && fisier.write(cuOrientare(jpeg, 6)) > 0;
+    };
+    // Only the photo, for profiling one side on its own.
+    if (argumente.size() >= 3 && argumente.at(1) == QLatin1String("--fotografie"))
+        return scrieFotografia(argumente.at(2)) ? 0 : 1;
+
+    QTemporaryDir dir;
+    const QString sursa = dir.filePath("telefon.jpg");
+    scrieFotografia(sursa);
     constexpr int runde = 9;
 
     const QString eu = QCoreApplication::applicationFilePath();
