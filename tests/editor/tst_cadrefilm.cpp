@@ -4,7 +4,9 @@
 #include "mediudetest.h"
 #include "platform/film/playerfilm.h"
 
+#include <QFuture>
 #include <QSignalSpy>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 
@@ -22,10 +24,15 @@ class TestCadreFilm : public QObject
 private slots:
     void initTestCase()
     {
-        m_rosuVerde = MediaDeTest::filmRosuVerde(m_dir.filePath("rosuverde.mp4"));
+        // The films are made side by side: each is a process of its own.
+        QFuture<QString> rosuVerde =
+            QtConcurrent::run([this] { return MediaDeTest::filmRosuVerde(m_dir.filePath("rosuverde.mp4")); });
+        QFuture<QString> film = QtConcurrent::run(
+            [this] { return MediaDeTest::film(m_dir.filePath("film.mp4"), {160, 90}, 0.5, 10, false); });
         m_rotit = MediaDeTest::cuRotatie(MediaDeTest::filmCuSferturi(m_dir.filePath("sferturi.mp4"), {320, 180}, 0.3, 10),
                                          m_dir.filePath("rotit.mov"), 90);
-        m_film = MediaDeTest::film(m_dir.filePath("film.mp4"), {160, 90}, 0.5, 10, false);
+        m_rosuVerde = rosuVerde.result();
+        m_film = film.result();
         QVERIFY(!m_rosuVerde.isEmpty() && !m_rotit.isEmpty() && !m_film.isEmpty());
     }
 

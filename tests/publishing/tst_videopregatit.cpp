@@ -7,6 +7,8 @@
 #include "publishing/videopregatit.h"
 
 #include <QDir>
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QRegularExpression>
 #include <qcoro/qcorotask.h>
 
@@ -79,10 +81,16 @@ class TestVideoPregatit : public QObject
 private slots:
     void initTestCase()
     {
-        m_film = MediaDeTest::film(m_dir.filePath("sursa/film.mp4"), {320, 180}, 0.4, 25);
+        // The films are made side by side: each is a process of its own.
+        QDir().mkpath(m_dir.filePath("sursa"));
+        QFuture<QString> film = QtConcurrent::run(
+            [this] { return MediaDeTest::film(m_dir.filePath("sursa/film.mp4"), {320, 180}, 0.4, 25); });
+        QFuture<QString> rosuVerde =
+            QtConcurrent::run([this] { return MediaDeTest::filmRosuVerde(m_dir.filePath("sursa/rosuverde.mp4")); });
         m_sferturi = MediaDeTest::filmCuSferturi(m_dir.filePath("sursa/sferturi.mp4"), {320, 180}, 0.25, 12);
         m_rotit = MediaDeTest::cuRotatie(m_sferturi, m_dir.filePath("sursa/rotit.mov"), 90);
-        m_rosuVerde = MediaDeTest::filmRosuVerde(m_dir.filePath("sursa/rosuverde.mp4"));
+        m_film = film.result();
+        m_rosuVerde = rosuVerde.result();
         QVERIFY(!m_film.isEmpty() && !m_sferturi.isEmpty() && !m_rotit.isEmpty() && !m_rosuVerde.isEmpty());
     }
 
