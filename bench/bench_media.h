@@ -58,13 +58,16 @@ inline QByteArray iesireProgram(const QString &program, const QStringList &argum
     return proces.readAllStandardError() + proces.readAllStandardOutput();
 }
 
-// The first number that `model` captures in `text`; NaN when absent.
+// The number that `model` captures in `text`, at its last match (ffmpeg's progress lines repeat,
+// the last one holds the totals); NaN when absent.
 inline double numarDin(const QByteArray &text, const QString &model)
 {
-    const QRegularExpressionMatch potrivire = QRegularExpression(model).match(QString::fromUtf8(text));
-    if (!potrivire.hasMatch())
+    QString valoare;
+    QRegularExpressionMatchIterator potriviri = QRegularExpression(model).globalMatch(QString::fromUtf8(text));
+    while (potriviri.hasNext())
+        valoare = potriviri.next().captured(1);
+    if (valoare.isEmpty())
         return std::numeric_limits<double>::quiet_NaN();
-    const QString valoare = potrivire.captured(1);
     if (valoare == QLatin1String("inf"))
         return std::numeric_limits<double>::infinity();
     return valoare.toDouble();

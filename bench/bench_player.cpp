@@ -47,6 +47,8 @@ int main(int argc, char **argv)
                                               {"-hide_banner", "-nostdin", "-threads", "2", "-i", sursa, "-an", "-vf",
                                                "scale=w=960:h=540:flags=bilinear,format=bgra", "-f", "null", "-"});
          }},
+        // What the command line costs before it reads a single picture.
+        {"ffmpeg start", [&] { Banc::iesireProgram(QStringLiteral("ffmpeg"), {"-hide_banner", "-version"}); }},
     };
     Banc::alterneaza(concurenti, runde);
     const double noi = concurenti[0].median();
@@ -63,6 +65,8 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("  ffmpeg CLI:  %d pictures in %8.1f ms: %6.1f pictures/s\n", cadreCli, cli, cadreCli / (cli / 1000.0));
-    std::printf("  ours / CLI:  %.2f (time; the CLI starts a process and reads the file anew each run)\n", noi / cli);
+    const double pornire = concurenti[2].median();
+    std::printf("  ffmpeg start alone (-version): %.1f ms\n", pornire);
+    std::printf("  ours / CLI:  %.2f; against the CLI less its start: %.2f\n", noi / cli, noi / (cli - pornire));
     return 0;
 }
