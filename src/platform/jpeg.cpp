@@ -144,7 +144,7 @@ bool decodeazaJpeg(jpeg_decompress_struct &info, ErroriJpeg &erori, const uchar 
     return true;
 }
 
-QImage orientat(const QImage &imagine, int orientare)
+QImage orientatDupaExif(const QImage &imagine, int orientare)
 {
     auto rotit = [&](qreal grade) { return imagine.transformed(QTransform().rotate(grade)); };
     switch (orientare) {
@@ -196,11 +196,15 @@ namespace Jpeg {
 std::optional<QImage> citesteRedus(const QString &cale, int laturaMaxima)
 {
     QFile fisier(cale);
-    if (!fisier.open(QIODevice::ReadOnly) || fisier.size() < 4)
+    if (!fisier.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const uchar *date = fisier.map(0, fisier.size());
-    if (!date || date[0] != 0xff || date[1] != 0xd8 || date[2] != 0xff)
+    const QByteArray inceput = fisier.peek(3);
+    if (inceput.size() < 3 || inceput != QByteArrayLiteral("\xff\xd8\xff"))
         return std::nullopt;
+    // Read, not mapped: a photo on a network share that shrinks meanwhile must not bring the
+    // application down.
+    const QByteArray continut = fisier.readAll();
+    const auto *date = reinterpret_cast<const uchar *>(continut.constData());
 
     jpeg_decompress_struct info;
     std::memset(&info, 0, sizeof info);
@@ -209,7 +213,7 @@ std::optional<QImage> citesteRedus(const QString &cale, int laturaMaxima)
     info.err = &erori.baza;
     QImage imagine;
     DecodareJpeg rezultat;
-    const bool reusit = decodeazaJpeg(info, erori, date, fisier.size(), laturaMaxima, imagine, rezultat);
+    const bool reusit = decodeazaJpeg(info, erori, date, continut.size(), laturaMaxima, imagine, rezultat);
     jpeg_destroy_decompress(&info);
     QByteArray icc;
     if (rezultat.icc) {
@@ -232,7 +236,7 @@ std::optional<QImage> citesteRedus(const QString &cale, int laturaMaxima)
                 imagine = imagine.scaled(tinta, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         }
     }
-    imagine = orientat(imagine, rezultat.orientare);
+    imagine = orientatDupaExif(imagine, rezultat.orientare);
     if (!icc.isEmpty()) {
         const QColorSpace spatiu = QColorSpace::fromIccProfile(icc);
         if (spatiu.isValid())
