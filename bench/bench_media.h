@@ -32,13 +32,17 @@ struct Concurent {
 };
 
 // One untimed run of each, then `runde` rounds in which each runs once, in turn, so a busy
-// stretch of the machine falls on all of them alike. Times in milliseconds.
+// stretch of the machine falls on all of them alike. Each round starts one further along, so none
+// always follows the same one (and the caches or the memory it left behind). Times in
+// milliseconds.
 inline void alterneaza(std::vector<Concurent> &concurenti, int runde)
 {
     for (Concurent &c : concurenti)
         c.lucru();
+    const std::size_t n = concurenti.size();
     for (int i = 0; i < runde; ++i) {
-        for (Concurent &c : concurenti) {
+        for (std::size_t j = 0; j < n; ++j) {
+            Concurent &c = concurenti[(std::size_t(i) + j) % n];
             QElapsedTimer ceas;
             ceas.start();
             c.lucru();
