@@ -3,6 +3,7 @@
 #include "platform/atentie.h"
 #include "platform/eroare.h"
 #include "platform/heif.h"
+#include "platform/jpeg.h"
 #include "platform/temporar.h"
 
 #include <QColorSpace>
@@ -39,13 +40,19 @@ QString scrieJpeg(QImage imagine)
     // Networks show untagged pictures as sRGB; a wider space would come out dull.
     if (imagine.colorSpace().isValid() && imagine.colorSpace() != QColorSpace(QColorSpace::SRgb))
         imagine.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
-    imagine.setColorSpace(QColorSpace());
 
     const QString cale = Temporar::folder() + QLatin1Char('/')
                          + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".jpg");
-    QImageWriter scriitor(cale, "jpeg");
-    scriitor.setQuality(calitateJpeg);
-    if (!scriitor.write(imagine)) {
+    // The direct writer embeds no profile; it takes the 32-bit formats.
+    bool scris = Jpeg::scrie(imagine, cale, calitateJpeg);
+    if (!scris) {
+        // Other formats (grey, indexed) go through the image writer, told to embed no profile.
+        imagine.setColorSpace(QColorSpace());
+        QImageWriter scriitor(cale, "jpeg");
+        scriitor.setQuality(calitateJpeg);
+        scris = scriitor.write(imagine);
+    }
+    if (!scris) {
         QFile::remove(cale);
         throw EroareConexiune(textPregatire());
     }
@@ -56,6 +63,8 @@ QImage citesteRedus(const QString &cale)
 {
     if (Heif::este(cale))
         return Heif::citeste(cale, laturaMaxima);
+    if (std::optional<QImage> jpeg = Jpeg::citesteRedus(cale, laturaMaxima))
+        return *std::move(jpeg);
 
     QImageReader cititor(cale);
     cititor.setAutoTransform(true);

@@ -4,7 +4,9 @@
 #include "mediudetest.h"
 #include "platform/film/playerfilm.h"
 
+#include <QFuture>
 #include <QSignalSpy>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 
@@ -16,16 +18,21 @@ class TestCadreFilm : public QObject
 
     QTemporaryDir m_dir;
     QString m_rosuVerde; // 1 s: red for 0.5 s, then green
-    QString m_rotit;     // 320x180 quarters, turned by the container
-    QString m_film;      // 320x180, 1 s, 10 frames a second
+    QString m_rotit;     // 320x180 quarters, 0.3 s, turned by the container
+    QString m_film;      // 160x90, 0.5 s, 10 frames a second, silent
 
 private slots:
     void initTestCase()
     {
-        m_rosuVerde = MediaDeTest::filmRosuVerde(m_dir.filePath("rosuverde.mp4"));
-        m_rotit = MediaDeTest::cuRotatie(MediaDeTest::filmCuSferturi(m_dir.filePath("sferturi.mp4"), {320, 180}, 1, 10),
+        // The films are made side by side: each is a process of its own.
+        QFuture<QString> rosuVerde =
+            QtConcurrent::run([this] { return MediaDeTest::filmRosuVerde(m_dir.filePath("rosuverde.mp4")); });
+        QFuture<QString> film = QtConcurrent::run(
+            [this] { return MediaDeTest::film(m_dir.filePath("film.mp4"), {160, 90}, 0.5, 10, false); });
+        m_rotit = MediaDeTest::cuRotatie(MediaDeTest::filmCuSferturi(m_dir.filePath("sferturi.mp4"), {320, 180}, 0.3, 10),
                                          m_dir.filePath("rotit.mov"), 90);
-        m_film = MediaDeTest::film(m_dir.filePath("film.mp4"), {320, 180}, 1, 10);
+        m_rosuVerde = rosuVerde.result();
+        m_film = film.result();
         QVERIFY(!m_rosuVerde.isEmpty() && !m_rotit.isEmpty() && !m_film.isEmpty());
     }
 
@@ -81,7 +88,7 @@ private slots:
 
     void bandaEsteMicaSiDreapta()
     {
-        const QList<QImage> cadre = asteapta(extrageCadre(VideoPregatit{m_rotit, 180, 320, 1.0, 0}, 12));
+        const QList<QImage> cadre = asteapta(extrageCadre(VideoPregatit{m_rotit, 180, 320, 0.3, 0}, 12));
         QCOMPARE(cadre.size(), 12);
         for (const QImage &cadru : cadre) {
             QCOMPARE(cadru.size(), QSize(135, 240));
@@ -121,8 +128,8 @@ private slots:
         player.porneste();
         QTRY_VERIFY_WITH_TIMEOUT(player.ture() >= 1, 5000);
         QCOMPARE(player.cadru().size(), QSize(160, 90));
-        // Ten pictures a second: a second and more of playing is at least ten pictures.
-        QVERIFY(cadre.size() >= 10);
+        // Ten pictures a second: half a second and more of playing is at least five pictures.
+        QVERIFY(cadre.size() >= 5);
         const int dupaPrimaTura = cadre.size();
         QTRY_VERIFY_WITH_TIMEOUT(cadre.size() > dupaPrimaTura + 3, 3000);
     }

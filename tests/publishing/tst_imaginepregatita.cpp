@@ -6,7 +6,9 @@
 #include "platform/temporar.h"
 #include "publishing/imaginepregatita.h"
 
+#include <QColorSpace>
 #include <QDir>
+#include <QImageWriter>
 #include <QPainter>
 #include <QImageReader>
 #include <QRegularExpression>
@@ -286,6 +288,52 @@ private slots:
                     .match(QFileInfo(p.fisier).fileName())
                     .hasMatch());
         QFile::remove(p.fisier);
+    }
+
+    void fotografieJpegFaraReducereExactaEsteRedimensionata()
+    {
+        QTemporaryDir dir;
+        const QString cale = MediaDeTest::scrie(dir.filePath("lata.jpg"),
+                                                MediaDeTest::jpegCuOrientare(MediaDeTest::sferturi({2100, 1400}), 1));
+        const ImaginePregatita p = ImaginePregatita::pregatesteFisier(cale);
+        QCOMPARE(QSize(p.latime, p.inaltime), QSize(2048, 1365));
+        const QImage scrisa(p.fisier);
+        QCOMPARE(scrisa.size(), QSize(2048, 1365));
+        QCOMPARE(MediaDeTest::culoriSferturi(scrisa), (QStringList{"rosu", "verde", "albastru", "alb"}));
+        QFile::remove(p.fisier);
+    }
+
+    void culoareaJpeguluiIeseInSrgb_data()
+    {
+        QTest::addColumn<QImage>("sursa");
+        QTest::addColumn<QColor>("asteptata");
+        QImage gri(320, 240, QImage::Format_Grayscale8);
+        gri.fill(QColor(90, 90, 90));
+        QTest::newRow("gri, o singura componenta") << gri << QColor(90, 90, 90);
+        QImage p3(320, 240, QImage::Format_RGB32);
+        p3.fill(QColor(40, 200, 60));
+        p3.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+        QImage inSrgb = p3.convertedToColorSpace(QColorSpace(QColorSpace::SRgb));
+        QTest::newRow("Display P3") << p3 << inSrgb.pixelColor(0, 0);
+    }
+    void culoareaJpeguluiIeseInSrgb()
+    {
+        QFETCH(QImage, sursa);
+        QFETCH(QColor, asteptata);
+        QTemporaryDir dir;
+        const QString cale = dir.filePath("culoare.jpg");
+        QImageWriter scriitor(cale, "jpeg");
+        scriitor.setQuality(95);
+        QVERIFY(scriitor.write(sursa));
+        const ImaginePregatita p = ImaginePregatita::pregatesteFisier(cale);
+        const QImage scrisa(p.fisier);
+        QFile::remove(p.fisier);
+        QCOMPARE(scrisa.size(), sursa.size());
+        QVERIFY(!scrisa.colorSpace().isValid());
+        const QColor culoare = scrisa.pixelColor(160, 120);
+        QVERIFY2(std::abs(culoare.red() - asteptata.red()) <= 4 && std::abs(culoare.green() - asteptata.green()) <= 4
+                     && std::abs(culoare.blue() - asteptata.blue()) <= 4,
+                 qPrintable(QDebug::toString(culoare) + " / " + QDebug::toString(asteptata)));
     }
 
     void heicEsteCititSiRedus()

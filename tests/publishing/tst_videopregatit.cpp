@@ -1,11 +1,14 @@
 #include "mediadetest.h"
 #include "mediudetest.h"
 #include "platform/eroare.h"
+#include "platform/film/decodorfilm.h"
 #include "platform/film/film.h"
 #include "platform/temporar.h"
 #include "publishing/videopregatit.h"
 
 #include <QDir>
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QRegularExpression>
 #include <qcoro/qcorotask.h>
 
@@ -40,6 +43,20 @@ QStringList continut(const QString &folder)
     return nume;
 }
 
+// How many pictures a film holds and how long they last, the last one's time included (the
+// container's length may follow the sound instead).
+std::pair<int, double> cadreSiLungime(const QString &cale)
+{
+    Film::DecodorFilm decodor(cale, QSize(16, 16));
+    int numar = 0;
+    double ultimul = 0;
+    while (const auto cadru = decodor.urmator()) {
+        ++numar;
+        ultimul = cadru->secunde;
+    }
+    return {numar, numar > 0 ? ultimul + decodor.durataCadru() : 0};
+}
+
 QString golesteTemporar()
 {
     const QString folder = Temporar::folder();
@@ -55,18 +72,25 @@ class TestVideoPregatit : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    QString m_film;       // 320x180, 1 s, 25 fps, with sound
+    // Short films: every export writes 1080 pixels on the short side, so each picture costs.
+    QString m_film;       // 320x180, 0.4 s, 25 fps, with sound
     QString m_rotit;      // the four quarters turned by the container
-    QString m_sferturi;   // the four quarters, 320x180
+    QString m_sferturi;   // the four quarters, 320x180, 0.25 s, 12 fps
     QString m_rosuVerde;
 
 private slots:
     void initTestCase()
     {
-        m_film = MediaDeTest::film(m_dir.filePath("sursa/film.mp4"), {320, 180}, 1, 25);
-        m_sferturi = MediaDeTest::filmCuSferturi(m_dir.filePath("sursa/sferturi.mp4"), {320, 180}, 1, 10);
+        // The films are made side by side: each is a process of its own.
+        QDir().mkpath(m_dir.filePath("sursa"));
+        QFuture<QString> film = QtConcurrent::run(
+            [this] { return MediaDeTest::film(m_dir.filePath("sursa/film.mp4"), {320, 180}, 0.4, 25); });
+        QFuture<QString> rosuVerde =
+            QtConcurrent::run([this] { return MediaDeTest::filmRosuVerde(m_dir.filePath("sursa/rosuverde.mp4")); });
+        m_sferturi = MediaDeTest::filmCuSferturi(m_dir.filePath("sursa/sferturi.mp4"), {320, 180}, 0.25, 12);
         m_rotit = MediaDeTest::cuRotatie(m_sferturi, m_dir.filePath("sursa/rotit.mov"), 90);
-        m_rosuVerde = MediaDeTest::filmRosuVerde(m_dir.filePath("sursa/rosuverde.mp4"));
+        m_film = film.result();
+        m_rosuVerde = rosuVerde.result();
         QVERIFY(!m_film.isEmpty() && !m_sferturi.isEmpty() && !m_rotit.isEmpty() && !m_rosuVerde.isEmpty());
     }
 
@@ -166,10 +190,11 @@ private slots:
         QTest::addColumn<QString>("nume");
         QTest::addColumn<QSize>("marime");
         QTest::addColumn<QString>("extensie");
-        QTest::newRow("mp4") << QStringLiteral("film.mp4") << QStringLiteral("a.mp4") << QSize(320, 180) << QStringLiteral("mp4");
-        QTest::newRow("MOV cu majuscule") << QStringLiteral("film.mp4") << QStringLiteral("B.MOV") << QSize(320, 180) << QStringLiteral("mov");
-        QTest::newRow("m4v") << QStringLiteral("film.mp4") << QStringLiteral("c.m4v") << QSize(320, 180) << QStringLiteral("m4v");
-        QTest::newRow("rotit un sfert") << QStringLiteral("rotit.mov") << QStringLiteral("d.mov") << QSize(180, 320) << QStringLiteral("mov");
+        QTest::addColumn<double>("durata");
+        QTest::newRow("mp4") << QStringLiteral("film.mp4") << QStringLiteral("a.mp4") << QSize(320, 180) << QStringLiteral("mp4") << 0.4;
+        QTest::newRow("MOV cu majuscule") << QStringLiteral("film.mp4") << QStringLiteral("B.MOV") << QSize(320, 180) << QStringLiteral("mov") << 0.4;
+        QTest::newRow("m4v") << QStringLiteral("film.mp4") << QStringLiteral("c.m4v") << QSize(320, 180) << QStringLiteral("m4v") << 0.4;
+        QTest::newRow("rotit un sfert") << QStringLiteral("rotit.mov") << QStringLiteral("d.mov") << QSize(180, 320) << QStringLiteral("mov") << 0.25;
     }
     void pregatireaCopiazaSiMasoara()
     {
@@ -177,6 +202,7 @@ private slots:
         QFETCH(QString, nume);
         QFETCH(QSize, marime);
         QFETCH(QString, extensie);
+        QFETCH(double, durata);
         const QString cale = m_dir.filePath(nume);
         QFile::remove(cale);
         QVERIFY(QFile::copy(m_dir.filePath("sursa/" + sursa), cale));
@@ -188,7 +214,7 @@ private slots:
                     .match(QFileInfo(v.fisier).fileName())
                     .hasMatch());
         QCOMPARE(QSize(v.latime, v.inaltime), marime);
-        QVERIFY2(std::abs(v.durata - 1.0) < 0.1, qPrintable(QString::number(v.durata)));
+        QVERIFY2(std::abs(v.durata - durata) < 0.06, qPrintable(QString::number(v.durata)));
         QCOMPARE(v.marime, QFileInfo(cale).size());
         QVERIFY(pregatire.coperta.has_value());
         QCOMPARE(pregatire.coperta->size(), marime);
@@ -225,7 +251,7 @@ private slots:
     {
         const QString folder = golesteTemporar();
         const QString sunet = m_dir.filePath("sunet.m4v");
-        QVERIFY(MediaDeTest::ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100", "-t", "1", "-c:a",
+        QVERIFY(MediaDeTest::ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100", "-t", "0.2", "-c:a",
                                      "aac", "-f", "mp4", sunet}));
         try {
             asteapta(VideoPregatit::pregateste(sunet));
@@ -350,17 +376,25 @@ private slots:
         QTest::addColumn<bool>("sunet");
         QTest::addColumn<QStringList>("sferturi");
         QTest::addColumn<QString>("sufix");
+        // Pictures out and their length: the source's length, the last picture included, at the
+        // output's rate (the 12-a-second quarters come out at 24).
+        QTest::addColumn<int>("cadre");
+        QTest::addColumn<double>("durata");
         QTest::newRow("9:16 fara incadrare, cu sunet") << QStringLiteral("film.mp4") << 0.5625 << std::optional<Incadrare>()
-                                                       << QSize(1080, 1920) << 25 << true << QStringList() << QStringLiteral(".1080x1920.mp4");
+                                                       << QSize(1080, 1920) << 25 << true << QStringList() << QStringLiteral(".1080x1920.mp4")
+                                                       << 10 << 0.4;
         QTest::newRow("1:1 centrat pastreaza sferturile") << QStringLiteral("sferturi.mp4") << 1.0 << std::optional<Incadrare>()
                                                           << QSize(1080, 1080) << 24 << false
-                                                          << QStringList{"rosu", "verde", "albastru", "alb"} << QStringLiteral(".1080x1080.mp4");
+                                                          << QStringList{"rosu", "verde", "albastru", "alb"} << QStringLiteral(".1080x1080.mp4")
+                                                          << 6 << 0.25;
         QTest::newRow("1:1 marit in coltul rosu") << QStringLiteral("sferturi.mp4") << 1.0 << std::optional(Incadrare{{0, 0}, 2, std::nullopt})
                                                   << QSize(1080, 1080) << 24 << false
-                                                  << QStringList{"rosu", "rosu", "rosu", "rosu"} << QStringLiteral(".1080x1080-0.0000-0.0000-2.000.mp4");
+                                                  << QStringList{"rosu", "rosu", "rosu", "rosu"} << QStringLiteral(".1080x1080-0.0000-0.0000-2.000.mp4")
+                                                  << 6 << 0.25;
         QTest::newRow("rotit la 9:16") << QStringLiteral("rotit.mov") << 0.5625 << std::optional<Incadrare>()
                                        << QSize(1080, 1920) << 24 << false
-                                       << QStringList{"verde", "alb", "rosu", "albastru"} << QStringLiteral(".1080x1920.mp4");
+                                       << QStringList{"verde", "alb", "rosu", "albastru"} << QStringLiteral(".1080x1920.mp4")
+                                       << 6 << 0.25;
     }
     void incadrareaScrieFilmulCerut()
     {
@@ -372,6 +406,8 @@ private slots:
         QFETCH(bool, sunet);
         QFETCH(QStringList, sferturi);
         QFETCH(QString, sufix);
+        QFETCH(int, cadre);
+        QFETCH(double, durata);
         const auto pregatire = asteapta(VideoPregatit::pregateste(m_dir.filePath("sursa/" + sursa)));
         const QString copie = pregatire.video.fisier;
         const QString iesire = asteapta(VideoPregatit::incadreaza(copie, incadrare, raport));
@@ -385,11 +421,14 @@ private slots:
         QCOMPARE(sonda.areAudio, sunet);
         if (sunet)
             QCOMPARE(sonda.codecAudio, QStringLiteral("aac"));
-        QVERIFY2(std::abs(sonda.durata - 1.0) < 0.15, qPrintable(QString::number(sonda.durata)));
+        QVERIFY2(std::abs(sonda.durata - durata) < 0.06, qPrintable(QString::number(sonda.durata)));
+        const auto [numar, lungime] = cadreSiLungime(iesire);
+        QCOMPARE(numar, cadre);
+        QVERIFY2(std::abs(lungime - durata) < 1e-3, qPrintable(QString::number(lungime)));
         const QStringList cutii = MediaDeTest::cutiiMp4(iesire);
         QVERIFY2(cutii.contains("moov") && cutii.indexOf("moov") < cutii.indexOf("mdat"), qPrintable(cutii.join(',')));
         if (!sferturi.isEmpty())
-            QCOMPARE(MediaDeTest::culoriSferturi(Film::cadruLa(iesire, 0.5)), sferturi);
+            QCOMPARE(MediaDeTest::culoriSferturi(Film::cadruLa(iesire, 0.1)), sferturi);
         VideoPregatit::stergeVariantele(copie);
         QVERIFY(!QFileInfo::exists(iesire));
     }
@@ -405,7 +444,7 @@ private slots:
     {
         QFETCH(double, sursa);
         QFETCH(double, iesire);
-        const QString film = MediaDeTest::film(m_dir.filePath(QStringLiteral("rata%1.mp4").arg(sursa)), {160, 90}, 0.5, sursa, false);
+        const QString film = MediaDeTest::film(m_dir.filePath(QStringLiteral("rata%1.mp4").arg(sursa)), {160, 90}, 0.25, sursa, false);
         const QString variant = asteapta(VideoPregatit::incadreaza(film, std::nullopt, 1.0));
         QCOMPARE(Film::sondeaza(variant).rataNominala, iesire);
         QFile::remove(variant);
@@ -426,9 +465,9 @@ private slots:
 
     void aDouaIncadrareInlocuiestePrima()
     {
-        const QString prima = asteapta(VideoPregatit::incadreaza(m_rosuVerde, std::nullopt, 1.0));
+        const QString prima = asteapta(VideoPregatit::incadreaza(m_sferturi, std::nullopt, 1.0));
         imbatraneste(prima, 3600);
-        const QString adoua = asteapta(VideoPregatit::incadreaza(m_rosuVerde, std::nullopt, 1.0));
+        const QString adoua = asteapta(VideoPregatit::incadreaza(m_sferturi, std::nullopt, 1.0));
         QCOMPARE(adoua, prima);
         QVERIFY(QFileInfo(adoua).lastModified().secsTo(QDateTime::currentDateTime()) < 600);
         QFile::remove(adoua);
@@ -459,7 +498,7 @@ private slots:
 
     void filmHdrIeseInCulori8Biti()
     {
-        const QString hdr = MediaDeTest::filmHdr(m_dir.filePath("hdr.mp4"), {64, 36}, 0.4);
+        const QString hdr = MediaDeTest::filmHdr(m_dir.filePath("hdr.mp4"), {64, 36}, 0.2);
         QVERIFY(!hdr.isEmpty());
         QCOMPARE(Film::sondeaza(hdr).formatPixeli, QStringLiteral("yuv420p10le"));
         // Read without tone mapping, the bright white would come out a dull grey of about 190.
@@ -469,7 +508,7 @@ private slots:
         const Film::Sonda sonda = Film::sondeaza(iesire);
         QCOMPARE(sonda.formatPixeli, QStringLiteral("yuv420p"));
         QCOMPARE(sonda.dreapta(), QSize(1920, 1080));
-        const QColor culoare = Film::cadruLa(iesire, 0.2, QSize(320, 180)).pixelColor(160, 90);
+        const QColor culoare = Film::cadruLa(iesire, 0.1, QSize(320, 180)).pixelColor(160, 90);
         QVERIFY2(culoare.value() > 240 && culoare.hsvSaturation() < 20, qPrintable(QDebug::toString(culoare)));
         QFile::remove(iesire);
     }

@@ -7,6 +7,12 @@ extern "C" {
 #include <QFile>
 
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace Film {
 
@@ -121,17 +127,100 @@ struct Codare {
     }
 };
 
-// Sends every frame waiting at a graph's end to the encoder.
-void golesteGraf(AVFilterContext *iesire, Codare &codare, AVFormatContext *fisier, AVFrame *cadru)
+// What the decoding thread hands to the encoder, in the order a single thread would have encoded
+// it, so the file comes out the same byte for byte.
+struct PasExport {
+    enum Fel { Video, Audio, SfarsitVideo, SfarsitAudio } fel = Video;
+    Cadru cadru;
+};
+
+// A few frames between the decoding thread and the encoder: enough that the encoder never waits
+// on a picture that is being scaled, few enough that 1080p pictures do not pile up in memory.
+class CoadaExport
+{
+public:
+    static constexpr std::size_t capacitate = 6;
+
+    // False once the encoder has given up: the decoding thread then stops.
+    bool pune(PasExport pas)
+    {
+        std::unique_lock blocare(m_mutex);
+        m_loc.wait(blocare, [this] { return m_oprit || m_pasi.size() < capacitate; });
+        if (m_oprit)
+            return false;
+        m_pasi.push_back(std::move(pas));
+        m_disponibil.notify_one();
+        return true;
+    }
+
+    // The next step; none once the decoding thread has finished and everything was taken.
+    // Rethrows what ended the decoding thread.
+    std::optional<PasExport> ia()
+    {
+        std::unique_lock blocare(m_mutex);
+        m_disponibil.wait(blocare, [this] { return m_terminat || !m_pasi.empty(); });
+        if (!m_pasi.empty()) {
+            PasExport pas = std::move(m_pasi.front());
+            m_pasi.pop_front();
+            m_loc.notify_one();
+            return pas;
+        }
+        if (m_eroare)
+            std::rethrow_exception(m_eroare);
+        return std::nullopt;
+    }
+
+    void termina(std::exception_ptr eroare)
+    {
+        std::lock_guard blocare(m_mutex);
+        m_terminat = true;
+        m_eroare = std::move(eroare);
+        m_disponibil.notify_all();
+    }
+
+    void opreste()
+    {
+        std::lock_guard blocare(m_mutex);
+        m_oprit = true;
+        m_loc.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_loc;
+    std::condition_variable m_disponibil;
+    std::deque<PasExport> m_pasi;
+    bool m_terminat = false;
+    bool m_oprit = false;
+    std::exception_ptr m_eroare;
+};
+
+// Joins the decoding thread on every way out, after telling it to stop.
+struct FirDecodare {
+    CoadaExport &coada;
+    std::thread fir;
+
+    ~FirDecodare()
+    {
+        coada.opreste();
+        if (fir.joinable())
+            fir.join();
+    }
+};
+
+// Hands every frame waiting at a graph's end to the encoder's queue. False once the encoder has
+// given up.
+bool golesteGrafInCoada(AVFilterContext *iesire, PasExport::Fel fel, CoadaExport &coada)
 {
     for (;;) {
-        const int cod = av_buffersink_get_frame(iesire, cadru);
+        Cadru cadru = cadruNou();
+        const int cod = av_buffersink_get_frame(iesire, cadru.get());
         if (cod == AVERROR(EAGAIN) || cod == AVERROR_EOF)
-            return;
+            return true;
         verifica(cod, "Filmul nu poate fi pregătit");
         cadru->pict_type = AV_PICTURE_TYPE_NONE;
-        codare.scrie(fisier, cadru);
-        av_frame_unref(cadru);
+        if (!coada.pune(PasExport{fel, std::move(cadru)}))
+            return false;
     }
 }
 
@@ -231,101 +320,161 @@ void exporta(const QString &sursa, const QString &destinatie, const ParametriExp
     const QRect decupaj(QPoint(int(std::lround(p.decupaj.left())), int(std::lround(p.decupaj.top()))),
                         QPoint(int(std::lround(p.decupaj.left() + p.decupaj.width())) - 1,
                                int(std::lround(p.decupaj.top() + p.decupaj.height())) - 1));
-    GrafVideo grafV;
-    bool areGrafV = false;
     GrafAudio grafA;
     if (decodorAudio)
         grafA = grafAudio(decodorAudio.get(), audio.codor.get());
 
-    Pachet pachet = pachetNou();
-    Cadru decodat = cadruNou();
-    Cadru filtrat = cadruNou();
+    // Reading, decoding, cropping and scaling run on a thread of their own; this one encodes and
+    // writes. Each stage has its own objects: the input side belongs to the decoding thread, the
+    // output side to this one.
+    CoadaExport coada;
+    auto decodeaza = [&] {
+        GrafVideo grafV;
+        bool areGrafV = false;
+        // Where the last picture ends: the frame-rate filter needs it to give the last picture
+        // its full time, instead of dropping it.
+        int64_t sfarsitVideo = AV_NOPTS_VALUE;
+        const int64_t durataImplicita =
+            fluxVideo->avg_frame_rate.num > 0 && fluxVideo->avg_frame_rate.den > 0
+                ? std::max<int64_t>(av_rescale_q(1, av_inv_q(fluxVideo->avg_frame_rate), fluxVideo->time_base), 1)
+                : 0;
+        Pachet pachet = pachetNou();
+        Cadru decodat = cadruNou();
 
-    auto primesteVideo = [&](bool sfarsit) {
-        for (;;) {
-            const int cod = avcodec_receive_frame(decodorVideo.get(), decodat.get());
-            if (cod == AVERROR(EAGAIN) || cod == AVERROR_EOF)
-                break;
-            verifica(cod, "Filmul nu poate fi decodat");
-            if (p.anulat && p.anulat->load())
-                throw Anulare();
-            const int64_t pts = decodat->best_effort_timestamp;
-            decodat->pts = pts == AV_NOPTS_VALUE ? AV_NOPTS_VALUE
-                                                 : pts - av_rescale_q(inceput, AV_TIME_BASE_Q, fluxVideo->time_base);
-            if (!areGrafV) {
-                QString filtre = filtreDreapta(rotatieVideo, decodat.get());
-                if (!filtre.isEmpty())
-                    filtre += QLatin1Char(',');
-                filtre += QStringLiteral("crop=w=%1:h=%2:x=%3:y=%4:exact=1,"
-                                         "scale=w=%5:h=%6:flags=bicubic:out_color_matrix=bt709:out_range=tv,"
-                                         "fps=fps=%7,format=yuv420p")
-                              .arg(decupaj.width())
-                              .arg(decupaj.height())
-                              .arg(decupaj.x())
-                              .arg(decupaj.y())
-                              .arg(p.iesire.width())
-                              .arg(p.iesire.height())
-                              .arg(p.rataCadre);
-                grafV = grafVideo(decodat.get(), fluxVideo->time_base, filtre);
-                areGrafV = true;
-            }
-            trimite(grafV, decodat.get());
-            av_frame_unref(decodat.get());
-            golesteGraf(grafV.iesire, video, iesire.context, filtrat.get());
-        }
-        if (sfarsit && areGrafV) {
-            trimite(grafV, nullptr);
-            golesteGraf(grafV.iesire, video, iesire.context, filtrat.get());
-        }
-    };
-    auto primesteAudio = [&](bool sfarsit) {
-        for (;;) {
-            const int cod = avcodec_receive_frame(decodorAudio.get(), decodat.get());
-            if (cod == AVERROR(EAGAIN) || cod == AVERROR_EOF)
-                break;
-            verifica(cod, "Sunetul filmului nu poate fi decodat");
-            const int64_t pts = decodat->best_effort_timestamp;
-            decodat->pts = pts == AV_NOPTS_VALUE
-                               ? AV_NOPTS_VALUE
-                               : av_rescale_q(pts - av_rescale_q(inceput, AV_TIME_BASE_Q, fluxAudio->time_base),
-                                              fluxAudio->time_base, AVRational{1, decodorAudio->sample_rate});
-            verifica(av_buffersrc_add_frame_flags(grafA.intrare, decodat.get(), 0), "Sunetul filmului nu poate fi pregătit");
-            golesteGraf(grafA.iesire, audio, iesire.context, filtrat.get());
-        }
-        if (sfarsit) {
-            verifica(av_buffersrc_add_frame_flags(grafA.intrare, nullptr, 0), "Sunetul filmului nu poate fi pregătit");
-            golesteGraf(grafA.iesire, audio, iesire.context, filtrat.get());
-        }
-    };
-
-    for (;;) {
-        const int citit = av_read_frame(intrare.get(), pachet.get());
-        if (citit == AVERROR_EOF)
-            break;
-        verifica(citit, "Filmul nu poate fi citit");
-        if (pachet->stream_index == indexVideo) {
-            const int cod = avcodec_send_packet(decodorVideo.get(), pachet.get());
-            if (cod < 0 && cod != AVERROR_INVALIDDATA)
+        auto primesteVideo = [&](bool sfarsit) {
+            for (;;) {
+                const int cod = avcodec_receive_frame(decodorVideo.get(), decodat.get());
+                if (cod == AVERROR(EAGAIN) || cod == AVERROR_EOF)
+                    break;
                 verifica(cod, "Filmul nu poate fi decodat");
-            primesteVideo(false);
-        } else if (pachet->stream_index == indexAudio) {
-            const int cod = avcodec_send_packet(decodorAudio.get(), pachet.get());
-            if (cod < 0 && cod != AVERROR_INVALIDDATA)
+                if (p.anulat && p.anulat->load())
+                    throw Anulare();
+                const int64_t pts = decodat->best_effort_timestamp;
+                decodat->pts = pts == AV_NOPTS_VALUE ? AV_NOPTS_VALUE
+                                                     : pts - av_rescale_q(inceput, AV_TIME_BASE_Q, fluxVideo->time_base);
+                if (decodat->pts != AV_NOPTS_VALUE) {
+                    const int64_t durata = decodat->pkt_duration > 0 ? decodat->pkt_duration : durataImplicita;
+                    sfarsitVideo = std::max(sfarsitVideo == AV_NOPTS_VALUE ? decodat->pts : sfarsitVideo,
+                                            decodat->pts + durata);
+                }
+                if (!areGrafV) {
+                    QString filtre = filtreDreapta(rotatieVideo, decodat.get());
+                    if (!filtre.isEmpty())
+                        filtre += QLatin1Char(',');
+                    filtre += QStringLiteral("crop=w=%1:h=%2:x=%3:y=%4:exact=1,"
+                                             "scale=w=%5:h=%6:flags=bicubic:out_color_matrix=bt709:out_range=tv,"
+                                             "fps=fps=%7,format=yuv420p")
+                                  .arg(decupaj.width())
+                                  .arg(decupaj.height())
+                                  .arg(decupaj.x())
+                                  .arg(decupaj.y())
+                                  .arg(p.iesire.width())
+                                  .arg(p.iesire.height())
+                                  .arg(p.rataCadre);
+                    grafV = grafVideo(decodat.get(), fluxVideo->time_base, filtre);
+                    areGrafV = true;
+                }
+                trimite(grafV, decodat.get());
+                av_frame_unref(decodat.get());
+                if (!golesteGrafInCoada(grafV.iesire, PasExport::Video, coada))
+                    return false;
+            }
+            if (sfarsit && areGrafV) {
+                // A bare end (a null frame) carries no time, and the frame-rate filter then
+                // drops the last picture.
+                verifica(av_buffersrc_close(grafV.intrare, sfarsitVideo, AV_BUFFERSRC_FLAG_PUSH),
+                         "Filmul nu poate fi pregătit");
+                if (!golesteGrafInCoada(grafV.iesire, PasExport::Video, coada))
+                    return false;
+            }
+            return true;
+        };
+        auto primesteAudio = [&](bool sfarsit) {
+            for (;;) {
+                const int cod = avcodec_receive_frame(decodorAudio.get(), decodat.get());
+                if (cod == AVERROR(EAGAIN) || cod == AVERROR_EOF)
+                    break;
                 verifica(cod, "Sunetul filmului nu poate fi decodat");
-            primesteAudio(false);
-        }
-        av_packet_unref(pachet.get());
-    }
+                const int64_t pts = decodat->best_effort_timestamp;
+                decodat->pts = pts == AV_NOPTS_VALUE
+                                   ? AV_NOPTS_VALUE
+                                   : av_rescale_q(pts - av_rescale_q(inceput, AV_TIME_BASE_Q, fluxAudio->time_base),
+                                                  fluxAudio->time_base, AVRational{1, decodorAudio->sample_rate});
+                verifica(av_buffersrc_add_frame_flags(grafA.intrare, decodat.get(), 0),
+                         "Sunetul filmului nu poate fi pregătit");
+                if (!golesteGrafInCoada(grafA.iesire, PasExport::Audio, coada))
+                    return false;
+            }
+            if (sfarsit) {
+                verifica(av_buffersrc_add_frame_flags(grafA.intrare, nullptr, 0), "Sunetul filmului nu poate fi pregătit");
+                if (!golesteGrafInCoada(grafA.iesire, PasExport::Audio, coada))
+                    return false;
+            }
+            return true;
+        };
 
-    avcodec_send_packet(decodorVideo.get(), nullptr);
-    primesteVideo(true);
-    if (!areGrafV)
-        throw EroareFilm(QStringLiteral("Filmul nu are imagine."));
-    video.scrie(iesire.context, nullptr);
-    if (decodorAudio) {
-        avcodec_send_packet(decodorAudio.get(), nullptr);
-        primesteAudio(true);
-        audio.scrie(iesire.context, nullptr);
+        for (;;) {
+            const int citit = av_read_frame(intrare.get(), pachet.get());
+            if (citit == AVERROR_EOF)
+                break;
+            verifica(citit, "Filmul nu poate fi citit");
+            bool continua = true;
+            if (pachet->stream_index == indexVideo) {
+                const int cod = avcodec_send_packet(decodorVideo.get(), pachet.get());
+                if (cod < 0 && cod != AVERROR_INVALIDDATA)
+                    verifica(cod, "Filmul nu poate fi decodat");
+                continua = primesteVideo(false);
+            } else if (pachet->stream_index == indexAudio) {
+                const int cod = avcodec_send_packet(decodorAudio.get(), pachet.get());
+                if (cod < 0 && cod != AVERROR_INVALIDDATA)
+                    verifica(cod, "Sunetul filmului nu poate fi decodat");
+                continua = primesteAudio(false);
+            }
+            av_packet_unref(pachet.get());
+            if (!continua)
+                return;
+        }
+
+        avcodec_send_packet(decodorVideo.get(), nullptr);
+        if (!primesteVideo(true))
+            return;
+        if (!areGrafV)
+            throw EroareFilm(QStringLiteral("Filmul nu are imagine."));
+        if (!coada.pune(PasExport{PasExport::SfarsitVideo, {}}))
+            return;
+        if (decodorAudio) {
+            avcodec_send_packet(decodorAudio.get(), nullptr);
+            if (!primesteAudio(true))
+                return;
+            coada.pune(PasExport{PasExport::SfarsitAudio, {}});
+        }
+    };
+
+    {
+        FirDecodare fir{coada, std::thread([&] {
+                            try {
+                                decodeaza();
+                                coada.termina(nullptr);
+                            } catch (...) {
+                                coada.termina(std::current_exception());
+                            }
+                        })};
+        while (std::optional<PasExport> pas = coada.ia()) {
+            switch (pas->fel) {
+            case PasExport::Video:
+                video.scrie(iesire.context, pas->cadru.get());
+                break;
+            case PasExport::Audio:
+                audio.scrie(iesire.context, pas->cadru.get());
+                break;
+            case PasExport::SfarsitVideo:
+                video.scrie(iesire.context, nullptr);
+                break;
+            case PasExport::SfarsitAudio:
+                audio.scrie(iesire.context, nullptr);
+                break;
+            }
+        }
     }
     verifica(av_write_trailer(iesire.context), "Filmul nu poate fi scris");
     verifica(avio_closep(&iesire.context->pb), "Filmul nu poate fi scris");
