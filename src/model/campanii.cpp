@@ -16,7 +16,7 @@
 #include <QMutex>
 #include <QThread>
 #include <QThreadPool>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <map>
 #include <memory>

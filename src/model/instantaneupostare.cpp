@@ -13,7 +13,7 @@
 #include <QJsonArray>
 #include <QPainter>
 #include <QUuid>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 
 #include <exception>

@@ -9,7 +9,7 @@
 
 #include <QFile>
 #include <QJsonArray>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentMap>
 
 namespace {
 
