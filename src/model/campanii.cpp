@@ -31,13 +31,10 @@ const QString numeStare = QStringLiteral("stare.json");
     throw EroareConexiune(QStringLiteral("campanie.json nu respectă formatul."));
 }
 
-QString alatura(const QString &folder, const QString &nume)
-{
-    return folder.endsWith(u'/') ? folder + nume : folder + u'/' + nume;
-}
+using Foldere::alatura;
 
 // A day "yyyy-MM-dd": exactly four, two and two digits that make a real Gregorian day.
-std::optional<QDate> zi(const QString &text)
+std::optional<QDate> ziCampanie(const QString &text)
 {
     if (text.size() != 10 || text.at(4) != u'-' || text.at(7) != u'-')
         return std::nullopt;
@@ -197,7 +194,7 @@ PostareCampanie convertestePostare(const QJsonObject &o, const QString &folder, 
     const Obiect p(o);
     PostareCampanie postare;
     postare.id = p.textCerut(QLatin1StringView("id"));
-    if (const auto data = zi(p.textCerut(QLatin1StringView("data"))))
+    if (const auto data = ziCampanie(p.textCerut(QLatin1StringView("data"))))
         postare.data = *data;
     else if (!eroareZi)
         eroareZi = QStringLiteral("postarea „%1” are data greșită (AAAA-LL-ZZ).").arg(postare.id);
@@ -460,8 +457,8 @@ static std::optional<Campanie> citesteDinFolder(const QString &folder)
         campanie.postari.append(convertestePostare(p.toObject(), folder, eroareZi));
     }
 
-    const auto ziInceput = zi(inceput);
-    const auto ziSfarsit = zi(sfarsit);
+    const auto ziInceput = ziCampanie(inceput);
+    const auto ziSfarsit = ziCampanie(sfarsit);
     if (!ziInceput || !ziSfarsit)
         throw EroareConexiune(QStringLiteral("datele de început și sfârșit se scriu AAAA-LL-ZZ."));
     campanie.inceput = *ziInceput;

@@ -6,6 +6,7 @@
 #include "server/conturi.h"
 #include "server/conturiafisare.h"
 #include "server/http.h"
+#include "server/texteserver.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,12 +16,9 @@
 
 namespace {
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using TexteServer::s;
 
-std::optional<QUrl> adresaDin(const QJsonValue &v)
+std::optional<QUrl> adresaGazduita(const QJsonValue &v)
 {
     if (!v.isString())
         return std::nullopt;
@@ -90,8 +88,8 @@ QCoro::Task<FisierGazduit> FisierGazduit::urca(QUrl fisier, QUuid idSeif, Retea 
         co_await Http::trimite(cerere.cerere, cerere.metoda, QJsonDocument(corp).toJson(QJsonDocument::Compact));
     const QJsonObject obiect = QJsonDocument::fromJson(raspuns.corp).object();
     const QJsonValue cheie = obiect.value(s("cheie"));
-    const std::optional<QUrl> urcare = adresaDin(obiect.value(s("urcare")));
-    const std::optional<QUrl> adresa = adresaDin(obiect.value(s("adresa")));
+    const std::optional<QUrl> urcare = adresaGazduita(obiect.value(s("urcare")));
+    const std::optional<QUrl> adresa = adresaGazduita(obiect.value(s("adresa")));
     // The bytes go only to an address that is safe to send them to.
     if (raspuns.status != 200 || obiect.isEmpty() || !cheie.isString() || !urcare || !adresa || !Http::adresaPermisa(*urcare)) {
         const QJsonValue eroare = obiect.value(s("eroare"));
