@@ -1,6 +1,7 @@
 // The campaign scan runs on almost every pass of the main loop, with no cache in front of it.
-// This measures it on 5 businesses x 40 campaigns x 30 posts against the floor of only reading
-// and parsing the same files.
+// This measures it on 5 businesses x 40 campaigns x 30 posts against its floor: the same files
+// read and parsed into JSON documents, spread over the same number of threads, and nothing else.
+// Runs alternate, after a warm-up, so both see the same state of the machine.
 #include "model/campanii.h"
 #include "model/locfirma.h"
 #include "platform/json.h"
@@ -13,6 +14,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -27,9 +30,9 @@ QJsonObject postare(int i)
         {"data", QStringLiteral("2025-06-%1").arg(i % 28 + 1, 2, 10, QChar(u'0'))},
         {"ora", "10:00"},
         {"retele", QJsonArray{"facebook", "instagram", "linkedin"}},
-        {"titlu", QStringLiteral("Titlul postării %1").arg(i)},
+        {"titlu", QStringLiteral("Titlul postării %1 ☕").arg(i)},
         {"text", QStringLiteral("Un text de câteva rânduri despre cafeaua zilei, cu un link https://exemplu.ro/%1 "
-                                "și încă o frază ca să semene cu o postare adevărată.")
+                                "și încă o frază ca să semene cu o postare adevărată 👍🏽🇷🇴.")
                      .arg(i)},
         {"hashtaguri", "#cafea #dimineata #oras"},
         {"fotografii", QJsonArray{QStringLiteral("z%1/01-a.jpg").arg(i), QStringLiteral("z%1/02-b.jpg").arg(i),
@@ -42,17 +45,37 @@ QJsonObject postare(int i)
 }
 
 // CPU time of the whole process, every thread included.
-double cpuMs()
+double cpuMsCampanii()
 {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-double mediana(QList<double> valori)
+double medianaCampanii(QList<double> valori)
 {
     std::sort(valori.begin(), valori.end());
     return valori.at(valori.size() / 2);
+}
+
+// The floor: both files of every campaign folder read whole and parsed, on a pool as large as
+// the scan's.
+qsizetype podea(QThreadPool &fire, const QStringList &foldere)
+{
+    const QList<qsizetype> obiecte = QtConcurrent::blockingMapped<QList<qsizetype>>(
+        &fire, foldere, [](const QString &folder) {
+            qsizetype n = 0;
+            for (const char *nume : {"/campanie.json", "/stare.json"}) {
+                QFile f(folder + QLatin1String(nume));
+                if (f.open(QIODevice::ReadOnly))
+                    n += QJsonDocument::fromJson(f.readAll()).object().size();
+            }
+            return n;
+        });
+    qsizetype total = 0;
+    for (qsizetype n : obiecte)
+        total += n;
+    return total;
 }
 
 } // namespace
@@ -70,61 +93,87 @@ int main(int argc, char **argv)
 
     const QString principal = mediu.path() + QStringLiteral("/Principal");
     QStringList foldereFirme;
-    QStringList fisiere;
-    for (int f = 0; f < 5; ++f) {
+    QStringList foldere;
+    constexpr int firme = 5, campaniiPeFirma = 40, postariPeCampanie = 30;
+    for (int f = 0; f < firme; ++f) {
         const QString firma = principal + QStringLiteral("/Firma %1").arg(f);
         foldereFirme << firma;
-        for (int c = 0; c < 40; ++c) {
+        for (int c = 0; c < campaniiPeFirma; ++c) {
             const QString folder = firma + QStringLiteral("/Campanii/%1-campanie-%2").arg(c, 2, 10, QChar(u'0')).arg(f);
             QJsonArray postari;
             QJsonArray postate;
-            for (int p = 0; p < 30; ++p) {
+            for (int p = 0; p < postariPeCampanie; ++p) {
                 postari.append(postare(p));
                 if (p % 3 == 0)
                     postate.append(postari.last().toObject().value("id"));
             }
-            scrieCampanieJson(QJsonObject{{"format", "campanie-corvalina"}, {"versiune", 1}, {"firma", "Firma"},
-                                          {"nume", QStringLiteral("Campania %1").arg(c)}, {"inceput", "2025-06-01"},
+            scrieCampanieJson(QJsonObject{{"format", "campanie-corvalina"}, {"versiune", 1}, {"firma", "Cafeneaua Ștefan"},
+                                          {"nume", QStringLiteral("Campania %1 🇷🇴").arg(c)}, {"inceput", "2025-06-01"},
                                           {"sfarsit", "2025-06-30"}, {"culoare", "verde"}, {"postari", postari}},
                               folder);
             Json::scrie(folder + QStringLiteral("/stare.json"), QJsonObject{{"postate", postate}});
-            fisiere << folder + QStringLiteral("/campanie.json") << folder + QStringLiteral("/stare.json");
+            foldere << folder;
         }
     }
     Setari::instanta().seteaza(QStringLiteral("folderPrincipal"), principal);
     Setari::instanta().seteaza(QStringLiteral("foldereFirme"), foldereFirme);
 
-    const int runde = 15;
-    QList<double> scanare, podea, cpuScanare, cpuPodea;
-    qsizetype campanii = 0;
-    for (int r = 0; r < runde; ++r) {
-        QElapsedTimer t;
-        double cpu = cpuMs();
-        t.start();
-        const auto rezultat = Campanii::citesteToate();
-        scanare << t.nsecsElapsed() / 1e6;
-        cpuScanare << cpuMs() - cpu;
-        cpu = cpuMs();
-        campanii = rezultat.first.size();
+    const int numarFire = Campanii::fireScanare();
+    QThreadPool firePodea;
+    firePodea.setMaxThreadCount(numarFire);
+    firePodea.setExpiryTimeout(5000);
 
-        t.restart();
-        qsizetype obiecte = 0;
-        for (const QString &cale : fisiere) {
-            QFile f(cale);
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            obiecte += QJsonDocument::fromJson(f.readAll()).object().size();
-        }
-        podea << t.nsecsElapsed() / 1e6;
-        cpuPodea << cpuMs() - cpu;
-        if (obiecte == 0)
-            return 1;
+    // Both results are checked on every run, outside the timed part: a fast scan that lost
+    // campaigns proves nothing. Freeing the campaigns is the caller's later work, not timed.
+    bool bun = true;
+    auto verifica = [&](const std::pair<QList<Campanie>, QStringList> &rezultat) {
+        const auto &[campanii, erori] = rezultat;
+        bun = bun && campanii.size() == firme * campaniiPeFirma && erori.isEmpty()
+              && std::all_of(campanii.begin(), campanii.end(), [](const Campanie &c) {
+                     return c.postari.size() == postariPeCampanie && c.postate.size() == postariPeCampanie / 3;
+                 });
+    };
+
+    for (int i = 0; i < 3; ++i) {
+        verifica(Campanii::citesteToate());
+        bun = bun && podea(firePodea, foldere) > 0;
     }
-    const double s = mediana(scanare);
-    const double p = mediana(podea);
-    std::printf("campanii citite: %lld (5 firme x 40 campanii x 30 postari)\n", static_cast<long long>(campanii));
-    std::printf("Campanii::citesteToate: %.1f ms (mediana din %d), timp CPU %.1f ms\n", s, runde, mediana(cpuScanare));
-    std::printf("doar citire + QJsonDocument: %.1f ms, timp CPU %.1f ms\n", p, mediana(cpuPodea));
-    std::printf("raport: %.2fx (tinta <= 1.5x); timp CPU: %.2fx\n", s / p, mediana(cpuScanare) / mediana(cpuPodea));
+    const int runde = 21;
+    QList<double> timpScanare, timpPodea, cpuScanare, cpuPodea;
+    for (int r = 0; r < runde; ++r) {
+        for (int k = 0; k < 2; ++k) {
+            // Alternate which goes first, so neither always follows the other.
+            const bool scanAcum = (k == 0) == (r % 2 == 0);
+            std::pair<QList<Campanie>, QStringList> rezultat;
+            qsizetype obiecte = 0;
+            QElapsedTimer t;
+            const double cpu = cpuMsCampanii();
+            t.start();
+            if (scanAcum)
+                rezultat = Campanii::citesteToate();
+            else
+                obiecte = podea(firePodea, foldere);
+            (scanAcum ? timpScanare : timpPodea) << t.nsecsElapsed() / 1e6;
+            (scanAcum ? cpuScanare : cpuPodea) << cpuMsCampanii() - cpu;
+            if (scanAcum)
+                verifica(rezultat);
+            else
+                bun = bun && obiecte > 0;
+        }
+    }
+    if (!bun) {
+        std::printf("EROARE: scanarea nu a dat toate campaniile, postarile si starile asteptate\n");
+        return 1;
+    }
+    const double s = medianaCampanii(timpScanare);
+    const double p = medianaCampanii(timpPodea);
+    const double cs = medianaCampanii(cpuScanare);
+    const double cp = medianaCampanii(cpuPodea);
+    std::printf("%d firme x %d campanii x %d postari, %d fire (mediana din %d runde alternate, dupa incalzire)\n",
+                firme, campaniiPeFirma, postariPeCampanie, numarFire, runde);
+    std::printf("Campanii::citesteToate: %.2f ms, timp CPU %.2f ms\n", s, cs);
+    std::printf("podea, aceleasi %lld fisiere citite si parsate pe %d fire: %.2f ms, timp CPU %.2f ms\n",
+                static_cast<long long>(foldere.size() * 2), numarFire, p, cp);
+    std::printf("raport: %.2fx fata de podea (tinta <= 1.2x); timp CPU: %.2fx\n", s / p, cs / cp);
     return 0;
 }

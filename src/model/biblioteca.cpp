@@ -16,7 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 
 #include <algorithm>
@@ -25,10 +25,7 @@ namespace {
 
 const QString numePublicate = QStringLiteral(".publicate.json");
 
-QString alatura(const QString &folder, const QString &nume)
-{
-    return folder.endsWith(u'/') ? folder + nume : folder + u'/' + nume;
-}
+using Foldere::alatura;
 
 QMap<QString, QString> citestePublicate(const QString &folderFirma)
 {

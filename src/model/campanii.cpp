@@ -1,5 +1,6 @@
 #include "model/campanii.h"
 
+#include "model/decodorcampanie.h"
 #include "model/foldere.h"
 #include "platform/eroare.h"
 #include "platform/fisiere.h"
@@ -16,7 +17,7 @@
 #include <QMutex>
 #include <QThread>
 #include <QThreadPool>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -31,32 +32,7 @@ const QString numeStare = QStringLiteral("stare.json");
     throw EroareConexiune(QStringLiteral("campanie.json nu respectă formatul."));
 }
 
-QString alatura(const QString &folder, const QString &nume)
-{
-    return folder.endsWith(u'/') ? folder + nume : folder + u'/' + nume;
-}
-
-// A day "yyyy-MM-dd": exactly four, two and two digits that make a real Gregorian day.
-std::optional<QDate> zi(const QString &text)
-{
-    if (text.size() != 10 || text.at(4) != u'-' || text.at(7) != u'-')
-        return std::nullopt;
-    int parti[3] = {0, 0, 0};
-    const int inceput[3] = {0, 5, 8};
-    const int lungime[3] = {4, 2, 2};
-    for (int p = 0; p < 3; ++p) {
-        for (int i = 0; i < lungime[p]; ++i) {
-            const char16_t c = text.at(inceput[p] + i).unicode();
-            if (c < u'0' || c > u'9')
-                return std::nullopt;
-            parti[p] = parti[p] * 10 + (c - u'0');
-        }
-    }
-    const QDate rezultat(parti[0], parti[1], parti[2]);
-    if (!rezultat.isValid())
-        return std::nullopt;
-    return rezultat;
-}
+using Foldere::alatura;
 
 // The typed view of one JSON object: optional and required keys of the right type, or the
 // format sentence. A null counts as absent.
@@ -197,7 +173,7 @@ PostareCampanie convertestePostare(const QJsonObject &o, const QString &folder, 
     const Obiect p(o);
     PostareCampanie postare;
     postare.id = p.textCerut(QLatin1StringView("id"));
-    if (const auto data = zi(p.textCerut(QLatin1StringView("data"))))
+    if (const auto data = DecodorCampanie::zi(p.textCerut(QLatin1StringView("data"))))
         postare.data = *data;
     else if (!eroareZi)
         eroareZi = QStringLiteral("postarea „%1” are data greșită (AAAA-LL-ZZ).").arg(postare.id);
@@ -378,9 +354,12 @@ std::optional<QString> Campanii::caleMedia(const QString &folder, const QString 
 {
     if (referinta.isEmpty() || QDir::isAbsolutePath(referinta))
         return std::nullopt;
-    // Most references need no cleaning; only they are read on every scan.
-    if (!referinta.startsWith(u'.') && !referinta.contains(u"/.") && !referinta.contains(u"//")
-        && !referinta.endsWith(u'/'))
+    // Most references need no cleaning (no "." step, no doubled or final "/"), and they are read
+    // on every scan: one look at each character tells.
+    bool simpla = !referinta.startsWith(u'.') && !referinta.endsWith(u'/');
+    for (qsizetype i = 1; simpla && i < referinta.size(); ++i)
+        simpla = !(referinta.at(i - 1) == u'/' && (referinta.at(i) == u'.' || referinta.at(i) == u'/'));
+    if (simpla)
         return alatura(folder, referinta);
     const QString curat = QDir::cleanPath(referinta);
     if (curat == u".." || curat.startsWith(u"../") || curat == u".")
@@ -422,14 +401,10 @@ PostareCampanie Campanii::postareDinFisier(const QJsonObject &o, const QString &
     return postare;
 }
 
-// The campaign of a folder, or none when it holds no "campanie.json".
-static std::optional<Campanie> citesteDinFolder(const QString &folder)
+Campanie Campanii::decodeazaGeneral(const QByteArray &json, const QString &folder)
 {
-    const auto date = citesteFisier(alatura(folder, numeFisier));
-    if (!date)
-        return std::nullopt;
     QJsonParseError eroare{};
-    const QJsonDocument document = QJsonDocument::fromJson(*date, &eroare);
+    const QJsonDocument document = QJsonDocument::fromJson(json, &eroare);
     if (eroare.error != QJsonParseError::NoError || !document.isObject())
         formatGresit();
     const QJsonObject radacina = document.object();
@@ -460,8 +435,8 @@ static std::optional<Campanie> citesteDinFolder(const QString &folder)
         campanie.postari.append(convertestePostare(p.toObject(), folder, eroareZi));
     }
 
-    const auto ziInceput = zi(inceput);
-    const auto ziSfarsit = zi(sfarsit);
+    const auto ziInceput = DecodorCampanie::zi(inceput);
+    const auto ziSfarsit = DecodorCampanie::zi(sfarsit);
     if (!ziInceput || !ziSfarsit)
         throw EroareConexiune(QStringLiteral("datele de început și sfârșit se scriu AAAA-LL-ZZ."));
     campanie.inceput = *ziInceput;
@@ -469,12 +444,27 @@ static std::optional<Campanie> citesteDinFolder(const QString &folder)
 
     if (eroareZi)
         throw EroareConexiune(*eroareZi);
-    std::stable_sort(campanie.postari.begin(), campanie.postari.end(),
-                     [](const PostareCampanie &a, const PostareCampanie &b) {
-                         if (a.data != b.data)
-                             return a.data < b.data;
-                         return a.ora.value_or(QString()) < b.ora.value_or(QString());
-                     });
+    return campanie;
+}
+
+// The campaign of a folder, or none when it holds no "campanie.json".
+static std::optional<Campanie> citesteDinFolder(const QString &folder)
+{
+    const auto date = citesteFisier(alatura(folder, numeFisier));
+    if (!date)
+        return std::nullopt;
+    // Nearly every file takes the one-pass way; the rest are read, and their faults worded, by
+    // the general decoder.
+    std::optional<Campanie> rapida = DecodorCampanie::decodeaza(*date, folder);
+    Campanie campanie = rapida ? std::move(*rapida) : Campanii::decodeazaGeneral(*date, folder);
+    const auto inainte = [](const PostareCampanie &a, const PostareCampanie &b) {
+        if (a.data != b.data)
+            return a.data < b.data;
+        return a.ora.value_or(QString()) < b.ora.value_or(QString());
+    };
+    // Files usually list their posts in order already; sorting would still move every post.
+    if (!std::is_sorted(campanie.postari.cbegin(), campanie.postari.cend(), inainte))
+        std::stable_sort(campanie.postari.begin(), campanie.postari.end(), inainte);
 
     try {
         if (const auto stare = citesteFisier(alatura(folder, numeStare))) {
@@ -505,6 +495,11 @@ Campanie Campanii::citeste(const QString &folder)
     if (!campanie)
         throw EroareFisier(QStringLiteral("Fișierul „campanie.json” nu există."));
     return std::move(*campanie);
+}
+
+int Campanii::fireScanare()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, 4);
 }
 
 std::pair<QList<Campanie>, QStringList> Campanii::citesteToate()
@@ -545,12 +540,12 @@ std::pair<QList<Campanie>, QStringList> Campanii::citesteToate()
     // of a pool of our own, so that long tasks in the global pool never hold the scan up.
     static QThreadPool fire;
     static const bool pregatit = [] {
-        fire.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 4));
+        fire.setMaxThreadCount(fireScanare());
         fire.setExpiryTimeout(5000);
         return true;
     }();
     Q_UNUSED(pregatit);
-    const QList<Rezultat> rezultate = QtConcurrent::blockingMapped<QList<Rezultat>>(
+    QList<Rezultat> rezultate = QtConcurrent::blockingMapped<QList<Rezultat>>(
         &fire, nume, [&dupaNume](const QString &n) {
             Rezultat r;
             try {
@@ -566,7 +561,7 @@ std::pair<QList<Campanie>, QStringList> Campanii::citesteToate()
     for (qsizetype k = 0; k < nume.size(); ++k) {
         const QString &n = nume.at(k);
         const QStringList &locuri = dupaNume.value(n);
-        const Rezultat &r = rezultate.at(k);
+        Rezultat &r = rezultate[k];
         if (r.campanie)
             campanii.append(std::move(*r.campanie));
         if (!r.eroare.isEmpty())

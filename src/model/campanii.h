@@ -21,8 +21,14 @@ QStringList radacini();
 
 // Every campaign of every root, by first day, and one error line per folder that failed.
 std::pair<QList<Campanie>, QStringList> citesteToate();
+// How many threads the scan spreads its folders over.
+int fireScanare();
 // One campaign folder; throws what the error lines carry.
 Campanie citeste(const QString &folder);
+// The text of a "campanie.json" through QJsonDocument and the typed checks, posts in file order,
+// "stare.json" not read; throws what the error lines carry. The scan tries the one-pass decoder
+// of DecodorCampanie first and falls back to this.
+Campanie decodeazaGeneral(const QByteArray &json, const QString &folder);
 // One post object of a file already checked for its types; throws on a bad day.
 PostareCampanie postareDinFisier(const QJsonObject &postare, const QString &folder);
 

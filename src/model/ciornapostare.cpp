@@ -14,7 +14,7 @@ struct Invalid
 {
 };
 
-QString text(const QJsonObject &o, const char *cheie)
+QString textCiorna(const QJsonObject &o, const char *cheie)
 {
     const QJsonValue v = o.value(QLatin1StringView(cheie));
     if (!v.isString())
@@ -102,9 +102,9 @@ std::optional<CiornaPostare> CiornaPostare::dinJson(const QByteArray &date)
     const QJsonObject o = document.object();
     try {
         CiornaPostare c;
-        c.titlu = ::text(o, "titlu");
-        c.text = ::text(o, "text");
-        c.cuvinte = ::text(o, "cuvinte");
+        c.titlu = ::textCiorna(o, "titlu");
+        c.text = ::textCiorna(o, "text");
+        c.cuvinte = ::textCiorna(o, "cuvinte");
         const QJsonObject variante = obiect(o.value(u"variante"));
         for (auto it = variante.begin(); it != variante.end(); ++it) {
             const auto varianta = VariantaText::dinJson(it.value());
@@ -120,7 +120,7 @@ std::optional<CiornaPostare> CiornaPostare::dinJson(const QByteArray &date)
         for (const QJsonValue &fv : lista(o.value(u"fotografii"))) {
             const QJsonObject fo = obiect(fv);
             Foto foto;
-            foto.cale = ::text(fo, "cale");
+            foto.cale = ::textCiorna(fo, "cale");
             const QJsonObject inc = obiect(fo.value(u"incadrari"));
             for (auto it = inc.begin(); it != inc.end(); ++it) {
                 const QJsonObject io = obiect(it.value());

@@ -21,10 +21,7 @@ namespace {
 const QString cheiePrincipal = QStringLiteral("folderPrincipal");
 const QString cheieFirme = QStringLiteral("foldereFirme");
 
-QString alatura(const QString &folder, const QString &nume)
-{
-    return folder.endsWith(u'/') ? folder + nume : folder + u'/' + nume;
-}
+using Foldere::alatura;
 
 bool exista(const QString &cale)
 {
@@ -58,6 +55,11 @@ void muta(const QString &de, const QString &la)
 }
 
 } // namespace
+
+QString Foldere::alatura(const QString &folder, const QString &nume)
+{
+    return folder.endsWith(u'/') ? folder + nume : folder + u'/' + nume;
+}
 
 std::optional<QString> Foldere::folderPrincipal()
 {

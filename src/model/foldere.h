@@ -16,6 +16,9 @@ inline const QString fotografii = QStringLiteral("Fotografii");
 inline const QString filme = QStringLiteral("Filme");
 inline const QString coperti = QStringLiteral("Coperți");
 
+// `nume` joined to the folder path with one separator between them.
+QString alatura(const QString &folder, const QString &nume);
+
 // The chosen main folder (not checked on disk), or none.
 std::optional<QString> folderPrincipal();
 // The main folder when it exists and is a folder.

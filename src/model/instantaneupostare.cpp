@@ -4,6 +4,7 @@
 #include "platform/eroare.h"
 #include "platform/fisiere.h"
 #include "platform/json.h"
+#include "model/foldere.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -13,7 +14,7 @@
 #include <QJsonArray>
 #include <QPainter>
 #include <QUuid>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 
 #include <exception>
@@ -22,10 +23,7 @@ namespace {
 
 const QString mesajFormat = QStringLiteral("campanie.json nu respectă formatul.");
 
-QString alatura(const QString &folder, const QString &nume)
-{
-    return folder.endsWith(u'/') ? folder + nume : folder + u'/' + nume;
-}
+using Foldere::alatura;
 
 QString standard(const QString &cale)
 {

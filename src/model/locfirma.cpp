@@ -18,12 +18,9 @@
 
 namespace {
 
-QString alatura(const QString &folder, const QString &nume)
-{
-    return folder.endsWith(u'/') ? folder + nume : folder + u'/' + nume;
-}
+using Foldere::alatura;
 
-QString zi(const QDate &data)
+QString textZiCampanie(const QDate &data)
 {
     return formateazaData(calendarComun().inceputulZilei(data), QStringLiteral("yyyy-MM-dd"));
 }
@@ -114,7 +111,7 @@ QString creeazaCampanie(const LocFirma &loc, const QString &nume, const std::opt
             continue;
         QJsonObject p;
         p.insert(QStringLiteral("id"), QStringLiteral("z%1").arg(postari.size() + 1, 2, 10, QChar(u'0')));
-        p.insert(QStringLiteral("data"), zi(z));
+        p.insert(QStringLiteral("data"), textZiCampanie(z));
         p.insert(QStringLiteral("ora"), ora);
         p.insert(QStringLiteral("retele"), reteleRaw);
         p.insert(QStringLiteral("titlu"), QString());
@@ -196,8 +193,8 @@ QString folderPostariDirecte(const LocFirma &loc, const QDateTime &data)
                     QStringLiteral("Postările publicate direct din Postări în luna aceasta, păstrate cu "
                                    "fotografiile și textele lor, ca să le poți redeschide sau publica din nou."));
     campanie.insert(QStringLiteral("culoare"), QStringLiteral("alb"));
-    campanie.insert(QStringLiteral("inceput"), zi(inceput));
-    campanie.insert(QStringLiteral("sfarsit"), zi(sfarsit));
+    campanie.insert(QStringLiteral("inceput"), textZiCampanie(inceput));
+    campanie.insert(QStringLiteral("sfarsit"), textZiCampanie(sfarsit));
     campanie.insert(QStringLiteral("postari"), QJsonArray());
     scrieCampanieJson(campanie, folder);
     return folder;

@@ -2,9 +2,12 @@
 
 #include "platform/eroare.h"
 
-// glib names a struct member "signals", which Qt defines as a keyword.
+// glib names a struct member "signals", which Qt defines as a keyword; the keyword comes back
+// after, for whatever this file is compiled together with.
+#pragma push_macro("signals")
 #undef signals
 #include <libsecret/secret.h>
+#pragma pop_macro("signals")
 
 namespace {
 

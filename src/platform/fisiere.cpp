@@ -325,26 +325,27 @@ Fisiere::NumeLiber Fisiere::copiazaSubNumeLiber(const QString &sursa, const QStr
 
 std::optional<QByteArray> Fisiere::citeste(const QString &cale, qint64 limita)
 {
-    const QString nume = QFileInfo(cale).fileName();
+    // Named only in errors: scans read hundreds of files that have none.
+    const auto nume = [&cale] { return QFileInfo(cale).fileName(); };
     QFile fisier(cale);
     if (!fisier.open(QIODevice::ReadOnly)) {
         if (!fisier.exists())
             return std::nullopt;
-        throw EroareFisier(QStringLiteral("Fișierul „%1” nu a putut fi citit.").arg(nume));
+        throw EroareFisier(QStringLiteral("Fișierul „%1” nu a putut fi citit.").arg(nume()));
     }
     // Sized by the file, never by the limit: scans read hundreds of small files on every pass.
     const qint64 marime = fisier.size();
     if (marime > limita)
-        throw EroareFisier(QStringLiteral("Fișierul „%1” este prea mare.").arg(nume));
+        throw EroareFisier(QStringLiteral("Fișierul „%1” este prea mare.").arg(nume()));
     QByteArray date = fisier.read(marime + 1);
     if (date.size() > marime) {
         // It grew while we read: take the rest, still under the limit.
         date += fisier.read(limita - date.size() + 1);
         if (date.size() > limita)
-            throw EroareFisier(QStringLiteral("Fișierul „%1” este prea mare.").arg(nume));
+            throw EroareFisier(QStringLiteral("Fișierul „%1” este prea mare.").arg(nume()));
     }
     if (fisier.error() != QFileDevice::NoError)
-        throw EroareFisier(QStringLiteral("Fișierul „%1” nu a putut fi citit.").arg(nume));
+        throw EroareFisier(QStringLiteral("Fișierul „%1” nu a putut fi citit.").arg(nume()));
     return date;
 }
 

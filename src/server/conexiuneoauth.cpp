@@ -6,6 +6,7 @@
 #include "server/conturi.h"
 #include "server/http.h"
 #include "server/seif.h"
+#include "server/texteserver.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,10 +14,7 @@
 
 namespace {
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using TexteServer::s;
 
 QNetworkRequest cerereServer(const QString &cale)
 {

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::optional<QString> text(const QJsonObject &o, const char *obiect, const char *cheie)
+std::optional<QString> textAfisare(const QJsonObject &o, const char *obiect, const char *cheie)
 {
     const QJsonValue v = o.value(QLatin1String(obiect)).toObject().value(QLatin1String(cheie));
     if (!v.isString())
@@ -28,7 +28,7 @@ QString radacina(const char *setare, const char *implicit)
     return valoare.startsWith(QLatin1String("https://")) ? valoare : QString::fromLatin1(implicit);
 }
 
-std::optional<QUrl> adresaDin(const QString &text)
+std::optional<QUrl> adresaAfisare(const QString &text)
 {
     const QUrl adresa(text, QUrl::StrictMode);
     if (!adresa.isValid() || adresa.host().isEmpty())
@@ -58,7 +58,7 @@ QString Conturi::idCont(const QUuid &idSeif, Retea retea)
             if (p.aleasa)
                 return p.id;
         }
-    } else if (const auto id = text(r, "cont", "id")) {
+    } else if (const auto id = textAfisare(r, "cont", "id")) {
         return *id;
     }
     throw EroareConexiune(nume(retea) + QStringLiteral(": contul nu e pregătit. Deschide Setări."));
@@ -80,12 +80,12 @@ std::optional<QString> Conturi::numeCont(const QUuid &idSeif, Retea retea)
     }
     case Retea::instagram:
     case Retea::threads:
-        if (const auto u = text(r, "cont", "utilizator"))
+        if (const auto u = textAfisare(r, "cont", "utilizator"))
             return QStringLiteral("@") + *u;
         return std::nullopt;
-    case Retea::tiktok: return text(r, "cont", "nume");
-    case Retea::youtube: return text(r, "canal", "nume");
-    case Retea::linkedin: return text(r, "pagina", "nume");
+    case Retea::tiktok: return textAfisare(r, "cont", "nume");
+    case Retea::youtube: return textAfisare(r, "canal", "nume");
+    case Retea::linkedin: return textAfisare(r, "pagina", "nume");
     case Retea::googleBusiness: {
         QStringList bifate;
         for (const ProfilGoogle &p : profiluriGoogle(idSeif)) {
@@ -98,7 +98,7 @@ std::optional<QString> Conturi::numeCont(const QUuid &idSeif, Retea retea)
     }
     case Retea::pinterest: {
         QStringList parti;
-        if (const auto u = text(r, "cont", "utilizator"))
+        if (const auto u = textAfisare(r, "cont", "utilizator"))
             parti << QStringLiteral("@") + *u;
         if (const auto panou = panouPinterestAles(idSeif))
             parti << panou->nume;
@@ -120,23 +120,23 @@ std::optional<QUrl> Conturi::adresaProfil(const QUuid &idSeif, Retea retea)
     auto cu = [](const QString &baza, const std::optional<QString> &parte, const QString &mijloc = {}) -> std::optional<QUrl> {
         if (!parte)
             return std::nullopt;
-        return adresaDin(baza + mijloc + QString::fromLatin1(QUrl::toPercentEncoding(*parte, "-._~@")));
+        return adresaAfisare(baza + mijloc + QString::fromLatin1(QUrl::toPercentEncoding(*parte, "-._~@")));
     };
     switch (retea) {
     case Retea::facebook:
-        return cu(radacina("adresaSiteFacebook", "https://www.facebook.com/"), text(r, "pagina", "id"));
+        return cu(radacina("adresaSiteFacebook", "https://www.facebook.com/"), textAfisare(r, "pagina", "id"));
     case Retea::instagram:
-        return cu(radacina("adresaSiteInstagram", "https://www.instagram.com/"), text(r, "cont", "utilizator"));
+        return cu(radacina("adresaSiteInstagram", "https://www.instagram.com/"), textAfisare(r, "cont", "utilizator"));
     case Retea::youtube:
-        return cu(radacina("adresaSiteYouTube", "https://www.youtube.com/"), text(r, "canal", "id"), QStringLiteral("channel/"));
+        return cu(radacina("adresaSiteYouTube", "https://www.youtube.com/"), textAfisare(r, "canal", "id"), QStringLiteral("channel/"));
     case Retea::linkedin:
-        return cu(radacina("adresaSiteLinkedIn", "https://www.linkedin.com/"), text(r, "pagina", "adresa"), QStringLiteral("company/"));
+        return cu(radacina("adresaSiteLinkedIn", "https://www.linkedin.com/"), textAfisare(r, "pagina", "adresa"), QStringLiteral("company/"));
     case Retea::googleBusiness:
-        return adresaDin(radacina("adresaSiteProfiluriGoogle", "https://business.google.com/locations"));
+        return adresaAfisare(radacina("adresaSiteProfiluriGoogle", "https://business.google.com/locations"));
     case Retea::threads:
-        return cu(radacina("adresaSiteThreads", "https://www.threads.net/"), text(r, "cont", "utilizator"), QStringLiteral("@"));
+        return cu(radacina("adresaSiteThreads", "https://www.threads.net/"), textAfisare(r, "cont", "utilizator"), QStringLiteral("@"));
     case Retea::telegram:
-        return cu(radacina("adresaSiteTelegram", "https://t.me/"), text(r, "canal", "utilizator"));
+        return cu(radacina("adresaSiteTelegram", "https://t.me/"), textAfisare(r, "canal", "utilizator"));
     default:
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 #include "server/conturi.h"
 #include "server/http.h"
 #include "server/paginisiprofiluri.h"
+#include "server/texteserver.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,10 +13,7 @@
 
 namespace {
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using TexteServer::s;
 
 // A name the interface returned, such as accounts/123, used as path segments: each piece must
 // be a plain identifier, and is percent-encoded on its own.

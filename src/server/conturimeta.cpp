@@ -3,16 +3,14 @@
 #include "platform/eroare.h"
 #include "server/conturi.h"
 #include "server/http.h"
+#include "server/texteserver.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
 namespace {
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using TexteServer::s;
 
 constexpr double saptamanaMs = 604800000.0;
 

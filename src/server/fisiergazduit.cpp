@@ -6,6 +6,7 @@
 #include "server/conturi.h"
 #include "server/conturiafisare.h"
 #include "server/http.h"
+#include "server/texteserver.h"
 #include "server/urcare.h"
 
 #include <QFileInfo>
@@ -15,12 +16,9 @@
 
 namespace {
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using TexteServer::s;
 
-std::optional<QUrl> adresaDin(const QJsonValue &v)
+std::optional<QUrl> adresaGazduita(const QJsonValue &v)
 {
     if (!v.isString())
         return std::nullopt;
@@ -91,7 +89,7 @@ QCoro::Task<FisierGazduit> FisierGazduit::urca(QUrl fisier, QUuid idSeif, Retea 
     const QJsonObject obiect = QJsonDocument::fromJson(raspuns.corp).object();
     const QJsonValue cheie = obiect.value(s("cheie"));
     const std::optional<QUrl> urcare = Urcare::adresaDeUrcare(obiect.value(s("urcare")));
-    const std::optional<QUrl> adresa = adresaDin(obiect.value(s("adresa")));
+    const std::optional<QUrl> adresa = adresaGazduita(obiect.value(s("adresa")));
     if (raspuns.status != 200 || obiect.isEmpty() || !cheie.isString() || !urcare || !adresa) {
         const QJsonValue eroare = obiect.value(s("eroare"));
         throw EroareConexiune(eroare.isString() ? eroare.toString() : s("Serverul nu a primit fișierul."));

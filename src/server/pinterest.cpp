@@ -6,16 +6,14 @@
 #include "server/conturi.h"
 #include "server/grafeme.h"
 #include "server/http.h"
+#include "server/texteserver.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
 namespace {
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using TexteServer::s;
 
 // Pages of boards read at most: ten times what a full account needs, so a server that keeps
 // handing out bookmarks cannot keep the connection busy for ever.

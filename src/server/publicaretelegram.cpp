@@ -9,6 +9,7 @@
 #include "server/grafeme.h"
 #include "server/http.h"
 #include "server/telegram.h"
+#include "server/texteserver.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -19,10 +20,7 @@
 
 namespace {
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using TexteServer::s;
 
 constexpr qsizetype limitaLegenda = 1024;
 constexpr qsizetype limitaMesaj = 4096;

@@ -8,23 +8,21 @@
 #include "server/conturi.h"
 #include "server/http.h"
 #include "server/seif.h"
+#include "server/texteserver.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
 
 namespace {
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using TexteServer::s;
 
 const QString gazdaScurta = QStringLiteral("t.me");
 const QString gazdaLunga = QStringLiteral("telegram.me");
 
 using Json::intreg;
 
-std::optional<QString> text(const QJsonObject &o, const QString &cheie)
+std::optional<QString> textTelegram(const QJsonObject &o, const QString &cheie)
 {
     const QJsonValue v = o.value(cheie);
     if (!v.isString())
@@ -134,7 +132,7 @@ QCoro::Task<> Conturi::conecteazaTelegram(QString token, QString canal, QUuid id
 
     const QJsonObject eu = co_await apelTelegram(s("getMe"), QJsonObject(), cheie);
     const std::optional<qint64> idBot = intreg(eu.value(s("id")));
-    const std::optional<QString> bot = text(eu, s("username"));
+    const std::optional<QString> bot = textTelegram(eu, s("username"));
     if (!idBot || !bot)
         throw EroareConexiune(s("Telegram nu a trimis datele botului."));
 
@@ -164,8 +162,8 @@ QCoro::Task<> Conturi::conecteazaTelegram(QString token, QString canal, QUuid id
 
     QJsonObject canalStocat;
     canalStocat.insert(s("id"), QString::number(*idCanal));
-    canalStocat.insert(s("nume"), text(chat, s("title")).value_or(normalizat));
-    if (const auto utilizator = text(chat, s("username")))
+    canalStocat.insert(s("nume"), textTelegram(chat, s("title")).value_or(normalizat));
+    if (const auto utilizator = textTelegram(chat, s("username")))
         canalStocat.insert(s("utilizator"), *utilizator);
     QJsonObject inregistrare;
     inregistrare.insert(s("access_token"), cheie);
@@ -191,8 +189,8 @@ QCoro::Task<> Conturi::verificaTelegram(QUuid idSeif)
 
     QJsonObject canal;
     canal.insert(s("id"), cheie.canal);
-    canal.insert(s("nume"), text(chat, s("title")).value_or(QString()));
-    if (const auto utilizator = text(chat, s("username")))
+    canal.insert(s("nume"), textTelegram(chat, s("title")).value_or(QString()));
+    if (const auto utilizator = textTelegram(chat, s("username")))
         canal.insert(s("utilizator"), *utilizator);
     QJsonObject campuri;
     campuri.insert(s("canal"), canal);
@@ -202,8 +200,8 @@ QCoro::Task<> Conturi::verificaTelegram(QUuid idSeif)
 Conturi::CheieTelegram Conturi::cheieTelegram(const QUuid &idSeif)
 {
     const QJsonObject r = inregistrarea(idSeif, Retea::telegram, Citire::ingaduitoare);
-    const std::optional<QString> token = text(r, s("access_token"));
-    const std::optional<QString> canal = text(r.value(s("canal")).toObject(), s("id"));
+    const std::optional<QString> token = textTelegram(r, s("access_token"));
+    const std::optional<QString> canal = textTelegram(r.value(s("canal")).toObject(), s("id"));
     if (!token || !canal)
         throw EroareConexiune(s("Telegram nu este conectat."));
     return {*token, *canal};
@@ -212,7 +210,7 @@ Conturi::CheieTelegram Conturi::cheieTelegram(const QUuid &idSeif)
 std::optional<QUrl> Conturi::linkCanalTelegram(const QUuid &idSeif)
 {
     const QJsonObject canal = inregistrarea(idSeif, Retea::telegram, Citire::ingaduitoare).value(s("canal")).toObject();
-    if (const auto utilizator = text(canal, s("utilizator")))
+    if (const auto utilizator = textTelegram(canal, s("utilizator")))
         return linkDin(bazaLinkTelegram() + parteLink(*utilizator));
     return std::nullopt;
 }
@@ -221,14 +219,14 @@ std::optional<QUrl> Conturi::linkMesajTelegram(const QUuid &idSeif, qint64 idMes
 {
     const QJsonObject canal = inregistrarea(idSeif, Retea::telegram, Citire::ingaduitoare).value(s("canal")).toObject();
     const QString mesaj = QString::number(idMesaj);
-    if (const auto utilizator = text(canal, s("utilizator"))) {
+    if (const auto utilizator = textTelegram(canal, s("utilizator"))) {
         if (doarCanalul)
             return linkDin(bazaLinkTelegram() + parteLink(*utilizator));
         return linkDin(bazaLinkTelegram() + parteLink(*utilizator) + QLatin1Char('/') + mesaj);
     }
     if (doarCanalul)
         return std::nullopt;
-    const std::optional<QString> id = text(canal, s("id"));
+    const std::optional<QString> id = textTelegram(canal, s("id"));
     if (!id || !id->startsWith(s("-100")))
         return std::nullopt;
     return linkDin(bazaLinkTelegram() + s("c/") + parteLink(id->mid(4)) + QLatin1Char('/') + mesaj);
@@ -237,7 +235,7 @@ std::optional<QUrl> Conturi::linkMesajTelegram(const QUuid &idSeif, qint64 idMes
 std::optional<QString> Conturi::numeCanalTelegram(const QUuid &idSeif)
 {
     const QJsonObject canal = inregistrarea(idSeif, Retea::telegram, Citire::ingaduitoare).value(s("canal")).toObject();
-    if (const auto utilizator = text(canal, s("utilizator")))
+    if (const auto utilizator = textTelegram(canal, s("utilizator")))
         return s("@") + *utilizator;
-    return text(canal, s("nume"));
+    return textTelegram(canal, s("nume"));
 }

@@ -8,7 +8,7 @@
 #include <QPainter>
 
 namespace {
-constexpr int margine = 8;
+constexpr int margineLumina = 8;
 constexpr int bucatiDara = 18;
 constexpr double lungimeDara = 0.16;
 
@@ -31,7 +31,7 @@ void deseneazaDara(QPainter &p, const Contur::Capsula &capsula, double faza, dou
 } // namespace
 
 LuminaContur::LuminaContur(QWidget *control, double ocol)
-    : Suprapunere(control, margine)
+    : Suprapunere(control, margineLumina)
     , m_ocol(ocol)
     , m_ceas([] { return Timp::secunde2001(QDateTime::currentDateTimeUtc()); })
 {

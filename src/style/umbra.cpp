@@ -11,34 +11,38 @@ void trecere(QImage &img, int r, bool orizontal)
 {
     if (r <= 0)
         return;
-    const int w = img.width();
-    const int h = img.height();
-    const int linii = orizontal ? h : w;
-    const int lungime = orizontal ? w : h;
-    std::vector<quint32> buf(size_t(lungime) * 4);
+    const int linii = orizontal ? img.height() : img.width();
+    const int lungime = orizontal ? img.width() : img.height();
     const int fereastra = 2 * r + 1;
+    // One detach up front (scanLine() on a non-const image checks for sharing on every call),
+    // and every line copied between r transparent pixels on each side, so the window never
+    // tests its bounds: this runs over every pixel of every frame of an animated shadow.
+    uchar *const inceput = img.bits();
+    const qsizetype linie = img.bytesPerLine();
+    const qsizetype pas = orizontal ? 1 : linie / qsizetype(sizeof(QRgb));
+    std::vector<quint32> buf(size_t(lungime + 2 * r + 1) * 4, 0);
     for (int l = 0; l < linii; ++l) {
-        auto pixel = [&](int i) -> QRgb & {
-            return orizontal ? reinterpret_cast<QRgb *>(img.scanLine(l))[i]
-                             : reinterpret_cast<QRgb *>(img.scanLine(i))[l];
-        };
+        QRgb *const primul = orizontal ? reinterpret_cast<QRgb *>(inceput + l * linie)
+                                       : reinterpret_cast<QRgb *>(inceput) + l;
         for (int i = 0; i < lungime; ++i) {
-            const QRgb c = pixel(i);
-            buf[size_t(i) * 4 + 0] = qAlpha(c);
-            buf[size_t(i) * 4 + 1] = qRed(c);
-            buf[size_t(i) * 4 + 2] = qGreen(c);
-            buf[size_t(i) * 4 + 3] = qBlue(c);
+            const QRgb c = primul[i * pas];
+            quint32 *b = &buf[size_t(i + r) * 4];
+            b[0] = qAlpha(c);
+            b[1] = qRed(c);
+            b[2] = qGreen(c);
+            b[3] = qBlue(c);
         }
         quint32 suma[4] = {0, 0, 0, 0};
-        auto ia = [&](int i, int k) -> quint32 { return (i < 0 || i >= lungime) ? 0 : buf[size_t(i) * 4 + k]; };
-        for (int i = -r; i <= r; ++i)
+        for (int i = 0; i < fereastra; ++i)
             for (int k = 0; k < 4; ++k)
-                suma[k] += ia(i, k);
+                suma[k] += buf[size_t(i) * 4 + k];
         for (int i = 0; i < lungime; ++i) {
-            pixel(i) = qRgba(int(suma[1] / fereastra), int(suma[2] / fereastra), int(suma[3] / fereastra),
-                             int(suma[0] / fereastra));
+            primul[i * pas] = qRgba(int(suma[1] / fereastra), int(suma[2] / fereastra), int(suma[3] / fereastra),
+                                    int(suma[0] / fereastra));
+            const quint32 *intra = &buf[size_t(i + fereastra) * 4];
+            const quint32 *iese = &buf[size_t(i) * 4];
             for (int k = 0; k < 4; ++k)
-                suma[k] += ia(i + r + 1, k) - ia(i - r, k);
+                suma[k] += intra[k] - iese[k];
         }
     }
 }

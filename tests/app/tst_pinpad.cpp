@@ -1,6 +1,7 @@
 #include "app/codpin.h"
 #include "app/gardapin.h"
 #include "app/views/introducerepin.h"
+#include "ceasdetest.h"
 #include "mediudetest.h"
 #include "seifpindetest.h"
 
@@ -28,13 +29,15 @@ class TestPinPad : public QObject
     Q_OBJECT
 
     std::shared_ptr<SeifPinDeTest> m_seif;
-    qint64 m_acum = 0;
+    // The pad's waits, its shake and the lock all follow this one clock.
+    std::unique_ptr<CeasDeTest> m_ceas;
 
-    // Types four digits and waits for the pad's check to run.
+    // Types four digits and lets the pad's check run.
     void incearca(IntroducerePin &pad, const QString &pin)
     {
         tasteaza(&pad, pin);
-        QTRY_VERIFY(pad.cifre().isEmpty() || pad.cifre().size() < 4);
+        m_ceas->avanseaza(IntroducerePin::asteptareVerificareMs);
+        QVERIFY(pad.cifre().size() < 4);
     }
 
 private slots:
@@ -42,9 +45,15 @@ private slots:
     {
         m_seif = std::make_shared<SeifPinDeTest>();
         CodPin::folosesteSeif(m_seif);
-        m_acum = 1'000'000;
+        m_ceas = std::make_unique<CeasDeTest>();
         GardaPin::instanta().reseteaza();
-        GardaPin::instanta().folosesteCeas([this] { return m_acum; });
+        GardaPin::instanta().folosesteCeas([this] { return 1'000'000 + m_ceas->acum(); });
+    }
+
+    void cleanup()
+    {
+        GardaPin::instanta().folosesteCeas({});
+        m_ceas.reset();
     }
 
     void primulIndemnDupaPinulStocat_data()
@@ -76,10 +85,13 @@ private slots:
         tasteaza(&pad, QStringLiteral("2468"));
         QCOMPARE(pad.cifre(), QStringLiteral("2468"));
         QCOMPARE(succes.count(), 0);
-        // A fifth digit during the wait is dropped.
+        // A fifth digit during the wait is dropped; the check runs 0.12 s after the fourth.
+        m_ceas->avanseaza(IntroducerePin::asteptareVerificareMs - 1);
         QVERIFY(apasa(&pad, Qt::Key_5, QStringLiteral("5")));
         QCOMPARE(pad.cifre(), QStringLiteral("2468"));
-        QTRY_COMPARE(succes.count(), 1);
+        QCOMPARE(succes.count(), 0);
+        m_ceas->avanseaza(1);
+        QCOMPARE(succes.count(), 1);
     }
 
     void cinciGreseliBlocheazaTreizeciDeSecunde()
@@ -96,17 +108,17 @@ private slots:
         QCOMPARE(pad.textAfisat(), QStringLiteral("Prea multe încercări. Așteaptă 30 de secunde."));
 
         // Even the right PIN is refused while locked; the countdown is rounded up.
-        m_acum += 10'200;
+        m_ceas->avanseaza(10'200);
         QVERIFY(apasa(&pad, Qt::Key_2, QStringLiteral("2")));
         QCOMPARE(pad.textAfisat(), QStringLiteral("Prea multe încercări. Încearcă din nou în 20 secunde."));
         QVERIFY(pad.cifre().isEmpty());
-        m_acum += 19'400;
+        m_ceas->avanseaza(19'400);
         apasa(&pad, Qt::Key_2, QStringLiteral("2"));
         QCOMPARE(pad.textAfisat(), QStringLiteral("Prea multe încercări. Încearcă din nou în 1 secunde."));
         QVERIFY(pad.cifre().isEmpty());
 
         // Once the lock has run out, digits count again and five new misses lock again.
-        m_acum += 400;
+        m_ceas->avanseaza(400);
         tasteaza(&pad, QStringLiteral("2"));
         QCOMPARE(pad.cifre(), QStringLiteral("2"));
         apasa(&pad, Qt::Key_Backspace);
@@ -146,7 +158,8 @@ private slots:
             incearca(pad, QStringLiteral("0000"));
         QSignalSpy succes(&pad, &IntroducerePin::succes);
         tasteaza(&pad, QStringLiteral("2468"));
-        QTRY_COMPARE(succes.count(), 1);
+        m_ceas->avanseaza(IntroducerePin::asteptareVerificareMs);
+        QCOMPARE(succes.count(), 1);
         IntroducerePin urmatorul;
         incearca(urmatorul, QStringLiteral("0000"));
         QCOMPARE(urmatorul.textAfisat(), QStringLiteral("PIN greșit"));
@@ -211,7 +224,8 @@ private slots:
         incearca(pad, QStringLiteral("2468"));
         QVERIFY(!pad.areMesaj());
         tasteaza(&pad, QStringLiteral("2468"));
-        QTRY_COMPARE(succes.count(), 1);
+        m_ceas->avanseaza(IntroducerePin::asteptareVerificareMs);
+        QCOMPARE(succes.count(), 1);
         QVERIFY(CodPin::verifica(QStringLiteral("2468")));
     }
 
@@ -229,7 +243,8 @@ private slots:
         // The next four digits are compared with the PIN chosen before.
         m_seif->esecScriere.reset();
         tasteaza(&pad, QStringLiteral("1357"));
-        QTRY_COMPARE(succes.count(), 1);
+        m_ceas->avanseaza(IntroducerePin::asteptareVerificareMs);
+        QCOMPARE(succes.count(), 1);
         QVERIFY(CodPin::verifica(QStringLiteral("1357")));
     }
 
@@ -243,7 +258,7 @@ private slots:
         QCOMPARE(pad.textAfisat(), QStringLiteral("Inelul de chei: colecția este blocată"));
         tasteaza(&pad, QStringLiteral("1357"));
         tasteaza(&pad, QStringLiteral("1357"));
-        QTest::qWait(IntroducerePin::asteptareVerificareMs * 2);
+        m_ceas->avanseaza(IntroducerePin::asteptareVerificareMs * 2);
         QVERIFY(pad.cifre().isEmpty());
         QCOMPARE(pad.etapa(), IntroducerePin::Etapa::seifIndisponibil);
         QCOMPARE(succes.count(), 0);
@@ -279,8 +294,15 @@ private slots:
         IntroducerePin pad;
         pad.show();
         tasteaza(&pad, QStringLiteral("0000"));
-        QTRY_VERIFY(pad.tremur() > 0);
-        QTRY_COMPARE(pad.tremur(), 0.0);
+        m_ceas->avanseaza(IntroducerePin::asteptareVerificareMs);
+        QCOMPARE(pad.textAfisat(), QStringLiteral("PIN greșit"));
+        m_ceas->avanseaza(30);
+        QVERIFY(pad.tremur() > 0);
+        // The dots rest at the far side once the swings end, and come back only at 0.32 s.
+        m_ceas->avanseaza(IntroducerePin::durataTremurMs - 31);
+        QVERIFY(pad.tremur() > 0);
+        m_ceas->avanseaza(1);
+        QCOMPARE(pad.tremur(), 0.0);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "mediudetest.h"
 #include "simultandetest.h"
 #include "model/campanii.h"
+#include "model/decodorcampanie.h"
 #include "model/firma.h"
 #include "model/foldere.h"
 #include "model/locfirma.h"
@@ -10,7 +11,7 @@
 
 #include <QFile>
 #include <QJsonArray>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentMap>
 
 namespace {
 
@@ -217,6 +218,87 @@ private slots:
         QVERIFY(a.titlu.isEmpty() && a.text.isEmpty() && a.hashtaguri.isEmpty());
         QVERIFY(a.retele.isEmpty());
         QVERIFY(!a.film);
+    }
+
+    // The scan reads a file in one pass when it can and through QJsonDocument otherwise: both
+    // must give the same campaign, and the one-pass way must not quietly give up on what the
+    // application itself writes.
+    void decodorulIntrOTrecereCaCelGeneral_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("intrOTrecere");
+        const QString completa = QString::fromUtf8(R"(
+            {"id": "z01", "data": "2025-06-03", "ora": "09:30", "retele": ["facebook", "instagram", "Facebook"],
+             "titlu": "Cafeaua zilei ☕", "text": "Bună dimineața, Brașov! 👍🏽🇷🇴 👩‍👩‍👧", "hashtaguri": "cafea terasa",
+             "fotografii": ["z01/01-a.jpg", "../afara.jpg"], "incadrare": "decupat", "ancora": "sus",
+             "buton": "LEARN_MORE", "link": "exemplu.ro/ă", "story": "z01/story.mp4", "story_coperta": "",
+             "pe_retea": {"linkedin": {"text": "Pentru LinkedIn", "titlu": null}, "myspace": {"text": "nu"}},
+             "incadrari": {"facebook": [{"x": 0.4375, "y": 0.5, "marire": 1.25, "proportie": "4:5"}, null,
+                                        {"x": 1.4, "y": -0.2}, 5, {"x": "0.5", "y": 0.5}, {"y": 0.5},
+                                        {"x": 1, "y": 0, "marire": 7, "proportie": 4, "alta": [true, false]}],
+                           "myspace": [1, "doi"]},
+             "film": ["tiktok", "youtube"], "profil_google": ["Cafenea", "Terasă"],
+             "film_feed": {"1.91:1": "f.mp4", "9:16": "", "5:4": "x.mp4"}, "film_feed_coperta": {"4:5": "c.jpg"},
+             "fotografii_format": {"9:16": ["", ""], "4:5": ["", "p.jpg"], "3:2": ["q.jpg"]},
+             "necunoscuta": {"a": [1, -0, 2.5e3, {"b": null}], "c": "\u00e9"}})");
+        QTest::newRow("toate cheile") << campanieCu(completa, R"("format": "campanie-corvalina", "versiune": 1, "firma": "Ștefan & Fiii", "descriere": "Vară", "pentru": "terasa", "culoare": "5B8DEF", "incadrare": "intreg", "ancora": "sus", "buton": "CALL", "link": "a.ro", "profil_google": "Cafenea")") << true;
+        QTest::newRow("scris de aplicatie") << QByteArray() << true;
+        QTest::newRow("evadari") << campanieCu(QString::fromUtf8(
+            "{\"id\": \"z\\u0031\", \"data\": \"2025-06-02\", \"titlu\": \"\\\"Ghilimele\\\"\\n\\t\\\\ \\/ \\u0103\\u021B \\ud83c\\uddf7\\ud83c\\uddf4 \\u0000 \\b\\f\\r\", \"text\": \"a\\\\b\"}")) << true;
+        QTest::newRow("null inseamna lipsa") << campanieCu(R"({"id": "a", "data": "2025-06-02", "titlu": null, "retele": null, "film": null, "profil_google": null, "pe_retea": null, "incadrari": null, "film_feed": null, "fotografii": null, "story": null})", R"("firma": null, "descriere": null, "culoare": null)") << true;
+        QTest::newRow("numere") << campanieCu(R"({"id": "a", "data": "2025-06-02", "incadrari": {"x": [{"x": -0, "y": 1E-1, "marire": 2e0}, {"x": 0.1, "y": 9007199254740993, "marire": -1}]}})") << true;
+        QTest::newRow("sfarsit inainte de inceput") << QByteArray(R"({"nume": "A", "inceput": "2025-06-10", "sfarsit": "2025-06-01", "postari": []})") << true;
+
+        // Left to the general reader: it settles duplicates, judges unusual texts and words faults.
+        QTest::newRow("cheie de doua ori") << campanieCu(R"({"id": "a", "data": "2025-06-02", "titlu": "unu", "titlu": "doi"})") << false;
+        QTest::newRow("retea de doua ori") << campanieCu(R"({"id": "a", "data": "2025-06-02", "pe_retea": {"x": {"text": "1"}, "x": {"text": "2"}}})") << false;
+        QTest::newRow("proportie de doua ori") << campanieCu(R"({"id": "a", "data": "2025-06-02", "film_feed": {"1.91:1": "a.mp4", "1,91:1": "b.mp4"}})") << false;
+        QTest::newRow("cheie cu evadare") << campanieCu(R"({"\u0069d": "a", "data": "2025-06-02"})") << false;
+        QTest::newRow("surogat singur") << campanieCu(R"({"id": "a", "data": "2025-06-02", "titlu": "\ud83c"})") << false;
+        QTest::newRow("utf8 stricat") << campanieCu(R"({"id": "a", "data": "2025-06-02", "titlu": "X"})").replace("\"X\"", "\"\xC3\x28\"") << false;
+        QTest::newRow("tab in text") << campanieCu("{\"id\": \"a\", \"data\": \"2025-06-02\", \"titlu\": \"a\tb\"}") << false;
+        QTest::newRow("bom") << QByteArray("\xEF\xBB\xBF") + campanieCu(R"({"id": "a", "data": "2025-06-02"})") << false;
+        QTest::newRow("numar prea mare") << campanieCu(R"({"id": "a", "data": "2025-06-02", "incadrari": {"x": [{"x": 1e400, "y": 0}]}})") << false;
+        QTest::newRow("numar fara zecimale") << campanieCu(R"({"id": "a", "data": "2025-06-02", "incadrari": {"x": [{"x": 1., "y": 0}]}})") << false;
+        QTest::newRow("adancime") << campanieCu(R"({"id": "a", "data": "2025-06-02"})", R"("adanc": )" + QString(100, u'[') + QString(100, u']')) << false;
+        QTest::newRow("gunoi la sfarsit") << campanieCu(R"({"id": "a", "data": "2025-06-02"})") + " x" << false;
+        QTest::newRow("virgula la final") << campanieCu(R"({"id": "a", "data": "2025-06-02",})") << false;
+        QTest::newRow("tip gresit") << campanieCu(R"({"id": "a", "data": "2025-06-02", "retele": ["facebook", 3]})") << false;
+        QTest::newRow("varianta gresita") << campanieCu(R"({"id": "a", "data": "2025-06-02", "pe_retea": {"myspace": {"text": 1}}})") << false;
+        QTest::newRow("zi gresita") << campanieCu(R"({"id": "a", "data": "31.09.2025"})") << false;
+        QTest::newRow("fara id") << campanieCu(R"({"data": "2025-06-02"})") << false;
+        QTest::newRow("gol") << QByteArray(" ") << false;
+    }
+    void decodorulIntrOTrecereCaCelGeneral()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, intrOTrecere);
+        const QString folder = m_firma + QStringLiteral("/01-vară");
+        if (text.isEmpty()) {
+            // A campaign as the application's own writer lays it out.
+            const LocFirma loc{m_principal + QStringLiteral("/Cafeneaua Ană"), QStringLiteral("Cafeneaua Ană"),
+                               QStringLiteral("Cafeneaua Ană")};
+            const QDateTime inceput(QDate(2025, 6, 2), QTime(9, 0));
+            const QString creat = creeazaCampanie(loc, QStringLiteral("Vară 🌞"), QStringLiteral("terasă"),
+                                                  QStringLiteral("portocaliu"), inceput, inceput.addDays(13), {2, 5},
+                                                  QStringLiteral("08:30"), {Retea::facebook, Retea::instagram});
+            text = continut(creat + QStringLiteral("/campanie.json"));
+            QVERIFY(text.contains("postari"));
+        }
+        const std::optional<Campanie> rapida = DecodorCampanie::decodeaza(text, folder);
+        QCOMPARE(rapida.has_value(), intrOTrecere);
+        std::optional<Campanie> generala;
+        try {
+            generala = Campanii::decodeazaGeneral(text, folder);
+        } catch (const Eroare &) {
+        }
+        if (rapida) {
+            QVERIFY(generala);
+            QCOMPARE(rapida->postari.size(), generala->postari.size());
+            for (qsizetype i = 0; i < rapida->postari.size(); ++i)
+                QVERIFY2(rapida->postari.at(i) == generala->postari.at(i), qPrintable(rapida->postari.at(i).id));
+            QVERIFY(*rapida == *generala);
+        }
     }
 
     void stareStricataNuOpresteCitirea_data()

@@ -1,4 +1,5 @@
 #include "capturi.h"
+#include "ceasdetest.h"
 #include "mediudetest.h"
 #include "style/arc.h"
 #include "style/contur.h"
@@ -31,7 +32,13 @@ class TestMeniuSectiuni : public QObject
 {
     Q_OBJECT
 
+    // Every animation of a test follows this clock.
+    std::unique_ptr<CeasDeTest> m_ceas;
+
 private slots:
+    void init() { m_ceas = std::make_unique<CeasDeTest>(); }
+    void cleanup() { m_ceas.reset(); }
+
     void textulInsignei_data()
     {
         QTest::addColumn<qint64>("numar");
@@ -169,8 +176,13 @@ private slots:
         QTest::mouseClick(&meniu, Qt::LeftButton, {}, meniu.cadruIntrare(Sectiune::statistici).center().toPoint());
         QCOMPARE(s, Sectiune::statistici);
         QCOMPARE(scrieri, 1);
-        // Halfway the capsule is between the two entries, then it settles on the new one.
-        QTRY_COMPARE(meniu.capsulaAleasa(), meniu.cadruIntrare(Sectiune::statistici));
+        // Early on the capsule is between the two entries, then it settles on the new one.
+        m_ceas->avanseaza(50);
+        const QRectF drum = meniu.capsulaAleasa();
+        QVERIFY(drum.left() > meniu.cadruIntrare(Sectiune::postari).left());
+        QVERIFY(drum.left() < meniu.cadruIntrare(Sectiune::statistici).left());
+        m_ceas->avanseaza(Arc::durataAlesMs() + CeasDeTest::cadru);
+        QCOMPARE(meniu.capsulaAleasa(), meniu.cadruIntrare(Sectiune::statistici));
 
         QTest::mouseClick(&meniu, Qt::LeftButton, {}, meniu.cadruIntrare(Sectiune::statistici).center().toPoint());
         QCOMPARE(scrieri, 2);
@@ -214,7 +226,8 @@ private slots:
 
         QTest::mouseMove(&meniu, meniu.cadruIntrare(Sectiune::calendar).center().toPoint());
         QCOMPARE(meniu.peste(), Sectiune::calendar);
-        QTRY_COMPARE(meniu.scaraIntrare(Sectiune::calendar), 1.14);
+        m_ceas->avanseaza(Arc::durataPesteMs() + CeasDeTest::cadru);
+        QCOMPARE(meniu.scaraIntrare(Sectiune::calendar), 1.14);
         QCOMPARE(meniu.lupa(), meniu.cadruIntrare(Sectiune::calendar));
         QCOMPARE(meniu.opacitateLupa(), 1.0);
         Capturi::fa(&meniu, QStringLiteral("meniu-sectiuni-lupa"));
@@ -223,15 +236,17 @@ private slots:
         meniu.intra(Sectiune::statistici);
         meniu.iese(Sectiune::calendar);
         QCOMPARE(meniu.peste(), Sectiune::statistici);
-        QTRY_COMPARE(meniu.lupa(), meniu.cadruIntrare(Sectiune::statistici));
+        m_ceas->avanseaza(Arc::durataPesteMs() + CeasDeTest::cadru);
+        QCOMPARE(meniu.lupa(), meniu.cadruIntrare(Sectiune::statistici));
         QCOMPARE(meniu.scaraIntrare(Sectiune::calendar), 1.0);
 
         // Leaving the row removes the magnifier and returns the entry to its size.
         QEvent iesire(QEvent::Leave);
         QCoreApplication::sendEvent(&meniu, &iesire);
         QCOMPARE(meniu.peste(), std::nullopt);
-        QTRY_COMPARE(meniu.opacitateLupa(), 0.0);
-        QTRY_COMPARE(meniu.scaraIntrare(Sectiune::statistici), 1.0);
+        m_ceas->avanseaza(Arc::durataPesteMs() + CeasDeTest::cadru);
+        QCOMPARE(meniu.opacitateLupa(), 0.0);
+        QCOMPARE(meniu.scaraIntrare(Sectiune::statistici), 1.0);
     }
 
     // Glowing outline.
@@ -318,7 +333,8 @@ private slots:
 
         lumina->setAprinsa(true);
         QVERIFY(lumina->ruleaza());
-        QTRY_COMPARE(lumina->opacitate(), 1.0);
+        m_ceas->avanseaza(500 + CeasDeTest::cadru);
+        QCOMPARE(lumina->opacitate(), 1.0);
         QVERIFY(std::abs(lumina->faza() - 0.5) < 1e-9);
         const QImage img = Capturi::fa(&fereastra, QStringLiteral("lumina-contur"));
         // The comet's head is half way round: on the bottom edge, near its right end.
@@ -332,9 +348,13 @@ private slots:
         lumina->setAprinsa(false);
         QVERIFY(!lumina->ruleaza());
         ceas = 2.5;
-        QTest::qWait(50);
+        // The comet stands still all through the fade.
+        m_ceas->avanseaza(250);
         QCOMPARE(lumina->faza(), 0.5);
-        QTRY_COMPARE(lumina->opacitate(), 0.0);
+        QVERIFY(lumina->opacitate() > 0);
+        m_ceas->avanseaza(250 + CeasDeTest::cadru);
+        QCOMPARE(lumina->faza(), 0.5);
+        QCOMPARE(lumina->opacitate(), 0.0);
 
         lumina->setAprinsa(true);
         QVERIFY(std::abs(lumina->faza() - 2.5 / 3.4) < 1e-9);

@@ -31,7 +31,6 @@
 #include <QStyle>
 #include <QTimer>
 
-using namespace AspectProvizoriu;
 using namespace std::chrono_literals;
 
 namespace {
@@ -52,14 +51,14 @@ QWidget *ecranInformativ(QLabel **titlu, QLabel **descriere, QStyle::StandardPix
                                                                           Qt::SmoothTransformation));
     ic->setAlignment(Qt::AlignHCenter);
     *titlu = new QLabel;
-    (*titlu)->setFont(afacad(26, QFont::DemiBold));
+    (*titlu)->setFont(AspectProvizoriu::afacad(26, QFont::DemiBold));
     (*titlu)->setAlignment(Qt::AlignHCenter);
     *descriere = new QLabel;
     (*descriere)->setWordWrap(true);
     (*descriere)->setAlignment(Qt::AlignHCenter);
     (*descriere)->setFixedWidth(460);
     QPalette stins = (*descriere)->palette();
-    stins.setColor(QPalette::WindowText, culoareTextStins());
+    stins.setColor(QPalette::WindowText, AspectProvizoriu::culoareTextStins());
     (*descriere)->setPalette(stins);
     l->addWidget(ic, 0, Qt::AlignHCenter);
     l->addSpacing(10);
@@ -96,11 +95,11 @@ QWidget *alegeFolderSimplu(const QString &titlu)
 // Stand-in for the opening screen: the businesses to open, most recently opened first.
 QWidget *deschidereSimpla(ContentView &cv, const QList<Firma *> &firme)
 {
-    auto *w = new Fundal;
+    auto *w = new AspectProvizoriu::Fundal;
     auto *l = new QVBoxLayout(w);
     l->addStretch();
     auto *titlu = new QLabel(QStringLiteral("Alege firma"));
-    titlu->setFont(afacad(26, QFont::DemiBold));
+    titlu->setFont(AspectProvizoriu::afacad(26, QFont::DemiBold));
     l->addWidget(titlu, 0, Qt::AlignHCenter);
     l->addSpacing(12);
     for (Firma *f : firme) {
@@ -126,7 +125,7 @@ QWidget *paginaSimpla(Firma *firma, ContentView &cv)
     l->setContentsMargins(32, 28, 32, 28);
     auto *titlu = new QLabel(firma->nume());
     titlu->setTextFormat(Qt::PlainText);
-    titlu->setFont(afacad(30, QFont::DemiBold));
+    titlu->setFont(AspectProvizoriu::afacad(30, QFont::DemiBold));
     l->addWidget(titlu);
     QPointer<ContentView> paza(&cv);
     auto *sectiuni = new MeniuSectiuni({[paza] { return paza ? paza->sectiune() : Sectiune::postari; },
@@ -198,7 +197,7 @@ ContentView::ContentView(DepozitFirme &depozit, ContAplicatie &cont, ServiciiRad
     , m_stiva(new QStackedLayout(this))
     , m_logare(new EcranLogare(cont))
 {
-    aplicaTema(this);
+    AspectProvizoriu::aplicaTema(this);
     setAutoFillBackground(true);
     // Every text inside spaced a little apart, unless a screen sets its own spacing.
     QFont spatiat = font();
@@ -216,7 +215,7 @@ ContentView::ContentView(DepozitFirme &depozit, ContAplicatie &cont, ServiciiRad
     m_alegereFolder->setMinimumSize(1280, 800);
 
     // The page area: the page in front of the dotted background.
-    m_principal = m_servicii.fundal ? m_servicii.fundal() : new Fundal;
+    m_principal = m_servicii.fundal ? m_servicii.fundal() : new AspectProvizoriu::Fundal;
     m_principal->setMinimumSize(1280, 800);
     m_zonaPaginii = new QStackedLayout(m_principal);
     m_faraFirma = construiesteFaraFirma();

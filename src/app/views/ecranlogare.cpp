@@ -15,7 +15,6 @@
 #include <QTimer>
 #include <QVariantAnimation>
 
-using namespace AspectProvizoriu;
 
 namespace {
 
@@ -151,7 +150,7 @@ void ButonApple::paintEvent(QPaintEvent *)
     if (InelFocus::arata(this))
         InelFocus::deseneaza(p, fata, 12);
 
-    const QFont font = sistem(17, QFont::DemiBold, 0.6);
+    const QFont font = AspectProvizoriu::sistem(17, QFont::DemiBold, 0.6);
     const QFontMetricsF fm(font);
     const QString t = text();
     constexpr qreal icoana = 18;
@@ -181,7 +180,7 @@ EcranLogare::EcranLogare(ContAplicatie &cont, QWidget *parinte)
     , m_mesaj(new QLabel)
 {
     setMinimumSize(1280, 800);
-    aplicaTema(this);
+    AspectProvizoriu::aplicaTema(this);
 
     auto *iconita = new QLabel;
     iconita->setPixmap(pictogramaAplicatiei(112, qApp->devicePixelRatio()));
@@ -194,25 +193,25 @@ EcranLogare::EcranLogare(ContAplicatie &cont, QWidget *parinte)
     iconita->setGraphicsEffect(umbra);
 
     auto *titlu = new QLabel(QStringLiteral("Corvalina Dezido"));
-    QFont fTitlu = afacad(38, QFont::DemiBold);
+    QFont fTitlu = AspectProvizoriu::afacad(38, QFont::DemiBold);
     fTitlu.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
     titlu->setFont(fTitlu);
 
     auto *explicatie =
         new QLabel(QStringLiteral("Intră cu contul tău Apple. Aplicația nu îți cere nicio parolă și nu păstrează niciuna."));
-    explicatie->setFont(sistem(16, QFont::Normal, 0.8));
+    explicatie->setFont(AspectProvizoriu::sistem(16, QFont::Normal, 0.8));
     explicatie->setWordWrap(true);
     explicatie->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     explicatie->setFixedWidth(440);
     explicatie->setFixedHeight(explicatie->heightForWidth(440));
     QPalette stins = explicatie->palette();
-    stins.setColor(QPalette::WindowText, culoareTextStins());
+    stins.setColor(QPalette::WindowText, AspectProvizoriu::culoareTextStins());
     explicatie->setPalette(stins);
 
     // The account's sentence, verbatim and as plain text; the box keeps its height when empty so
     // nothing above it moves when an error appears.
     m_mesaj->setTextFormat(Qt::PlainText);
-    m_mesaj->setFont(sistem(14, QFont::Normal, 0.8));
+    m_mesaj->setFont(AspectProvizoriu::sistem(14, QFont::Normal, 0.8));
     m_mesaj->setWordWrap(true);
     m_mesaj->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_mesaj->setFixedWidth(440);

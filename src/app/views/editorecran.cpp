@@ -42,7 +42,7 @@ QString filtruImagini()
         modele << QStringLiteral("*.") + ext << QStringLiteral("*.") + ext.toUpper();
     return QStringLiteral("Imagini (%1)").arg(modele.join(QLatin1Char(' ')));
 }
-constexpr qreal centruBlocY = 0.66;
+constexpr qreal centruBlocEditorY = 0.66;
 
 QList<QUrl> fisiereLocale(const QMimeData *date)
 {
@@ -570,7 +570,7 @@ void EditorEcran::aseaza()
     m_previzualizare->setGeometry(tot);
     const QSize bloc = m_mostraPin->sizeHint();
     QRect rb(QPoint(), bloc);
-    rb.moveCenter(QPoint(tot.width() / 2, qRound(tot.height() * centruBlocY)));
+    rb.moveCenter(QPoint(tot.width() / 2, qRound(tot.height() * centruBlocEditorY)));
     m_mostraPin->setGeometry(rb);
     const int latime = std::min(1100, tot.width() - 40);
     const int inaltime = m_panou->sizeHint().height();

@@ -4,11 +4,11 @@
 #include "app/gardapin.h"
 #include "app/views/desenecran.h"
 #include "app/views/randpuncte.h"
+#include "platform/amanare.h"
 #include "platform/eroare.h"
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -136,7 +136,7 @@ bool IntroducerePin::laTasta(QKeyEvent *e)
         return true;
     m_cifre.append(c);
     if (m_cifre.size() == 4)
-        QTimer::singleShot(asteptareVerificareMs, this, &IntroducerePin::trimite);
+        Amanare::dupa(std::chrono::milliseconds(asteptareVerificareMs), this, [this] { trimite(); });
     return true;
 }
 
@@ -188,7 +188,7 @@ void IntroducerePin::gresit(const QString &text)
     actualizeaza();
     m_tremur->stop();
     m_tremur->start();
-    QTimer::singleShot(durataTremurMs, this, [this] {
+    Amanare::dupa(std::chrono::milliseconds(durataTremurMs), this, [this] {
         m_tremur->stop();
         m_puncte->setDeplasare(0);
     });

@@ -22,7 +22,7 @@ constexpr int margineLaterala = 60;
 constexpr int latimeMaxima = 900;
 constexpr int inaltimeMaxima = 520;
 constexpr int spatiuSiglaNume = 12;
-constexpr int distantaDeJos = 36;
+constexpr int distantaInapoiDeJos = 36;
 
 QFont fontNume()
 {
@@ -180,6 +180,6 @@ void PaginaConturi::aseazaInapoi()
     if (!m_inapoi)
         return;
     const QSize m = m_inapoi->sizeHint();
-    m_inapoi->setGeometry((width() - m.width()) / 2, height() - distantaDeJos - m.height(), m.width(), m.height());
+    m_inapoi->setGeometry((width() - m.width()) / 2, height() - distantaInapoiDeJos - m.height(), m.width(), m.height());
     m_inapoi->raise();
 }
