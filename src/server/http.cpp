@@ -62,6 +62,14 @@ QString textTransport(QNetworkReply::NetworkError eroare)
 
 } // namespace
 
+std::optional<QByteArray> Http::Raspuns::antet(const QByteArray &nume) const
+{
+    for (const auto &[numeAntet, valoare] : antete)
+        if (numeAntet.compare(nume, Qt::CaseInsensitive) == 0)
+            return valoare;
+    return std::nullopt;
+}
+
 QNetworkAccessManager &Http::manager()
 {
     if (!managerFolosit()) {
@@ -164,6 +172,7 @@ QCoro::Task<Http::Raspuns> asteapta(QNetworkReply *raspuns)
     Http::Raspuns rezultat;
     rezultat.status = status.toInt();
     rezultat.corp = raspuns->readAll();
+    rezultat.antete = raspuns->rawHeaderPairs();
     if (raspuns->error() == QNetworkReply::OperationCanceledError || raspuns->error() == QNetworkReply::TimeoutError)
         throw Http::EroareTransport(textTransport(raspuns->error()));
     co_return rezultat;
