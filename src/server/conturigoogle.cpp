@@ -15,9 +15,9 @@ namespace {
 
 using TexteServer::s;
 
-// A name the interface returned, such as accounts/123, used as path segments: each piece must
-// be a plain identifier, and is percent-encoded on its own.
-std::optional<QString> caleDinNumeResursa(const QString &numeResursa, const QString &prefix)
+} // namespace
+
+std::optional<QString> Conturi::caleDinNumeResursa(const QString &numeResursa, const QString &prefix)
 {
     static const QRegularExpression forma(QStringLiteral("^[A-Za-z0-9_-]+$"));
     if (!numeResursa.startsWith(prefix + QLatin1Char('/')))
@@ -28,7 +28,12 @@ std::optional<QString> caleDinNumeResursa(const QString &numeResursa, const QStr
     return prefix + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(id));
 }
 
-} // namespace
+void Conturi::anteteLinkedIn(QNetworkRequest &cerere, const QString &cheie)
+{
+    cerere.setRawHeader("Authorization", "Bearer " + cheie.toUtf8());
+    cerere.setRawHeader("LinkedIn-Version", "202606");
+    cerere.setRawHeader("X-Restli-Protocol-Version", "2.0.0");
+}
 
 QCoro::Task<QJsonObject> Conturi::cerereGoogle(QUrl adresa, QUuid idSeif, Retea retea)
 {
@@ -56,9 +61,7 @@ QCoro::Task<QJsonObject> Conturi::cerereLinkedIn(QUrl adresa, QUuid idSeif)
 {
     const QString token = co_await cheieDeAcces(idSeif, Retea::linkedin);
     QNetworkRequest cerere = Http::cerere(adresa);
-    cerere.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-    cerere.setRawHeader("LinkedIn-Version", "202606");
-    cerere.setRawHeader("X-Restli-Protocol-Version", "2.0.0");
+    anteteLinkedIn(cerere, token);
     const Http::Raspuns raspuns = co_await Http::trimite(cerere, "GET");
     const QJsonObject obiect = QJsonDocument::fromJson(raspuns.corp).object();
     if (raspuns.status == 200)

@@ -3,8 +3,11 @@
 #include "model/retea.h"
 
 #include <QJsonObject>
+#include <QNetworkRequest>
+#include <QString>
 #include <QUrl>
 #include <QUuid>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 // Who a Google (YouTube, Business Profile) or LinkedIn token belongs to, and the authorised
@@ -15,6 +18,12 @@ namespace Conturi {
 QCoro::Task<QJsonObject> cerereGoogle(QUrl adresa, QUuid idSeif, Retea retea);
 // GET with the LinkedIn token and the LinkedIn protocol headers.
 QCoro::Task<QJsonObject> cerereLinkedIn(QUrl adresa, QUuid idSeif);
+// Sets the bearer token and the interface version headers that every LinkedIn request carries.
+void anteteLinkedIn(QNetworkRequest &cerere, const QString &cheie);
+
+// A resource name that Google returned (such as accounts/123) as path text: "prefix/" and one
+// plain identifier, percent-encoded on its own. None for a name of any other shape.
+std::optional<QString> caleDinNumeResursa(const QString &numeResursa, const QString &prefix);
 
 // Store the YouTube channel, the Business Profile locations, the administered LinkedIn page.
 QCoro::Task<> aduceCanalYouTube(QUuid idSeif);

@@ -62,6 +62,14 @@ QString textTransport(QNetworkReply::NetworkError eroare)
 
 } // namespace
 
+std::optional<QByteArray> Http::Raspuns::antet(const QByteArray &nume) const
+{
+    for (const auto &[numeAntet, valoare] : antete)
+        if (numeAntet.compare(nume, Qt::CaseInsensitive) == 0)
+            return valoare;
+    return std::nullopt;
+}
+
 QNetworkAccessManager &Http::manager()
 {
     if (!managerFolosit()) {
@@ -193,6 +201,7 @@ QCoro::Task<Http::Raspuns> asteapta(QNetworkReply *raspuns)
     Http::Raspuns rezultat;
     rezultat.status = status.toInt();
     rezultat.corp = std::move(citire->corp);
+    rezultat.antete = raspuns->rawHeaderPairs();
     if (raspuns->error() == QNetworkReply::OperationCanceledError || raspuns->error() == QNetworkReply::TimeoutError)
         throw Http::EroareTransport(textTransport(raspuns->error()));
     co_return rezultat;

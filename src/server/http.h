@@ -3,9 +3,12 @@
 #include "platform/eroare.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QNetworkRequest>
 #include <QString>
 #include <QUrl>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 class QIODevice;
@@ -32,6 +35,10 @@ struct Raspuns
 {
     int status = 0; // 0: not an HTTP reply
     QByteArray corp;
+    QList<QPair<QByteArray, QByteArray>> antete;
+
+    // The value of a reply header, its name compared without case; none when it is absent.
+    std::optional<QByteArray> antet(const QByteArray &nume) const;
 };
 
 // The shared access manager (the demo build's answering service once the demo has started).

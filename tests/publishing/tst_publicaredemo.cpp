@@ -7,8 +7,12 @@
 #include "publishing/publicarefacebook.h"
 #include "publishing/publicareinstagram.h"
 #include "publishing/publicarethreads.h"
+#include "model/firma.h"
+#include "publishing/publicareacum.h"
 #include "server/demo.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QJsonArray>
 
 // In the demo build the publishers reach no network: the answering service refuses them and the
@@ -35,6 +39,52 @@ private slots:
                                 {"paginiAlese", QJsonArray{"101"}}});
         for (Retea retea : {Retea::instagram, Retea::threads})
             scrieInSeif(m_firma, retea, QJsonObject{{"access_token", "IGQWRcont0123456789abcdef"}, {"cont", QJsonObject{{"id", "2601"}}}});
+        const double acum = double(QDateTime::currentMSecsSinceEpoch());
+        scrieInSeif(m_firma, Retea::linkedin,
+                    QJsonObject{{"access_token", "AQVlinkedin0123456789"}, {"primitLa", acum}, {"expires_in", 86400},
+                                {"pagina", QJsonObject{{"id", "urn:li:organization:2414183"}}}});
+        scrieInSeif(m_firma, Retea::googleBusiness,
+                    QJsonObject{{"access_token", "ya29.google0123456789"}, {"primitLa", acum}, {"expires_in", 3600},
+                                {"locatii", QJsonArray{QJsonObject{{"cont", "accounts/7"}, {"id", "locations/1"}, {"nume", "Brașov"}}}},
+                                {"alese", QJsonArray{"locations/1"}}});
+        scrieInSeif(m_firma, Retea::tiktok, QJsonObject{{"access_token", "act.tiktok0123456789"}});
+        scrieInSeif(m_firma, Retea::telegram, QJsonObject{{"access_token", "123:bot-demo"}, {"canal", QJsonObject{{"id", "@cofetaria"}}}});
+    }
+
+    // Hosting is a send to the own server, which the demo refuses, so every network that fetches
+    // photos by address reads the demo's sentence; those that send files read their own.
+    void publicareaAcumDaCateUnRezultatPeRetea()
+    {
+        ServerDeTest server;
+        toateInterfeteleSpre(server.adresa());
+        qputenv("CORVALINA_GOOGLE_BUSINESS", server.adresa().toString().toUtf8());
+        qputenv("CORVALINA_TELEGRAM", server.adresa().toString().toUtf8());
+        DormitorDeTest dormitor;
+        QTemporaryDir dosar;
+        const QString cale = dosar.filePath("tort.jpg");
+        QFile f(cale);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("\xFF\xD8\xFF\xE0 tort \xFF\xD9");
+        f.close();
+        const QList<ImaginePregatita> foto{{cale, 1080, 1080}};
+        Firma firma(QStringLiteral("Cofetăria Dulce"), {}, m_firma);
+        const QMap<Retea, QList<ImaginePregatita>> imagini{{Retea::telegram, foto},    {Retea::facebook, foto}, {Retea::linkedin, foto},
+                                                           {Retea::googleBusiness, foto}, {Retea::tiktok, foto},   {Retea::instagram, foto}};
+
+        const QList<RezultatPublicare> rezultate =
+            asteapta(publicaAcum(imagini, {}, firma, std::nullopt, {}, std::nullopt));
+
+        const QString demo = QStringLiteral("În versiunea demo nu se trimite nimic pe internet.");
+        QList<RezultatPublicare> asteptate;
+        for (const auto &[retea, eroare] : QList<QPair<Retea, QString>>{{Retea::facebook, demo},
+                                                                       {Retea::instagram, demo},
+                                                                       {Retea::tiktok, demo},
+                                                                       {Retea::linkedin, "LinkedIn nu a răspuns. Încearcă din nou."},
+                                                                       {Retea::googleBusiness, demo},
+                                                                       {Retea::telegram, "Telegram a refuzat: cod 503."}})
+            asteptate << RezultatPublicare{retea, std::nullopt, eroare, false, {}};
+        QCOMPARE(rezultate, asteptate);
+        QVERIFY(server.cereri().isEmpty());
     }
 
     void publicatoriiPrimescRefuzul_data()
