@@ -6,9 +6,11 @@
 #include "platform/setari.h"
 #include "publishing/publicarefacebook.h"
 #include "publishing/publicareinstagram.h"
+#include "publishing/publicaretiktok.h"
 #include "publishing/publicarethreads.h"
 #include "model/firma.h"
 #include "publishing/publicareacum.h"
+#include "server/conturi.h"
 #include "server/demo.h"
 
 #include <QDateTime>
@@ -120,6 +122,17 @@ private slots:
             primit = textulErorii(publicaThreads(m_firma, fotografii, text));
 
         QCOMPARE(primit, eroare);
+        QVERIFY(server.cereri().isEmpty());
+    }
+
+    // TikTok's host is refused like every other and the code table words the refusal.
+    void tiktokPrimesteRefuzul()
+    {
+        ServerDeTest server;
+        toateInterfeteleSpre(server.adresa());
+        scrieInSeif(m_firma, Retea::tiktok,
+                    QJsonObject{{"access_token", "act.demo0123456789"}, {"primitLa", Conturi::acumMs()}, {"expires_in", 86400}});
+        QCOMPARE(textulErorii(PublicareTikTok::citesteInfoCont(m_firma)), QStringLiteral("TikTok a refuzat cererea (503)."));
         QVERIFY(server.cereri().isEmpty());
     }
 };

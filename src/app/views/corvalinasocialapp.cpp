@@ -17,6 +17,8 @@
 #include "model/firma.h"
 #include "model/foldere.h"
 #include "notifications/notificaripublicare.h"
+#include "publishing/tiktoklaora.h"
+#include "views/tiktok/ecrantiktok.h"
 #include "style/stilgrafit.h"
 #include "style/tema.h"
 
@@ -51,6 +53,14 @@
 
 namespace {
 
+QCoro::Task<> verificaProgramarileFirmelor(Bucle::ListaFirme lista)
+{
+    QList<TikTokLaOra::FirmaVerificata> firme;
+    for (const Bucle::IntrareFirma &f : lista)
+        firme.append({f.id, f.nume, f.folder});
+    co_await TikTokLaOra::verificaProgramarile(firme);
+}
+
 // Where the areas that are not part of the shell plug in. Each line names the operation it stands
 // for; an area that lands adds its line here.
 void conecteazaServiciile()
@@ -59,6 +69,10 @@ void conecteazaServiciile()
     CorvalinaSocialApp::serviciiPornire().instaleazaDelegatulNotificarilor = [] {
         NotificariPublicare::comun().instaleaza();
     };
+
+    TikTokLaOra::legaturi().deschideEcran = &EcranTikTok::deschide;
+    NotificariPublicare::comun().seteazaDeschidereTikTok(&TikTokLaOra::deschideConfirmarea);
+    CorvalinaSocialApp::operatiiFundal().verificaProgramari = &verificaProgramarileFirmelor;
 
     ServiciiRadacina &radacina = CorvalinaSocialApp::serviciiRadacina();
     radacina.prelungesteInstagram = &Conturi::prelungesteInstagram;
