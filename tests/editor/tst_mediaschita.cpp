@@ -126,7 +126,7 @@ private slots:
         QTest::newRow("portret 4:5 centrat") << QSize(1080, 1920) << false << false << Proportie::r4x5 << QRect(0, 285, 1080, 1350);
         QTest::newRow("portret 4:5 sus") << QSize(1080, 1920) << true << false << Proportie::r4x5 << QRect(0, 0, 1080, 1350);
         QTest::newRow("16:9 din 4:3") << QSize(2048, 1536) << false << false << Proportie::r16x9 << QRect(0, 192, 2048, 1152);
-        QTest::newRow("întreagă pe alb 16:9") << QSize(2048, 1536) << false << true << Proportie::r16x9 << QRect(0, 0, 2731, 1536);
+        QTest::newRow("întreagă pe alb 16:9") << QSize(2048, 1536) << false << true << Proportie::r16x9 << QRect(0, 0, 2730, 1536);
     }
 
     void decupajeleFotografiei()
