@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int maximFotografiiSchita = 20;
-
 template<typename T>
 bool schitaEgal(const T &a, const T &b)
 {
@@ -55,49 +53,6 @@ bool schitaAceiasiPlayeriPeChei(const PlayerePeFisier &a, const PlayerePeFisier 
 {
     return std::equal(a.keyValueBegin(), a.keyValueEnd(), b.keyValueBegin(), b.keyValueEnd(),
                       [](const auto &x, const auto &y) { return x.first == y.first && x.second.data() == y.second.data(); });
-}
-
-bool schitaFisierFilm(const QString &cale)
-{
-    const QString extensie = QFileInfo(cale).suffix().toLower();
-    return extensie == QLatin1String("mp4") || extensie == QLatin1String("mov") || extensie == QLatin1String("m4v");
-}
-
-// The four results of preparing one photo, made off the GUI thread.
-struct FotografiePregatita
-{
-    ImaginePregatita pregatita;
-    QMap<Proportie, QImage> decupaje;
-    QImage intreaga;
-    QRectF zona;
-};
-
-std::optional<FotografiePregatita> pregatesteFotografiaInFundal(const QString &cale, bool sus, bool peFundal)
-{
-    FotografiePregatita rezultat;
-    try {
-        rezultat.pregatita = ImaginePregatita::pregatesteFisier(cale);
-    } catch (const Eroare &) {
-        return std::nullopt;
-    }
-    const std::optional<QImage> imagine = incarcaImagine(rezultat.pregatita.fisier);
-    if (!imagine)
-        return std::nullopt;
-    rezultat.intreaga = *imagine;
-    rezultat.zona = peFundal ? QRectF(0, 0, 1, 1) : zonaDeAtentie(*imagine);
-    for (Proportie p : toateProportiile()) {
-        if (peFundal) {
-            if (const auto cu = completeazaCuAlb(*imagine, raport(p)))
-                rezultat.decupaje.insert(p, *cu);
-            continue;
-        }
-        const QRect dreptunghi =
-            dreptunghiDeBaza(imagine->width(), imagine->height(), raport(p), rezultat.zona, sus).toRect();
-        const QImage decupaj = imagine->copy(dreptunghi);
-        if (!decupaj.isNull())
-            rezultat.decupaje.insert(p, decupaj);
-    }
-    return rezultat;
 }
 
 } // namespace
@@ -440,28 +395,6 @@ bool SchitaPostare::areFilmFeed(Retea retea) const
     return m_tip == TipMedia::foto && m_tinteFilmFeed.contains(retea);
 }
 
-void SchitaPostare::alegeSecundaStory(double secunda)
-{
-    setStorySecunda(secunda);
-    if (!m_story)
-        return;
-    const quint64 cerere = ++m_cerereStory;
-    auto sarcina = [](QPointer<SchitaPostare> schita, quint64 cerere, QString fisier, double secunda) -> QCoro::Task<> {
-        auto cadru = [fisier, secunda]() -> std::optional<QImage> {
-            try {
-                return Film::cadruLa(fisier, secunda, QSize(1080, 1920));
-            } catch (const Film::EroareFilm &) {
-                return std::nullopt;
-            }
-        };
-        std::optional<QImage> imagine = co_await Film::inFundal(std::move(cadru));
-        if (!imagine || imagine->isNull() || !schita || schita->m_cerereStory != cerere)
-            co_return;
-        schita->setStoryCopertaNoua(imagine);
-    };
-    sarcina(QPointer<SchitaPostare>(this), cerere, *m_story, secunda);
-}
-
 std::optional<FotoSchita> SchitaPostare::fotografiaAratata() const
 {
     if (m_fotografii.isEmpty())
@@ -516,119 +449,4 @@ void SchitaPostare::refaPlayerul()
     QSharedPointer<PlayerFilm> player(new PlayerFilm(m_video->fisier), &QObject::deleteLater);
     player->porneste();
     setPlayerPrevizualizare(player);
-}
-
-void SchitaPostare::adaugaFisier(const QString &cale, bool sus, bool peFundal, const QMap<Retea, Incadrare> &incadrari,
-                                 std::optional<int> indexCampanie)
-{
-    if (schitaFisierFilm(cale)) {
-        incarcaFilmul(cale);
-        return;
-    }
-    QImageReader cititor(cale);
-    cititor.setAutoTransform(true);
-    const QImage imagine = cititor.read();
-    if (imagine.isNull()) {
-        setEroareMaterial(QFileInfo(cale).isReadable()
-                              ? QStringLiteral("Fișierul nu e o fotografie sau un film pe care aplicația îl poate deschide.")
-                              : QStringLiteral("Fișierul nu se poate citi: aplicația nu are acces la discul pe care stă "
-                                               "(Setări de sistem → Confidențialitate)."));
-        return;
-    }
-    setEroareMaterial(std::nullopt);
-    stergeFilmul();
-    setTip(TipMedia::foto);
-    if (m_fotografii.size() >= maximFotografiiSchita)
-        return;
-
-    FotoSchita foto;
-    foto.id = QUuid::createUuid();
-    foto.imagine = imagine;
-    foto.incadrari = peFundal ? QMap<Retea, Incadrare>() : incadrari;
-    foto.indexCampanie = indexCampanie;
-    foto.sursa = cale;
-    QList<FotoSchita> noua = m_fotografii;
-    noua.append(foto);
-    setFotografii(noua);
-    setFotoAratata(foto.id);
-    pregatesteFotografia(foto.id, cale, sus, peFundal);
-}
-
-void SchitaPostare::pregatesteFotografia(const QUuid &id, const QString &cale, bool sus, bool peFundal)
-{
-    auto sarcina = [](QPointer<SchitaPostare> schita, QUuid id, QString cale, bool sus, bool peFundal) -> QCoro::Task<> {
-        auto lucru = [cale, sus, peFundal] { return pregatesteFotografiaInFundal(cale, sus, peFundal); };
-        std::optional<FotografiePregatita> rezultat = co_await Film::inFundal(std::move(lucru));
-        if (!rezultat || !schita)
-            co_return;
-        // Found again by id: the photo may have moved, or be gone, while it was being prepared.
-        QList<FotoSchita> fotografii = schita->m_fotografii;
-        const auto foto = std::find_if(fotografii.begin(), fotografii.end(), [&id](const FotoSchita &f) { return f.id == id; });
-        if (foto == fotografii.end())
-            co_return;
-        foto->pregatita = rezultat->pregatita;
-        foto->decupaje = rezultat->decupaje;
-        foto->intreaga = rezultat->intreaga;
-        foto->zona = rezultat->zona;
-        foto->sus = sus;
-        foto->peFundal = peFundal;
-        schita->setFotografii(fotografii);
-    };
-    sarcina(QPointer<SchitaPostare>(this), id, cale, sus, peFundal);
-}
-
-void SchitaPostare::stergeFilmul()
-{
-    if (m_video)
-        VideoPregatit::stergeVariantele(m_video->fisier);
-    setVideo(std::nullopt);
-    setSursaFilm(std::nullopt);
-    setIncadrariFilm({});
-    setCadruVideo(std::nullopt);
-    setBanda({});
-    setCopertaCadru(std::nullopt);
-    setCaStory(false);
-    if (!m_copertaProprie)
-        setFolosesteProprie(false);
-}
-
-void SchitaPostare::incarcaFilmul(const QString &cale)
-{
-    setSeIncarca(true);
-    auto sarcina = [](QPointer<SchitaPostare> schita, QString cale) -> QCoro::Task<> {
-        std::optional<VideoPregatit::Pregatire> pregatire;
-        std::optional<QString> eroare;
-        try {
-            pregatire = co_await VideoPregatit::pregateste(cale);
-        } catch (const Eroare &e) {
-            eroare = e.errorDescription();
-        }
-        if (!schita)
-            co_return;
-        if (!pregatire) {
-            schita->setEroareMaterial(QFileInfo(cale).isReadable()
-                                          ? QStringLiteral("Filmul nu s-a putut deschide: ") + eroare.value_or(QString())
-                                          : QStringLiteral("Filmul nu se poate citi: aplicația nu are acces la discul pe "
-                                                           "care stă (Setări de sistem → Confidențialitate)."));
-            schita->setSeIncarca(false);
-            co_return;
-        }
-        schita->setEroareMaterial(std::nullopt);
-        schita->stergeFilmul();
-        schita->setFotografii({});
-        schita->setFotoAratata(std::nullopt);
-        schita->setCadruVideo(pregatire->coperta);
-        schita->setVideo(pregatire->video);
-        schita->setSursaFilm(cale);
-        schita->setTip(TipMedia::video);
-        schita->setOrientare(pregatire->video.latime >= pregatire->video.inaltime ? OrientareVideo::orizontal
-                                                                                  : OrientareVideo::vertical);
-        QSet<Retea> alese = schita->m_alese;
-        alese.subtract(schita->reteleFaraFilm());
-        schita->m_alese = alese;
-        emit schita->aleseChanged();
-        schita->setCopertaCadru(pregatire->coperta);
-        schita->setSeIncarca(false);
-    };
-    sarcina(QPointer<SchitaPostare>(this), cale);
 }

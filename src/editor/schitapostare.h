@@ -3,6 +3,7 @@
 #include "editor/modpublicare.h"
 #include "editor/tipmedia.h"
 #include "model/campanie.h"
+#include "model/instantaneupostare.h"
 #include "model/proportie.h"
 #include "model/retea.h"
 #include "model/schita.h"
@@ -23,6 +24,8 @@
 #include <QUuid>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -300,6 +303,52 @@ public:
     // Replaces the preview player after every change of the film.
     void refaPlayerul();
 
+    // The film and its cover. Removing deletes the prepared copy and every variant made from it.
+    void stergeFilmul();
+    // The film of a film post, all photos of a photo post.
+    void stergeMaterialul();
+    // The frame at that second becomes the cover; only the latest choice lands.
+    void alegeSecundaCoperta(double secunda);
+    // An image file of the user's own becomes the cover; a file that is no image changes nothing.
+    void incarcaCopertaProprie(const QString &cale);
+    // The cover that leaves with the film: the own image in use, else the frame at
+    // `secundaCoperta` at full size. Throws Film::EroareFilm when that frame cannot be made.
+    QCoro::Task<std::optional<QImage>> copertaFilmului();
+    // Opens the story-cover choice and, the first time, measures the story film and takes its
+    // strip of 12 frames.
+    QCoro::Task<> pregatesteStory();
+
+    // Framings clamped so the network's crop stays inside the prepared photo or film frame.
+    void seteazaIncadrareFoto(const QUuid &id, Retea retea, const std::optional<Incadrare> &incadrare);
+    void seteazaIncadrareFilm(Retea retea, const std::optional<Incadrare> &incadrare);
+    void schimbaInEditare(const std::optional<Retea> &retea) { setInEditare(retea); }
+
+    // A campaign post's ready-made media: feed films with their covers and players, and the
+    // photo sets already made in one proportion.
+    // Files that lie outside `folderCampanie` once links are resolved count as missing.
+    void incarcaFilmeFeed(const PostareCampanie &postare, const QString &folderCampanie, const QUuid &idSeif);
+    void incarcaFotografiiFormat(const PostareCampanie &postare, const QString &folderCampanie);
+    void opresteFilmeFeed();
+
+    // Empties the post's content, keeping the working settings and the film.
+    void goleste();
+    // A new post: no film, default networks, kind and mode.
+    void reseteaza();
+    // Fills the draft from a campaign post. Media that lie outside the campaign folder once links
+    // are resolved count as missing.
+    void incarcaDinCampanie(const PostareCampanie &postare, const Campanie &campanie, const QUuid &idSeif);
+    // One text for the editable content: equal texts mean nothing to save.
+    QString semnatura() const;
+    bool areModificariNesalvate() const;
+    InstantaneuPostare instantaneu() const;
+
+    // How a film file becomes a prepared copy; tests hold it back to order its arrival.
+    using PregatireFilm = std::function<QCoro::Task<VideoPregatit::Pregatire>(QString)>;
+    void folosestePregatireFilm(PregatireFilm pregatire) { m_pregatireFilm = std::move(pregatire); }
+    // The networks that get one of the post's feed films, with the result key of each.
+    using CalculTinteFilmFeed = std::function<TintePeRetea(const FisierePeProportie &, const QList<Retea> &, const QUuid &)>;
+    static void folosesteTinteFilmFeed(CalculTinteFilmFeed calcul);
+
 signals:
     void tipChanged();
     void orientareChanged();
@@ -357,8 +406,10 @@ private:
     template<typename T>
     void atribuie(T &camp, const T &valoare, void (SchitaPostare::*semnal)(), bool (*egal)(const T &, const T &));
     void pregatesteFotografia(const QUuid &id, const QString &cale, bool sus, bool peFundal);
-    void incarcaFilmul(const QString &cale);
-    void stergeFilmul();
+    QCoro::Task<> incarcaFilmul(QString cale, quint64 intrare);
+    void porneseCopertaDinCadru();
+    void adaugaFotografieFormat(Proportie proportie, const QString &cale, const QString &folderCampanie);
+    void anuleazaSarcinaStoryGolire();
 
     TipMedia m_tip = TipMedia::foto;
     OrientareVideo m_orientare = OrientareVideo::vertical;
@@ -411,9 +462,24 @@ private:
     bool m_caStory = false;
     std::optional<QString> m_semnaturaSalvata;
     ProportiiPeRetea m_proportiiAlese;
-    // Bumped for every story-cover request; a frame arriving for an older one is dropped.
-    quint64 m_cerereStory = 0;
+    // Cancelling sets the token; the task looks at it when its result arrives.
+    std::shared_ptr<bool> m_sarcinaStory;
+    std::shared_ptr<bool> m_sarcinaCadru;
+    // Media intake is numbered: a later import, reset or campaign load makes a running film
+    // loading stale, and a stale loading changes nothing.
+    quint64 m_intrareMedia = 0;
+    quint64 m_ultimulFilm = 0;
+    // Bumped by every emptying: story work started before it lands nowhere.
+    quint64 m_golire = 0;
+    PregatireFilm m_pregatireFilm;
 };
+
+// A photo as shown: orientation applied, scaled to fit 2,048 pixels. None when it is no image.
+std::optional<QImage> citesteImagineAfisare(const QString &cale);
+
+// The framing stored for a network: zoom kept between 1 and 3 and the crop of `proportie` pulled
+// back inside the `latime` x `inaltime` frame.
+Incadrare incadrareLimitata(int latime, int inaltime, Proportie proportie, const Incadrare &ceruta);
 
 // The proposed moment of a new post: the first whole hour that lies more than 30 minutes after
 // `acum`, on the local wall clock (past a skipped hour, the first moment after it).

@@ -88,8 +88,13 @@ VideoPregatit::Pregatire pregatesteSincron(const QString &cale)
     const QString copie = folder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
                           + QLatin1Char('.') + extensie;
     QFile sursa(cale);
-    if (!sursa.copy(copie))
-        throw EroareFisier(QStringLiteral("Filmul nu a putut fi copiat: %1").arg(sursa.errorString()));
+    if (!sursa.copy(copie)) {
+        const QString mesaj = QStringLiteral("Filmul nu a putut fi copiat: %1").arg(sursa.errorString());
+        const QFileInfo info(cale);
+        if (info.exists() && !info.isReadable())
+            throw EroareFaraPermisiune(mesaj);
+        throw EroareFisier(mesaj);
+    }
     {
         // The copy is new whatever the source's age, so the 12-hour clean-up leaves it alone.
         QFile fisier(copie);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/campanie.h"
+#include "platform/eroare.h"
 
 #include <QImage>
 #include <QPointF>
@@ -12,6 +13,14 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+
+// A file the system refused to read for lack of permission: the user must grant access, not fix
+// the file.
+class EroareFaraPermisiune : public EroareFisier
+{
+public:
+    using EroareFisier::EroareFisier;
+};
 
 // A film copied into the private temporary folder and measured, ready for upload. Every file this
 // type makes or deletes lies in that folder: the user's own films are only ever read.
