@@ -1,6 +1,7 @@
 #include "editor/ordine.h"
 #include "editor/proportiiretele.h"
 #include "editor/schitapostare.h"
+#include "scheduling/reteleprogramare.h"
 
 #include "platform/film/infundal.h"
 #include "platform/fisiere.h"
@@ -18,7 +19,7 @@ constexpr QChar separatorVarianta(0x00A6);
 
 SchitaPostare::CalculTinteFilmFeed &calculTinteFilmFeed()
 {
-    static SchitaPostare::CalculTinteFilmFeed calcul;
+    static SchitaPostare::CalculTinteFilmFeed calcul = &Programare::reteleProgramabile;
     return calcul;
 }
 

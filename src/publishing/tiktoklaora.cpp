@@ -9,10 +9,12 @@
 #include "platform/fisiere.h"
 #include "platform/setari.h"
 #include "platform/text.h"
+#include "scheduling/jurnalpublicari.h"
 #include "scheduling/programare.h"
 #include "server/demo.h"
 #include "server/seif.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <cmath>
 #include <QJsonDocument>
@@ -48,17 +50,19 @@ bool reinnoireTikTok(const QUuid &firma)
     }
 }
 
-// The log of published posts records a post confirmed from this computer; plugged in where the
-// log's own entry for it lands.
-void jurnalTikTokDePeMac(const RezultatPublicare &, const QString &, const QString &, const QDateTime &,
-                         const QString &, const QString &)
+// The server's published results go into the business's log, each tied to its campaign post.
+void jurnalTikTokDinProgramari(const std::optional<QString> &folderFirma, const QList<ProgramareServer> &programari)
 {
-}
-
-// The log records what the server published for the business's jobs; plugged in where the log's
-// own entry for jobs lands.
-void jurnalTikTokDinProgramari(const QUuid &, const std::optional<QString> &, const QList<ProgramareServer> &)
-{
+    if (!folderFirma || programari.isEmpty())
+        return;
+    QMap<QString, JurnalPublicari::DinCampanie> dinCampanie;
+    for (const Campanie &campanie : Campanii::citesteToate().first) {
+        const QString numeFolder = QFileInfo(QDir::cleanPath(campanie.folder)).fileName();
+        for (const PostareCampanie &postare : campanie.postari)
+            dinCampanie.insert(Programare::idProgramare(campanie.folder, postare.id),
+                               {numeFolder, postare.id, postare.titlu});
+    }
+    JurnalPublicari::adaugaDinProgramare(programari, dinCampanie, folderFirma);
 }
 
 } // namespace
@@ -254,8 +258,9 @@ void TikTokLaOra::noteazaConfirmarea(const RezultatPublicare &rezultat, const Co
     salveazaConfirmate(deja);
     // Without a working folder the log has nowhere to write.
     if (confirmare.folderFirma)
-        jurnalTikTokDePeMac(rezultat, confirmare.titlu, *confirmare.folderFirma, QDateTime::currentDateTime(),
-                            confirmare.folderCampanie, confirmare.idPostare);
+        JurnalPublicari::adaugaDePeMac({rezultat}, confirmare.titlu, confirmare.folderFirma,
+                                       QDateTime::currentDateTime(),
+                                       std::make_pair(confirmare.folderCampanie, confirmare.idPostare));
 }
 
 QCoro::Task<> TikTokLaOra::verificaProgramarile(QList<FirmaVerificata> firme)
@@ -266,7 +271,7 @@ QCoro::Task<> TikTokLaOra::verificaProgramarile(QList<FirmaVerificata> firme)
         QList<ProgramareServer> programari;
         try {
             programari = co_await Programare::citesteProgramari(firma.id);
-            jurnalTikTokDinProgramari(firma.id, firma.folder, programari);
+            jurnalTikTokDinProgramari(firma.folder, programari);
         } catch (...) {
             continue;
         }
