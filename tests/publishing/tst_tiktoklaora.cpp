@@ -7,6 +7,7 @@
 #include "notifications/centrunotificari.h"
 #include "platform/setari.h"
 #include "publishing/tiktoklaora.h"
+#include "scheduling/jurnalpublicari.h"
 #include "scheduling/programare.h"
 
 #include <QFile>
@@ -242,6 +243,27 @@ private slots:
         QCOMPARE(m_deschise.size(), 1);
         reconciliaza({job(idJob())});
         QVERIFY(alePrimeiFirme().isEmpty());
+    }
+
+    // A post confirmed from the window goes into the business's log, tied to its campaign post.
+    void confirmareaIntraInJurnal()
+    {
+        const QString folderFirma = m_dir->filePath("Firma");
+        QVERIFY(QDir().mkpath(folderFirma));
+        RezultatPublicare rezultat;
+        rezultat.retea = Retea::tiktok;
+        rezultat.plecat = true;
+        rezultat.link = QUrl(QStringLiteral("https://www.tiktok.com/@cofetaria/video/7301"));
+        TikTokLaOra::noteazaConfirmarea(rezultat, {idJob(), QStringLiteral("Tort cu fructe 🍓"), folderFirma,
+                                                   m_campanie, QStringLiteral("p1")});
+        QVERIFY(TikTokLaOra::confirmate().contains(idJob()));
+        const QList<PostarePublicata> jurnal = JurnalPublicari::citeste(folderFirma);
+        QCOMPARE(jurnal.size(), 1);
+        QCOMPARE(jurnal.constFirst().tinta, QStringLiteral("tiktok"));
+        QCOMPARE(jurnal.constFirst().text, std::optional<QString>(QStringLiteral("Tort cu fructe 🍓")));
+        QCOMPARE(jurnal.constFirst().campanie, std::optional<QString>(QStringLiteral("Primavara-2026")));
+        QCOMPARE(jurnal.constFirst().postare, std::optional<QString>(QStringLiteral("p1")));
+        QVERIFY(jurnal.constFirst().sursa.startsWith(QStringLiteral("mac:")));
     }
 
     void deschidereFaraPostare_data()

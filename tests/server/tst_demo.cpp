@@ -8,6 +8,7 @@
 #include "server/comandademo.h"
 #include "server/contcorvalina.h"
 #include "model/foldere.h"
+#include "scheduling/jurnalpublicari.h"
 #include "server/demo.h"
 #include "server/http.h"
 #include "server/seif.h"
@@ -185,6 +186,15 @@ private slots:
                 QVERIFY2(inregistrare, qPrintable(rawValue(r)));
                 QVERIFY(QJsonDocument::fromJson(*inregistrare).isObject());
             }
+        }
+        // Each business folder has its log of published posts, and it reads back with the strict reader.
+        const QDir principal(Demo::folder() + QStringLiteral("/Folder principal"));
+        const QStringList firme = QDir(QStringLiteral(":/demo/Folder principal")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(firme.size(), 3);
+        for (const QString &firma : firme) {
+            const auto jurnal = JurnalPublicari::decodeaza(
+                Fisiere::citeste(principal.filePath(firma + QStringLiteral("/.postari-publicate.json"))).value_or(QByteArray()));
+            QVERIFY2(jurnal && !jurnal->isEmpty(), qPrintable(firma));
         }
         // Every campaign file has what the reader requires.
         QDirIterator it(Demo::folder() + QStringLiteral("/Folder principal"), {QStringLiteral("campanie.json")}, QDir::Files,
