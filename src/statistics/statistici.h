@@ -1,16 +1,70 @@
 #pragma once
 
+#include <QDateTime>
 #include <QJsonObject>
+#include <QJsonValue>
+#include <QMap>
+#include <QMutex>
 #include <QString>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
-// Reading figures and posts back from the networks' interfaces.
+// Reading figures, comments and posts back from the networks' interfaces.
 namespace Statistici {
 
-// GET `adresa` with the token as bearer. Status 200 gives the reply's JSON object (empty when the
-// body is not one); any other status throws EroareConexiune with the network's own message, or
-// "Rețeaua nu a răspuns." without one; an address that does not parse throws "Adresă greșită.".
-// `cheieInregistrare` names the reply for the raw-response recorder.
+// GET `adresa` with the token as the one "Authorization: Bearer" header, 60-second time-out. Every
+// reply, whatever its status, is noted in the recorder under `cheieInregistrare`. Status 200 gives
+// the reply's JSON object (empty when the body is not one). Any other status throws
+// EroareConexiune: the Google "SERVICE_DISABLED" sentence when a detail of the "error" object says
+// so, else that object's "message", else "Rețeaua nu a răspuns.". An address that does not parse
+// throws "Adresă greșită." before any request; a failed transfer passes its own error up.
 QCoro::Task<QJsonObject> aduceJSON(QString adresa, QString token, QString cheieInregistrare);
+
+// A whole number from a JSON value: whole numbers as they are, fractions cut toward zero, texts of
+// an optional sign and ASCII digits that fit 64 bits; none for anything else.
+std::optional<qint64> numarDinJSON(const std::optional<QJsonValue> &valoare);
+
+// The sum of the "values" of the first metric of an insights reply; none without one.
+std::optional<qint64> sumaSerie(const QJsonObject &raspuns);
+
+// Per metric name: its "total_value", else the sum of its "values".
+QMap<QString, qint64> totaluri(const QJsonObject &raspuns);
+
+// The day of a moment as "yyyy-MM-dd" in the computer's time zone.
+QString textZi(const QDateTime &moment);
+
+// The raw-response recorder of diagnostic runs: one per process. While `activ` holds, every noted
+// reply is kept under its key, with every access token blanked first.
+class Brut
+{
+public:
+    static Brut &comun();
+
+    QMutex lacat;     // guards the two fields below; never held across a wait or a file write
+    bool activ = false;
+    QJsonObject date;
+
+    // Keeps `valoare` under `cheie`, or "cheie 2", "cheie 3", ... when taken. The caller holds
+    // `lacat`. Nothing is kept while recording is off.
+    void noteaza(const QString &cheie, const QJsonValue &valoare);
+
+    // Under the lock: recording on or off, and nothing recorded.
+    void reseteaza(bool activNou);
+
+private:
+    Brut() = default;
+};
+
+// A value with every "access_token" field and every "access_token=" query parameter emptied.
+QJsonValue faraCheiDeAcces(const QJsonValue &valoare);
+
+// The folder of the raw files: the application identifier's folder under the user's cache folder
+// (each build has its own identifier, so its own folder).
+QString folderBrut();
+
+// Writes everything recorded so far, pretty-printed with sorted keys, to "<nume>.json", or
+// "statistici-brut-<numar>.json" without a name, replacing an earlier file; readable by this user
+// alone. Failures are not reported.
+QCoro::Task<> scrieBrut(qint64 numar, std::optional<QString> nume = std::nullopt);
 
 } // namespace Statistici

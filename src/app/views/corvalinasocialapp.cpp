@@ -5,6 +5,7 @@
 #include "platform/instantaunica.h"
 #include "platform/temporar.h"
 #include "platform/traducere.h"
+#include "engagement/comentarii.h"
 #include "scheduling/potrivirepostari.h"
 #include "server/autentificareweb.h"
 #include "server/contcorvalina.h"
@@ -90,6 +91,7 @@ void conecteazaServiciile()
     CorvalinaSocialApp::operatiiFundal().potrivestePostari = [](QUuid id, QString nume, QString folder) -> QCoro::Task<> {
         co_await PotrivirePostari::potriveste(id, nume, folder);
     };
+    CorvalinaSocialApp::operatiiFundal().comentarii = &Comentarii::aduceSiSalveaza;
 }
 
 } // namespace

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engagement/comentariu.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <utility>
+
+// The comments of a business: the two cache files of its working folder, the gathering from every
+// readable network, and the per-network readers.
+namespace Comentarii {
+
+inline constexpr char numeFisier[] = ".comentarii.json";
+inline constexpr char numeFisierRezolvate[] = ".comentarii-rezolvate.json";
+
+// ---- the caches ----
+
+// The stored snapshot; none when the file is missing or unreadable.
+std::optional<InstantaneuComentarii> citeste(const QString &folder);
+// The resolved comment keys; empty when the file is missing or unreadable.
+QSet<QString> citesteRezolvate(const QString &folder);
+
+// Merges a fresh gathering into ".comentarii.json": the comments and hidden counts of the networks
+// that failed in it are kept from the stored file, everything else is the fresh snapshot's.
+// Read, merge and write of one folder happen as one step, so concurrent writers lose nothing.
+// Never throws.
+void salveaza(const InstantaneuComentarii &proaspat, const QString &folder);
+// Appends the business's own reply to a stored comment and raises its reply count. Nothing is
+// written (not even created) when the comment is not in the file. Never throws.
+void adaugaRaspunsul(const RaspunsComentariu &raspuns, const QString &cheieComentariu, const QString &folder);
+// Writes the resolved set as a sorted, compact JSON array of texts. Never throws.
+void salveazaRezolvate(const QSet<QString> &chei, const QString &folder);
+
+// ---- shared by the readers ----
+
+// A moment of a network reply: a text in the internet date-time form, "+0000" taken as "Z",
+// fractional seconds accepted; none for anything else.
+std::optional<QDateTime> citesteData(const std::optional<QJsonValue> &valoare);
+// A post text on one line: trimmed, its first line, cut to 90 characters as a reader counts them
+// with "…" appended; none for no text or white space only.
+std::optional<QString> scurteazaText(const std::optional<QString> &text);
+// "Facebook", "Instagram", "Threads", "YouTube", "LinkedIn", "Google"; any other key as it is.
+QString numeRetea(const QString &cheieRetea);
+// What a failed network shows: the reconnect sentence for a permission or scope problem, else
+// the error's own sentence.
+QString textEroare(const std::exception &eroare, const QString &cheieRetea);
+
+// ---- the gathering ----
+
+// The network keys that can be read for a business's comments. Never throws.
+QSet<QString> reteleConectate(const QUuid &idSeif);
+
+// What one reader brings: comments and hidden counts.
+using RezultatRetea = std::pair<QList<Comentariu>, QList<ComentariiAscunse>>;
+// A reader: vault identifier and window start.
+using Cititor = std::function<QCoro::Task<RezultatRetea>(QUuid, QDateTime)>;
+// The readers by network key; a network without a reader here is not read even when connected.
+QList<std::pair<QString, Cititor>> &cititori();
+
+// Reads every readable network side by side, ties comments to campaign posts through the log of
+// published posts, and gives one snapshot with a text per failed network. With `inregistrare` on,
+// the raw replies and a summary are written to "comentarii-brut.json". Never throws; writes no
+// cache.
+QCoro::Task<InstantaneuComentarii> aduce(QUuid idSeif, std::optional<QString> folder, bool inregistrare, double zile);
+
+// The daily pass for one business: 60 days gathered, then merged into the cache. Nothing in the
+// demo build, whose views show their built-in snapshot instead.
+QCoro::Task<> aduceSiSalveaza(QUuid idSeif, QString folder);
+
+// The business page's diagnostic request: `zile` as the request gave it (a decimal number in the C
+// locale, whole text). Without a valid number it reads 60 days and stores the result; with one it
+// reads that span and leaves the cache alone. Nothing in the demo build or without a folder.
+QCoro::Task<> diagnostic(QUuid idSeif, std::optional<QString> folder, std::optional<QString> zile);
+
+// ---- the readers ----
+
+// The ticked Facebook pages' posts and films inside the window, with their comments and replies.
+QCoro::Task<QList<Comentariu>> aduceFacebook(QUuid idSeif, QDateTime inceput);
+bool esteAlNostruFacebook(const std::optional<QJsonObject> &de, const QString &idPagina, const QSet<QString> &idPagini,
+                          const std::optional<QString> &idUtilizator, const std::optional<QString> &numeUtilizator);
+std::optional<RaspunsComentariu> raspunsFacebook(const QJsonObject &obiect, const QString &idPagina,
+                                                 const QSet<QString> &idPagini, const std::optional<QString> &idUtilizator,
+                                                 const std::optional<QString> &numeUtilizator);
+
+// The Instagram account's media inside the window, their comments, and what Instagram counts but
+// did not hand over.
+QCoro::Task<RezultatRetea> aduceInstagram(QUuid idSeif, QDateTime inceput);
+bool esteAlNostruInstagram(const QJsonObject &obiect, const std::optional<QString> &idCont,
+                           const std::optional<QString> &eticheta);
+
+} // namespace Comentarii

@@ -1,0 +1,159 @@
+#include "engagement/comentarii.h"
+
+#include "model/retea.h"
+#include "server/conturi.h"
+#include "server/conturiafisare.h"
+#include "statistics/statistici.h"
+
+#include <QJsonArray>
+#include <QUrl>
+#include <algorithm>
+
+namespace {
+
+QString bazaGraphInstagram()
+{
+    QString baza = Conturi::adresa(Conturi::Interfata::instagram).toString(QUrl::FullyEncoded);
+    while (baza.endsWith(QLatin1Char('/')))
+        baza.chop(1);
+    return baza + QStringLiteral("/v26.0");
+}
+
+std::optional<QString> textInstagram(const QJsonObject &o, const char *cheie)
+{
+    const QJsonValue v = o.value(QLatin1String(cheie));
+    if (!v.isString())
+        return std::nullopt;
+    return v.toString();
+}
+
+QList<QJsonObject> obiecteInstagram(const QJsonValue &lista)
+{
+    QList<QJsonObject> rezultat;
+    for (const QJsonValue &v : lista.toArray()) {
+        if (v.isObject())
+            rezultat.append(v.toObject());
+    }
+    return rezultat;
+}
+
+QString autorInstagram(const QJsonObject &o)
+{
+    if (const auto u = textInstagram(o, "username"))
+        return QStringLiteral("@") + *u;
+    return QStringLiteral("Cineva");
+}
+
+const QString campuriMediaInstagram = QStringLiteral(
+    "/me/media?fields=id,caption,timestamp,permalink,comments_count,media_type,media_url,thumbnail_url&limit=50");
+// Braces are sent encoded: they are not address characters.
+const QString campuriComentariiInstagram = QStringLiteral(
+    "/comments?fields=id,text,timestamp,username,from,like_count,replies%7Bid,text,timestamp,username,from%7D&limit=50");
+
+} // namespace
+
+bool Comentarii::esteAlNostruInstagram(const QJsonObject &obiect, const std::optional<QString> &idCont,
+                                       const std::optional<QString> &eticheta)
+{
+    if (idCont) {
+        const QJsonValue de = obiect.value(u"from");
+        if (de.isObject()) {
+            const auto id = textInstagram(de.toObject(), "id");
+            if (id && *id == *idCont)
+                return true;
+        }
+    }
+    if (!eticheta)
+        return false;
+    const auto utilizator = textInstagram(obiect, "username");
+    if (!utilizator)
+        return false;
+    return QStringLiteral("@") + *utilizator == *eticheta || *utilizator == *eticheta;
+}
+
+QCoro::Task<Comentarii::RezultatRetea> Comentarii::aduceInstagram(QUuid idSeif, QDateTime inceput)
+{
+    const QString token = Conturi::cheieDePublicare(idSeif, Retea::instagram);
+    std::optional<QString> idCont;
+    try {
+        idCont = Conturi::idCont(idSeif, Retea::instagram);
+    } catch (const std::exception &) {
+        // Without the account id, ownership rests on the user name alone.
+    }
+    const std::optional<QString> eticheta = Conturi::numeCont(idSeif, Retea::instagram);
+
+    const QString baza = bazaGraphInstagram();
+    const QJsonObject media = co_await Statistici::aduceJSON(baza + campuriMediaInstagram, token,
+                                                             QStringLiteral("instagram.media"));
+    QList<Comentariu> comentarii;
+    QList<ComentariiAscunse> ascunse;
+    for (const QJsonObject &m : obiecteInstagram(media.value(u"data"))) {
+        const auto idMedia = textInstagram(m, "id");
+        const auto publicata = citesteData(m.value(u"timestamp"));
+        if (!idMedia || !publicata || *publicata <= inceput)
+            continue;
+        const auto numar = Statistici::numarDinJSON(m.value(u"comments_count"));
+        if (!numar || *numar < 1)
+            continue;
+        const qsizetype primul = comentarii.size();
+        const QJsonObject raspuns = co_await Statistici::aduceJSON(
+            baza + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(*idMedia)) + campuriComentariiInstagram,
+            token, QStringLiteral("instagram.comentarii"));
+
+        const std::optional<QString> imagine =
+            textInstagram(m, "media_type") == QStringLiteral("VIDEO") ? textInstagram(m, "thumbnail_url")
+                                                                      : textInstagram(m, "media_url");
+        const std::optional<QString> link = textInstagram(m, "permalink");
+        const std::optional<QString> textPostare = scurteazaText(textInstagram(m, "caption"));
+
+        qint64 citite = 0;
+        for (const QJsonObject &o : obiecteInstagram(raspuns.value(u"data"))) {
+            const auto id = textInstagram(o, "id");
+            const auto data = citesteData(o.value(u"timestamp"));
+            if (!id || !data)
+                continue;
+            QList<RaspunsComentariu> raspunsuri;
+            for (const QJsonObject &r : obiecteInstagram(o.value(u"replies").toObject().value(u"data"))) {
+                const auto idR = textInstagram(r, "id");
+                const auto dataR = citesteData(r.value(u"timestamp"));
+                if (!idR || !dataR)
+                    continue;
+                raspunsuri.append(RaspunsComentariu{*idR, autorInstagram(r), textInstagram(r, "text").value_or(QString()), *dataR,
+                                   esteAlNostruInstagram(r, idCont, eticheta)});
+            }
+            std::stable_sort(raspunsuri.begin(), raspunsuri.end(),
+                             [](const RaspunsComentariu &a, const RaspunsComentariu &b) { return a.data < b.data; });
+            Comentariu c;
+            c.retea = QStringLiteral("instagram");
+            c.idRetea = *id;
+            c.cont = idCont.value_or(QStringLiteral("instagram"));
+            c.numeCont = eticheta;
+            c.autor = autorInstagram(o);
+            c.text = textInstagram(o, "text").value_or(QString());
+            c.data = *data;
+            c.link = link;
+            c.idPostare = *idMedia;
+            c.textPostare = textPostare;
+            c.linkPostare = link;
+            c.imaginePostare = imagine;
+            c.numarRaspunsuri = raspunsuri.size();
+            c.raspunsuri = std::move(raspunsuri);
+            c.alNostru = esteAlNostruInstagram(o, idCont, eticheta);
+            comentarii.append(std::move(c));
+        }
+        for (qsizetype i = primul; i < comentarii.size(); ++i)
+            citite += 1 + comentarii.at(i).raspunsuri.size();
+        if (citite < *numar) {
+            ComentariiAscunse a;
+            a.retea = QStringLiteral("instagram");
+            a.idPostare = *idMedia;
+            a.numar = *numar - citite;
+            a.data = *publicata;
+            a.textPostare = textPostare;
+            a.linkPostare = link;
+            a.imaginePostare = imagine;
+            ascunse.append(std::move(a));
+        }
+    }
+    co_return RezultatRetea{std::move(comentarii), std::move(ascunse)};
+}
