@@ -496,6 +496,15 @@ private slots:
         QVERIFY(!m.urmarireActiva());
     }
 
+    void postareaDinCampanieSeCautaDupaFolderCuratSiId()
+    {
+        const auto gasita = PostariMacheta::cautaPostare(m_folderCampanie + QStringLiteral("/./"), QStringLiteral("p1"));
+        QVERIFY(gasita);
+        QCOMPARE(gasita->second.text, QStringLiteral("Ceai de tei cu miere 🍯"));
+        QVERIFY(!PostariMacheta::cautaPostare(m_folderCampanie, QStringLiteral("P1")));
+        QVERIFY(!PostariMacheta::cautaPostare(m_dir.filePath(QStringLiteral("Altundeva")), QStringLiteral("p1")));
+    }
+
     void capturi_data()
     {
         QTest::addColumn<Pregatire>("pregatire");

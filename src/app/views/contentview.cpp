@@ -2,7 +2,6 @@
 
 #include "editor/schitapostare.h"
 #include "editor/views/postarimacheta.h"
-#include "model/campanii.h"
 #include "style/tema.h"
 
 #include "server/comandademo.h"
@@ -31,8 +30,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QDialog>
-#include <QDir>
-#include <QFileInfo>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QStyle>
@@ -220,18 +217,8 @@ void PaginaSimpla::deschide(const PostareCampanie &postare, const Campanie &camp
 
 void PaginaSimpla::deschidePostare(const QString &folderCampanie, const QString &idPostare)
 {
-    const QString tinta = QDir::cleanPath(QFileInfo(folderCampanie).absoluteFilePath());
-    for (const Campanie &c : Campanii::citesteToate().first) {
-        if (QDir::cleanPath(QFileInfo(c.folder).absoluteFilePath()) != tinta)
-            continue;
-        for (const PostareCampanie &p : c.postari) {
-            if (p.id == idPostare) {
-                deschide(p, c);
-                return;
-            }
-        }
-        return;
-    }
+    if (const auto gasita = PostariMacheta::cautaPostare(folderCampanie, idPostare))
+        deschide(gasita->second, gasita->first);
 }
 
 ContentView::ContentView(DepozitFirme &depozit, ContAplicatie &cont, ServiciiRadacina servicii, Build build,

@@ -44,12 +44,13 @@ QString folderStandardMacheta(const QString &folder)
     return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
 }
 
-// The first campaign of that folder and, in it, the first post of that id.
-std::optional<std::pair<Campanie, PostareCampanie>> cautaPostareMacheta(const QList<Campanie> &campanii,
-                                                                        const QString &folder, const QString &id)
+} // namespace
+
+std::optional<std::pair<Campanie, PostareCampanie>> PostariMacheta::cautaPostare(const QString &folder, const QString &id)
 {
     const QString tinta = folderStandardMacheta(folder);
-    for (const Campanie &c : campanii) {
+    // Read errors of other campaigns do not matter here.
+    for (const Campanie &c : Campanii::citesteToate().first) {
         if (folderStandardMacheta(c.folder) != tinta)
             continue;
         for (const PostareCampanie &p : c.postari) {
@@ -60,6 +61,8 @@ std::optional<std::pair<Campanie, PostareCampanie>> cautaPostareMacheta(const QL
     }
     return std::nullopt;
 }
+
+namespace {
 
 // The media and text column: at least 380, ideally 460, at most 520, plus its leading padding;
 // the preview column takes what is left.
@@ -347,7 +350,7 @@ void PostariMacheta::redeschideDinCampanie()
     const LegaturaCampanie legatura = m_schita.dinCampanie();
     if (!legatura)
         return;
-    const auto gasita = cautaPostareMacheta(Campanii::citesteToate().first, legatura->first, legatura->second);
+    const auto gasita = cautaPostare(legatura->first, legatura->second);
     if (!gasita)
         return;
     m_schita.incarcaDinCampanie(gasita->second, gasita->first, m_firma.idSeif());
@@ -435,7 +438,6 @@ void PostariMacheta::construiesteColoanaMaterial()
         l->addWidget(caseta);
         l->addWidget(sectiuneCuEticheta(QStringLiteral("Text"), text, 1), 1);
         l->addWidget(sectiuneCuEticheta(QStringLiteral("Hashtaguri și cuvinte cheie"), cuvinte));
-        m_continutMaterial = stiva;
     } else {
         l->addWidget(caseta);
         // The cover section comes here.
@@ -448,17 +450,21 @@ void PostariMacheta::construiesteColoanaMaterial()
         l->addWidget(sectiuneCuEticheta(QStringLiteral("Text"), text));
         l->addWidget(sectiuneCuEticheta(QStringLiteral("Hashtaguri și cuvinte cheie"), cuvinte));
         l->addStretch();
-        // A film post scrolls; the stack is inset so the box shadows are not cut at the edges.
+        // The stack is inset so the box shadows are not cut at the scroll view's edges.
         l->setContentsMargins(14 - umbra, 0, 14 - umbra, 28 - umbra);
-        auto *derulare = new QScrollArea;
-        derulare->setFrameShape(QFrame::NoFrame);
-        derulare->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        derulare->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        derulare->setWidgetResizable(true);
-        derulare->viewport()->setAutoFillBackground(false);
-        derulare->setWidget(stiva);
-        m_continutMaterial = derulare;
     }
+    // A film post scrolls. A photo post fills the column, its text editor taking the height left;
+    // only a window too short for the editor's minimum scrolls it instead of overlapping the boxes.
+    auto *derulare = new QScrollArea;
+    derulare->setFrameShape(QFrame::NoFrame);
+    derulare->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    derulare->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    derulare->setWidgetResizable(true);
+    derulare->viewport()->setAutoFillBackground(false);
+    derulare->setWidget(stiva);
+    // The scroll area paints its content's background; the page's shows through instead.
+    stiva->setAutoFillBackground(false);
+    m_continutMaterial = derulare;
     m_continutMaterial->setObjectName(QStringLiteral("continutMaterial"));
     m_stivaMaterial->addWidget(m_continutMaterial, 1);
 }
@@ -539,7 +545,7 @@ void PostariMacheta::verificaCampania()
     const std::optional<QDateTime> data = dataModificareCampanie(legatura->first);
     if (!data || *data == *citita || m_schita.areModificariNesalvate())
         return;
-    const auto gasita = cautaPostareMacheta(Campanii::citesteToate().first, legatura->first, legatura->second);
+    const auto gasita = cautaPostare(legatura->first, legatura->second);
     if (gasita)
         m_schita.incarcaDinCampanie(gasita->second, gasita->first, m_firma.idSeif());
     else

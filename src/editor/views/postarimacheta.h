@@ -94,6 +94,9 @@ public:
     static QString numeScurt(Retea retea);
     static QString mesajIntrebareProgramare(const SchitaPostare &schita);
     static QString mesajIntrebareFilm(const SchitaPostare &schita);
+    // The campaign post a draft is tied to, read from disk now: the first campaign of that folder
+    // (compared as clean absolute paths) and in it the first post of that id.
+    static std::optional<std::pair<Campanie, PostareCampanie>> cautaPostare(const QString &folder, const QString &id);
 
     // Actions of the action bar.
     void comutaReteaua(Retea retea);
