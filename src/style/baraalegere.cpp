@@ -324,7 +324,9 @@ void BaraAlegereBaza::paintEvent(QPaintEvent *)
         p.scale(scara, scara);
         p.translate(-c.center());
         p.setPen(i == m_afisata ? cernealaBaraAlegere() : hartie());
-        p.drawText(c, Qt::AlignCenter, p.fontMetrics().elidedText(m_etichete.at(i), Qt::ElideRight, int(c.width())));
+        // A label may reach a little into the capsule's rounded ends before it is cut.
+        const QRectF loc = c.adjusted(-3, 0, 3, 0);
+        p.drawText(loc, Qt::AlignCenter, p.fontMetrics().elidedText(m_etichete.at(i), Qt::ElideRight, int(loc.width())));
         p.restore();
     }
 

@@ -543,6 +543,27 @@ private slots:
         QCOMPARE(m->coloanaActiuni()->width(), PostariMacheta::latimeColoanaActiuni(firma.nume()));
         QVERIFY(m->coloanaMaterial()->width() >= 430 && m->coloanaMaterial()->width() <= 570);
     }
+
+    void capturaPostariiDinCampanie()
+    {
+        Firma firma(QStringLiteral("Ceainăria Tei 🍵"), {}, QUuid::createUuid());
+        SchitaPostare s;
+        QWidget fereastra;
+        fereastra.setPalette(Tema::paletaIntunecata(fereastra.palette()));
+        fereastra.setAutoFillBackground(true);
+        auto *l = new QVBoxLayout(&fereastra);
+        auto *m = new PostariMacheta(firma, s);
+        l->addWidget(m);
+        deschide(s, firma);
+        s.schimbaTitlu(QStringLiteral("Ceai 🍵"));
+        m->setMesajProgramare(QStringLiteral("<i>Pusă în campanie</i>"));
+        fereastra.resize(1440, 900);
+        fereastra.show();
+        QCoreApplication::processEvents();
+        QVERIFY(!Capturi::fa(&fereastra, QStringLiteral("macheta-din-campanie")).isNull());
+        QVERIFY(m->baraActiuni()->randSalvare()->isVisible());
+        QCOMPARE(m->baraActiuni()->textMesaj()->text(), QStringLiteral("<i>Pusă în campanie</i>"));
+    }
 };
 
 CORVALINA_TEST_MAIN(TestPostariMacheta)
