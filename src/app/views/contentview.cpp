@@ -1,5 +1,9 @@
 #include "app/views/contentview.h"
 
+#include "editor/schitapostare.h"
+#include "editor/views/postarimacheta.h"
+#include "style/tema.h"
+
 #include "server/comandademo.h"
 #include "style/meniusectiuni.h"
 
@@ -117,38 +121,10 @@ QWidget *deschidereSimpla(ContentView &cv, const QList<Firma *> &firme)
     return w;
 }
 
-// Stand-in for the business page: its name, the sections and the account menu.
+// Stand-in for the business page.
 QWidget *paginaSimpla(Firma *firma, ContentView &cv)
 {
-    auto *w = new QWidget;
-    auto *l = new QVBoxLayout(w);
-    l->setContentsMargins(32, 28, 32, 28);
-    auto *titlu = new QLabel(firma->nume());
-    titlu->setTextFormat(Qt::PlainText);
-    titlu->setFont(AspectProvizoriu::afacad(30, QFont::DemiBold));
-    l->addWidget(titlu);
-    QPointer<ContentView> paza(&cv);
-    auto *sectiuni = new MeniuSectiuni({[paza] { return paza ? paza->sectiune() : Sectiune::postari; },
-                                        [paza](const Sectiune &s) { if (paza) paza->setSectiune(s); }},
-                                       {});
-    QObject::connect(&cv, &ContentView::sectiuneChanged, sectiuni, &MeniuSectiuni::reimprospateaza);
-    l->addWidget(sectiuni, 0, Qt::AlignLeft);
-    l->addStretch();
-    const MeniuCont meniu = cv.meniuCont();
-    auto *cont = new QHBoxLayout;
-    const QList<QPair<QString, std::function<void()>>> actiuni = {
-        {QStringLiteral("Ieși"), meniu.iesire},
-        {QStringLiteral("Schimbă contul"), meniu.schimbare},
-        {QStringLiteral("Adaugă firmă"), meniu.adaugare},
-        {QStringLiteral("Șterge firma"), meniu.stergere}};
-    for (const auto &[text, actiune] : actiuni) {
-        auto *b = new QPushButton(text);
-        QObject::connect(b, &QPushButton::clicked, &cv, actiune);
-        cont->addWidget(b);
-    }
-    cont->addStretch();
-    l->addLayout(cont);
-    return w;
+    return new PaginaSimpla(firma, cv);
 }
 
 // Stand-in for the new-business sheet: a name, then the business is made and selected.
@@ -184,6 +160,66 @@ void firmaNouaSimpla(ContentView &cv)
 }
 
 } // namespace
+
+PaginaSimpla::PaginaSimpla(Firma *firma, ContentView &cv)
+    : m_firma(firma)
+    , m_cv(cv)
+    , m_schita(new SchitaPostare(QDateTime::currentDateTime(), this))
+    , m_sectiuni(new QStackedLayout)
+    , m_postari(new PostariMacheta(*firma, *m_schita))
+    , m_gol(new QWidget)
+{
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(32, 28, 32, 28);
+    auto *titlu = new QLabel(firma->nume().isEmpty() ? QStringLiteral("Firmă fără nume") : firma->nume());
+    titlu->setTextFormat(Qt::PlainText);
+    titlu->setFont(fontAfacad(30, QFont::DemiBold));
+    l->addWidget(titlu);
+    QPointer<ContentView> paza(&cv);
+    auto *sectiuni = new MeniuSectiuni({[paza] { return paza ? paza->sectiune() : Sectiune::postari; },
+                                        [paza](const Sectiune &s) { if (paza) paza->setSectiune(s); }},
+                                       {});
+    QObject::connect(&cv, &ContentView::sectiuneChanged, sectiuni, &MeniuSectiuni::reimprospateaza);
+    l->addWidget(sectiuni, 0, Qt::AlignLeft);
+    m_sectiuni->addWidget(m_gol);
+    m_sectiuni->addWidget(m_postari);
+    l->addLayout(m_sectiuni, 1);
+    QObject::connect(&cv, &ContentView::sectiuneChanged, this, &PaginaSimpla::arataSectiunea);
+    arataSectiunea();
+    const MeniuCont meniu = cv.meniuCont();
+    auto *cont = new QHBoxLayout;
+    const QList<QPair<QString, std::function<void()>>> actiuni = {
+        {QStringLiteral("Ieși"), meniu.iesire},
+        {QStringLiteral("Schimbă contul"), meniu.schimbare},
+        {QStringLiteral("Adaugă firmă"), meniu.adaugare},
+        {QStringLiteral("Șterge firma"), meniu.stergere}};
+    for (const auto &[text, actiune] : actiuni) {
+        auto *b = new QPushButton(text);
+        QObject::connect(b, &QPushButton::clicked, &cv, actiune);
+        cont->addWidget(b);
+    }
+    cont->addStretch();
+    l->addLayout(cont);
+}
+
+void PaginaSimpla::arataSectiunea()
+{
+    m_sectiuni->setCurrentWidget(m_cv.sectiune() == Sectiune::postari ? m_postari : m_gol);
+}
+
+void PaginaSimpla::deschide(const PostareCampanie &postare, const Campanie &campanie)
+{
+    if (!m_firma)
+        return;
+    m_schita->incarcaDinCampanie(postare, campanie, m_firma->idSeif());
+    m_cv.setSectiune(Sectiune::postari);
+}
+
+void PaginaSimpla::deschidePostare(const QString &folderCampanie, const QString &idPostare)
+{
+    if (const auto gasita = PostariMacheta::cautaPostare(folderCampanie, idPostare))
+        deschide(gasita->second, gasita->first);
+}
 
 ContentView::ContentView(DepozitFirme &depozit, ContAplicatie &cont, ServiciiRadacina servicii, Build build,
                          Navigare &navigare, QWidget *parinte)

@@ -28,6 +28,39 @@ struct MeniuCont
 };
 
 class ContentView;
+class SchitaPostare;
+class QStackedLayout;
+struct Campanie;
+struct PostareCampanie;
+
+// The business page as it stands for now: heading, sections, the post editor in "postari" and the
+// account menu. It owns the post draft for its whole life, so the draft survives switching
+// sections.
+class PaginaSimpla : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PaginaSimpla(Firma *firma, ContentView &cv);
+
+    SchitaPostare &schita() const { return *m_schita; }
+    // Loads a campaign post into the draft and switches to "postari".
+    void deschide(const PostareCampanie &postare, const Campanie &campanie);
+
+public slots:
+    // The same from a campaign folder and a post id; nothing when either is no longer on disk.
+    void deschidePostare(const QString &folderCampanie, const QString &idPostare);
+
+private:
+    void arataSectiunea();
+
+    QPointer<Firma> m_firma;
+    ContentView &m_cv;
+    SchitaPostare *m_schita;
+    QStackedLayout *m_sectiuni;
+    QWidget *m_postari;
+    QWidget *m_gol;
+};
 
 // What the root view reaches in other areas. Entries that are empty fall back to a plain stand-in
 // (screens) or are skipped (work).

@@ -1,0 +1,296 @@
+#include "editor/views/baraactiuni.h"
+
+#include "editor/schitapostare.h"
+#include "editor/views/campuritext.h"
+#include "editor/views/postarimacheta.h"
+#include "model/campanii.h"
+#include "style/alegereziora.h"
+#include "style/baraalegere.h"
+#include "style/luminacontur.h"
+#include "style/tema.h"
+#include "views/publicare/butonpublica.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMetaProperty>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+QLabel *textMutBaraActiuni(QColor culoare)
+{
+    auto *e = new QLabel;
+    e->setTextFormat(Qt::PlainText);
+    e->setWordWrap(true);
+    QFont f = e->font();
+    f.setPixelSize(13);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.35);
+    e->setFont(f);
+    QPalette paleta = e->palette();
+    paleta.setColor(QPalette::WindowText, culoare);
+    e->setPalette(paleta);
+    return e;
+}
+
+QProgressBar *progresMicBaraActiuni()
+{
+    auto *p = new QProgressBar;
+    p->setRange(0, 0);
+    p->setTextVisible(false);
+    p->setFixedSize(48, 6);
+    return p;
+}
+
+void coloreazaTextBaraActiuni(QWidget *w, QPalette::ColorRole rol, const QColor &culoare)
+{
+    QPalette paleta = w->palette();
+    paleta.setColor(rol, culoare);
+    w->setPalette(paleta);
+}
+
+} // namespace
+
+BaraActiuni::BaraActiuni(PostariMacheta &macheta, QWidget *parinte)
+    : QWidget(parinte)
+    , m_macheta(macheta)
+{
+    SchitaPostare &schita = macheta.schita();
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 12);
+    l->setSpacing(22);
+
+    auto *retele = new QWidget;
+    auto *lr = new QVBoxLayout(retele);
+    lr->setContentsMargins(0, 0, 0, 0);
+    lr->setSpacing(2);
+    for (Retea retea : reteleDisponibile()) {
+        auto *r = new RandRetea(dateRand(macheta, retea), [this, retea] { m_macheta.comutaReteaua(retea); });
+        r->setObjectName(QStringLiteral("rand_") + rawValue(retea));
+        m_randuri.insert(retea, r);
+        lr->addWidget(r);
+    }
+    l->addWidget(retele);
+
+    m_mod = new BaraAlegere<ModPublicare>(
+        {{ModPublicare::acum, QStringLiteral("Publică")},
+         {ModPublicare::programat, QStringLiteral("Programează")},
+         {ModPublicare::campanie, QStringLiteral("În campanie")}},
+        Legatura<ModPublicare>{[&schita] { return schita.mod(); }, [&schita](const ModPublicare &m) { schita.setMod(m); }});
+    m_mod->setAccessibleName(QStringLiteral("Ce face butonul"));
+    l->addWidget(m_mod);
+
+    m_ziOra = new QWidget;
+    auto *lz = new QVBoxLayout(m_ziOra);
+    lz->setContentsMargins(0, 0, 0, 0);
+    lz->setSpacing(7);
+    lz->addWidget(etichetaSectiune(QStringLiteral("ZIUA ȘI ORA")));
+    m_alegereZiOra = new AlegereZiOra(
+        Legatura<QDateTime>{[&schita] { return schita.cand(); }, [&schita](const QDateTime &c) { schita.setCand(c); }},
+        QDateTime::currentDateTime(), false, false);
+    lz->addWidget(m_alegereZiOra, 0, Qt::AlignLeft);
+    connect(&schita, &SchitaPostare::candChanged, m_alegereZiOra, &AlegereZiOra::reimprospateaza);
+    l->addWidget(m_ziOra);
+
+    // The campaign choice comes here.
+    m_campanie = new QWidget;
+    m_campanie->setObjectName(QStringLiteral("sectiuneCampanie"));
+    new QVBoxLayout(m_campanie);
+    m_campanie->layout()->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(m_campanie);
+
+    m_publica = new ButonPublica(schita, [this] { m_macheta.actiuneButonPublica(); });
+    m_publica->setObjectName(QStringLiteral("butonPublica"));
+    l->addWidget(m_publica);
+
+    m_randMesaj = new QWidget;
+    m_randMesaj->setObjectName(QStringLiteral("mesajProgramare"));
+    auto *lm = new QHBoxLayout(m_randMesaj);
+    lm->setContentsMargins(0, 0, 0, 0);
+    lm->setSpacing(8);
+    m_progresMesaj = progresMicBaraActiuni();
+    m_textMesaj = textMutBaraActiuni(Tema::textSecundar().rezolva(true));
+    lm->addWidget(m_progresMesaj, 0, Qt::AlignVCenter);
+    lm->addWidget(m_textMesaj, 1);
+    l->addWidget(m_randMesaj);
+
+    m_postareNoua = new QPushButton(QStringLiteral("Postare nouă"));
+    m_postareNoua->setToolTip(QStringLiteral("Golește postarea; campania rămâne cum ai salvat-o ultima dată"));
+    connect(m_postareNoua, &QPushButton::clicked, this, [this] { m_macheta.incepePostareNoua(); });
+    l->addWidget(m_postareNoua, 0, Qt::AlignLeft);
+
+    m_randSalvare = new QWidget;
+    m_randSalvare->setObjectName(QStringLiteral("randSalvare"));
+    auto *ls = new QVBoxLayout(m_randSalvare);
+    ls->setContentsMargins(0, 0, 0, 0);
+    ls->setSpacing(8);
+    m_salveaza = new QPushButton(QStringLiteral("Salvează în campanie"));
+    connect(m_salveaza, &QPushButton::clicked, this, [this] { m_macheta.apasaSalveaza(); });
+    ls->addWidget(m_salveaza, 0, Qt::AlignLeft);
+    m_lumina = new LuminaContur(m_salveaza, 3.4);
+    m_progresSalvare = progresMicBaraActiuni();
+    ls->addWidget(m_progresSalvare);
+    m_textSalvare = textMutBaraActiuni(Tema::textSecundar().rezolva(true));
+    ls->addWidget(m_textSalvare);
+    l->addWidget(m_randSalvare);
+    l->addStretch();
+
+    // Every observed field of the draft can change what the bar shows.
+    const QMetaObject *mo = schita.metaObject();
+    const int slot = metaObject()->indexOfSlot("reimprospateaza()");
+    for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i) {
+        const QMetaProperty p = mo->property(i);
+        if (p.hasNotifySignal())
+            QMetaObject::connect(&schita, p.notifySignalIndex(), this, slot);
+    }
+    connect(&macheta, &PostariMacheta::stareChanged, this, &BaraActiuni::reimprospateaza);
+    reimprospateaza();
+}
+
+RandRetea::Date BaraActiuni::dateRand(const PostariMacheta &macheta, Retea retea)
+{
+    const SchitaPostare &s = macheta.schita();
+    RandRetea::Date d;
+    d.retea = retea;
+    d.ales = s.alese().contains(retea);
+    d.motiv = s.motivFaraFilm(retea);
+    d.stins = d.motiv.has_value();
+    if (retea == Retea::youtube && s.tip() == TipMedia::video && s.video())
+        d.eticheta = s.esteShortYouTube() ? QStringLiteral("Short") : QStringLiteral("Video");
+    if (!d.stins) {
+        const std::optional<QImage> imagine = s.imagineAratata();
+        if (imagine && !imagine->isNull())
+            d.format = eticheta(s.proportiaRetelei(retea));
+    }
+    return d;
+}
+
+QColor BaraActiuni::culoareSalvare(bool nesalvat)
+{
+    return nesalvat ? QColor(243, 161, 73) : QColor(237, 231, 220);
+}
+
+void BaraActiuni::reimprospateaza()
+{
+    const SchitaPostare &s = m_macheta.schita();
+    for (auto it = m_randuri.cbegin(); it != m_randuri.cend(); ++it)
+        it.value()->seteaza(dateRand(m_macheta, it.key()));
+    m_mod->reimprospateaza();
+
+    const bool dinCampanie = s.dinCampanie().has_value();
+    m_ziOra->setVisible(s.mod() == ModPublicare::programat && !dinCampanie);
+    const bool campanie = s.mod() == ModPublicare::campanie && !dinCampanie;
+    if (campanie && !m_campanieVizibila)
+        m_macheta.setCampaniiCitite(Campanii::citesteToate().first);
+    m_campanieVizibila = campanie;
+    m_campanie->setVisible(campanie);
+
+    m_publica->setBlocatDeEditor(m_macheta.seProgrameaza());
+
+    const bool arataMesaj = m_macheta.seProgrameaza() || m_macheta.mesajProgramare();
+    m_randMesaj->setVisible(arataMesaj);
+    m_progresMesaj->setVisible(m_macheta.seProgrameaza());
+    m_textMesaj->setText(m_macheta.seProgrameaza() ? QStringLiteral("Se programează…")
+                                                    : m_macheta.mesajProgramare().value_or(QString()));
+
+    m_postareNoua->setVisible(s.areContinut());
+
+    m_randSalvare->setVisible(dinCampanie);
+    if (dinCampanie) {
+        const bool nesalvat = s.areModificariNesalvate();
+        coloreazaTextBaraActiuni(m_salveaza, QPalette::ButtonText, culoareSalvare(nesalvat));
+        m_salveaza->setEnabled(!m_macheta.seSalveaza());
+        m_lumina->setAprinsa(nesalvat && !m_macheta.seSalveaza());
+        m_progresSalvare->setVisible(m_macheta.seSalveaza());
+        if (m_macheta.seSalveaza()) {
+            m_textSalvare->hide();
+        } else if (nesalvat) {
+            coloreazaTextBaraActiuni(m_textSalvare, QPalette::WindowText, culoareSalvare(true));
+            m_textSalvare->setText(QStringLiteral("Ai modificări nesalvate."));
+            m_textSalvare->show();
+        } else if (m_macheta.salvare()) {
+            coloreazaTextBaraActiuni(m_textSalvare, QPalette::WindowText, Tema::textSecundar().rezolva(true));
+            m_textSalvare->setText(*m_macheta.salvare());
+            m_textSalvare->show();
+        } else {
+            m_textSalvare->hide();
+        }
+    } else {
+        m_lumina->setAprinsa(false);
+    }
+    deschideIntrebarile();
+}
+
+QMessageBox *BaraActiuni::intreaba(const QString &titlu, const QString &mesaj)
+{
+    auto *q = new QMessageBox(window());
+    q->setAttribute(Qt::WA_DeleteOnClose);
+    q->setIcon(QMessageBox::Question);
+    q->setWindowTitle(titlu);
+    q->setText(titlu);
+    // Names and texts inside come from files.
+    q->setTextFormat(Qt::PlainText);
+    q->setInformativeText(mesaj);
+    q->setWindowModality(Qt::WindowModal);
+    m_intrebare = q;
+    return q;
+}
+
+void BaraActiuni::deschideIntrebarile()
+{
+    if (m_intrebare)
+        return;
+    PostariMacheta &m = m_macheta;
+    if (m.programareDeConfirmat()) {
+        QMessageBox *q = intreaba(QStringLiteral("Programezi postarea?"), PostariMacheta::mesajIntrebareProgramare(m.schita()));
+        QPushButton *da = q->addButton(QStringLiteral("Programează"), QMessageBox::AcceptRole);
+        q->addButton(QStringLiteral("Renunță"), QMessageBox::RejectRole);
+        q->setDefaultButton(da);
+        connect(q, &QMessageBox::finished, this, [this, q, da] {
+            const bool programeaza = q->clickedButton() == da;
+            m_intrebare = nullptr;
+            m_macheta.setProgramareDeConfirmat(false);
+            if (programeaza)
+                m_macheta.programeaza();
+        });
+        q->open();
+    } else if (m.intrebareCampanieSchimbata()) {
+        QMessageBox *q = intreaba(
+            QStringLiteral("Campania s-a schimbat între timp"),
+            QStringLiteral("Fișierul campaniei a fost modificat în afara ferestrei după ce ai deschis postarea. "
+                           "„Redeschide” arată postarea așa cum e acum în campanie (modificările de aici se pierd); "
+                           "„Salvează peste” scrie ce vezi aici."));
+        QPushButton *redeschide = q->addButton(QStringLiteral("Redeschide postarea din campanie"), QMessageBox::AcceptRole);
+        QPushButton *peste = q->addButton(QStringLiteral("Salvează peste"), QMessageBox::DestructiveRole);
+        q->addButton(QStringLiteral("Renunță"), QMessageBox::RejectRole);
+        connect(q, &QMessageBox::finished, this, [this, q, redeschide, peste] {
+            QAbstractButton *ales = q->clickedButton();
+            // An answer may lead straight to the next question.
+            m_intrebare = nullptr;
+            m_macheta.setIntrebareCampanieSchimbata(false);
+            if (ales == redeschide)
+                m_macheta.redeschideDinCampanie();
+            else if (ales == peste)
+                m_macheta.intreabaDespreFilm();
+        });
+        q->open();
+    } else if (m.intrebareFilm()) {
+        QMessageBox *q = intreaba(QStringLiteral("Unde pleacă filmul de acum încolo?"),
+                                  PostariMacheta::mesajIntrebareFilm(m.schita()));
+        QPushButton *doar = q->addButton(QStringLiteral("Doar la această postare"), QMessageBox::AcceptRole);
+        QPushButton *toate = q->addButton(QStringLiteral("La toate postările care n-au plecat încă"), QMessageBox::AcceptRole);
+        q->addButton(QStringLiteral("Renunță"), QMessageBox::RejectRole);
+        connect(q, &QMessageBox::finished, this, [this, q, doar, toate] {
+            QAbstractButton *ales = q->clickedButton();
+            // An answer may lead straight to the next question.
+            m_intrebare = nullptr;
+            m_macheta.setIntrebareFilm(false);
+            if (ales == doar)
+                m_macheta.salveazaInCampanie(false);
+            else if (ales == toate)
+                m_macheta.salveazaInCampanie(true);
+        });
+        q->open();
+    }
+}

@@ -1,0 +1,164 @@
+#pragma once
+
+#include "model/campanie.h"
+#include "model/instantaneupostare.h"
+#include "model/locfirma.h"
+#include "model/retea.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QTimer>
+#include <QUuid>
+#include <QWidget>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class BaraActiuni;
+class Firma;
+class QScrollArea;
+class QVBoxLayout;
+class SchitaPostare;
+
+// The post editor: the action column, the media and text column and the network and preview
+// column, side by side. It edits the draft that the business page owns and keeps only view state
+// of its own. While shown it reloads the draft when its campaign file changes on disk and the
+// user has nothing unsaved.
+class PostariMacheta : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The long flows the screen starts. They run on their own, write their outcome into the
+    // screen and clear its busy flag at every ending.
+    struct Fluxuri
+    {
+        // Saves the draft back into its campaign post (folder, post id, whether a changed film
+        // destination applies to every post of the campaign not yet gone).
+        std::function<void(PostariMacheta &, const QString &, const QString &, bool)> salveaza;
+        // Schedules the post on the server: film networks, moment, snapshot, business location
+        // and vault id.
+        std::function<void(PostariMacheta &, const QList<Retea> &, const QDateTime &, const InstantaneuPostare &,
+                           const LocFirma &, const QUuid &)>
+            programeaza;
+        // Puts the draft into the chosen campaign.
+        std::function<void(PostariMacheta &)> puneInCampanie;
+    };
+    // Installed once by whoever provides the flows; without one a start ends at once.
+    static void folosesteFluxuri(Fluxuri fluxuri);
+
+    PostariMacheta(Firma &firma, SchitaPostare &schita, QWidget *parinte = nullptr);
+    ~PostariMacheta() override;
+
+    Firma &firma() const { return m_firma; }
+    SchitaPostare &schita() const { return m_schita; }
+
+    // View state. Setters tell `stareChanged` only on a real change.
+    bool confirmare() const { return m_confirmare; }
+    void setConfirmare(bool valoare);
+    const std::optional<QString> &salvare() const { return m_salvare; }
+    void setSalvare(const std::optional<QString> &valoare);
+    bool seSalveaza() const { return m_seSalveaza; }
+    void setSeSalveaza(bool valoare);
+    bool programareDeConfirmat() const { return m_programareDeConfirmat; }
+    void setProgramareDeConfirmat(bool valoare);
+    bool seProgrameaza() const { return m_seProgrameaza; }
+    void setSeProgrameaza(bool valoare);
+    const std::optional<QString> &mesajProgramare() const { return m_mesajProgramare; }
+    void setMesajProgramare(const std::optional<QString> &valoare);
+    const QList<Campanie> &campaniiCitite() const { return m_campaniiCitite; }
+    void setCampaniiCitite(const QList<Campanie> &valoare);
+    bool intrebareFilm() const { return m_intrebareFilm; }
+    void setIntrebareFilm(bool valoare);
+    bool biblioteca() const { return m_biblioteca; }
+    void setBiblioteca(bool valoare);
+    bool intrebareCampanieSchimbata() const { return m_intrebareCampanieSchimbata; }
+    void setIntrebareCampanieSchimbata(bool valoare);
+
+    // Width of the action column for a business of that name: the name (or "Firmă fără nume")
+    // in the heading's font, plus 78, rounded up, at least 220.
+    static int latimeColoanaActiuni(const QString &numeFirma);
+    // The networks the preview column shows, in the preview order.
+    static QList<Retea> ordineaPrevizualizarii();
+    static QList<Retea> reteleInPrevizualizare(const QSet<Retea> &alese);
+    // The networks a scheduled post of this draft goes to, in the order of the offered networks:
+    // those the server publishes itself, a film's feed-film networks, a photo post's networks with
+    // a feed film of their own.
+    static QList<Retea> reteleFilm(const SchitaPostare &schita);
+    // "miercuri, 16 decembrie, la 10:00".
+    static QString formateazaZiOra(const QDateTime &moment);
+    // The short names of the schedule question: "Google" for Google Business Profile.
+    static QString numeScurt(Retea retea);
+    static QString mesajIntrebareProgramare(const SchitaPostare &schita);
+    static QString mesajIntrebareFilm(const SchitaPostare &schita);
+    // The campaign post a draft is tied to, read from disk now: the first campaign of that folder
+    // (compared as clean absolute paths) and in it the first post of that id.
+    static std::optional<std::pair<Campanie, PostareCampanie>> cautaPostare(const QString &folder, const QString &id);
+
+    // Actions of the action bar.
+    void comutaReteaua(Retea retea);
+    void actiuneButonPublica();
+    void incepePostareNoua();
+    void apasaSalveaza();
+    void intreabaDespreFilm();
+    void redeschideDinCampanie();
+    // Starters of the long flows.
+    void salveazaInCampanie(bool laToate);
+    void programeaza();
+    void puneInCampanie();
+
+    // The campaign-file watch: one pass, and the wait between passes.
+    void verificaCampania();
+    void setIntervalUrmarire(std::chrono::milliseconds interval);
+    bool urmarireActiva() const { return m_urmarire.isActive(); }
+
+    BaraActiuni *baraActiuni() const { return m_bara; }
+    QScrollArea *coloanaActiuni() const { return m_coloanaActiuni; }
+    QWidget *coloanaMaterial() const { return m_coloanaMaterial; }
+    QWidget *coloanaPrevizualizare() const { return m_coloanaPrevizualizare; }
+
+signals:
+    void stareChanged();
+    void mesajProgramareChanged();
+    // The action column scrolls the row with that identifier to its bottom edge.
+    void deruleazaLa(const QString &identificator);
+
+protected:
+    void showEvent(QShowEvent *eveniment) override;
+    void hideEvent(QHideEvent *eveniment) override;
+
+private:
+    void laSchimbareTip();
+    void construiesteColoanaMaterial();
+    void deruleaza(const QString &identificator);
+    void laSchimbareLegatura();
+    void arataConfirmarea();
+    std::optional<QString> folderUrmarit() const;
+
+    Firma &m_firma;
+    SchitaPostare &m_schita;
+
+    bool m_confirmare = false;
+    std::optional<QString> m_salvare;
+    bool m_seSalveaza = false;
+    bool m_programareDeConfirmat = false;
+    bool m_seProgrameaza = false;
+    std::optional<QString> m_mesajProgramare;
+    QList<Campanie> m_campaniiCitite;
+    bool m_intrebareFilm = false;
+    bool m_biblioteca = false;
+    bool m_intrebareCampanieSchimbata = false;
+
+    QScrollArea *m_coloanaActiuni;
+    BaraActiuni *m_bara;
+    QWidget *m_coloanaMaterial;
+    QVBoxLayout *m_stivaMaterial;
+    QWidget *m_continutMaterial = nullptr;
+    QWidget *m_coloanaPrevizualizare;
+    QPointer<QWidget> m_foaieConfirmare;
+    QTimer m_urmarire;
+    std::optional<QString> m_folderUrmarit;
+};
