@@ -8,6 +8,7 @@
 #include "app/rutenotificari.h"
 #include "app/somntrezibil.h"
 #include "app/views/aspectprovizoriu.h"
+#include "app/views/calendarprovizoriu.h"
 #include "app/views/ecranlogare.h"
 #include "app/views/filtrunavigare.h"
 #include "model/depozitfirme.h"
@@ -133,7 +134,7 @@ QWidget *paginaSimpla(Firma *firma, ContentView &cv)
                                        {});
     QObject::connect(&cv, &ContentView::sectiuneChanged, sectiuni, &MeniuSectiuni::reimprospateaza);
     l->addWidget(sectiuni, 0, Qt::AlignLeft);
-    l->addStretch();
+    l->addWidget(CalendarProvizoriu::inSectiune(firma->idSeif(), firma->nume(), cv), 1);
     const MeniuCont meniu = cv.meniuCont();
     auto *cont = new QHBoxLayout;
     const QList<QPair<QString, std::function<void()>>> actiuni = {

@@ -5,6 +5,7 @@
 #include "platform/instantaunica.h"
 #include "platform/temporar.h"
 #include "platform/traducere.h"
+#include "scheduling/postariamanate.h"
 #include "scheduling/potrivirepostari.h"
 #include "server/autentificareweb.h"
 #include "server/contcorvalina.h"
@@ -89,6 +90,9 @@ void conecteazaServiciile()
 
     CorvalinaSocialApp::operatiiFundal().potrivestePostari = [](QUuid id, QString nume, QString folder) -> QCoro::Task<> {
         co_await PotrivirePostari::potriveste(id, nume, folder);
+    };
+    CorvalinaSocialApp::operatiiFundal().postariAmanate = []() -> QCoro::Task<> {
+        co_await PostariAmanate::verifica();
     };
 }
 
