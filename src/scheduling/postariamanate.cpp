@@ -235,7 +235,8 @@ QCoro::Task<> PostariAmanate::verifica(Trecere trecere)
         }
         const QUuid firma = film.firma;
         try {
-            co_await trecere.trimiteConturile(firma);
+            const QStringList probleme = co_await trecere.trimiteConturile(firma);
+            Q_UNUSED(probleme);
         } catch (...) {
             continue;
         }
@@ -243,7 +244,8 @@ QCoro::Task<> PostariAmanate::verifica(Trecere trecere)
         const Campanie aCampaniei = *campanie;
         const bool storyAcum = false;
         try {
-            co_await trecere.programeaza(dePus, aCampaniei, firma, storyAcum);
+            const bool trimisa = co_await trecere.programeaza(dePus, aCampaniei, firma, storyAcum);
+            Q_UNUSED(trimisa);
         } catch (...) {
             // Tried again at the next pass, until its moment passes.
         }

@@ -88,27 +88,32 @@ std::optional<Retea> reteaCheiiStory(const QString &cheie)
 
 // One prepared photo: made into the private temporary folder, uploaded, and deleted whatever
 // the upload did.
+QCoro::Task<ImaginePregatita> pregatesteImagineaPostarii(Programare::ImagineDePublicat imagine)
+{
+    if (imagine.sursa == Programare::ImagineDePublicat::Sursa::fisier) {
+        const QString fisier = imagine.fisier;
+        ImaginePregatita dinFisier = co_await Programare::pregatesteImaginea(fisier);
+        co_return dinFisier;
+    }
+    const QImage decupaj = imagine.decupaj;
+    auto lucru = [decupaj] { return ImaginePregatita::pregatesteImagine(decupaj); };
+    ImaginePregatita dinDecupaj = co_await Film::inFundal(std::move(lucru));
+    co_return dinDecupaj;
+}
+
 QCoro::Task<QString> urcaImagineaPostarii(Programare::ImagineDePublicat imagine, QUuid idSeif)
 {
-    ImaginePregatita pregatita;
-    if (imagine.sursa == Programare::ImagineDePublicat::Sursa::fisier) {
-        pregatita = co_await Programare::pregatesteImaginea(imagine.fisier);
-    } else {
-        const QImage decupaj = imagine.decupaj;
-        auto lucru = [decupaj] { return ImaginePregatita::pregatesteImagine(decupaj); };
-        pregatita = co_await Film::inFundal(std::move(lucru));
-    }
+    const ImaginePregatita pregatita = co_await pregatesteImagineaPostarii(imagine);
     const QString fisier = pregatita.fisier;
-    QString cheie;
     try {
         const QString tip = QStringLiteral("image/jpeg");
-        cheie = co_await Programare::urcaFisier(fisier, idSeif, tip);
+        const QString cheie = co_await Programare::urcaFisier(fisier, idSeif, tip);
+        Programare::stergeFisierul(fisier);
+        co_return cheie;
     } catch (...) {
         Programare::stergeFisierul(fisier);
         throw;
     }
-    Programare::stergeFisierul(fisier);
-    co_return cheie;
 }
 
 } // namespace
@@ -278,7 +283,9 @@ QCoro::Task<bool> Programare::programeazaPostarea(PostareCampanie postare, Campa
     const QStringList cale{QStringLiteral("programari")};
     const QByteArray metoda("POST");
     const std::optional<QJsonObject> deTrimis(corp);
-    co_await cerere(cale, metoda, deTrimis, idSeif);
+    // The reply says nothing the application needs.
+    const QByteArray raspuns = co_await cerere(cale, metoda, deTrimis, idSeif);
+    Q_UNUSED(raspuns);
 
     PostariAmanate::scoate(id);
     co_return true;
@@ -292,8 +299,9 @@ QCoro::Task<Programare::MediaPeRetele> Programare::mediaPeRetele(PostareCampanie
     if (!postare.fotografii.isEmpty())
         reteleFoto = reteleFotoPostare(postare, reteleFilm);
 
+    const QList<ImaginiRetea> imagini = co_await imaginiDePublicat(postare, campanie, reteleFoto);
     MediaPeRetele media;
-    media.imagini = co_await imaginiDePublicat(postare, campanie, reteleFoto);
+    media.imagini = imagini;
 
     QList<Retea> ordine = reteleFilm.keys();
     std::sort(ordine.begin(), ordine.end(), reteaVineInainte);

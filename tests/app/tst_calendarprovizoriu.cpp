@@ -33,11 +33,14 @@ class TestCalendarProvizoriu : public QObject
         CalendarProvizoriu::Servicii s;
         s.campanii = [this]() -> QCoro::Task<QList<Campanie>> {
             m_apeluri << "campanii";
-            co_return m_campanii;
+            // A copy: this compiler moves a member named in co_return.
+            const QList<Campanie> copie = m_campanii;
+            co_return copie;
         };
         s.citesteProgramari = [this](QUuid) -> QCoro::Task<QList<ProgramareServer>> {
             m_apeluri << "programari";
-            co_return m_programari;
+            const QList<ProgramareServer> copie = m_programari;
+            co_return copie;
         };
         s.amanate = [this] { return m_amanate; };
         s.trimiteConturile = [this](QUuid) -> QCoro::Task<QStringList> {
@@ -60,9 +63,18 @@ class TestCalendarProvizoriu : public QObject
     {
         QStringList t;
         for (auto *e : w->findChildren<QLabel *>(nume))
-            if (!e->isHidden())
+            if (e->isVisibleTo(w))
                 t << e->text();
         return t;
+    }
+
+    static QList<QPushButton *> butoane(QWidget *w, const QString &nume)
+    {
+        QList<QPushButton *> lista;
+        for (auto *b : w->findChildren<QPushButton *>(nume))
+            if (b->isVisibleTo(w))
+                lista << b;
+        return lista;
     }
 
 private slots:
@@ -146,20 +158,20 @@ private slots:
         QCOMPARE(texte(&calendar, "titlu"), (QStringList{"<b>Brioșe</b> cu afine 🫐", "Doar text 👩‍👩‍👧"}));
         QCOMPARE(texte(&calendar, "moment").first(), QStringLiteral("miercuri, 10 martie 2027, 18:30"));
         QVERIFY(texte(&calendar, "insigna").isEmpty());
-        const auto butoane = calendar.findChildren<QPushButton *>("programeaza");
-        QCOMPARE(butoane.size(), 1);
+        const auto programeaza = butoane(&calendar, "programeaza");
+        QCOMPARE(programeaza.size(), 1);
 
         QSignalSpy deschide(&calendar, &CalendarProvizoriu::deschidePostare);
-        calendar.findChildren<QPushButton *>("deschide").at(1)->click();
+        butoane(&calendar, "deschide").at(1)->click();
         QCOMPARE(deschide.count(), 1);
         QCOMPARE(deschide[0], (QVariantList{"/date/Campanii/Primăvară 🌸", "p2"}));
 
         m_apeluri.clear();
-        butoane[0]->click();
+        programeaza[0]->click();
         QVERIFY(citit.count() == 2 || citit.wait());
         QCOMPARE(m_apeluri, (QStringList{"conturi", "programeaza p1", "campanii", "programari"}));
         QCOMPARE(texte(&calendar, "insigna"), QStringList{"PROGRAMAT"});
-        QVERIFY(calendar.findChildren<QPushButton *>("programeaza").isEmpty());
+        QVERIFY(butoane(&calendar, "programeaza").isEmpty());
     }
 
     void esecArataFraza()
@@ -169,10 +181,10 @@ private slots:
         QSignalSpy citit(&calendar, &CalendarProvizoriu::reimprospatat);
         calendar.reimprospateaza();
         QVERIFY(citit.count() == 1 || citit.wait());
-        calendar.findChild<QPushButton *>("programeaza")->click();
+        butoane(&calendar, "programeaza").at(0)->click();
         QVERIFY(citit.count() == 2 || citit.wait());
         QCOMPARE(texte(&calendar, "eroare"), QStringList{m_eroareProgramare});
-        QVERIFY(calendar.findChild<QPushButton *>("programeaza")->isEnabled());
+        QVERIFY(butoane(&calendar, "programeaza").at(0)->isEnabled());
     }
 };
 

@@ -58,6 +58,15 @@ class TestProgramarePostare : public QObject
         return c;
     }
 
+    // A 4:5 photo with enough detail to make a real JPEG.
+    QString foto() const
+    {
+        const QString c = cale(QStringLiteral("cafea ☕.jpg"));
+        if (!QFileInfo::exists(c) && !ImaginiDeTest::gradient(400, 500).save(c, "JPEG", 95))
+            qFatal("nu pot scrie fotografia");
+        return c;
+    }
+
     PostareCampanie postare(const QList<Retea> &retele) const
     {
         PostareCampanie p;
@@ -119,7 +128,12 @@ class TestProgramarePostare : public QObject
 
     bool programeaza(const PostareCampanie &p, bool storyAcum = false)
     {
-        return asteapta(Programare::programeazaPostarea(p, m_campanie, m_firma, storyAcum));
+        try {
+            return asteapta(Programare::programeazaPostarea(p, m_campanie, m_firma, storyAcum));
+        } catch (const std::exception &e) {
+            qWarning() << "programarea a eșuat:" << textEroare(e);
+            throw;
+        }
     }
     QString eroare(const PostareCampanie &p, bool storyAcum = false)
     {
@@ -173,7 +187,7 @@ private slots:
         QFETCH(QString, rezultat);
         cheiDeUrcare(1);
         PostareCampanie p = postare({Retea::instagram});
-        p.fotografii = {ImaginiDeTest::scrie(cale("cafea.jpg"), 80, 100)};
+        p.fotografii = {foto()};
         m_acum = Programare::momentPostare(p).addSecs(-inainte);
 
         if (rezultat == QLatin1String("trimisa")) {
@@ -199,7 +213,7 @@ private slots:
     {
         cheiDeUrcare(1);
         PostareCampanie p = postare({Retea::instagram});
-        p.fotografii = {ImaginiDeTest::scrie(cale("cafea.jpg"), 80, 100)};
+        p.fotografii = {foto()};
         PostariAmanate::amana(p, m_campanie, m_firma);
         QCOMPARE(PostariAmanate::citeste().size(), 1);
         QVERIFY(programeaza(p));
@@ -212,7 +226,7 @@ private slots:
         cheiDeUrcare(1);
         m_server->raspunde(QStringLiteral("/programari/firma"), 200, R"({"probleme":{}})");
         PostareCampanie p = postare({Retea::instagram});
-        p.fotografii = {ImaginiDeTest::scrie(cale("cafea.jpg"), 80, 100)};
+        p.fotografii = {foto()};
         m_campanie.postari = {p};
         m_acum = Programare::momentPostare(p).addDays(-20);
         QVERIFY(!programeaza(p));
@@ -249,7 +263,7 @@ private slots:
         p.storyCoperta = fisierDe(cale("copertă.jpg"), 1234);
         p.film = QList<Retea>{Retea::youtube, Retea::telegram};
         p.filmFeed = {{Proportie::r4x5, film(QStringLiteral("feed.mp4"), QSize(64, 80), 0.4)}};
-        p.fotografii = {ImaginiDeTest::scrie(cale("cafea.jpg"), 80, 100)};
+        p.fotografii = {foto()};
 
         QVERIFY(programeaza(p));
 
@@ -288,7 +302,7 @@ private slots:
     {
         cheiDeUrcare(2);
         PostareCampanie p = postare({Retea::facebook, Retea::instagram});
-        p.fotografii = {ImaginiDeTest::scrie(cale("cafea.jpg"), 80, 100)};
+        p.fotografii = {foto()};
         QVERIFY(programeaza(p));
         QCOMPARE(anunturi().size(), 1);
         QCOMPARE(retele().value("facebook").toObject().value("fisiere").toArray(), QJsonArray{"k1"});
@@ -312,7 +326,7 @@ private slots:
         cheiDeUrcare(1);
         conecteaza(Retea::facebook);
         PostareCampanie p = postare({Retea::facebook});
-        p.fotografii = {ImaginiDeTest::scrie(cale("cafea.jpg"), 80, 100)};
+        p.fotografii = {foto()};
         if (cuStory)
             p.story = fisierDe(cale("story.mp4"), 100);
         m_acum = Programare::momentPostare(p).addDays(-200);
@@ -488,7 +502,7 @@ private slots:
         m_server->raspundeJson(QStringLiteral("/programari"), cale == QLatin1String("/programari") ? status : 200,
                                QJsonObject{{"eroare", eroare}});
         PostareCampanie p = postare({Retea::instagram});
-        p.fotografii = {ImaginiDeTest::scrie(this->cale("cafea.jpg"), 80, 100)};
+        p.fotografii = {foto()};
         PostareCampanie alta = p;
         alta.id = QStringLiteral("altă postare");
         PostariAmanate::amana(alta, m_campanie, m_firma);
@@ -544,7 +558,7 @@ private slots:
             conecteaza(r, r == Retea::youtube ? QByteArray(R"({"refresh_token":"r"})") : QByteArray(R"({"access_token":"t"})"));
         PostareCampanie p = postare(retelePostarii);
         if (cuFotografie)
-            p.fotografii = {ImaginiDeTest::scrie(cale("cafea.jpg"), 80, 100)};
+            p.fotografii = {this->foto()};
         auto harta = [this](const QStringList &perechi) {
             QMap<Proportie, QString> m;
             for (const QString &pereche : perechi) {

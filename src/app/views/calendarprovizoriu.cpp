@@ -145,7 +145,8 @@ QCoro::Task<> CalendarProvizoriu::reimprospateaza()
     QList<ProgramareServer> programari;
     QString eroareCitire;
     try {
-        campanii = co_await m_servicii.campanii();
+        const QList<Campanie> citite = co_await m_servicii.campanii();
+        campanii = citite;
     } catch (const std::exception &e) {
         eroareCitire = textEroare(e);
     }
@@ -154,7 +155,8 @@ QCoro::Task<> CalendarProvizoriu::reimprospateaza()
     if (eroareCitire.isEmpty()) {
         try {
             const QUuid id = m_idSeif;
-            programari = co_await m_servicii.citesteProgramari(id);
+            const QList<ProgramareServer> citite = co_await m_servicii.citesteProgramari(id);
+            programari = citite;
         } catch (const std::exception &e) {
             eroareCitire = textEroare(e);
         }
@@ -169,8 +171,13 @@ QCoro::Task<> CalendarProvizoriu::reimprospateaza()
 void CalendarProvizoriu::construieste(const QList<Campanie> &campanii, const QList<ProgramareServer> &programari,
                                       const QList<PostariAmanate::Film> &amanate, const QString &eroareCitire)
 {
+    // The list is rebuilt from inside a click on one of its buttons: the old cards go once that
+    // click has returned.
     while (QLayoutItem *element = m_lista->takeAt(0)) {
-        delete element->widget();
+        if (QWidget *w = element->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
         delete element;
     }
     const QFont text = AspectProvizoriu::sistem(13, QFont::Normal, 0);
@@ -241,10 +248,12 @@ QCoro::Task<> CalendarProvizoriu::programeaza(PostareCampanie postare, Campanie 
     try {
         const QUuid id = m_idSeif;
         const bool storyAcum = false;
-        co_await m_servicii.trimiteConturile(id);
+        const QStringList probleme = co_await m_servicii.trimiteConturile(id);
+        Q_UNUSED(probleme);
         if (!paza)
             co_return;
-        co_await m_servicii.programeaza(postare, campanie, id, storyAcum);
+        const bool trimisa = co_await m_servicii.programeaza(postare, campanie, id, storyAcum);
+        Q_UNUSED(trimisa);
     } catch (const std::exception &e) {
         text = textEroare(e);
     }
@@ -257,7 +266,7 @@ QCoro::Task<> CalendarProvizoriu::programeaza(PostareCampanie postare, Campanie 
     const QString idCautat = Programare::idProgramare(campanie.folder, postare.id);
     const auto carduri = findChildren<QFrame *>(QStringLiteral("postare"));
     for (QFrame *card : carduri) {
-        if (card->property("idProgramare").toString() != idCautat)
+        if (card->isHidden() || card->property("idProgramare").toString() != idCautat)
             continue;
         if (auto *e = card->findChild<QLabel *>(QStringLiteral("eroare"))) {
             e->setText(text);
