@@ -5,7 +5,6 @@
 #include "app/views/contentview.h"
 #include "model/campanii.h"
 #include "platform/eroare.h"
-#include "platform/film/infundal.h"
 #include "platform/text.h"
 #include "platform/timp.h"
 #include "scheduling/programare.h"
@@ -16,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 
 #include <algorithm>
 
@@ -39,9 +39,9 @@ CalendarProvizoriu::Servicii CalendarProvizoriu::Servicii::aplicatiei()
 {
     Servicii s;
     s.campanii = []() -> QCoro::Task<QList<Campanie>> {
-        // Scanning the campaign roots reads folders that may be on a network share.
-        auto lucru = [] { return Campanii::citesteToate().first; };
-        QList<Campanie> campanii = co_await Film::inFundal(std::move(lucru));
+        // The roots come from the business store, which lives on this thread; the scan itself
+        // spreads its folders over threads of its own.
+        const QList<Campanie> campanii = Campanii::citesteToate().first;
         co_return campanii;
     };
     s.citesteProgramari = &Programare::citesteProgramari;
@@ -78,15 +78,20 @@ QWidget *CalendarProvizoriu::inSectiune(QUuid idSeif, QString numeFirma, Content
     auto *calendar = new CalendarProvizoriu(idSeif, std::move(numeFirma));
     l->addWidget(calendar);
     QPointer<ContentView> paza(&cv);
-    auto arata = [calendar, paza] {
-        const bool vizibil = paza && paza->sectiune() == Sectiune::calendar;
-        calendar->setVisible(vizibil);
-        if (vizibil)
-            calendar->reimprospateaza();
-    };
+    // Showing it reads the list (see showEvent).
+    auto arata = [calendar, paza] { calendar->setVisible(paza && paza->sectiune() == Sectiune::calendar); };
     QObject::connect(&cv, &ContentView::sectiuneChanged, calendar, arata);
     arata();
     return suport;
+}
+
+void CalendarProvizoriu::showEvent(QShowEvent *eveniment)
+{
+    QWidget::showEvent(eveniment);
+    // Each opening of the section reads the campaigns and the jobs again; a window brought back
+    // from the task bar does not.
+    if (!eveniment->spontaneous())
+        reimprospateaza();
 }
 
 bool CalendarProvizoriu::aFirmei(const Campanie &campanie, const QString &numeFirma)

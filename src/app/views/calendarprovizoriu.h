@@ -40,7 +40,7 @@ public:
                        QWidget *parinte = nullptr);
 
     // The holder placed in the business page: it shows the list while the calendar section is
-    // chosen, and reads it again each time the section is opened.
+    // chosen; the list is read again each time it comes into view.
     static QWidget *inSectiune(QUuid idSeif, QString numeFirma, ContentView &cv);
 
     // A campaign belongs to every business when it names none.
@@ -62,6 +62,9 @@ signals:
     void deschidePostare(QString folderCampanie, QString idPostare);
     // After each reading of the list.
     void reimprospatat();
+
+protected:
+    void showEvent(QShowEvent *eveniment) override;
 
 private:
     QCoro::Task<> programeaza(PostareCampanie postare, Campanie campanie);
