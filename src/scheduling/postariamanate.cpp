@@ -3,10 +3,13 @@
 #include "notifications/centrunotificari.h"
 #include "platform/setari.h"
 #include "platform/timp.h"
+#include "model/campanii.h"
 #include "scheduling/programare.h"
+#include "scheduling/programarepostare.h"
 #include "server/demo.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -186,4 +189,65 @@ void PostariAmanate::scoate(const QString &id)
     scrieStocAmanate(stoc, rezultat);
     if (!Demo::esteDemo())
         CentruNotificari::comun().retrage({idReminder(id)});
+}
+
+PostariAmanate::Trecere PostariAmanate::Trecere::aplicatiei()
+{
+    Trecere t;
+    t.acum = &Programare::acum;
+    t.campanii = [] { return Campanii::citesteToate().first; };
+    t.trimiteConturile = &Programare::trimiteConturile;
+    t.programeaza = &Programare::programeazaPostarea;
+    t.demo = Demo::esteDemo();
+    return t;
+}
+
+QCoro::Task<> PostariAmanate::verifica()
+{
+    co_await verifica(Trecere::aplicatiei());
+}
+
+QCoro::Task<> PostariAmanate::verifica(Trecere trecere)
+{
+    const QList<Film> lista = citeste();
+    if (lista.isEmpty() || trecere.demo)
+        co_return;
+    const QList<Campanie> campanii = trecere.campanii();
+    for (const Film &film : lista) {
+        if (film.cand <= trecere.acum()) {
+            scoate(film.id);
+            continue;
+        }
+        if (film.cand.addSecs(-Programare::fereastraSecunde) > trecere.acum())
+            continue;
+        const auto campanie = std::find_if(campanii.begin(), campanii.end(), [&film](const Campanie &c) {
+            return numeFolderAmanate(c.folder) == film.campanie;
+        });
+        if (campanie == campanii.end()) {
+            scoate(film.id);
+            continue;
+        }
+        const auto postare = std::find_if(campanie->postari.begin(), campanie->postari.end(),
+                                          [&film](const PostareCampanie &p) { return p.id == film.postare; });
+        if (postare == campanie->postari.end() || campanie->postate.contains(postare->id)) {
+            scoate(film.id);
+            continue;
+        }
+        const QUuid firma = film.firma;
+        try {
+            const QStringList probleme = co_await trecere.trimiteConturile(firma);
+            Q_UNUSED(probleme);
+        } catch (...) {
+            continue;
+        }
+        const PostareCampanie dePus = *postare;
+        const Campanie aCampaniei = *campanie;
+        const bool storyAcum = false;
+        try {
+            const bool trimisa = co_await trecere.programeaza(dePus, aCampaniei, firma, storyAcum);
+            Q_UNUSED(trimisa);
+        } catch (...) {
+            // Tried again at the next pass, until its moment passes.
+        }
+    }
 }

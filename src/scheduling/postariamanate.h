@@ -6,7 +6,9 @@
 #include <QList>
 #include <QString>
 #include <QUuid>
+#include <functional>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 // Posts due too far ahead for the server wait on this computer, in the settings, each with a
 // reminder a day before its moment that is withdrawn once the post reaches the server.
@@ -46,5 +48,25 @@ void scoate(const QString &id);
 
 // The identifier of a deferred post's reminder.
 QString idReminder(const QString &id);
+
+// What the deferred-posts pass works with; tests give their own clock and scheduler.
+struct Trecere
+{
+    std::function<QDateTime()> acum;
+    std::function<QList<Campanie>()> campanii;
+    std::function<QCoro::Task<QStringList>(QUuid)> trimiteConturile;
+    std::function<QCoro::Task<bool>(PostareCampanie, Campanie, QUuid, bool)> programeaza;
+    bool demo = false;
+
+    // The application's own: the scheduling clock, every campaign root, the server.
+    static Trecere aplicatiei();
+};
+
+// Hands the deferred posts that came within the server's window to scheduling, one at a time,
+// and drops those whose moment passed or whose campaign or post is gone or ticked as posted.
+// A failed push or scheduling keeps the post for the next pass. Never throws; does nothing in
+// the demo build.
+QCoro::Task<> verifica();
+QCoro::Task<> verifica(Trecere trecere);
 
 } // namespace PostariAmanate

@@ -267,3 +267,25 @@ QString Programare::etichetaRezultat(const QString &cheie)
         return nume(*retea);
     return parte;
 }
+
+QStringList ProgramareServer::erori() const
+{
+    QStringList linii;
+    for (auto it = rezultate.constBegin(); it != rezultate.constEnd(); ++it) {
+        if (it->eroare && !it->ePublicat())
+            linii << Programare::etichetaRezultat(it.key()) + QStringLiteral(": ") + *it->eroare;
+    }
+    linii.sort();
+    return linii;
+}
+
+QStringList ProgramareServer::note() const
+{
+    QStringList linii;
+    for (auto it = rezultate.constBegin(); it != rezultate.constEnd(); ++it) {
+        if (it->nota)
+            linii << Programare::etichetaRezultat(it.key()) + QStringLiteral(": ") + *it->nota;
+    }
+    linii.sort();
+    return linii;
+}

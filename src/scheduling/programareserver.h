@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // A timed job as the scheduling server reports it. Read-only: the application never writes one
@@ -48,6 +49,11 @@ struct ProgramareServer
     QSet<Retea> retelePublicate() const;
     // Whether a published result has the key `tinta` or `tinta` followed by "/".
     bool publicatPe(const QString &tinta) const;
+
+    // "<label>: <text>" lines for display, sorted: the errors of results not published, and the
+    // notes of every result, published or not.
+    QStringList erori() const;
+    QStringList note() const;
 
     // A finished job made from the log entries of one post that has no job on the server.
     static std::optional<ProgramareServer> dinPostariPublicate(const QList<PostarePublicata> &intrari,

@@ -12,6 +12,7 @@
 #include "app/rutenotificari.h"
 #include "app/somntrezibil.h"
 #include "app/views/aspectprovizoriu.h"
+#include "app/views/calendarprovizoriu.h"
 #include "app/views/ecranlogare.h"
 #include "app/views/filtrunavigare.h"
 #include "model/depozitfirme.h"
@@ -167,6 +168,7 @@ PaginaSimpla::PaginaSimpla(Firma *firma, ContentView &cv)
     , m_schita(new SchitaPostare(QDateTime::currentDateTime(), this))
     , m_sectiuni(new QStackedLayout)
     , m_postari(new PostariMacheta(*firma, *m_schita))
+    , m_calendar(new CalendarProvizoriu(firma->idSeif(), firma->nume()))
     , m_gol(new QWidget)
 {
     auto *l = new QVBoxLayout(this);
@@ -183,6 +185,10 @@ PaginaSimpla::PaginaSimpla(Firma *firma, ContentView &cv)
     l->addWidget(sectiuni, 0, Qt::AlignLeft);
     m_sectiuni->addWidget(m_gol);
     m_sectiuni->addWidget(m_postari);
+    m_sectiuni->addWidget(m_calendar);
+    // The calendar's "Deschide" brings the post into the editor.
+    connect(m_calendar, &CalendarProvizoriu::deschidePostare, this,
+            &PaginaSimpla::deschidePostare);
     l->addLayout(m_sectiuni, 1);
     QObject::connect(&cv, &ContentView::sectiuneChanged, this, &PaginaSimpla::arataSectiunea);
     arataSectiunea();
@@ -204,7 +210,11 @@ PaginaSimpla::PaginaSimpla(Firma *firma, ContentView &cv)
 
 void PaginaSimpla::arataSectiunea()
 {
-    m_sectiuni->setCurrentWidget(m_cv.sectiune() == Sectiune::postari ? m_postari : m_gol);
+    // The calendar reads its list each time it comes into view.
+    const Sectiune sectiune = m_cv.sectiune();
+    m_sectiuni->setCurrentWidget(sectiune == Sectiune::postari    ? m_postari
+                                 : sectiune == Sectiune::calendar ? m_calendar
+                                                                  : m_gol);
 }
 
 void PaginaSimpla::deschide(const PostareCampanie &postare, const Campanie &campanie)

@@ -36,6 +36,8 @@ struct PostareCampanie;
 // The business page as it stands for now: heading, sections, the post editor in "postari" and the
 // account menu. It owns the post draft for its whole life, so the draft survives switching
 // sections.
+class CalendarProvizoriu;
+
 class PaginaSimpla : public QWidget
 {
     Q_OBJECT
@@ -59,6 +61,7 @@ private:
     SchitaPostare *m_schita;
     QStackedLayout *m_sectiuni;
     QWidget *m_postari;
+    CalendarProvizoriu *m_calendar;
     QWidget *m_gol;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/temporar.h"
 #include "platform/traducere.h"
 #include "engagement/comentarii.h"
+#include "scheduling/postariamanate.h"
 #include "scheduling/potrivirepostari.h"
 #include "server/autentificareweb.h"
 #include "server/contcorvalina.h"
@@ -92,6 +93,9 @@ void conecteazaServiciile()
         co_await PotrivirePostari::potriveste(id, nume, folder);
     };
     CorvalinaSocialApp::operatiiFundal().comentarii = &Comentarii::aduceSiSalveaza;
+    CorvalinaSocialApp::operatiiFundal().postariAmanate = []() -> QCoro::Task<> {
+        co_await PostariAmanate::verifica();
+    };
 }
 
 } // namespace
