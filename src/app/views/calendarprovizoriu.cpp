@@ -2,7 +2,6 @@
 
 #include "app/sectiune.h"
 #include "app/views/aspectprovizoriu.h"
-#include "app/views/contentview.h"
 #include "model/campanii.h"
 #include "platform/eroare.h"
 #include "platform/text.h"

@@ -13,7 +13,6 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class ContentView;
 class QLabel;
 class QVBoxLayout;
 
