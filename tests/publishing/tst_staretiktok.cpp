@@ -142,7 +142,7 @@ private slots:
         toateInterfeteleSpre(m_server->adresa());
         scrieInSeif(m_firma, Retea::tiktok,
                     QJsonObject{{"access_token", "act.secret"}, {"primitLa", Conturi::acumMs()}, {"expires_in", 86400}});
-        m_centru = std::make_unique<CentruNotificari>(m_dir.filePath(QStringLiteral("notificari")),
+        m_centru = std::make_unique<CentruNotificari>(m_dir.filePath(QUuid::createUuid().toString(QUuid::WithoutBraces)),
                                                       QDBusConnection(QStringLiteral("fara-magistrala")));
         StareEcranTikTok::centruNotificari() = m_centru.get();
         m_finaluri.clear();
@@ -390,7 +390,7 @@ private slots:
         QTest::addColumn<int>("citiri");
 
         const QByteArray complet = dateTest(QJsonObject{{"status", "PUBLISH_COMPLETE"},
-                                                        {"publicaly_available_post_id", QJsonArray{7312345678901234567.0}}});
+                                                        {"publicaly_available_post_id", QJsonArray{"7312345678901234567"}}});
         QList<QByteArray> inCurs59;
         for (int i = 0; i < 59; ++i)
             inCurs59 << inCursTest();

@@ -334,6 +334,8 @@ private slots:
         // title bar hid it.
         QPointer<QWidget> f2 = ecran.fereastra();
         const auto s2 = ecran.stare();
+        // The account read of the new window ends first (here without a connection).
+        QTRY_COMPARE(s2->faza().tip, FazaVedere::Tip::nuSePoate);
         s2->schimbaFaza(FazaVedere::trimite(StareEcranTikTok::textPregatire));
         f2->close();
         QVERIFY(f2 && !f2->isVisible());
