@@ -1,6 +1,8 @@
+#include "capturi.h"
 #include "mediudetest.h"
 #include "server/demo.h"
 #include "views/tiktok/ecrantiktok.h"
+#include "views/tiktok/vederetiktok.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,6 +102,12 @@ private slots:
         QCOMPARE(stare->comercial(), comercial);
         QCOMPARE(stare->sponsorizat(), comercial);
         QCOMPARE(stare->brandulTau(), comercial);
+        // The layouts settle in the event loop, as they do before the window paints.
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        auto *vedere = EcranTikTok::comun().fereastra()->findChild<VedereTikTok *>();
+        QCOMPARE(vedere->height(), std::max(vedere->heightForWidth(vedere->width()), vedere->minimumSizeHint().height()));
+        Capturi::fa(EcranTikTok::comun().fereastra(), QStringLiteral("tiktok-fereastra-") + QTest::currentDataTag());
     }
 };
 

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 namespace {
 
@@ -48,7 +49,7 @@ bool aratatVedere(QPushButton *b)
 QLabel *etichetaVedere(QWidget *w, const QString &inceput)
 {
     for (QLabel *l : w->findChildren<QLabel *>()) {
-        if (l->text().startsWith(inceput) && l->isVisibleTo(w))
+        if (l->text().contains(inceput) && l->isVisibleTo(w))
             return l;
     }
     return nullptr;
@@ -85,6 +86,13 @@ class TestVedereTikTok : public QObject
         v->resize(760, 900);
         v->show();
         return v;
+    }
+
+    // The view at the height its width asks for, as the window's scroll area gives it.
+    static void capturaVedere(QWidget *v, const QString &nume)
+    {
+        v->resize(760, std::max(v->heightForWidth(760), v->minimumSizeHint().height()));
+        Capturi::fa(v, nume);
     }
 
 public:
@@ -156,7 +164,7 @@ private slots:
         for (QCheckBox *c : v->findChildren<QCheckBox *>()) {
             if (c->text() == QStringLiteral("Conținut comercial"))
                 comercial = c;
-            if (c->text().startsWith(QStringLiteral("Conținut sponsorizat")))
+            if (c->accessibleName().startsWith(QStringLiteral("Conținut sponsorizat")))
                 sponsorizat = c;
         }
         QVERIFY(comercial && sponsorizat);
@@ -166,12 +174,13 @@ private slots:
         QVERIFY(etichetaVedere(v.get(), QStringLiteral("Spune dacă filmul îți promovează brandul")));
         sponsorizat->click();
         QCOMPARE(stare->vizibilitate(), std::nullopt);
-        QVERIFY(butonVedere(v.get(), QStringLiteral("Alege…")));
+        auto *public_ = v->findChild<QToolButton *>();
+        QCOMPARE(public_->text(), QStringLiteral("Alege…"));
         QVERIFY(etichetaVedere(v.get(), QStringLiteral("Filmul va fi etichetat „Parteneriat plătit”.")));
         QVERIFY(etichetaVedere(v.get(), QStringLiteral("Alege cine vede filmul.")));
         QVERIFY(!butonVedere(v.get(), QStringLiteral("Postează"))->isEnabled());
 
-        QMenu *meniu = butonVedere(v.get(), QStringLiteral("Alege…"))->menu();
+        QMenu *meniu = public_->menu();
         emit meniu->aboutToShow();
         const QList<QAction *> actiuni = meniu->actions();
         QCOMPARE(actiuni.size(), 4);
@@ -179,7 +188,7 @@ private slots:
         QVERIFY(!actiuni[3]->isEnabled());
         actiuni[1]->trigger();
         QCOMPARE(stare->vizibilitate(), std::optional(VizVedere::prieteni));
-        Capturi::fa(v.get(), QStringLiteral("tiktok-comercial"));
+        capturaVedere(v.get(), QStringLiteral("tiktok-comercial"));
 
         // Switched off: the group hides, the kinds stay ticked underneath, "Doar eu" is offered again.
         comercial->click();
@@ -191,6 +200,7 @@ private slots:
         QLabel *acord = etichetaVedere(v.get(), QStringLiteral("Prin postare"));
         QVERIFY(acord);
         QVERIFY(!acord->text().contains(QStringLiteral("Politica pentru conținut de brand")));
+        QVERIFY(acord->text().contains(PublicareTikTok::adresaMuzica().toString(QUrl::FullyEncoded)));
     }
 
     void comutatorOpritDeCont()
@@ -265,8 +275,7 @@ private slots:
 
         QStringList aratate;
         for (QPushButton *b : v->findChildren<QPushButton *>()) {
-            if (aratatVedere(b) && !b->text().isEmpty() && b->objectName() != QLatin1String("redare")
-                && !b->menu())
+            if (aratatVedere(b) && !b->text().isEmpty() && b->objectName() != QLatin1String("redare"))
                 aratate << b->text();
         }
         std::sort(aratate.begin(), aratate.end());
@@ -275,7 +284,7 @@ private slots:
         QVERIFY2(etichetaVedere(v.get(), text), qPrintable(text));
         if (faza == 2)
             QVERIFY(!v->findChild<QPlainTextEdit *>()->isEnabled());
-        Capturi::fa(v.get(), nume);
+        capturaVedere(v.get(), nume);
 
         if (faza == 5) {
             butonVedere(v.get(), QStringLiteral("Deschide pe TikTok"))->click();
@@ -300,7 +309,7 @@ private slots:
         auto v = vedere(stare);
         QTRY_VERIFY_WITH_TIMEOUT(v->coperta().has_value(), 30000);
         QCOMPARE(v->coperta()->size(), QSize(90, 160));
-        Capturi::fa(v.get(), QStringLiteral("tiktok-coperta"));
+        capturaVedere(v.get(), QStringLiteral("tiktok-coperta"));
         QVERIFY(!v->findChild<RedareFilm *>());
         v->findChild<QPushButton *>(QStringLiteral("redare"))->click();
         QVERIFY(v->reda());

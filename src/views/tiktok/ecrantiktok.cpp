@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -84,10 +85,13 @@ void EcranTikTok::deschide(const PlecareTikTok &plecare)
     // The form can be taller than the window once the disclosure opens: it scrolls, nothing is cut.
     auto *derulare = new QScrollArea(fereastra);
     derulare->setFrameShape(QFrame::NoFrame);
-    derulare->setWidgetResizable(true);
+    derulare->setWidgetResizable(false);
     derulare->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *vedere = new VedereTikTok(stare, [] { EcranTikTok::comun().inchide(); });
     derulare->setWidget(vedere);
+    // Room is kept for the vertical bar, which shows only when the content is taller.
+    vedere->resize(760 - derulare->style()->pixelMetric(QStyle::PM_ScrollBarExtent), vedere->height());
+    vedere->potrivesteInaltimea();
     auto *asezare = new QVBoxLayout(fereastra);
     asezare->setContentsMargins(0, 0, 0, 0);
     asezare->addWidget(derulare);

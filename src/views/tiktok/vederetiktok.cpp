@@ -16,7 +16,11 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -83,6 +87,67 @@ QCheckBox *comutatorTikTok(const QString &text, QWidget *parinte)
     auto *c = new QCheckBox(text, parinte);
     c->setFont(fontTikTok(14));
     return c;
+}
+
+// A press on the label of a wrapped checkbox ticks it, as on a checkbox's own text.
+class ClicEtichetaTikTok : public QObject
+{
+public:
+    ClicEtichetaTikTok(QCheckBox *bifa, QObject *parinte)
+        : QObject(parinte), m_bifa(bifa)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *obiect, QEvent *eveniment) override
+    {
+        if (eveniment->type() == QEvent::MouseButtonRelease && m_bifa->isEnabled()) {
+            m_bifa->click();
+            return true;
+        }
+        return QObject::eventFilter(obiect, eveniment);
+    }
+
+private:
+    QCheckBox *m_bifa;
+};
+
+// A checkbox whose long label wraps instead of widening the window; the label is its name.
+QCheckBox *bifaLungaTikTok(const QString &text, QWidget *parinte, QVBoxLayout *unde)
+{
+    auto *rand = new QHBoxLayout;
+    rand->setSpacing(6);
+    auto *bifa = new QCheckBox(parinte);
+    bifa->setAccessibleName(text);
+    auto *eticheta = etichetaTikTok(text, 14, QColor(), parinte);
+    eticheta->installEventFilter(new ClicEtichetaTikTok(bifa, eticheta));
+    eticheta->setBuddy(bifa);
+    rand->addWidget(bifa, 0, Qt::AlignTop);
+    rand->addWidget(eticheta, 1);
+    unde->addLayout(rand);
+    return bifa;
+}
+
+// The consent line read as Markdown, its links in the window's accent (the reader would give them
+// the application palette's link colour). The source is ours, never a server's.
+QString acordInAccentTikTok(const QString &markdown)
+{
+    QTextDocument document;
+    document.setMarkdown(markdown);
+    QTextCursor cursor(&document);
+    for (QTextBlock bloc = document.begin(); bloc.isValid(); bloc = bloc.next()) {
+        for (auto it = bloc.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isAnchor())
+                continue;
+            QTextCharFormat format = fragment.charFormat();
+            format.setForeground(culoareSRGB(243.0 / 255, 161.0 / 255, 73.0 / 255));
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(format);
+        }
+    }
+    return document.toHtml();
 }
 
 void opacitateTikTok(QWidget *w, double opacitate)
@@ -544,8 +609,11 @@ QWidget *VedereTikTok::construiesteFormular()
         QFont f;
         f.setPixelSize(14);
         m_text->setFont(f);
+        m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_text->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgba(0,0,0,64); border: 1px solid rgba(255,255,255,20);"
-                                             " border-radius: 10px; padding: 12px; }"));
+                                             " border-radius: 10px; padding: 12px; color: rgb(237,231,220);"
+                                             " selection-background-color: rgb(243,161,73); }"
+                                             "QPlainTextEdit:focus { border: 1px solid rgba(243,161,73,160); }"));
         m_text->setPlainText(m_stare->text());
         connect(m_text, &QPlainTextEdit::textChanged, this, [this] { m_stare->seteazaText(m_text->toPlainText()); });
         c->addWidget(m_text);
@@ -556,13 +624,16 @@ QWidget *VedereTikTok::construiesteFormular()
     static_cast<QVBoxLayout *>(secText->layout())->insertWidget(0, titluSectiuneTikTok(QStringLiteral("TEXTUL"), secText));
     campuri->addWidget(secText);
 
-    m_public = new QPushButton;
+    m_public = new QToolButton;
     m_public->setAccessibleName(QStringLiteral("Cine vede filmul"));
     m_public->setFont(fontTikTok(14));
-    m_public->setStyleSheet(QStringLiteral("QPushButton { background: rgb(38,36,33); border: none; border-radius: 17px;"
-                                           " padding: 9px 14px; text-align: left; }"
-                                           "QPushButton:focus { border: 1px solid rgb(243,161,73); }"
-                                           "QPushButton::menu-indicator { subcontrol-position: right center; right: 8px; }"));
+    m_public->setPopupMode(QToolButton::InstantPopup);
+    m_public->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_public->setStyleSheet(QStringLiteral("QToolButton { background: rgb(38,36,33); color: rgb(237,231,220); border: none;"
+                                           " border-radius: 17px; padding: 9px 30px 9px 14px; }"
+                                           "QToolButton:focus { border: 1px solid rgb(243,161,73); }"
+                                           "QToolButton::menu-indicator { subcontrol-origin: padding;"
+                                           " subcontrol-position: right center; right: 12px; }"));
     m_meniuPublic = new QMenu(m_public);
     m_public->setMenu(m_meniuPublic);
     connect(m_meniuPublic, &QMenu::aboutToShow, this, &VedereTikTok::refaMeniul);
@@ -608,11 +679,9 @@ QWidget *VedereTikTok::construiesteFormular()
         auto *g = new QVBoxLayout(m_grupComercial);
         g->setContentsMargins(4, 0, 0, 0);
         g->setSpacing(12);
-        m_brandulTau = comutatorTikTok(QStringLiteral("Brandul tău: îți promovezi propria afacere"), m_grupComercial);
-        m_sponsorizat = comutatorTikTok(QStringLiteral("Conținut sponsorizat: promovezi alt brand, în parteneriat"),
-                                        m_grupComercial);
-        g->addWidget(m_brandulTau);
-        g->addWidget(m_sponsorizat);
+        m_brandulTau = bifaLungaTikTok(QStringLiteral("Brandul tău: îți promovezi propria afacere"), m_grupComercial, g);
+        m_sponsorizat = bifaLungaTikTok(QStringLiteral("Conținut sponsorizat: promovezi alt brand, în parteneriat"),
+                                        m_grupComercial, g);
         m_eticheta = etichetaTikTok(QString(), 13, accent(), m_grupComercial);
         g->addWidget(m_eticheta);
         m_notaSponsorizat = etichetaTikTok(QStringLiteral("Conținutul sponsorizat nu poate fi vizibil doar pentru tine."), 13,
@@ -639,10 +708,16 @@ QWidget *VedereTikTok::construiesteSubsol()
     coloana->addWidget(m_eroare);
 
     m_acord = new QLabel(subsol);
-    m_acord->setTextFormat(Qt::MarkdownText);
+    m_acord->setTextFormat(Qt::RichText);
     m_acord->setWordWrap(true);
     m_acord->setFont(fontTikTok(13));
     coloreazaTikTok(m_acord, estompatTikTok());
+    {
+        QPalette p = m_acord->palette();
+        p.setColor(QPalette::Link, accent());
+        p.setColor(QPalette::LinkVisited, accent());
+        m_acord->setPalette(p);
+    }
     m_acord->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     m_acord->setOpenExternalLinks(false);
     connect(m_acord, &QLabel::linkActivated, this, [this](const QString &link) { m_deschide(QUrl(link)); });
@@ -771,7 +846,7 @@ void VedereTikTok::reimprospateaza()
     m_eroare->setVisible(faza.tip == TipFazaTikTok::esuat);
     m_eroare->setText(faza.tip == TipFazaTikTok::esuat ? faza.text : QString());
     m_acord->setVisible(cuFormular);
-    m_acord->setText(textAcord(s.comercial(), s.sponsorizat()));
+    m_acord->setText(acordInAccentTikTok(textAcord(s.comercial(), s.sponsorizat())));
     const bool trimite = faza.tip == TipFazaTikTok::trimite;
     m_rotita->setVisible(trimite);
     m_progres->setVisible(trimite);
@@ -837,6 +912,21 @@ void VedereTikTok::apasaImplicit()
         m_posteaza->click();
     else if (m_inchideButon->isVisible())
         m_inchideButon->click();
+}
+
+void VedereTikTok::potrivesteInaltimea()
+{
+    const int inaltime = std::max(heightForWidth(width()), minimumSizeHint().height());
+    if (inaltime != height())
+        resize(width(), inaltime);
+}
+
+bool VedereTikTok::event(QEvent *eveniment)
+{
+    const bool rezultat = QWidget::event(eveniment);
+    if (eveniment->type() == QEvent::LayoutRequest && !isWindow())
+        potrivesteInaltimea();
+    return rezultat;
 }
 
 void VedereTikTok::keyPressEvent(QKeyEvent *eveniment)

@@ -13,6 +13,7 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QToolButton;
 class QVBoxLayout;
 class AvatarTikTok;
 class PrevizualizareTikTok;
@@ -49,7 +50,11 @@ public:
     static QString textContor(const QString &text);
     static constexpr int limitaText = 2200;
 
+    // Inside a scroll area the view keeps its width and takes the height its content asks for.
+    void potrivesteInaltimea();
+
 protected:
+    bool event(QEvent *eveniment) override;
     void keyPressEvent(QKeyEvent *eveniment) override;
 
 private:
@@ -87,7 +92,7 @@ private:
     QLabel *m_durata = nullptr;
     QPlainTextEdit *m_text = nullptr;
     QLabel *m_contor = nullptr;
-    QPushButton *m_public = nullptr;
+    QToolButton *m_public = nullptr;
     QMenu *m_meniuPublic = nullptr;
     QCheckBox *m_comentarii = nullptr;
     QCheckBox *m_duet = nullptr;
