@@ -506,25 +506,31 @@ VedereTikTok::VedereTikTok(std::shared_ptr<StareEcranTikTok> stare, std::functio
     // The not-confirmed section.
     m_neconfirmat = new QWidget(this);
     {
-        m_neconfirmat->setMaximumWidth(600);
-        auto *coloana = new QVBoxLayout(m_neconfirmat);
+        // At most 600 wide: a row gives the column its width, so wrapped lines get their height.
+        auto *interior = new QWidget(m_neconfirmat);
+        interior->setMaximumWidth(600);
+        auto *randExterior = new QHBoxLayout(m_neconfirmat);
+        randExterior->setContentsMargins(0, 0, 0, 0);
+        randExterior->addWidget(interior, 1);
+        randExterior->addStretch(0);
+        auto *coloana = new QVBoxLayout(interior);
         coloana->setContentsMargins(0, 12, 0, 12);
         coloana->setSpacing(16);
         auto *rand = new QHBoxLayout;
         rand->setSpacing(14);
-        rand->addWidget(new SimbolTikTok(SimbolTikTok::Fel::asteptare, 22, accent(), m_neconfirmat));
-        rand->addWidget(etichetaTikTok(QStringLiteral("TikTok n-a confirmat încă postarea"), 16, QColor(), m_neconfirmat,
+        rand->addWidget(new SimbolTikTok(SimbolTikTok::Fel::asteptare, 22, accent(), interior));
+        rand->addWidget(etichetaTikTok(QStringLiteral("TikTok n-a confirmat încă postarea"), 16, QColor(), interior,
                                        QFont::DemiBold), 1);
         coloana->addLayout(rand);
         coloana->addWidget(etichetaTikTok(
             QStringLiteral("Filmul a fost trimis, dar TikTok n-a spus în 5 minute dacă l-a publicat, așa că postarea "
                            "rămâne nebifată."),
-            14, estompatTikTok(), m_neconfirmat));
+            14, estompatTikTok(), interior));
         coloana->addWidget(etichetaTikTok(
             QStringLiteral("Uită-te pe profilul TikTok înainte să o trimiți din nou, ca să nu apară de două ori."), 14,
-            estompatTikTok(), m_neconfirmat));
+            estompatTikTok(), interior));
     }
-    asezare->addWidget(m_neconfirmat, 0, Qt::AlignLeft);
+    asezare->addWidget(m_neconfirmat);
 
     asezare->addWidget(construiesteSubsol());
     asezare->addStretch(1);
