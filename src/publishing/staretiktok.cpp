@@ -91,6 +91,7 @@ QCoro::Task<std::optional<QImage>> citesteAvatarTikTok(QUrl adresa)
 {
     if (!Http::adresaPermisa(adresa))
         co_return std::nullopt;
+    adresa.setUserInfo(QString());
     QNetworkRequest cerere = Http::cerere(adresa);
     // A picture is public: nothing of the user's goes with its request.
     cerere.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
