@@ -34,6 +34,9 @@ struct InfoCont
     int durataMaxima = 600;
 
     bool operator==(const InfoCont &) const = default;
+
+    // The demo build's account: no avatar, three audiences, stitches off, ten minutes.
+    static InfoCont mostra();
 };
 
 class Eroare : public ::Eroare

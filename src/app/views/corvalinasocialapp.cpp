@@ -72,7 +72,7 @@ void conecteazaServiciile()
         NotificariPublicare::comun().instaleaza();
     };
 
-    TikTokLaOra::legaturi().deschideEcran = &EcranTikTok::deschide;
+    TikTokLaOra::legaturi().deschideEcran = [](const PlecareTikTok &plecare) { EcranTikTok::comun().deschide(plecare); };
     NotificariPublicare::comun().seteazaDeschidereTikTok(&TikTokLaOra::deschideConfirmarea);
     CorvalinaSocialApp::operatiiFundal().verificaProgramari = &verificaProgramarileFirmelor;
 
@@ -83,6 +83,9 @@ void conecteazaServiciile()
     radacina.stergeFirmaDinSeif = [](QUuid id) { Seif::stergeFirma(id); };
     radacina.capturaFereastra = [](const QString &cale, std::optional<QString> titlu) {
         Demo::capturaFereastra(cale, titlu.value_or(QString()));
+    };
+    radacina.deschideMostraTikTok = [](const QString &comanda, std::optional<QUuid> firma) {
+        EcranTikTok::comun().deschideMostra(comanda, firma);
     };
     radacina.pregatesteFolderFirma = [](Firma *firma) { Foldere::pregatesteFolderFirma(*firma); };
     radacina.firmeDupaUltimaDeschidere = &firmeDupaUltimaDeschidere;
@@ -448,6 +451,7 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
             if (demo) {
                 Q_INIT_RESOURCE(demo);
                 Demo::instaleazaDate(QStringLiteral(":/demo"));
+                EcranTikTok::pregatesteFilmulMostra();
             }
             break;
         case Pornire::Pas::setariBuildNormal:

@@ -1,131 +1,196 @@
 #include "views/tiktok/ecrantiktok.h"
 
-#include "platform/timp.h"
+#include "platform/fisiere.h"
+#include "server/demo.h"
 #include "style/tema.h"
+#include "views/tiktok/vederetiktok.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLocale>
-#include <QPlainTextEdit>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
-#include <qcoro/qcorotask.h>
 
 namespace {
 
-QPointer<EcranTikTok> &ecranTikTokDeschis()
+// The title bar's close hides the window and keeps it; only EcranTikTok lets it go.
+class FereastraTikTok : public QWidget
 {
-    static QPointer<EcranTikTok> ecran;
-    return ecran;
-}
+public:
+    FereastraTikTok()
+        : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    {
+    }
 
-QString textDurataTikTok(double secunde)
-{
-    const qint64 n = qRound64(secunde);
-    if (n <= 59)
-        return QStringLiteral("%1 s").arg(n);
-    const qint64 m = n / 60;
-    const qint64 r = n % 60;
-    return r == 0 ? QStringLiteral("%1 min").arg(m) : QStringLiteral("%1 min %2 s").arg(m).arg(r);
-}
+    bool inchideDeTot = false;
 
-QString textMarimeTikTok(qint64 octeti)
+protected:
+    void closeEvent(QCloseEvent *eveniment) override
+    {
+        if (inchideDeTot) {
+            eveniment->accept();
+            return;
+        }
+        eveniment->ignore();
+        hide();
+    }
+};
+
+void aducInFataTikTok(QWidget *fereastra)
 {
-    return Timp::localeRomana().formattedDataSize(octeti, 1, QLocale::DataSizeSIFormat);
+    fereastra->show();
+    fereastra->raise();
+    fereastra->activateWindow();
 }
 
 } // namespace
 
-EcranTikTok *EcranTikTok::deschis()
+EcranTikTok &EcranTikTok::comun()
 {
-    return ecranTikTokDeschis();
+    static EcranTikTok *ecran = new EcranTikTok();
+    return *ecran;
 }
 
 void EcranTikTok::deschide(const PlecareTikTok &plecare)
 {
-    QPointer<EcranTikTok> &ecran = ecranTikTokDeschis();
-    if (ecran && ecran->stare().faza().tip == StareEcranTikTok::Faza::Tip::trimite) {
-        ecran->show();
-        ecran->raise();
-        ecran->activateWindow();
+    if (m_fereastra && m_stare && m_stare->faza().tip == StareEcranTikTok::Faza::Tip::trimite) {
+        aducInFataTikTok(m_fereastra);
         return;
     }
-    if (ecran) {
-        ecran->close();
-        ecran->deleteLater();
+
+    auto stare = std::make_shared<StareEcranTikTok>(plecare);
+    m_stare = stare;
+    if (m_fereastra) {
+        static_cast<FereastraTikTok *>(m_fereastra.data())->inchideDeTot = true;
+        m_fereastra->close();
+        m_fereastra->deleteLater();
     }
-    ecran = new EcranTikTok(plecare);
-    ecran->setAttribute(Qt::WA_DeleteOnClose);
-    ecran->show();
-    ecran->raise();
-    ecran->activateWindow();
-    ecran->stare().citesteInfo();
+
+    auto *fereastra = new FereastraTikTok();
+    fereastra->setWindowTitle(QStringLiteral("TikTok"));
+    fereastra->setWindowIcon(iconitaAplicatiei());
+    fereastra->setPalette(Tema::paletaIntunecata(fereastra->palette()));
+    fereastra->setAutoFillBackground(true);
+    QPalette paleta = fereastra->palette();
+    paleta.setColor(QPalette::Window, culoareSRGB(26.0 / 255, 25.0 / 255, 23.0 / 255));
+    fereastra->setPalette(paleta);
+    fereastra->setFixedSize(760, 640);
+
+    // The form can be taller than the window once the disclosure opens: it scrolls, nothing is cut.
+    auto *derulare = new QScrollArea(fereastra);
+    derulare->setFrameShape(QFrame::NoFrame);
+    derulare->setWidgetResizable(false);
+    derulare->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *vedere = new VedereTikTok(stare, [] { EcranTikTok::comun().inchide(); });
+    derulare->setWidget(vedere);
+    // Room is kept for the vertical bar, which shows only when the content is taller.
+    vedere->resize(760 - derulare->style()->pixelMetric(QStyle::PM_ScrollBarExtent), vedere->height());
+    vedere->potrivesteInaltimea();
+    auto *asezare = new QVBoxLayout(fereastra);
+    asezare->setContentsMargins(0, 0, 0, 0);
+    asezare->addWidget(derulare);
+
+    if (const QScreen *ecran = QGuiApplication::primaryScreen())
+        fereastra->move(ecran->availableGeometry().center() - fereastra->rect().center());
+    m_fereastra = fereastra;
+    aducInFataTikTok(fereastra);
+
+    QTimer::singleShot(0, fereastra, [stare] { stare->citesteInfo(); });
 }
 
-EcranTikTok::EcranTikTok(const PlecareTikTok &plecare, QWidget *parinte)
-    : QWidget(parinte, Qt::Window)
-    , m_stare(new StareEcranTikTok(plecare, this))
-    , m_faza(new QLabel(this))
-    , m_cont(new QLabel(this))
+void EcranTikTok::inchide()
 {
-    setWindowTitle(QStringLiteral("TikTok"));
-    setWindowIcon(iconitaAplicatiei());
-    setPalette(Tema::paletaIntunecata(palette()));
-    setAutoFillBackground(true);
-    resize(760, 640);
-
-    auto *asezare = new QVBoxLayout(this);
-    asezare->setContentsMargins(24, 24, 24, 24);
-    asezare->setSpacing(12);
-
-    m_faza->setWordWrap(true);
-    m_faza->setFont(fontAfacad(17, QFont::DemiBold));
-    m_cont->setWordWrap(true);
-    m_cont->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-
-    auto *eticheta = new QLabel(QStringLiteral("Textul postării"), this);
-    auto *text = new QPlainTextEdit(plecare.text, this);
-    text->setReadOnly(true);
-    text->setTabChangesFocus(true);
-    text->setAccessibleName(QStringLiteral("Textul postării"));
-    eticheta->setBuddy(text);
-
-    const VideoPregatit &video = plecare.video;
-    auto *film = new QLabel(QStringLiteral("Filmul „%1”: %2, %3 × %4, %5")
-                                .arg(QFileInfo(video.fisier).fileName(), textDurataTikTok(video.durata))
-                                .arg(video.latime)
-                                .arg(video.inaltime)
-                                .arg(textMarimeTikTok(video.marime)),
-                            this);
-    film->setWordWrap(true);
-
-    asezare->addWidget(m_faza);
-    asezare->addWidget(m_cont);
-    asezare->addWidget(eticheta);
-    asezare->addWidget(text, 1);
-    asezare->addWidget(film);
-
-    connect(m_stare, &StareEcranTikTok::fazaSchimbata, this, &EcranTikTok::arataFaza);
-    arataFaza();
+    if (m_fereastra) {
+        static_cast<FereastraTikTok *>(m_fereastra.data())->inchideDeTot = true;
+        m_fereastra->close();
+        m_fereastra->deleteLater();
+    }
+    m_fereastra = nullptr;
+    m_stare.reset();
 }
 
-void EcranTikTok::arataFaza()
+void EcranTikTok::deschideMostra(const QString &comanda, std::optional<QUuid> firma)
 {
-    using Tip = StareEcranTikTok::Faza::Tip;
-    const StareEcranTikTok::Faza &faza = m_stare->faza();
-    switch (faza.tip) {
-    case Tip::seCiteste: m_faza->setText(QStringLiteral("Se citesc datele contului TikTok…")); break;
-    case Tip::alege: m_faza->setText(QStringLiteral("Contul TikTok e gata.")); break;
-    case Tip::nuSePoate: m_faza->setText(QStringLiteral("De aici nu se poate posta pe TikTok.")); break;
-    case Tip::trimite: m_faza->setText(faza.text); break;
-    case Tip::gata: m_faza->setText(QStringLiteral("TikTok a publicat filmul.")); break;
-    case Tip::esuat: m_faza->setText(QStringLiteral("Filmul nu a plecat pe TikTok.")); break;
-    case Tip::neconfirmat: m_faza->setText(QStringLiteral("TikTok nu a confirmat încă postarea.")); break;
+    if (!Demo::esteDemo())
+        return;
+    QStringList bucati = comanda.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (QString &b : bucati)
+        b = b.trimmed();
+    bucati.removeAll(QString());
+    if (bucati.isEmpty())
+        return;
+
+    // The name comes from outside the application: one plain file of the demo folder, or nothing.
+    const QString nume = bucati.takeFirst();
+    if (!Demo::esteNumeSimpluDeFolder(nume))
+        return;
+    const QString cale = Demo::folder() + QLatin1Char('/') + nume;
+    if (!Fisiere::esteInauntru(cale, Demo::folder()))
+        return;
+
+    VideoPregatit video;
+    video.fisier = cale;
+    video.latime = 1080;
+    video.inaltime = 1920;
+    video.durata = 18;
+    const QFileInfo info(cale);
+    video.marime = info.exists() ? std::max<qint64>(0, info.size()) : 0;
+
+    PlecareTikTok plecare;
+    plecare.firma = firma.value_or(QUuid::createUuid());
+    plecare.video = video;
+    plecare.text = textMostra;
+    plecare.laFinal = [](const RezultatPublicare &) {};
+
+    const std::shared_ptr<StareEcranTikTok> inainte = m_stare;
+    deschide(plecare);
+    // A window that is sending kept its own request: the words are not for it.
+    if (!m_stare || m_stare == inainte)
+        return;
+    const std::weak_ptr<StareEcranTikTok> slaba = m_stare;
+    QWidget *context = m_fereastra;
+    for (const QString &cuvant : bucati) {
+        if (cuvant == QLatin1String("vizibilitate")) {
+            m_stare->seteazaVizibilitate(PublicareTikTok::Vizibilitate::toti);
+        } else if (cuvant == QLatin1String("comercial")) {
+            m_stare->seteazaComercial(true);
+            m_stare->seteazaBrandulTau(true);
+            m_stare->seteazaSponsorizat(true);
+        } else if (cuvant == QLatin1String("gata")) {
+            QTimer::singleShot(500, context, [slaba] {
+                if (const auto stare = slaba.lock())
+                    stare->schimbaFaza(StareEcranTikTok::Faza::gata(std::nullopt, false));
+            });
+        } else if (cuvant == QLatin1String("neconfirmat")) {
+            QTimer::singleShot(500, context, [slaba] {
+                if (const auto stare = slaba.lock())
+                    stare->schimbaFaza(StareEcranTikTok::Faza::neconfirmat());
+            });
+        }
     }
-    if (faza.tip == Tip::alege) {
-        const QString utilizator = m_stare->utilizator().isEmpty() ? QString() : QStringLiteral(" (@%1)").arg(m_stare->utilizator());
-        m_cont->setText(QStringLiteral("Se postează pe contul %1%2.").arg(m_stare->numeCont(), utilizator));
-    } else if (faza.tip == Tip::nuSePoate || faza.tip == Tip::esuat) {
-        m_cont->setText(faza.text);
-    } else {
-        m_cont->clear();
+}
+
+void EcranTikTok::pregatesteFilmulMostra()
+{
+    if (!Demo::esteDemo())
+        return;
+    Q_INIT_RESOURCE(demotiktok);
+    const QString tinta = Demo::folder() + QLatin1Char('/') + numeFilmMostra;
+    if (QFileInfo::exists(tinta))
+        return;
+    QDir().mkpath(Demo::folder());
+    QFile sursa(QStringLiteral(":/mostretiktok/") + numeFilmMostra);
+    if (!sursa.open(QIODevice::ReadOnly))
+        return;
+    try {
+        Fisiere::scrieAtomic(tinta, sursa.readAll());
+    } catch (const Eroare &) {
+        // The demo works without it; the sample command then opens a film of size 0.
     }
 }

@@ -2,32 +2,43 @@
 
 #include "publishing/staretiktok.h"
 
-#include <QLabel>
 #include <QPointer>
+#include <QString>
+#include <QUuid>
 #include <QWidget>
+#include <memory>
+#include <optional>
 
-// The TikTok window: the post's caption and film, and the account it goes to. One is open at a
-// time. This first form reads the account and shows what will be posted; it has no posting
-// controls yet.
-class EcranTikTok : public QWidget
+// The application's one TikTok window. A request opens it, or brings a window that is sending to
+// the front; the title bar's close only hides it, so a send can be looked at again.
+class EcranTikTok
 {
-    Q_OBJECT
-
 public:
-    // Opens the window for `plecare`. While a window is sending, it only comes to the front and
-    // the new post is ignored; otherwise any open window closes and a new one reads the account.
-    static void deschide(const PlecareTikTok &plecare);
-    // The open window, if any.
-    static EcranTikTok *deschis();
+    static EcranTikTok &comun();
 
-    explicit EcranTikTok(const PlecareTikTok &plecare, QWidget *parinte = nullptr);
+    // Opens the window for `plecare`. While the held window is sending, it only comes to the front
+    // and the new request is dropped; otherwise the held window closes and a new one reads the
+    // account.
+    void deschide(const PlecareTikTok &plecare);
+    // Closes the window and forgets it with its state; a send under way finishes on its own.
+    void inchide();
+    // Demo build only: opens the window for a film at the top of the demo folder, then applies the
+    // other comma-separated words ("vizibilitate", "comercial", "gata", "neconfirmat").
+    void deschideMostra(const QString &comanda, std::optional<QUuid> firma);
 
-    StareEcranTikTok &stare() { return *m_stare; }
+    QWidget *fereastra() const { return m_fereastra; }
+    std::shared_ptr<StareEcranTikTok> stare() const { return m_stare; }
+
+    // Demo build only: puts the sample film at the top of the demo folder when it is not there.
+    static void pregatesteFilmulMostra();
+    inline static const QString numeFilmMostra = QStringLiteral("mostra-tiktok.mp4");
+    inline static const QString textMostra =
+        QStringLiteral("Tortul zilei: ciocolată belgiană și zmeură 🍫🍓 Comandă până la 12 și e gata diseară! "
+                       "#cofetarie #brasov");
 
 private:
-    void arataFaza();
+    EcranTikTok() = default;
 
-    StareEcranTikTok *m_stare;
-    QLabel *m_faza;
-    QLabel *m_cont;
+    QPointer<QWidget> m_fereastra;
+    std::shared_ptr<StareEcranTikTok> m_stare;
 };
