@@ -1,5 +1,7 @@
 #include "app/views/corvalinasocialapp.h"
 
+#include "ajutor/views/deschidereajutor.h"
+#include "ajutor/views/fereastraprimulclic.h"
 #include "app/codpin.h"
 #include "app/views/dialogasteptarelogare.h"
 #include "platform/instantaunica.h"
@@ -68,6 +70,12 @@ void conecteazaServiciile()
     CorvalinaSocialApp::serviciiPornire().inregistreazaFontul = [] { inregistreazaFontul(); };
     CorvalinaSocialApp::serviciiPornire().instaleazaDelegatulNotificarilor = [] {
         NotificariPublicare::comun().instaleaza();
+    };
+    CorvalinaSocialApp::serviciiPornire().pornesteTastaAjutor = &Ajutor::pornesteTastaAjutor;
+    CorvalinaSocialApp::serviciiPornire().deschideAjutorul = [] {
+        // A place saved on a screen that is gone is brought back where it can be seen.
+        if (Ajutor::deschideAjutorul())
+            QTimer::singleShot(0, Ajutor::fereastra(), [] { CorvalinaSocialApp::aduPeEcran(Ajutor::fereastra()); });
     };
 
     TikTokLaOra::legaturi().deschideEcran = &EcranTikTok::deschide;
