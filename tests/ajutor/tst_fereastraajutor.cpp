@@ -241,6 +241,7 @@ private slots:
         QCOMPARE(textRanduri(f.eticheteRezultate()), QStringList({"PROGRAMĂRI", "PROGRAMĂRI"}));
         QCOMPARE(f.eticheteRezultate().first()->toolTip(), QStringLiteral("Deschide capitolul"));
         QCOMPARE(f.pozitieCapitol(QStringLiteral("2. Programări")), -1); // results, not chapters
+        QCoreApplication::processEvents();
         Capturi::fa(&f, QStringLiteral("ajutor-cautare"));
 
         QTest::mouseClick(f.eticheteRezultate().first(), Qt::LeftButton);

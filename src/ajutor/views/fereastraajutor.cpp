@@ -289,7 +289,11 @@ QWidget *FereastraAjutor::construiesteBaraLaterala()
     m_campCautare->setPlaceholderText(QStringLiteral("Caută în ghid"));
     m_campCautare->setFrame(false);
     m_campCautare->setFont(VederSectiune::fontSistem(14, QFont::Normal, 0.8));
-    m_campCautare->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    m_campCautare->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; }")
+                                     .arg(hartie().name()));
+    QPalette paletaCamp = m_campCautare->palette();
+    paletaCamp.setColor(QPalette::PlaceholderText, Tema::textSecundar().rezolva(true));
+    m_campCautare->setPalette(paletaCamp);
     m_campCautare->installEventFilter(this);
     m_campFundal = new FundalCautareAjutor(m_campCautare);
     m_campFundal->setFixedHeight(42);

@@ -73,9 +73,16 @@ void conecteazaServiciile()
     };
     CorvalinaSocialApp::serviciiPornire().pornesteTastaAjutor = &Ajutor::pornesteTastaAjutor;
     CorvalinaSocialApp::serviciiPornire().deschideAjutorul = [] {
-        // A place saved on a screen that is gone is brought back where it can be seen.
-        if (Ajutor::deschideAjutorul())
-            QTimer::singleShot(0, Ajutor::fereastra(), [] { CorvalinaSocialApp::aduPeEcran(Ajutor::fereastra()); });
+        if (!Ajutor::deschideAjutorul())
+            return;
+        // A place saved on a screen that is gone is brought back where it can be seen; opened
+        // at start, the window also stays in front of the main window shown after it.
+        QTimer::singleShot(0, Ajutor::fereastra(), [] {
+            FereastraPrimulClic *ajutor = Ajutor::fereastra();
+            CorvalinaSocialApp::aduPeEcran(ajutor);
+            ajutor->raise();
+            ajutor->activateWindow();
+        });
     };
 
     TikTokLaOra::legaturi().deschideEcran = &EcranTikTok::deschide;
