@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 
@@ -291,6 +292,15 @@ private slots:
         QCOMPARE(randuriAlese(f), QStringList{"Primii pași"});
         bara->setValue(f.pozitieCapitol(QStringLiteral("2. Programări")));
         QTRY_COMPARE(f.ales(), QStringLiteral("2. Programări"));
+
+        // The wheel over a block of text turns the page, not the text alone.
+        auto *text = f.findChild<TextSectiuneAjutor *>();
+        bara->setValue(0);
+        const int inainte = bara->value();
+        QWheelEvent rotita(QPointF(20, 10), text->mapToGlobal(QPointF(20, 10)), {}, QPoint(0, -240), Qt::NoButton,
+                           Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(text->viewport(), &rotita);
+        QVERIFY(bara->value() > inainte);
     }
 
     void capitolDisparutArataPrimulCapitol()

@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -235,6 +234,7 @@ FereastraAjutor::FereastraAjutor(const GhidAjutor &ghid, Intarzieri intarzieri, 
     rand->setContentsMargins(0, 0, 0, 0);
     rand->setSpacing(0);
     rand->addWidget(construiesteBaraLaterala());
+    // The platform's faint separator line, at 0.4 of its strength.
     auto *separator = new QWidget;
     separator->setFixedWidth(1);
     separator->setAutoFillBackground(true);

@@ -3,7 +3,9 @@
 #include "ajutor/textajutor.h"
 #include "style/tema.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QBoxLayout>
 #include <QDesktopServices>
 #include <QLabel>
@@ -11,6 +13,7 @@
 #include <QTextCursor>
 #include <QTextList>
 #include <QTextListFormat>
+#include <QWheelEvent>
 #include <QtMath>
 
 namespace {
@@ -51,7 +54,6 @@ TextSectiuneAjutor::TextSectiuneAjutor(const QList<GhidAjutor::Bloc> &blocuri, c
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
-    // Wheel turns belong to the page around the text.
     setFocusPolicy(Qt::ClickFocus);
     document()->setDocumentMargin(0);
     document()->setIndentWidth(17);
@@ -91,6 +93,19 @@ TextSectiuneAjutor::TextSectiuneAjutor(const QList<GhidAjutor::Bloc> &blocuri, c
             QDesktopServices::openUrl(adresa);
     });
     potrivesteInaltimea();
+}
+
+void TextSectiuneAjutor::wheelEvent(QWheelEvent *eveniment)
+{
+    // Handed straight to the page: Qt carries a wheel event up to the parents only when it
+    // comes from the device itself, and a text under the pointer would stop the page.
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto *pagina = qobject_cast<QAbstractScrollArea *>(w)) {
+            QCoreApplication::sendEvent(pagina->viewport(), eveniment);
+            return;
+        }
+    }
+    eveniment->ignore();
 }
 
 void TextSectiuneAjutor::potrivesteInaltimea()

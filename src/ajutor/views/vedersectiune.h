@@ -16,6 +16,10 @@ class TextSectiuneAjutor : public QTextBrowser
 public:
     TextSectiuneAjutor(const QList<GhidAjutor::Bloc> &blocuri, const QString &evidentiat, QWidget *parinte = nullptr);
 
+protected:
+    // The text is never taller than shown: the wheel turns the page around it.
+    void wheelEvent(QWheelEvent *eveniment) override;
+
 private:
     void potrivesteInaltimea();
 };
