@@ -1,5 +1,7 @@
 #include "app/views/corvalinasocialapp.h"
 
+#include "ajutor/views/deschidereajutor.h"
+#include "ajutor/views/fereastraprimulclic.h"
 #include "app/codpin.h"
 #include "app/views/dialogasteptarelogare.h"
 #include "platform/instantaunica.h"
@@ -70,6 +72,19 @@ void conecteazaServiciile()
     CorvalinaSocialApp::serviciiPornire().inregistreazaFontul = [] { inregistreazaFontul(); };
     CorvalinaSocialApp::serviciiPornire().instaleazaDelegatulNotificarilor = [] {
         NotificariPublicare::comun().instaleaza();
+    };
+    CorvalinaSocialApp::serviciiPornire().pornesteTastaAjutor = &Ajutor::pornesteTastaAjutor;
+    CorvalinaSocialApp::serviciiPornire().deschideAjutorul = [] {
+        if (!Ajutor::deschideAjutorul())
+            return;
+        // A place saved on a screen that is gone is brought back where it can be seen; opened
+        // at start, the window also stays in front of the main window shown after it.
+        QTimer::singleShot(0, Ajutor::fereastra(), [] {
+            FereastraPrimulClic *ajutor = Ajutor::fereastra();
+            CorvalinaSocialApp::aduPeEcran(ajutor);
+            ajutor->raise();
+            ajutor->activateWindow();
+        });
     };
 
     TikTokLaOra::legaturi().deschideEcran = [](const PlecareTikTok &plecare) { EcranTikTok::comun().deschide(plecare); };

@@ -1,5 +1,6 @@
 #include "app/views/filtrunavigare.h"
 
+#include "ajutor/views/fereastraprimulclic.h"
 #include "app/navigare.h"
 
 #include <QApplication>
@@ -23,6 +24,9 @@ bool estePeFereastraPrincipala(QObject *obiect)
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w->windowHandle() != fereastra)
             continue;
+        // Auxiliary windows never move the main window's navigation, whatever they are marked.
+        if (qobject_cast<FereastraPrimulClic *>(w))
+            return false;
         const Qt::WindowType tip = w->windowType();
         if (tip == Qt::Tool || tip == Qt::Sheet || tip == Qt::Dialog || tip == Qt::Popup)
             return false;

@@ -6,8 +6,8 @@
 class Navigare;
 
 // Back and forward from the mouse's side buttons, touchpad swipes and horizontal two-finger
-// scrolling, on the main window only: never in dialogs, tool windows or while a modal window is
-// open. Installed once on the application.
+// scrolling, on the main window only: never in dialogs, tool windows, auxiliary windows
+// (FereastraPrimulClic) or while a modal window is open. Installed once on the application.
 class FiltruNavigare : public QObject
 {
     Q_OBJECT

@@ -1,0 +1,6 @@
+#include "ajutor/views/fereastraprimulclic.h"
+
+FereastraPrimulClic::FereastraPrimulClic(QWidget *parinte)
+    : QWidget(parinte, Qt::Window)
+{
+}
