@@ -211,6 +211,8 @@ int main(int argc, char **argv)
     std::printf("  encode-only floor:  %8.1f ms (%zu pictures in, %d packets out)\n", podea, cadre.size(), pacheteFloor);
     std::printf("  ours / CLI:         %.2f (aim: at most 0.85)\n", noi / cli);
     std::printf("  ours / floor:       %.2f   CLI / floor: %.2f\n", noi / podea, cli / podea);
+    std::printf("  CPU time: ours %.0f ms, CLI %.0f ms, floor %.0f ms; ours / CLI: %.2f\n", concurenti[0].medianCpu(),
+                concurenti[1].medianCpu(), concurenti[2].medianCpu(), concurenti[0].medianCpu() / concurenti[1].medianCpu());
 
     const Flux videoNoi = fluxDin(variant, "v");
     const Flux videoCli = fluxDin(iesireCli, "v");

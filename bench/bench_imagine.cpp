@@ -264,8 +264,9 @@ int main(int argc, char **argv)
                 "median of %d alternating rounds\n",
                 noi.width(), noi.height(), m, runde);
     for (const Banc::Concurent &c : concurenti)
-        std::printf("  %-22s %7.1f ms\n", c.nume, c.median());
-    std::printf("  ours / floor, in process:  %.3f (aim: at most 1.05)\n", concurenti[0].median() / concurenti[1].median());
+        std::printf("  %-22s %7.1f ms, CPU %7.1f ms\n", c.nume, c.median(), c.medianCpu());
+    std::printf("  ours / floor, in process:  %.3f (aim: at most 1.05); CPU: %.3f\n",
+                concurenti[0].median() / concurenti[1].median(), concurenti[0].medianCpu() / concurenti[1].medianCpu());
     std::printf("  ours / floor, processes:   %.3f\n", concurenti[2].median() / concurenti[3].median());
     std::printf("  ours / ImageMagick (processes): %.3f   floor / ImageMagick: %.3f\n",
                 concurenti[2].median() / concurenti[4].median(), concurenti[3].median() / concurenti[4].median());

@@ -12,29 +12,45 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <ctime>
+#include <sys/resource.h>
 #include <functional>
 #include <limits>
 #include <vector>
 
 namespace Banc {
 
+// CPU time in milliseconds of this process (every thread) and of its finished children: on a
+// busy machine it tells the work apart from the waiting for a core.
+inline double timpCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    rusage copii{};
+    getrusage(RUSAGE_CHILDREN, &copii);
+    const auto ms = [](const timeval &v) { return double(v.tv_sec) * 1e3 + double(v.tv_usec) / 1e3; };
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6 + ms(copii.ru_utime) + ms(copii.ru_stime);
+}
+
 struct Concurent {
     const char *nume;
     std::function<void()> lucru;
     std::vector<double> timpi = {};
+    std::vector<double> cpu = {};
 
-    double median() const
+    static double mijloc(std::vector<double> t)
     {
-        std::vector<double> t = timpi;
         std::sort(t.begin(), t.end());
         return t.empty() ? 0 : t[t.size() / 2];
     }
+    double median() const { return mijloc(timpi); }
+    double medianCpu() const { return mijloc(cpu); }
 };
 
 // One untimed run of each, then `runde` rounds in which each runs once, in turn, so a busy
 // stretch of the machine falls on all of them alike. Each round starts one further along, so none
 // always follows the same one (and the caches or the memory it left behind). Times in
-// milliseconds.
+// milliseconds, wall and CPU.
 inline void alterneaza(std::vector<Concurent> &concurenti, int runde)
 {
     for (Concurent &c : concurenti)
@@ -44,9 +60,11 @@ inline void alterneaza(std::vector<Concurent> &concurenti, int runde)
         for (std::size_t j = 0; j < n; ++j) {
             Concurent &c = concurenti[(std::size_t(i) + j) % n];
             QElapsedTimer ceas;
+            const double cpu = timpCpu();
             ceas.start();
             c.lucru();
             c.timpi.push_back(double(ceas.nsecsElapsed()) / 1e6);
+            c.cpu.push_back(timpCpu() - cpu);
         }
     }
 }

@@ -68,5 +68,7 @@ int main(int argc, char **argv)
     const double pornire = concurenti[2].median();
     std::printf("  ffmpeg start alone (-version): %.1f ms\n", pornire);
     std::printf("  ours / CLI:  %.2f; against the CLI less its start: %.2f\n", noi / cli, noi / (cli - pornire));
+    std::printf("  CPU time: ours %.0f ms, CLI %.0f ms (start alone %.0f ms); ours / CLI: %.2f\n", concurenti[0].medianCpu(),
+                concurenti[1].medianCpu(), concurenti[2].medianCpu(), concurenti[0].medianCpu() / concurenti[1].medianCpu());
     return 0;
 }

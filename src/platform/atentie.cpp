@@ -18,14 +18,26 @@ constexpr int latura = 64;
 QMutex mutex;
 std::shared_ptr<const Analiza> instalata;
 
+// The small colour copy the analysis works on. Shrinking a packed 24-bit picture is about a
+// hundred times slower than shrinking a 32-bit one of the same size, so a photo as decoded
+// (32-bit, no alpha) is shrunk first and converted after: for a reduction of more than half on
+// both sides, the very same pixels. Other pictures keep the old order.
+QImage micaPentruAtentie(const QImage &imagine)
+{
+    if (imagine.format() == QImage::Format_RGB32 && imagine.width() > 2 * latura && imagine.height() > 2 * latura)
+        return imagine.scaled(latura, latura, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB888);
+    return imagine.convertToFormat(QImage::Format_RGB888)
+        .scaled(latura, latura, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 } // namespace
 
 QList<QRectF> AnalizaSpectrala::obiecte(const QImage &imagine) const
 {
     if (imagine.isNull() || imagine.width() < 1 || imagine.height() < 1)
         return {};
-    const QImage mica = imagine.convertToFormat(QImage::Format_RGB888)
-                            .scaled(latura, latura, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage mica = micaPentruAtentie(imagine);
     const QImage gri = mica.convertToFormat(QImage::Format_Grayscale8);
     cv::Mat sursa(gri.height(), gri.width(), CV_8UC1, const_cast<uchar *>(gri.constBits()), size_t(gri.bytesPerLine()));
     cv::Mat real;

@@ -11,6 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
+
+#include <exception>
 
 #include <memory>
 #include <vector>
@@ -69,6 +74,40 @@ std::optional<QImage> decupajFotografie(bool intreg, const QImage &imagine, Prop
     const QRectF d =
         Programare::dreptunghiFotografie(imagine.width(), imagine.height(), proportie, incadrare, sus, zona);
     return parteaDin(imagine, d.toRect());
+}
+
+// Photos are read on a pool of their own rather than the shared one: the image scaler spreads a
+// large reduction over the shared pool only when it is called from outside that pool, so a read
+// started inside it would shrink the photo on a single core.
+QThreadPool &fireCitireFotografii()
+{
+    static QThreadPool *fire = [] {
+        auto *pool = new QThreadPool;
+        pool->setMaxThreadCount(2);
+        pool->setExpiryTimeout(30000);
+        return pool;
+    }();
+    return *fire;
+}
+
+// Like Film::inFundal, on the photo-reading pool: the result, or the very exception thrown.
+template<typename Functie>
+auto laCitireFotografie(Functie lucru) -> QCoro::Task<std::invoke_result_t<Functie>>
+{
+    using Rezultat = std::invoke_result_t<Functie>;
+    using Iesire = std::pair<std::optional<Rezultat>, std::exception_ptr>;
+    // Every value that crosses the suspension is a named local (see Film::inFundal).
+    QFuture<Iesire> viitor = QtConcurrent::run(&fireCitireFotografii(), [lucru = std::move(lucru)]() mutable -> Iesire {
+        try {
+            return Iesire(lucru(), nullptr);
+        } catch (...) {
+            return Iesire(std::nullopt, std::current_exception());
+        }
+    });
+    Iesire iesire = co_await viitor;
+    if (iesire.second)
+        std::rethrow_exception(iesire.second);
+    co_return std::move(*iesire.first);
 }
 
 } // namespace
@@ -133,7 +172,7 @@ QCoro::Task<Programare::FotografieCitita> Programare::citesteFotografia(QString 
             throw EroareConexiune(QStringLiteral("Fotografia %1 nu poate fi citită.").arg(QFileInfo(cale).fileName()));
         return FotografieCitita{*imagine, pregatita.latime, pregatita.inaltime};
     };
-    FotografieCitita citita = co_await Film::inFundal(std::move(lucru));
+    FotografieCitita citita = co_await laCitireFotografie(std::move(lucru));
     co_return citita;
 }
 

@@ -230,6 +230,32 @@ private slots:
         QVERIFY(QRectF(0, 0, 1, 1).contains(zona));
     }
 
+    // A decoded photo is shrunk for the analysis before its colour conversion; a picture already
+    // in 24 bits goes the other way round. Both must find the same boxes.
+    void analizaAceeasiPentruFotografiaDecodata_data()
+    {
+        QTest::addColumn<QSize>("marime");
+        QTest::newRow("2048x1536") << QSize(2048, 1536);
+        QTest::newRow("1536x2048 portret") << QSize(1536, 2048);
+        QTest::newRow("2047x1365 impar") << QSize(2047, 1365);
+        QTest::newRow("129x500 ingusta") << QSize(129, 500);
+        QTest::newRow("100x90 mica") << QSize(100, 90);
+    }
+    void analizaAceeasiPentruFotografiaDecodata()
+    {
+        QFETCH(QSize, marime);
+        QImage imagine = zgomot(marime.width(), marime.height());
+        QPainter pictor(&imagine);
+        pictor.fillRect(QRect(0, 0, marime.width(), marime.height()), QColor(70, 90, 80, 210));
+        pictor.fillRect(QRect(marime.width() * 3 / 5, marime.height() / 4, marime.width() / 5, marime.height() / 3),
+                        QColor(250, 200, 30));
+        pictor.end();
+        const Atentie::AnalizaSpectrala analiza;
+        const QList<QRectF> obiecte = analiza.obiecte(imagine);
+        QVERIFY(!obiecte.isEmpty());
+        QCOMPARE(obiecte, analiza.obiecte(imagine.convertToFormat(QImage::Format_RGB888)));
+    }
+
     void orientareaFotografieiEsteAplicata_data()
     {
         QTest::addColumn<int>("orientare");
