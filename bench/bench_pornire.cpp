@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <unistd.h>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -25,6 +26,9 @@ namespace {
 
 struct Lansare {
     double milisecunde = 0;
+    // Processor time the program had used by then: on a busy machine the wall time mostly
+    // measures the wait for a processor, this does not.
+    double milisecundeProcesor = 0;
     int obiectePartajate = 0;
 };
 
@@ -32,15 +36,30 @@ struct ProgramMasurat {
     const char *nume;
     QString cale;
     std::vector<double> timpi = {};
+    std::vector<double> timpiProcesor = {};
     int obiecteLaUltima = 0;
-
-    double median() const
-    {
-        std::vector<double> t = timpi;
-        std::sort(t.begin(), t.end());
-        return t.empty() ? 0 : t[t.size() / 2];
-    }
 };
+
+double medianaPornire(std::vector<double> t)
+{
+    std::sort(t.begin(), t.end());
+    return t.empty() ? 0 : t[t.size() / 2];
+}
+
+// User and system time of the whole process so far, from /proc (in clock ticks, usually 10 ms).
+double milisecundeProcesorIn(qint64 pid)
+{
+    QFile stare(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stare.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stare.readAll();
+    // The fields after the program's name, which is in parentheses and may hold spaces.
+    const QList<QByteArray> campuri = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (campuri.size() < 13)
+        return 0;
+    const double ticuri = double(campuri.at(11).toLongLong() + campuri.at(12).toLongLong());
+    return ticuri * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
 
 // The distinct shared objects mapped into the process now.
 int obiectePartajateIn(qint64 pid)
@@ -74,7 +93,9 @@ std::optional<Lansare> lanseaza(const QString &program, const QProcessEnvironmen
         if (!proces.canReadLine())
             continue;
         if (proces.readLine().trimmed() == "pictat") {
-            lansare = Lansare{double(ceas.nsecsElapsed()) / 1e6, obiectePartajateIn(proces.processId())};
+            const double milisecunde = double(ceas.nsecsElapsed()) / 1e6;
+            lansare = Lansare{milisecunde, milisecundeProcesorIn(proces.processId()),
+                              obiectePartajateIn(proces.processId())};
             break;
         }
     }
@@ -139,6 +160,7 @@ int main(int argc, char **argv)
                 return 1;
             }
             p.timpi.push_back(lansare->milisecunde);
+            p.timpiProcesor.push_back(lansare->milisecundeProcesor);
             p.obiecteLaUltima = lansare->obiectePartajate;
         }
     }
@@ -150,10 +172,11 @@ int main(int argc, char **argv)
     for (const ProgramMasurat &p : programe) {
         std::vector<double> t = p.timpi;
         std::sort(t.begin(), t.end());
-        std::printf("  %-16s %8.1f ms  (min %.1f, max %.1f)  %d shared objects loaded\n", p.nume, p.median(),
-                    t.front(), t.back(), p.obiecteLaUltima);
+        std::printf("  %-16s %8.1f ms  (min %.1f, max %.1f)  processor %.0f ms  %d shared objects loaded\n", p.nume,
+                    medianaPornire(p.timpi), t.front(), t.back(), medianaPornire(p.timpiProcesor), p.obiecteLaUltima);
     }
-    const double raport = programe[0].median() / programe[1].median();
-    std::printf("  ratio            %8.2f x  (aim: at most 1.50 x)\n", raport);
+    std::printf("  ratio            %8.2f x  (aim: at most 1.50 x); processor time %.2f x\n",
+                medianaPornire(programe[0].timpi) / medianaPornire(programe[1].timpi),
+                medianaPornire(programe[0].timpiProcesor) / std::max(1.0, medianaPornire(programe[1].timpiProcesor)));
     return 0;
 }
