@@ -6,7 +6,7 @@
 // other: picture count, length, PSNR and SSIM, and whether the streams are bit-identical.
 
 #include "bench_media.h"
-#include "platform/film/ffmpeg.h"
+#include "platform/media/ffmpeg.h"
 #include "platform/film/film.h"
 #include "publishing/videopregatit.h"
 

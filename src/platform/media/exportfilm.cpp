@@ -1,4 +1,5 @@
-#include "platform/film/ffmpeg.h"
+#include "platform/media/ffmpeg.h"
+#include "platform/media/intern.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -226,7 +227,7 @@ bool golesteGrafInCoada(AVFilterContext *iesire, PasExport::Fel fel, CoadaExport
 
 } // namespace
 
-void exporta(const QString &sursa, const QString &destinatie, const ParametriExport &p)
+void Intern::exportaAv(const QString &sursa, const QString &destinatie, const ParametriExport &p)
 {
     if (p.iesire.width() < 2 || p.iesire.height() < 2 || p.decupaj.width() <= 0 || p.decupaj.height() <= 0
         || p.rataCadre < 1)

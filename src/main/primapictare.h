@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMetaObject>
+#include <QObject>
+
+#include <cstdio>
+
+// For the start-up benchmark (bench/bench_pornire): with CORVALINA_ANUNTA_PRIMA_PICTARE set, the
+// program writes "pictat" on a line of its own to its standard output once its first window has
+// been painted. Without the variable it does nothing.
+namespace PrimaPictare {
+
+class ObservatorPictare : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *obiect, QEvent *eveniment) override
+    {
+        if (!m_anuntat && eveniment->type() == QEvent::Paint) {
+            m_anuntat = true;
+            // Queued: it runs once the paint under way (the whole window's) is done.
+            QMetaObject::invokeMethod(
+                this,
+                [] {
+                    std::fputs("pictat\n", stdout);
+                    std::fflush(stdout);
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(obiect, eveniment);
+    }
+
+private:
+    bool m_anuntat = false;
+};
+
+// Call before the application object is made.
+inline void anuntaLaCerere()
+{
+    if (qEnvironmentVariableIsEmpty("CORVALINA_ANUNTA_PRIMA_PICTARE"))
+        return;
+    qAddPreRoutine([] {
+        QCoreApplication *aplicatie = QCoreApplication::instance();
+        aplicatie->installEventFilter(new ObservatorPictare(aplicatie));
+    });
+}
+
+} // namespace PrimaPictare
