@@ -60,18 +60,6 @@ AlegereZiOra::AlegereZiOra(Legatura<QDateTime> cand, std::optional<QDateTime> mi
         m_zi->setObjectName(QStringLiteral("casetaZi"));
         connect(m_zi, &QAbstractButton::clicked, this, &AlegereZiOra::deschideCalendarul);
         rand->addWidget(m_zi);
-
-        m_popover = new Popover(this, [this] { m_calendarDeschis = false; });
-        auto *interior = new QVBoxLayout(m_popover);
-        interior->setContentsMargins(18, 18, 18, 18);
-        m_calendar = new QCalendarWidget(m_popover);
-        m_calendar->setLocale(Timp::localeRomana());
-        m_calendar->setFirstDayOfWeek(Qt::Monday);
-        m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-        m_calendar->setMaximumDate(QDate(9999, 12, 31));
-        interior->addWidget(m_calendar);
-        connect(m_calendar, &QCalendarWidget::clicked, this, &AlegereZiOra::aleasaZiua);
-        connect(m_calendar, &QCalendarWidget::activated, this, &AlegereZiOra::aleasaZiua);
     }
     if (!faraOra) {
         m_ora = new CasetaCamp([this] { return ZiOra::textOra(m_cand.citeste()); }, this);
@@ -102,8 +90,27 @@ void AlegereZiOra::reimprospateaza()
         }
 }
 
+void AlegereZiOra::construiesteCalendarul()
+{
+    m_popover = new Popover(this, [this] { m_calendarDeschis = false; });
+    auto *interior = new QVBoxLayout(m_popover);
+    interior->setContentsMargins(18, 18, 18, 18);
+    m_calendar = new QCalendarWidget(m_popover);
+    m_calendar->setLocale(Timp::localeRomana());
+    m_calendar->setFirstDayOfWeek(Qt::Monday);
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setMaximumDate(QDate(9999, 12, 31));
+    interior->addWidget(m_calendar);
+    connect(m_calendar, &QCalendarWidget::clicked, this, &AlegereZiOra::aleasaZiua);
+    connect(m_calendar, &QCalendarWidget::activated, this, &AlegereZiOra::aleasaZiua);
+}
+
 void AlegereZiOra::deschideCalendarul()
 {
+    // Made on first use: the month grid reads its arrows through the image plugins, which would
+    // otherwise load with every editor before its first paint.
+    if (!m_calendar)
+        construiesteCalendarul();
     m_calendarDeschis = true;
     m_popover->setPalette(paletaPentruFereastra(palette()));
     m_calendar->setMinimumDate(ZiOra::primaZi(m_minim));

@@ -28,6 +28,7 @@ public:
     CasetaCamp *casetaZi() const { return m_zi; }
     CasetaCamp *casetaOra() const { return m_ora; }
     QMenu *meniuOre() const { return m_meniu; }
+    // None until the calendar was first opened.
     QCalendarWidget *calendar() const { return m_calendar; }
 
 public slots:
@@ -35,6 +36,7 @@ public slots:
     void reimprospateaza();
 
 private:
+    void construiesteCalendarul();
     void deschideCalendarul();
     void aleasaZiua(const QDate &zi);
     void alesSlotul(const QString &slot);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -225,4 +226,32 @@ void StilGrafit::deseneazaBifa(const QStyleOption *optiune, QPainter *pictor)
         pictor->drawRoundedRect(caseta, 3, 3);
     }
     pictor->restore();
+}
+
+QIcon StilGrafit::standardIcon(StandardPixmap pictograma, const QStyleOption *optiune, const QWidget *widget) const
+{
+    // Every menu bar asks for its overflow chevron when it is made. The platform's own is a PNG, and
+    // reading one PNG loads every image plugin of the system before the first window is painted, so
+    // the chevron is drawn here.
+    if (pictograma != SP_ToolBarHorizontalExtensionButton && pictograma != SP_ToolBarVerticalExtensionButton)
+        return QProxyStyle::standardIcon(pictograma, optiune, widget);
+    const QColor culoare = (widget ? widget->palette() : QGuiApplication::palette()).color(QPalette::ButtonText);
+    QIcon icoana;
+    for (const int latura : {16, 32}) {
+        QPixmap pm(latura, latura);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(culoare, latura / 10.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const qreal u = latura / 16.0;
+        for (const qreal x : {4.0, 8.5}) {
+            QPolygonF chevron{{x * u, 4 * u}, {(x + 3.5) * u, 8 * u}, {x * u, 12 * u}};
+            if (pictograma == SP_ToolBarVerticalExtensionButton)
+                chevron = QTransform(0, 1, 1, 0, 0, 0).map(chevron);
+            p.drawPolyline(chevron);
+        }
+        p.end();
+        icoana.addPixmap(pm);
+    }
+    return icoana;
 }

@@ -31,6 +31,8 @@ public:
     QRect subElementRect(SubElement element, const QStyleOption *optiune, const QWidget *widget) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption *optiune, QPainter *pictor,
                        const QWidget *widget) const override;
+    QIcon standardIcon(StandardPixmap pictograma, const QStyleOption *optiune = nullptr,
+                       const QWidget *widget = nullptr) const override;
 
 private:
     static void deseneazaBifa(const QStyleOption *optiune, QPainter *pictor);

@@ -44,16 +44,40 @@ const QString cheieFolder = QStringLiteral("folderPrincipal");
 const QString cheiePin = QStringLiteral("cerePin");
 const QString cheieSectiune = QStringLiteral("ultimaSectiune");
 
+// The icon of an information screen, drawn when the screen is first shown: a standard icon is read
+// through the image plugins, and loading them all would hold up the first window for screens that
+// most starts never show.
+class IcoanaEcranInformativ : public QLabel
+{
+public:
+    explicit IcoanaEcranInformativ(QStyle::StandardPixmap icoana)
+        : m_icoana(icoana)
+    {
+        setFixedSize(56, 56);
+    }
+
+protected:
+    void showEvent(QShowEvent *eveniment) override
+    {
+        if (pixmap().isNull()) {
+            // Standard icons may come smaller than asked for; the screen wants them large.
+            setPixmap(style()->standardIcon(m_icoana).pixmap(56, 56).scaled(56, 56, Qt::KeepAspectRatio,
+                                                                            Qt::SmoothTransformation));
+        }
+        QLabel::showEvent(eveniment);
+    }
+
+private:
+    QStyle::StandardPixmap m_icoana;
+};
+
 // A centred information screen: title, icon, description and an optional action.
 QWidget *ecranInformativ(QLabel **titlu, QLabel **descriere, QStyle::StandardPixmap icoana, QWidget *actiune)
 {
     auto *w = new QWidget;
     auto *l = new QVBoxLayout(w);
     l->addStretch();
-    auto *ic = new QLabel;
-    // Standard icons may come smaller than asked for; the screen wants them large.
-    ic->setPixmap(w->style()->standardIcon(icoana).pixmap(56, 56).scaled(56, 56, Qt::KeepAspectRatio,
-                                                                          Qt::SmoothTransformation));
+    auto *ic = new IcoanaEcranInformativ(icoana);
     ic->setAlignment(Qt::AlignHCenter);
     *titlu = new QLabel;
     (*titlu)->setFont(AspectProvizoriu::afacad(26, QFont::DemiBold));

@@ -430,6 +430,7 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication aplicatie(argc, argv);
     QApplication::setApplicationName(Aplicatie::identificator());
+    QApplication::setApplicationVersion(QStringLiteral(CORVALINA_VERSIUNE));
     QApplication::setApplicationDisplayName(Aplicatie::nume());
     QApplication::setDesktopFileName(Aplicatie::identificator());
     Traducere::instaleaza();
