@@ -50,11 +50,9 @@ bool reinnoireTikTok(const QUuid &firma)
     }
 }
 
-// The server's published results go into the business's log, each tied to its campaign post.
-void jurnalTikTokDinProgramari(const std::optional<QString> &folderFirma, const QList<ProgramareServer> &programari)
+// Job identifier → campaign post, for tying the server's published results to their posts.
+QMap<QString, JurnalPublicari::DinCampanie> postariDupaJob()
 {
-    if (!folderFirma || programari.isEmpty())
-        return;
     QMap<QString, JurnalPublicari::DinCampanie> dinCampanie;
     for (const Campanie &campanie : Campanii::citesteToate().first) {
         const QString numeFolder = QFileInfo(QDir::cleanPath(campanie.folder)).fileName();
@@ -62,7 +60,7 @@ void jurnalTikTokDinProgramari(const std::optional<QString> &folderFirma, const 
             dinCampanie.insert(Programare::idProgramare(campanie.folder, postare.id),
                                {numeFolder, postare.id, postare.titlu});
     }
-    JurnalPublicari::adaugaDinProgramare(programari, dinCampanie, folderFirma);
+    return dinCampanie;
 }
 
 } // namespace
@@ -267,14 +265,21 @@ QCoro::Task<> TikTokLaOra::verificaProgramarile(QList<FirmaVerificata> firme)
 {
     if (Demo::esteDemo())
         co_return;
+    // The campaigns are read once a pass, and only when some business has jobs to log.
+    std::optional<QMap<QString, JurnalPublicari::DinCampanie>> dinCampanie;
     for (const FirmaVerificata &firma : firme) {
-        QList<ProgramareServer> programari;
+        std::optional<QList<ProgramareServer>> citite;
         try {
-            programari = co_await Programare::citesteProgramari(firma.id);
-            jurnalTikTokDinProgramari(firma.folder, programari);
+            QList<ProgramareServer> programari = co_await Programare::citesteProgramari(firma.id);
+            citite = std::move(programari);
         } catch (...) {
             continue;
         }
-        co_await programeazaConfirmarile(firma.id, firma.nume, firma.folder, programari);
+        if (firma.folder && !citite->isEmpty()) {
+            if (!dinCampanie)
+                dinCampanie = postariDupaJob();
+            JurnalPublicari::adaugaDinProgramare(*citite, *dinCampanie, firma.folder);
+        }
+        co_await programeazaConfirmarile(firma.id, firma.nume, firma.folder, *citite);
     }
 }
