@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QLibrary>
+#include <QString>
+
+#include <functional>
+
+// Parts of the program that bring many shared objects of their own (the codec libraries, the
+// sound and picture players) are built as modules and opened the first time they are needed, so
+// a start that uses none of them never loads them.
+namespace IncarcareModul {
+
+struct Deschis {
+    QFunctionPointer intrare = nullptr; // null when no copy of the module could be used
+    QString motiv;                      // why, in Romanian words fit for a sentence
+};
+
+// Opens the module, looking beside the program first (the programs and their modules are built and
+// shipped together), then where the build put it (tests and benchmarks live in folders of their
+// own), and resolves `functie` in it. `accepta` tells whether that entry point is of this build's
+// interface; a copy it refuses is passed over. The module stays loaded for the life of the process:
+// the libraries it brings keep threads and global state. Safe from any thread.
+Deschis deschide(const QString &caleConstruire, const char *functie,
+                 const std::function<bool(QFunctionPointer)> &accepta);
+
+} // namespace IncarcareModul
