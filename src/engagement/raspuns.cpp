@@ -25,14 +25,6 @@ QString bazaRaspuns(Conturi::Interfata interfata)
     return baza;
 }
 
-QUrl adresaRaspuns(const QString &text)
-{
-    const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty())
-        throw EroareConexiune(QStringLiteral("Adresă greșită."));
-    return url;
-}
-
 QString mesajDinRaspuns(const QJsonObject &obiect, const QString &implicit)
 {
     const QJsonValue mesaj = obiect.value(u"message");
@@ -62,7 +54,7 @@ QCoro::Task<QString> raspundeThreads(QString segment, QString text, QString toke
 QCoro::Task<QString> raspundeLinkedIn(Comentariu comentariu, QString segment, QString text, QUuid idSeif)
 {
     QNetworkRequest cerere = Http::cerere(
-        adresaRaspuns(bazaRaspuns(Conturi::Interfata::linkedin) + QStringLiteral("/rest/socialActions/") + segment
+        Comentarii::adresaDeTrimis(bazaRaspuns(Conturi::Interfata::linkedin) + QStringLiteral("/rest/socialActions/") + segment
                       + QStringLiteral("/comments")));
     const QString token = co_await Conturi::cheieDeAcces(idSeif, Retea::linkedin);
     Conturi::anteteLinkedIn(cerere, token);
@@ -89,7 +81,7 @@ QCoro::Task<QString> raspundeGoogle(QString idRecenzie, QString segment, QString
 {
     const QString token = co_await Conturi::cheieDeAcces(idSeif, Retea::googleBusiness);
     QNetworkRequest cerere = Http::cerere(
-        adresaRaspuns(bazaRaspuns(Conturi::Interfata::googleReviewuri) + QStringLiteral("/v4/") + segment + QStringLiteral("/reply")));
+        Comentarii::adresaDeTrimis(bazaRaspuns(Conturi::Interfata::googleReviewuri) + QStringLiteral("/v4/") + segment + QStringLiteral("/reply")));
     cerere.setRawHeader("Authorization", QByteArray("Bearer ") + token.toUtf8());
     cerere.setRawHeader("Content-Type", "application/json");
     QJsonObject corp;

@@ -11,17 +11,9 @@
 
 namespace {
 
-QUrl adresaTrimitere(const QString &adresa)
-{
-    const QUrl url(adresa, QUrl::StrictMode);
-    if (adresa.isEmpty() || !url.isValid() || url.host().isEmpty())
-        throw EroareConexiune(QStringLiteral("Adresă greșită."));
-    return url;
-}
-
 QNetworkRequest cerereTrimitere(const QString &adresa, const QString &token, const QByteArray &tipCorp)
 {
-    QNetworkRequest cerere = Http::cerere(adresaTrimitere(adresa));
+    QNetworkRequest cerere = Http::cerere(Comentarii::adresaDeTrimis(adresa));
     cerere.setRawHeader("Authorization", QByteArray("Bearer ") + token.toUtf8());
     cerere.setRawHeader("Content-Type", tipCorp);
     return cerere;
@@ -34,6 +26,14 @@ bool segmentGoogleSimplu(const QString &bucata)
 }
 
 } // namespace
+
+QUrl Comentarii::adresaDeTrimis(const QString &adresa)
+{
+    const QUrl url(adresa, QUrl::StrictMode);
+    if (adresa.isEmpty() || !url.isValid() || url.host().isEmpty())
+        throw EroareConexiune(QStringLiteral("Adresă greșită."));
+    return url;
+}
 
 QString Comentarii::codificaAlfanumeric(const QString &text)
 {

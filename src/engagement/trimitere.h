@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QNetworkRequest>
 #include <QString>
+#include <QUrl>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -19,6 +20,9 @@ QString textDemoFaraTrimitere();
 // `text` with only letters, digits and combining marks kept; every other character (":", "(",
 // ",", "/", "-", ...) percent-encoded as its UTF-8 bytes. LinkedIn's URNs go into paths this way.
 QString codificaAlfanumeric(const QString &text);
+
+// The address of a send: "Adresă greșită." when the text does not parse as one with a host.
+QUrl adresaDeTrimis(const QString &adresa);
 
 // The body of a form POST: each name as it is, "=", the value in UTF-8 with everything but ASCII
 // letters, digits and ! $ ' ( ) * , - . : ; @ _ ~ percent-encoded, the pairs joined by "&".
