@@ -359,6 +359,23 @@ QList<std::pair<QString, Comentarii::Cititor>> &Comentarii::cititori()
              co_return RezultatRetea{co_await aduceFacebook(id, inceput), {}};
          }},
         {QStringLiteral("instagram"), &aduceInstagram},
+        {QStringLiteral("threads"),
+         [](QUuid id, QDateTime inceput) -> QCoro::Task<RezultatRetea> {
+             co_return RezultatRetea{co_await aduceThreads(id, inceput), {}};
+         }},
+        {QStringLiteral("youtube"),
+         [](QUuid id, QDateTime inceput) -> QCoro::Task<RezultatRetea> {
+             co_return RezultatRetea{co_await aduceYouTube(id, inceput), {}};
+         }},
+        {QStringLiteral("linkedin"),
+         [](QUuid id, QDateTime inceput) -> QCoro::Task<RezultatRetea> {
+             co_return RezultatRetea{co_await aduceLinkedIn(id, inceput), {}};
+         }},
+        // Reviews have no window: the newest ones are read whatever their age.
+        {QStringLiteral("googleBusiness"),
+         [](QUuid id, QDateTime) -> QCoro::Task<RezultatRetea> {
+             co_return RezultatRetea{co_await aduceReviewuriGoogle(id), {}};
+         }},
     };
     return tabel;
 }

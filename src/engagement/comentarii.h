@@ -103,4 +103,28 @@ QCoro::Task<RezultatRetea> aduceInstagram(QUuid idSeif, QDateTime inceput);
 bool esteAlNostruInstagram(const QJsonObject &obiect, const std::optional<QString> &idCont,
                            const std::optional<QString> &eticheta);
 
+// The replies to the business's Threads posts inside the window, with one level of answers.
+QCoro::Task<QList<Comentariu>> aduceThreads(QUuid idSeif, QDateTime inceput);
+
+// The comment threads of the business's YouTube channel inside the window, with the replies that
+// come along and the films' titles.
+QCoro::Task<QList<Comentariu>> aduceYouTube(QUuid idSeif, QDateTime inceput);
+// One reply of a thread; none without "id", "snippet" or a readable "publishedAt".
+std::optional<RaspunsComentariu> raspunsYouTube(const QJsonObject &obiect, const QString &idCanal);
+bool esteAlNostruYouTube(const QJsonObject &snippet, const QString &idCanal);
+
+// The comments on the LinkedIn page's recent posts; empty, without a request, when no page is chosen.
+QCoro::Task<QList<Comentariu>> aduceLinkedIn(QUuid idSeif, QDateTime inceput);
+
+// The newest reviews of the ticked Google Business Profile locations, with the business's answers.
+QCoro::Task<QList<Comentariu>> aduceReviewuriGoogle(QUuid idSeif);
+
+// ---- replying ----
+
+// Sends the business's reply to the comment's own network and gives the reply to store with
+// `adaugaRaspunsul`. The text is trimmed; an empty one, a network that cannot be answered, or an
+// id that does not have its network's shape is refused before any token is read or anything is
+// sent. Only the network's confirmation counts as sent. Nothing is written.
+QCoro::Task<RaspunsComentariu> raspunde(Comentariu comentariu, QString text, QUuid idSeif);
+
 } // namespace Comentarii

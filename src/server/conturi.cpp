@@ -31,6 +31,7 @@ DescriereInterfata descriere(Conturi::Interfata interfata)
         return {"adresaGoogleConturi", "CORVALINA_GOOGLE_CONTURI", "https://mybusinessaccountmanagement.googleapis.com"};
     case I::googleProfiluri:
         return {"adresaGoogleProfiluri", "CORVALINA_GOOGLE_PROFILURI", "https://mybusinessbusinessinformation.googleapis.com"};
+    case I::googleReviewuri: return {"adresaGoogleReviewuri", "CORVALINA_GOOGLE_REVIEWURI", "https://mybusiness.googleapis.com"};
     case I::linkedin: return {"adresaLinkedIn", "CORVALINA_LINKEDIN", "https://api.linkedin.com"};
     case I::facebook: return {"adresaFacebook", "CORVALINA_FACEBOOK", "https://graph.facebook.com"};
     case I::instagram: return {"adresaInstagram", "CORVALINA_INSTAGRAM", "https://graph.instagram.com"};

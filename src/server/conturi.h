@@ -20,6 +20,7 @@ enum class Interfata {
     youtube,
     googleConturi,
     googleProfiluri,
+    googleReviewuri, // the Business Profile interface of version 4: reviews and their answers
     linkedin,
     facebook,
     instagram,

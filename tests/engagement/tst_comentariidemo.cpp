@@ -4,6 +4,7 @@
 #include "serverdetest.h"
 #include "engagement/comentarii.h"
 #include "engagement/mesaje.h"
+#include "engagement/trimitere.h"
 #include "server/demo.h"
 #include "statistics/statistici.h"
 
@@ -167,6 +168,28 @@ private slots:
         QCOMPARE(c.asteaptaRaspuns(), !aleNoastre.last());
         // Each call makes its messages anew.
         QVERIFY(Mesaje::instantaneuDemo().conversatii.value(cheie).mesaje.constFirst().id != c.mesaje.constFirst().id);
+    }
+
+    // A reply or a private answer asked for in the demo is refused with the demo's sentence and
+    // never reaches the network, whatever the demo vault holds.
+    void niciUnRaspunsNuPleaca()
+    {
+        ServerDeTest server;
+        toateInterfeteleSpre(server.adresa());
+        Comentariu c;
+        c.retea = QStringLiteral("youtube");
+        c.idRetea = QStringLiteral("UgzDemo1");
+        c.cont = QStringLiteral("UCdemo");
+        c.idPostare = QStringLiteral("demo1");
+        c.autor = QStringLiteral("Ana Mureșan");
+        c.data = QDateTime::currentDateTimeUtc();
+        const QString demo = QStringLiteral("În versiunea demo nu se trimite nimic pe internet.");
+        QCOMPARE(textulErorii(Comentarii::raspunde(c, QStringLiteral("Mulțumim! 🇷🇴"), m_firma)), demo);
+        QCOMPARE(textulErorii(Comentarii::trimiteFormular(server.adresa().toString() + "/v26.0/1/comments",
+                                                          {{QStringLiteral("message"), QStringLiteral("Mulțumim!")}},
+                                                          QStringLiteral("t"))),
+                 demo);
+        QVERIFY(server.cereri().isEmpty());
     }
 };
 

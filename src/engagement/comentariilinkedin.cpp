@@ -1,0 +1,106 @@
+#include "engagement/comentarii.h"
+#include "engagement/trimitere.h"
+
+#include "model/retea.h"
+#include "server/conturi.h"
+#include "server/conturigoogle.h"
+#include "statistics/statistici.h"
+
+#include <QJsonArray>
+#include <QUrl>
+
+namespace {
+
+QString bazaLinkedIn()
+{
+    QString baza = Conturi::adresa(Conturi::Interfata::linkedin).toString(QUrl::FullyEncoded);
+    while (baza.endsWith(QLatin1Char('/')))
+        baza.chop(1);
+    return baza;
+}
+
+std::optional<QString> textLinkedIn(const QJsonValue &o, const char *cheie)
+{
+    const QJsonValue v = o.toObject().value(QLatin1String(cheie));
+    if (!o.isObject() || !v.isString())
+        return std::nullopt;
+    return v.toString();
+}
+
+QList<QJsonObject> elementeLinkedIn(const QJsonObject &raspuns)
+{
+    QList<QJsonObject> rezultat;
+    for (const QJsonValue &v : raspuns.value(u"elements").toArray()) {
+        if (v.isObject())
+            rezultat.append(v.toObject());
+    }
+    return rezultat;
+}
+
+void noteazaLinkedIn(const QString &cheie, const QJsonObject &raspuns)
+{
+    Statistici::Brut &brut = Statistici::Brut::comun();
+    QMutexLocker blocare(&brut.lacat);
+    brut.noteaza(cheie, raspuns);
+}
+
+const QString siteComentariiLinkedIn = QStringLiteral("https://www.linkedin.com");
+
+} // namespace
+
+QCoro::Task<QList<Comentariu>> Comentarii::aduceLinkedIn(QUuid idSeif, QDateTime inceput)
+{
+    const QJsonObject inregistrare = Conturi::inregistrarea(idSeif, Retea::linkedin, Conturi::Citire::ingaduitoare);
+    const QJsonValue pagina = inregistrare.value(u"pagina");
+    const std::optional<QString> urnPagina = textLinkedIn(pagina, "id");
+    if (!urnPagina)
+        co_return QList<Comentariu>{};
+    const std::optional<QString> numePagina = textLinkedIn(pagina, "nume");
+    const QString baza = bazaLinkedIn();
+
+    const QJsonObject postari = co_await Conturi::cerereLinkedIn(
+        QUrl(baza + QStringLiteral("/rest/posts?q=author&author=") + codificaAlfanumeric(*urnPagina)
+             + QStringLiteral("&count=20&sortBy=LAST_MODIFIED")),
+        idSeif);
+    noteazaLinkedIn(QStringLiteral("linkedin.postari"), postari);
+
+    QList<Comentariu> rezultat;
+    for (const QJsonObject &postare : elementeLinkedIn(postari)) {
+        const auto id = textLinkedIn(postare, "id");
+        const auto creatMs = Statistici::numarDinJSON(postare.value(u"createdAt"));
+        if (!id || !creatMs || QDateTime::fromMSecsSinceEpoch(*creatMs, Qt::UTC) <= inceput)
+            continue;
+
+        const QJsonObject comentarii = co_await Conturi::cerereLinkedIn(
+            QUrl(baza + QStringLiteral("/rest/socialActions/") + codificaAlfanumeric(*id) + QStringLiteral("/comments?count=50")),
+            idSeif);
+        noteazaLinkedIn(QStringLiteral("linkedin.comentarii"), comentarii);
+
+        const QString link = siteComentariiLinkedIn + QStringLiteral("/feed/update/") + *id;
+        const std::optional<QString> textPostare = scurteazaText(textLinkedIn(postare, "commentary"));
+        for (const QJsonObject &e : elementeLinkedIn(comentarii)) {
+            const QJsonValue urn = e.contains(u"commentUrn") ? e.value(u"commentUrn") : e.value(u"$URN");
+            const auto timpMs = Statistici::numarDinJSON(e.value(u"created").toObject().value(u"time"));
+            if (!urn.isString() || !e.value(u"created").isObject() || !timpMs)
+                continue;
+            const auto actor = textLinkedIn(e, "actor");
+            const bool alNostru = actor && *actor == *urnPagina;
+
+            Comentariu c;
+            c.retea = QStringLiteral("linkedin");
+            c.idRetea = urn.toString();
+            c.cont = *urnPagina;
+            c.numeCont = numePagina;
+            c.autor = alNostru ? numePagina.value_or(QStringLiteral("Pagina")) : QStringLiteral("Un membru LinkedIn");
+            c.text = textLinkedIn(e.value(u"message"), "text").value_or(QString());
+            c.data = QDateTime::fromMSecsSinceEpoch(*timpMs, Qt::UTC);
+            c.link = link;
+            c.idPostare = *id;
+            c.textPostare = textPostare;
+            c.linkPostare = link;
+            c.alNostru = alNostru;
+            rezultat.append(c);
+        }
+    }
+    co_return rezultat;
+}
