@@ -1,6 +1,7 @@
 #include "engagement/mesaje.h"
 
 #include "engagement/comentarii.h"
+#include "engagement/trimitere.h"
 #include "model/retea.h"
 #include "platform/eroare.h"
 #include "server/conturi.h"
@@ -41,7 +42,7 @@ QCoro::Task<MesajPrivat> Mesaje::trimiteRaspuns(ConversatiePrivata conversatie, 
         throw EroareConexiune(*refuz);
     // The demo's conversations are made up: nothing of a reply may leave the machine.
     if (Demo::esteDemo())
-        throw EroareConexiune(QStringLiteral("În versiunea demo nu se trimite nimic pe internet."));
+        throw EroareConexiune(Comentarii::textDemoFaraTrimitere());
 
     QJsonObject corp{{QStringLiteral("recipient"), QJsonObject{{QStringLiteral("id"), *conversatie.idInterlocutor}}},
                      {QStringLiteral("message"), QJsonObject{{QStringLiteral("text"), text}}}};
@@ -56,11 +57,14 @@ QCoro::Task<MesajPrivat> Mesaje::trimiteRaspuns(ConversatiePrivata conversatie, 
                 break;
             }
         }
-        if (!pagina)
+        // The page id comes from a cache other tools can edit: only a page id's shape, as one
+        // path segment, goes into the address.
+        const std::optional<QString> segment =
+            pagina ? Comentarii::segmentId(QStringLiteral("facebook"), pagina->id) : std::nullopt;
+        if (!segment)
             throw EroareConexiune(QStringLiteral("Pagina conversației nu mai e conectată."));
         corp.insert(QStringLiteral("messaging_type"), QStringLiteral("RESPONSE"));
-        adresa = bazaTrimitereMesaje(Conturi::Interfata::facebook)
-                 + QString::fromLatin1(QUrl::toPercentEncoding(pagina->id)) + QStringLiteral("/messages");
+        adresa = bazaTrimitereMesaje(Conturi::Interfata::facebook) + *segment + QStringLiteral("/messages");
         token = pagina->cheie;
     } else if (conversatie.retea == QLatin1String("instagram")) {
         token = Conturi::cheieDePublicare(idSeif, Retea::instagram);

@@ -77,7 +77,8 @@ class TestAdunareMesaje : public QObject
                     {{"access_token", "tok-utilizator"},
                      {"pagini", QJsonArray{QJsonObject{{"id", "101"}, {"nume", "Cofetăria Dulcinela 🍰"}, {"access_token", "tok-101"}},
                                            QJsonObject{{"id", "202"}, {"nume", "Dulcinela Express"}, {"access_token", "tok-202"}},
-                                           QJsonObject{{"id", "303"}, {"nume", "Dulcinela Botoșani"}, {"access_token", "tok-303"}}}},
+                                           QJsonObject{{"id", "303"}, {"nume", "Dulcinela Botoșani"}, {"access_token", "tok-303"}},
+                                           QJsonObject{{"id", "../me"}, {"nume", "Pagină ciudată"}, {"access_token", "tok-x"}}}},
                      {"paginiAlese", QJsonArray{"101", "303"}}});
     }
 
@@ -446,6 +447,8 @@ private slots:
         QTest::newRow("de două zile") << "facebook" << "101" << false << qint64(2 * 86400) << zi + "Facebook.";
         QTest::newRow("pagina nu mai e conectată") << "facebook" << "999" << false << qint64(60)
                                                    << "Pagina conversației nu mai e conectată.";
+        QTest::newRow("id de pagină în altă formă") << "facebook" << "../me" << false << qint64(60)
+                                                    << "Pagina conversației nu mai e conectată.";
         QTest::newRow("Instagram neconectat") << "instagram" << "17841" << false << qint64(60) << "Instagram nu este conectat.";
         QTest::newRow("altă rețea") << "threads" << "th" << false << qint64(60) << "Rețea fără mesaje.";
     }
