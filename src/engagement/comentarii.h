@@ -50,6 +50,8 @@ std::optional<QDateTime> citesteData(const std::optional<QJsonValue> &valoare);
 std::optional<QString> scurteazaText(const std::optional<QString> &text);
 // "Facebook", "Instagram", "Threads", "YouTube", "LinkedIn", "Google"; any other key as it is.
 QString numeRetea(const QString &cheieRetea);
+// The public Facebook site that relative links hang from, without its trailing slash.
+QString siteFacebook();
 // What a failed network shows: the reconnect sentence for a permission or scope problem, else
 // the error's own sentence.
 QString textEroare(const std::exception &eroare, const QString &cheieRetea);
@@ -80,6 +82,10 @@ QCoro::Task<> aduceSiSalveaza(QUuid idSeif, QString folder);
 // locale, whole text). Without a valid number it reads 60 days and stores the result; with one it
 // reads that span and leaves the cache alone. Nothing in the demo build or without a folder.
 QCoro::Task<> diagnostic(QUuid idSeif, std::optional<QString> folder, std::optional<QString> zile);
+
+// The demo build's comments: a demo bakery's December campaign, moments relative to now. Reads
+// nothing and writes nothing.
+InstantaneuComentarii instantaneuDemo();
 
 // ---- the readers ----
 

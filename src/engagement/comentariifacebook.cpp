@@ -27,17 +27,6 @@ QString segmentFacebook(const QString &id)
     return QString::fromLatin1(QUrl::toPercentEncoding(id));
 }
 
-// The public site that relative film links hang from, without its trailing slash.
-QString siteFacebook()
-{
-    QString site = Setari::instanta().text(QStringLiteral("adresaSiteFacebook"));
-    if (!site.startsWith(QLatin1String("https://")))
-        site = QStringLiteral("https://www.facebook.com");
-    while (site.endsWith(QLatin1Char('/')))
-        site.chop(1);
-    return site;
-}
-
 std::optional<QString> textFacebook(const QJsonObject &o, const char *cheie)
 {
     const QJsonValue v = o.value(QLatin1String(cheie));
@@ -101,6 +90,16 @@ const QString campuriComentariiFacebook = QStringLiteral(
     "&filter=toplevel&order=reverse_chronological&limit=100");
 
 } // namespace
+
+QString Comentarii::siteFacebook()
+{
+    QString site = Setari::instanta().text(QStringLiteral("adresaSiteFacebook"));
+    if (!site.startsWith(QLatin1String("https://")))
+        site = QStringLiteral("https://www.facebook.com");
+    while (site.endsWith(QLatin1Char('/')))
+        site.chop(1);
+    return site;
+}
 
 bool Comentarii::esteAlNostruFacebook(const std::optional<QJsonObject> &de, const QString &idPagina,
                                       const QSet<QString> &idPagini, const std::optional<QString> &idUtilizator,

@@ -189,7 +189,10 @@ private slots:
         }
         // Each business folder has its log of published posts, and it reads back with the strict reader.
         const QDir principal(Demo::folder() + QStringLiteral("/Folder principal"));
-        const QStringList firme = QDir(QStringLiteral(":/demo/Folder principal")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QStringList firme = QDir(QStringLiteral(":/demo/Folder principal")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        // The photos of the built-in comments and conversations sit in a campaign of their own,
+        // outside every business.
+        QVERIFY(firme.removeOne(QStringLiteral("Campanii")));
         QCOMPARE(firme.size(), 3);
         for (const QString &firma : firme) {
             const auto jurnal = JurnalPublicari::decodeaza(

@@ -8,6 +8,7 @@
 #include "platform/temporar.h"
 #include "platform/traducere.h"
 #include "engagement/comentarii.h"
+#include "engagement/mesaje.h"
 #include "scheduling/postariamanate.h"
 #include "scheduling/potrivirepostari.h"
 #include "server/autentificareweb.h"
@@ -111,6 +112,7 @@ void conecteazaServiciile()
         co_await PotrivirePostari::potriveste(id, nume, folder);
     };
     CorvalinaSocialApp::operatiiFundal().comentarii = &Comentarii::aduceSiSalveaza;
+    CorvalinaSocialApp::operatiiFundal().mesaje = &Mesaje::actualizeaza;
     CorvalinaSocialApp::operatiiFundal().postariAmanate = []() -> QCoro::Task<> {
         co_await PostariAmanate::verifica();
     };

@@ -1,0 +1,164 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class CentruNotificari;
+
+// The private conversations (Messenger and Instagram direct messages) of a business, as the
+// conversation caches keep them. One JSON form per record: optional fields left out when absent,
+// moments as "yyyy-MM-ddTHH:mm:ssZ". Reading is strict: a missing required key, a wrong type or a
+// moment in any other form refuses the whole record.
+
+struct MesajPrivat
+{
+    QString id;
+    QString text; // may be empty: an attachment
+    QDateTime data;
+    bool alNostru = false;
+
+    QJsonObject json() const;
+    static std::optional<MesajPrivat> dinJSON(const QJsonValue &valoare);
+    bool operator==(const MesajPrivat &) const = default;
+};
+
+struct ConversatiePrivata
+{
+    QString retea;   // "facebook" (Messenger) or "instagram"
+    QString idRetea;
+    QString cont;    // the page or account of the business
+    std::optional<QString> numeCont;
+    QString interlocutor;
+    std::optional<QString> idInterlocutor; // whom a reply goes to
+    std::optional<QString> link;
+    QList<MesajPrivat> mesaje; // oldest first
+    // The latest message the other party wrote: the start of the networks' 24-hour reply window.
+    std::optional<QDateTime> ultimulPrimit;
+
+    // "retea|idRetea": the conversation's identity in the caches and the handled map.
+    QString cheie() const;
+    // The other party spoke last.
+    bool asteaptaRaspuns() const;
+
+    QJsonObject json() const;
+    static std::optional<ConversatiePrivata> dinJSON(const QJsonValue &valoare);
+    bool operator==(const ConversatiePrivata &) const = default;
+};
+
+struct InstantaneuMesaje
+{
+    QMap<QString, ConversatiePrivata> conversatii; // by conversation key
+    QMap<QString, QString> erori;                  // by network key
+    std::optional<QDateTime> adus;
+    std::optional<QStringList> permisiuniFacebook;
+
+    QJsonObject json() const;
+    static std::optional<InstantaneuMesaje> dinJSON(const QJsonValue &valoare);
+    bool operator==(const InstantaneuMesaje &) const = default;
+};
+
+size_t qHash(const MesajPrivat &m, size_t seed = 0);
+size_t qHash(const ConversatiePrivata &c, size_t seed = 0);
+
+namespace Mesaje {
+
+inline constexpr char numeFisier[] = ".mesaje.json";
+inline constexpr char numeFisierRezolvate[] = ".mesaje-rezolvate.json";
+
+// ---- the caches ----
+
+// The stored snapshot; an empty one when the file is missing or unreadable.
+InstantaneuMesaje citeste(const QString &folder);
+// The handled map: conversation key → the moment up to which it counts as handled; empty when
+// the file is missing or unreadable.
+QMap<QString, QDateTime> citesteRezolvate(const QString &folder);
+
+// Merges a fresh gathering into ".mesaje.json": the conversations of the networks that failed in
+// it are kept from the stored file, everything else is the fresh snapshot's. Read, merge and
+// write of one folder happen as one step, so a reply stored meanwhile is not lost. Never throws.
+void salveaza(const InstantaneuMesaje &proaspat, const QString &folder);
+// Appends a message the business has just sent to a stored conversation. Nothing is written (not
+// even created) when the conversation is not in the file. Never throws.
+void adaugaMesajTrimis(const MesajPrivat &mesaj, const QString &cheieConversatie, const QString &folder);
+// Writes the whole handled map as one compact JSON object. Never throws.
+void salveazaRezolvate(const QMap<QString, QDateTime> &rezolvate, const QString &folder);
+
+// By moment, earlier first; equal moments keep their order.
+void sorteaza(QList<MesajPrivat> &mesaje);
+// The moment of the latest message the business did not write.
+std::optional<QDateTime> ultimulPrimit(const QList<MesajPrivat> &mesaje);
+
+// ---- the readers ----
+
+// The Messenger conversations of the ticked Facebook pages, page after page.
+QCoro::Task<QList<ConversatiePrivata>> aduceMessenger(QUuid idSeif);
+// One conversation of a page's reply; none without a text "id".
+std::optional<ConversatiePrivata> conversatieMessenger(const QJsonObject &obiect, const QString &idPagina,
+                                                       const QString &numePagina);
+
+// The Instagram account's conversations.
+QCoro::Task<QList<ConversatiePrivata>> aduceInstagram(QUuid idSeif);
+std::optional<ConversatiePrivata> conversatieInstagram(const QJsonObject &obiect, const std::optional<QString> &idCont,
+                                                       const std::optional<QString> &eticheta);
+std::optional<MesajPrivat> mesajInstagram(const QJsonObject &obiect, const std::optional<QString> &idCont,
+                                          const std::optional<QString> &eticheta);
+bool esteAfacereaInstagram(const std::optional<QJsonObject> &obiect, const std::optional<QString> &idCont,
+                           const std::optional<QString> &eticheta);
+
+// ---- the gathering and its notice ----
+
+// Reads Messenger, then Instagram, for the business's readable networks. Never throws; a failed
+// network leaves its text in `erori`.
+QCoro::Task<InstantaneuMesaje> aduce(QUuid idSeif);
+
+// A notice about newly received messages, as the notification history takes it.
+struct Anunt
+{
+    QString id; // "mesaj-" followed by the newest message's id
+    QDateTime data;
+    QString titlu;
+    QString corp;
+    QUuid firma;
+    QString deschide; // the business-page section: "mesaje"
+
+    bool operator==(const Anunt &) const = default;
+};
+
+// What one pass announces: the conversations of the fresh gathering whose last message came from
+// the other party within the day before `acum`, later than in the previous pass and later than
+// their handled moment, grouped into one notice. None when there is nothing new.
+std::optional<Anunt> anuntNou(const InstantaneuMesaje &vechi, const InstantaneuMesaje &proaspat,
+                              const QMap<QString, QDateTime> &rezolvate, const QUuid &firma, const QDateTime &acum);
+
+// Hands the notice to the desktop once: an identifier already waiting or already shown is not
+// posted again. Nothing in the demo build.
+void noteaza(const Anunt &anunt, CentruNotificari &centru);
+
+// The background update of one business: gathers, merges into ".mesaje.json" and announces what
+// arrived since the previous pass. Never throws; nothing in the demo build.
+QCoro::Task<> actualizeaza(QUuid idSeif, QString folder);
+
+// ---- replies ----
+
+// Sends a text reply into the conversation, as the page that owns it on Messenger or as the
+// Instagram account, while less than 24 hours have passed since the other party's last message.
+// Gives the sent message; throws EroareConexiune with the sentence to show.
+QCoro::Task<MesajPrivat> trimiteRaspuns(ConversatiePrivata conversatie, QString text, QUuid idSeif);
+// Why no reply can be sent at `acum`, before any request: no recipient, or 86,400 seconds or more
+// since the other party's last message (or no such message). None while a reply is allowed.
+std::optional<QString> refuzRaspuns(const ConversatiePrivata &conversatie, const QDateTime &acum);
+
+// ---- the demo build ----
+
+// Four conversations of a demo bakery, with moments relative to now.
+InstantaneuMesaje instantaneuDemo();
+
+} // namespace Mesaje

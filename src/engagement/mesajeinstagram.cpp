@@ -1,0 +1,128 @@
+#include "engagement/mesaje.h"
+
+#include "engagement/comentarii.h"
+#include "model/retea.h"
+#include "server/conturi.h"
+#include "server/conturiafisare.h"
+#include "statistics/statistici.h"
+
+#include <QJsonArray>
+#include <QUrl>
+
+namespace {
+
+// Braces are sent encoded: they are not address characters.
+const QString cereriConversatiiInstagram = QStringLiteral(
+    "/v26.0/me/conversations?platform=instagram&fields=id,updated_time,participants,"
+    "messages.limit(20)%7Bid,message,created_time,from%7D&limit=25");
+
+std::optional<QString> textMesajeInstagram(const QJsonObject &o, const char *cheie)
+{
+    const QJsonValue v = o.value(QLatin1String(cheie));
+    if (!v.isString())
+        return std::nullopt;
+    return v.toString();
+}
+
+QList<QJsonObject> listaMesajeInstagram(const QJsonObject &o, const char *cheie)
+{
+    QList<QJsonObject> rezultat;
+    const QJsonValue container = o.value(QLatin1String(cheie));
+    if (!container.isObject())
+        return rezultat;
+    for (const QJsonValue &v : container.toObject().value(u"data").toArray()) {
+        if (v.isObject())
+            rezultat.append(v.toObject());
+    }
+    return rezultat;
+}
+
+} // namespace
+
+bool Mesaje::esteAfacereaInstagram(const std::optional<QJsonObject> &obiect, const std::optional<QString> &idCont,
+                                   const std::optional<QString> &eticheta)
+{
+    if (!obiect)
+        return false;
+    if (idCont) {
+        const auto id = textMesajeInstagram(*obiect, "id");
+        if (id && *id == *idCont)
+            return true;
+    }
+    if (!eticheta)
+        return false;
+    const auto utilizator = textMesajeInstagram(*obiect, "username");
+    if (!utilizator)
+        return false;
+    return QStringLiteral("@") + *utilizator == *eticheta || *utilizator == *eticheta;
+}
+
+std::optional<MesajPrivat> Mesaje::mesajInstagram(const QJsonObject &obiect, const std::optional<QString> &idCont,
+                                                  const std::optional<QString> &eticheta)
+{
+    const auto id = textMesajeInstagram(obiect, "id");
+    const auto data = Comentarii::citesteData(obiect.value(u"created_time"));
+    if (!id || !data)
+        return std::nullopt;
+    const QJsonValue de = obiect.value(u"from");
+    const bool alNostru =
+        esteAfacereaInstagram(de.isObject() ? std::optional(de.toObject()) : std::nullopt, idCont, eticheta);
+    return MesajPrivat{*id, textMesajeInstagram(obiect, "message").value_or(QString()), *data, alNostru};
+}
+
+std::optional<ConversatiePrivata> Mesaje::conversatieInstagram(const QJsonObject &obiect,
+                                                               const std::optional<QString> &idCont,
+                                                               const std::optional<QString> &eticheta)
+{
+    const auto id = textMesajeInstagram(obiect, "id");
+    if (!id)
+        return std::nullopt;
+
+    ConversatiePrivata c;
+    c.retea = QStringLiteral("instagram");
+    c.idRetea = *id;
+    c.cont = idCont.value_or(QStringLiteral("instagram"));
+    c.numeCont = eticheta;
+    c.interlocutor = QStringLiteral("Cineva");
+    for (const QJsonObject &p : listaMesajeInstagram(obiect, "participants")) {
+        if (esteAfacereaInstagram(p, idCont, eticheta))
+            continue;
+        if (const auto utilizator = textMesajeInstagram(p, "username"))
+            c.interlocutor = QStringLiteral("@") + *utilizator;
+        c.idInterlocutor = textMesajeInstagram(p, "id");
+        break;
+    }
+    for (const QJsonObject &m : listaMesajeInstagram(obiect, "messages")) {
+        if (auto mesaj = mesajInstagram(m, idCont, eticheta))
+            c.mesaje.append(std::move(*mesaj));
+    }
+    sorteaza(c.mesaje);
+    c.ultimulPrimit = ultimulPrimit(c.mesaje);
+    return c;
+}
+
+QCoro::Task<QList<ConversatiePrivata>> Mesaje::aduceInstagram(QUuid idSeif)
+{
+    const QString token = Conturi::cheieDePublicare(idSeif, Retea::instagram);
+    std::optional<QString> idCont;
+    try {
+        idCont = Conturi::idCont(idSeif, Retea::instagram);
+    } catch (const std::exception &) {
+        // Without the account id, the business is known by its user name alone.
+    }
+    const std::optional<QString> eticheta = Conturi::numeCont(idSeif, Retea::instagram);
+
+    QString baza = Conturi::adresa(Conturi::Interfata::instagram).toString(QUrl::FullyEncoded);
+    while (baza.endsWith(QLatin1Char('/')))
+        baza.chop(1);
+    const QJsonObject raspuns =
+        co_await Statistici::aduceJSON(baza + cereriConversatiiInstagram, token, QStringLiteral("instagram.mesaje"));
+    QList<ConversatiePrivata> rezultat;
+    for (const QJsonValue &v : raspuns.value(u"data").toArray()) {
+        if (!v.isObject())
+            continue;
+        if (auto c = conversatieInstagram(v.toObject(), idCont, eticheta))
+            rezultat.append(std::move(*c));
+    }
+    co_return rezultat;
+}

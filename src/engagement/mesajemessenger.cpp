@@ -1,0 +1,114 @@
+#include "engagement/mesaje.h"
+
+#include "engagement/comentarii.h"
+#include "server/conturi.h"
+#include "server/paginisiprofiluri.h"
+#include "statistics/statistici.h"
+
+#include <QJsonArray>
+#include <QUrl>
+
+namespace {
+
+QString bazaGraphMessenger()
+{
+    QString baza = Conturi::adresa(Conturi::Interfata::facebook).toString(QUrl::FullyEncoded);
+    while (baza.endsWith(QLatin1Char('/')))
+        baza.chop(1);
+    return baza + QStringLiteral("/v26.0/");
+}
+
+// Braces are sent encoded: they are not address characters.
+const QString campuriConversatiiMessenger = QStringLiteral(
+    "/conversations?platform=messenger&fields=id,link,updated_time,participants,"
+    "messages.limit(20)%7Bid,message,created_time,from%7D&limit=25");
+
+std::optional<QString> textMessenger(const QJsonObject &o, const char *cheie)
+{
+    const QJsonValue v = o.value(QLatin1String(cheie));
+    if (!v.isString())
+        return std::nullopt;
+    return v.toString();
+}
+
+// "cheie" → "data" as a list of objects; anything else is no element.
+QList<QJsonObject> listaMessenger(const QJsonObject &o, const char *cheie)
+{
+    QList<QJsonObject> rezultat;
+    const QJsonValue container = o.value(QLatin1String(cheie));
+    if (!container.isObject())
+        return rezultat;
+    for (const QJsonValue &v : container.toObject().value(u"data").toArray()) {
+        if (v.isObject())
+            rezultat.append(v.toObject());
+    }
+    return rezultat;
+}
+
+bool estePaginaMessenger(const QJsonObject &participant, const QString &idPagina)
+{
+    const auto id = textMessenger(participant, "id");
+    return id && *id == idPagina;
+}
+
+} // namespace
+
+std::optional<ConversatiePrivata> Mesaje::conversatieMessenger(const QJsonObject &obiect, const QString &idPagina,
+                                                               const QString &numePagina)
+{
+    const auto id = textMessenger(obiect, "id");
+    if (!id)
+        return std::nullopt;
+
+    ConversatiePrivata c;
+    c.retea = QStringLiteral("facebook");
+    c.idRetea = *id;
+    c.cont = idPagina;
+    c.numeCont = numePagina;
+    c.interlocutor = QStringLiteral("Cineva");
+    for (const QJsonObject &p : listaMessenger(obiect, "participants")) {
+        if (estePaginaMessenger(p, idPagina))
+            continue;
+        c.interlocutor = textMessenger(p, "name").value_or(QStringLiteral("Cineva"));
+        c.idInterlocutor = textMessenger(p, "id");
+        break;
+    }
+    if (auto link = textMessenger(obiect, "link")) {
+        if (link->startsWith(QLatin1Char('/')))
+            link = Comentarii::siteFacebook() + *link;
+        c.link = link;
+    }
+    for (const QJsonObject &m : listaMessenger(obiect, "messages")) {
+        const auto idMesaj = textMessenger(m, "id");
+        const auto data = Comentarii::citesteData(m.value(u"created_time"));
+        if (!idMesaj || !data)
+            continue;
+        const QJsonValue de = m.value(u"from");
+        const bool alNostru = de.isObject() && estePaginaMessenger(de.toObject(), idPagina);
+        c.mesaje.append(MesajPrivat{*idMesaj, textMessenger(m, "message").value_or(QString()), *data, alNostru});
+    }
+    sorteaza(c.mesaje);
+    c.ultimulPrimit = ultimulPrimit(c.mesaje);
+    return c;
+}
+
+QCoro::Task<QList<ConversatiePrivata>> Mesaje::aduceMessenger(QUuid idSeif)
+{
+    QList<ConversatiePrivata> rezultat;
+    const QString baza = bazaGraphMessenger();
+    for (const PaginaPublicare &pagina : Conturi::paginiFacebook(idSeif)) {
+        if (!pagina.aleasa)
+            continue;
+        // A page id from the vault goes into the address as one path segment, whatever it holds.
+        const QJsonObject raspuns = co_await Statistici::aduceJSON(
+            baza + QString::fromLatin1(QUrl::toPercentEncoding(pagina.id)) + campuriConversatiiMessenger, pagina.cheie,
+            QStringLiteral("facebook.mesaje"));
+        for (const QJsonValue &v : raspuns.value(u"data").toArray()) {
+            if (!v.isObject())
+                continue;
+            if (auto c = conversatieMessenger(v.toObject(), pagina.id, pagina.nume))
+                rezultat.append(std::move(*c));
+        }
+    }
+    co_return rezultat;
+}
