@@ -1,3 +1,4 @@
+#include "capturi.h"
 #include "editor/schitapostare.h"
 #include "editor/views/baraactiuni.h"
 #include "editor/views/postarimacheta.h"
@@ -8,8 +9,10 @@
 #include "style/alegereziora.h"
 #include "style/casetacamp.h"
 #include "style/stilgrafit.h"
+#include "style/tema.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QMenu>
 
@@ -215,9 +218,15 @@ private slots:
         Programare::seteazaCeas([] { return laCampanii(2027, 1, 10, 9, 0); });
         Firma firma(numeFirmaCampanii, {}, QUuid::createUuid());
         SchitaPostare s(laCampanii(2027, 1, 10, 9, 0));
-        PostariMacheta m(firma, s);
-        m.resize(1400, 900);
-        m.show();
+        QWidget fereastra;
+        fereastra.setPalette(Tema::paletaIntunecata(fereastra.palette()));
+        fereastra.setAutoFillBackground(true);
+        auto *l = new QVBoxLayout(&fereastra);
+        auto *macheta = new PostariMacheta(firma, s);
+        PostariMacheta &m = *macheta;
+        l->addWidget(macheta);
+        fereastra.resize(1440, 900);
+        fereastra.show();
         BaraActiuni *b = m.baraActiuni();
         s.setMod(ModPublicare::campanie);
         QVERIFY(b->sectiuneCampanie()->isVisible());
@@ -250,6 +259,8 @@ private slots:
         QCOMPARE(b->alegeCampania()->textAfisat(), ceai.nume);
         QVERIFY(b->ziCampanie()->isVisible());
         QCOMPARE(b->textZiCampanie()->text(), QStringLiteral("Ziua e goală; postarea o completează."));
+        QCoreApplication::processEvents();
+        QVERIFY(!Capturi::fa(&fereastra, QStringLiteral("macheta-in-campanie")).isNull());
         s.setCand(laCampanii(2027, 2, 3, 10, 0));
         QCOMPARE(b->textZiCampanie()->text(), QStringLiteral("După sfârșitul campaniei; campania se prelungește."));
     }
