@@ -215,15 +215,15 @@ private slots:
 
     void butonulPrincipalUrmeazaModul()
     {
-        int puneri = 0;
-        PostariMacheta::folosesteFluxuri({{}, {}, [&puneri](PostariMacheta &) { ++puneri; }});
         Firma firma(QStringLiteral("Ceainăria Tei 🍵"), {}, QUuid::createUuid());
         SchitaPostare s;
         PostariMacheta m(firma, s);
 
+        // Putting into a campaign asks nothing: with no campaign chosen it says so at once.
         s.setMod(ModPublicare::campanie);
         m.actiuneButonPublica();
-        QCOMPARE(puneri, 1);
+        QCOMPARE(m.mesajProgramare(), std::optional<QString>(QStringLiteral("Alege campania.")));
+        QVERIFY(!m.seProgrameaza());
         QVERIFY(!m.confirmare());
         QVERIFY(!m.programareDeConfirmat());
         QVERIFY(!m.baraActiuni()->intrebare());
@@ -245,7 +245,6 @@ private slots:
         QCOMPARE(foaie->etichetaTitlu()->text(), QStringLiteral("Publici postarea?"));
         foaie->reject();
         QVERIFY(!m.confirmare());
-        QCOMPARE(puneri, 1);
     }
 
     void programareaFaraFolderDeLucru()

@@ -6,12 +6,14 @@
 #include "model/campanii.h"
 #include "style/alegereziora.h"
 #include "style/baraalegere.h"
+#include "style/casetacamp.h"
 #include "style/luminacontur.h"
 #include "style/tema.h"
 #include "views/publicare/butonpublica.h"
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMetaProperty>
 #include <QProgressBar>
@@ -48,6 +50,14 @@ void coloreazaTextBaraActiuni(QWidget *w, QPalette::ColorRole rol, const QColor 
     QPalette paleta = w->palette();
     paleta.setColor(rol, culoare);
     w->setPalette(paleta);
+}
+
+// A menu is a window of its own and does not take the scheme of the bar that opened it; every role
+// is marked as set so the whole palette carries over.
+QPalette paletaMeniuBaraActiuni(QPalette paleta)
+{
+    paleta.setResolveMask(~QPalette::ResolveMask(0));
+    return paleta;
 }
 
 } // namespace
@@ -93,11 +103,7 @@ BaraActiuni::BaraActiuni(PostariMacheta &macheta, QWidget *parinte)
     connect(&schita, &SchitaPostare::candChanged, m_alegereZiOra, &AlegereZiOra::reimprospateaza);
     l->addWidget(m_ziOra);
 
-    // The campaign choice comes here.
-    m_campanie = new QWidget;
-    m_campanie->setObjectName(QStringLiteral("sectiuneCampanie"));
-    new QVBoxLayout(m_campanie);
-    m_campanie->layout()->setContentsMargins(0, 0, 0, 0);
+    construiesteSectiuneaCampaniei();
     l->addWidget(m_campanie);
 
     m_publica = new ButonPublica(schita, [this] { m_macheta.actiuneButonPublica(); });
@@ -166,6 +172,85 @@ RandRetea::Date BaraActiuni::dateRand(const PostariMacheta &macheta, Retea retea
     return d;
 }
 
+void BaraActiuni::construiesteSectiuneaCampaniei()
+{
+    SchitaPostare &schita = m_macheta.schita();
+    m_campanie = new QWidget;
+    m_campanie->setObjectName(QStringLiteral("sectiuneCampanie"));
+    auto *l = new QVBoxLayout(m_campanie);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(7);
+    l->addWidget(etichetaSectiune(QStringLiteral("CAMPANIA")));
+
+    m_faraCampanii = textMutBaraActiuni(Tema::textSecundar().rezolva(true));
+    m_faraCampanii->setObjectName(QStringLiteral("faraCampanii"));
+    m_faraCampanii->setText(
+        QStringLiteral("Nicio campanie în derulare sau care urmează. O faci în Calendar, cu „Campanie nouă”."));
+    l->addWidget(m_faraCampanii);
+
+    // The label keeps to one line: a long name is cut with an ellipsis at the box's width.
+    m_alegeCampania = new CasetaCamp([this] {
+        const std::optional<Campanie> aleasa = m_macheta.campaniaAleasa();
+        const QString text = aleasa ? aleasa->nume : QStringLiteral("Alege campania");
+        if (!m_alegeCampania || m_alegeCampania->width() <= 32)
+            return text;
+        return m_alegeCampania->fontMetrics().elidedText(text, Qt::ElideRight, m_alegeCampania->width() - 32);
+    });
+    m_alegeCampania->setObjectName(QStringLiteral("alegeCampania"));
+    m_alegeCampania->setAccessibleName(QStringLiteral("Campania"));
+    m_alegeCampania->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_meniuCampanii = new QMenu(m_alegeCampania);
+    m_meniuCampanii->setObjectName(QStringLiteral("meniuCampanii"));
+    connect(m_alegeCampania, &QAbstractButton::clicked, this, &BaraActiuni::deschideMeniulCampaniilor);
+    l->addWidget(m_alegeCampania);
+
+    m_ziCampanie = new QWidget;
+    m_ziCampanie->setObjectName(QStringLiteral("ziCampanie"));
+    auto *lz = new QVBoxLayout(m_ziCampanie);
+    lz->setContentsMargins(0, 8, 0, 0);
+    lz->setSpacing(7);
+    lz->addWidget(etichetaSectiune(QStringLiteral("ZIUA ȘI ORA")));
+    m_alegereZiCampanie = new AlegereZiOra(
+        Legatura<QDateTime>{[&schita] { return schita.cand(); }, [&schita](const QDateTime &c) { schita.setCand(c); }},
+        QDateTime::currentDateTime(), false, false);
+    connect(&schita, &SchitaPostare::candChanged, m_alegereZiCampanie, &AlegereZiOra::reimprospateaza);
+    lz->addWidget(m_alegereZiCampanie, 0, Qt::AlignLeft);
+    m_textZiCampanie = textMutBaraActiuni(Tema::textSecundar().rezolva(true));
+    m_textZiCampanie->setObjectName(QStringLiteral("textZiCampanie"));
+    lz->addWidget(m_textZiCampanie);
+    l->addWidget(m_ziCampanie);
+}
+
+void BaraActiuni::reimprospateazaCampania()
+{
+    const bool oferite = !m_macheta.campaniiDeAles().isEmpty();
+    m_faraCampanii->setVisible(!oferite);
+    m_alegeCampania->setVisible(oferite);
+    m_alegeCampania->update();
+    const std::optional<Campanie> aleasa = oferite ? m_macheta.campaniaAleasa() : std::nullopt;
+    m_ziCampanie->setVisible(aleasa.has_value());
+    if (!aleasa)
+        return;
+    const QDateTime acum = QDateTime::currentDateTime();
+    const QDateTime inceput = calendarComun().inceputulZilei(aleasa->inceput);
+    m_alegereZiCampanie->setMinim(std::max(inceput, acum));
+    m_alegereZiCampanie->reimprospateaza();
+    m_textZiCampanie->setText(m_macheta.textZiCampanie(*aleasa));
+}
+
+void BaraActiuni::deschideMeniulCampaniilor()
+{
+    m_meniuCampanii->clear();
+    for (const Campanie &c : m_macheta.campaniiDeAles()) {
+        // A menu entry reads "&" as a shortcut mark; the name is shown as it is written.
+        QString titlu = c.nume;
+        titlu.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        m_meniuCampanii->addAction(titlu, this, [this, c] { m_macheta.alegeCampania(c); });
+    }
+    m_meniuCampanii->setPalette(paletaMeniuBaraActiuni(palette()));
+    m_meniuCampanii->popup(m_alegeCampania->mapToGlobal(QPoint(0, m_alegeCampania->height())));
+}
+
 QColor BaraActiuni::culoareSalvare(bool nesalvat)
 {
     return nesalvat ? QColor(243, 161, 73) : QColor(237, 231, 220);
@@ -185,6 +270,8 @@ void BaraActiuni::reimprospateaza()
         m_macheta.setCampaniiCitite(Campanii::citesteToate().first);
     m_campanieVizibila = campanie;
     m_campanie->setVisible(campanie);
+    if (campanie)
+        reimprospateazaCampania();
 
     m_publica->setBlocatDeEditor(m_macheta.seProgrameaza());
 

@@ -12,9 +12,11 @@
 
 class AlegereZiOra;
 class ButonPublica;
+class CasetaCamp;
 class LuminaContur;
 class PostariMacheta;
 class QLabel;
+class QMenu;
 class QMessageBox;
 class QProgressBar;
 class QPushButton;
@@ -40,6 +42,13 @@ public:
     BaraAlegere<ModPublicare> *baraMod() const { return m_mod; }
     QWidget *sectiuneZiOra() const { return m_ziOra; }
     QWidget *sectiuneCampanie() const { return m_campanie; }
+    QLabel *faraCampanii() const { return m_faraCampanii; }
+    CasetaCamp *alegeCampania() const { return m_alegeCampania; }
+    // Filled with the offered campaigns each time it opens.
+    QMenu *meniuCampanii() const { return m_meniuCampanii; }
+    QWidget *ziCampanie() const { return m_ziCampanie; }
+    AlegereZiOra *alegereZiCampanie() const { return m_alegereZiCampanie; }
+    QLabel *textZiCampanie() const { return m_textZiCampanie; }
     ButonPublica *butonPublica() const { return m_publica; }
     QWidget *randMesaj() const { return m_randMesaj; }
     QLabel *textMesaj() const { return m_textMesaj; }
@@ -57,6 +66,9 @@ public slots:
 private:
     void deschideIntrebarile();
     QMessageBox *intreaba(const QString &titlu, const QString &mesaj);
+    void construiesteSectiuneaCampaniei();
+    void reimprospateazaCampania();
+    void deschideMeniulCampaniilor();
 
     PostariMacheta &m_macheta;
     QMap<Retea, RandRetea *> m_randuri;
@@ -65,6 +77,12 @@ private:
     AlegereZiOra *m_alegereZiOra;
     QWidget *m_campanie;
     bool m_campanieVizibila = false;
+    QLabel *m_faraCampanii = nullptr;
+    CasetaCamp *m_alegeCampania = nullptr;
+    QMenu *m_meniuCampanii = nullptr;
+    QWidget *m_ziCampanie = nullptr;
+    AlegereZiOra *m_alegereZiCampanie = nullptr;
+    QLabel *m_textZiCampanie = nullptr;
     ButonPublica *m_publica;
     QWidget *m_randMesaj;
     QProgressBar *m_progresMesaj;

@@ -7,6 +7,7 @@
 #include "model/firma.h"
 #include "platform/aplicatie.h"
 #include "platform/timp.h"
+#include "server/comandademo.h"
 #include "scheduling/reteleprogramare.h"
 #include "style/arc.h"
 #include "style/camptext.h"
@@ -20,6 +21,7 @@
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -161,7 +163,11 @@ PostariMacheta::PostariMacheta(Firma &firma, SchitaPostare &schita, QWidget *par
     m_folderUrmarit = folderUrmarit();
 }
 
-PostariMacheta::~PostariMacheta() = default;
+PostariMacheta::~PostariMacheta()
+{
+    // A demo step waiting for its moment still does its last action.
+    grabestePasiiDemo();
+}
 
 // ---- State ----
 
@@ -367,7 +373,7 @@ void PostariMacheta::salveazaInCampanie(bool laToate)
     if (const auto &flux = fluxuriMacheta().salveaza)
         flux(*this, legatura->first, legatura->second, laToate);
     else
-        setSeSalveaza(false);
+        salveazaModificarile(QPointer<PostariMacheta>(this), legatura->first, legatura->second, laToate);
 }
 
 void PostariMacheta::programeaza()
@@ -386,13 +392,7 @@ void PostariMacheta::programeaza()
     if (const auto &flux = fluxuriMacheta().programeaza)
         flux(*this, retele, cand, instantaneu, *loc, idSeif);
     else
-        setSeProgrameaza(false);
-}
-
-void PostariMacheta::puneInCampanie()
-{
-    if (const auto &flux = fluxuriMacheta().puneInCampanie)
-        flux(*this);
+        trimiteProgramarea(QPointer<PostariMacheta>(this), retele, cand, instantaneu, *loc, idSeif);
 }
 
 void PostariMacheta::arataConfirmarea()
@@ -515,12 +515,25 @@ void PostariMacheta::showEvent(QShowEvent *eveniment)
 {
     m_urmarire.start();
     QWidget::showEvent(eveniment);
+    // A window brought back from the task bar is not the editor coming into view.
+    if (eveniment->spontaneous())
+        return;
+    if (!m_comandaDemo)
+        m_comandaDemo = connect(&ComandaDemo::instanta(), &ComandaDemo::primita, this, &PostariMacheta::laComandaDemo);
+    pasDemoCompleteaza();
+    pasDemoInCampanie();
+    pasDemoProgrameaza();
 }
 
 void PostariMacheta::hideEvent(QHideEvent *eveniment)
 {
     m_urmarire.stop();
     QWidget::hideEvent(eveniment);
+    if (eveniment->spontaneous())
+        return;
+    disconnect(m_comandaDemo);
+    m_comandaDemo = {};
+    grabestePasiiDemo();
 }
 
 void PostariMacheta::laSchimbareLegatura()

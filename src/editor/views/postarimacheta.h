@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 class BaraActiuni;
 class Firma;
@@ -33,7 +35,8 @@ class PostariMacheta : public QWidget
 
 public:
     // The long flows the screen starts. They run on their own, write their outcome into the
-    // screen and clear its busy flag at every ending.
+    // screen and clear its busy flag at every ending. A flow set here replaces the screen's own
+    // (tests that only look at how a flow is started); an empty one leaves the screen's own.
     struct Fluxuri
     {
         // Saves the draft back into its campaign post (folder, post id, whether a changed film
@@ -44,10 +47,7 @@ public:
         std::function<void(PostariMacheta &, const QList<Retea> &, const QDateTime &, const InstantaneuPostare &,
                            const LocFirma &, const QUuid &)>
             programeaza;
-        // Puts the draft into the chosen campaign.
-        std::function<void(PostariMacheta &)> puneInCampanie;
     };
-    // Installed once by whoever provides the flows; without one a start ends at once.
     static void folosesteFluxuri(Fluxuri fluxuri);
 
     PostariMacheta(Firma &firma, SchitaPostare &schita, QWidget *parinte = nullptr);
@@ -98,6 +98,24 @@ public:
     // (compared as clean absolute paths) and in it the first post of that id.
     static std::optional<std::pair<Campanie, PostareCampanie>> cautaPostare(const QString &folder, const QString &id);
 
+    // The campaigns a post can be put into: this business's (or no business's) campaigns whose
+    // last day is not before `azi`, direct-posts campaigns left out.
+    static QList<Campanie> campaniiDeAles(const QList<Campanie> &campanii, const QString &numeFirma, const QDate &azi);
+    QList<Campanie> campaniiDeAles() const;
+    // The offered campaign whose folder is the draft's choice.
+    std::optional<Campanie> campaniaAleasa() const;
+    // The first empty, unticked post of the campaign on the day of `cand`.
+    static std::optional<PostareCampanie> postareaDinZi(const Campanie &campanie, const QDateTime &cand);
+    std::optional<PostareCampanie> postareaDinZi(const Campanie &campanie) const;
+    // The line under the campaign's day picker: what putting the post on the day of `cand` does.
+    static QString textZiCampanie(const Campanie &campanie, const QDateTime &cand);
+    QString textZiCampanie(const Campanie &campanie) const;
+    // The moment choosing the campaign proposes: its first empty, unticked post more than five
+    // minutes ahead, else its last post's hour on the later of its first day and tomorrow. None
+    // leaves the draft's moment as it is.
+    static std::optional<QDateTime> momentPropus(const Campanie &campanie, const QDateTime &acum);
+    void alegeCampania(const Campanie &campanie);
+
     // Actions of the action bar.
     void comutaReteaua(Retea retea);
     void actiuneButonPublica();
@@ -109,6 +127,35 @@ public:
     void salveazaInCampanie(bool laToate);
     void programeaza();
     void puneInCampanie();
+
+    // The flows themselves. Each writes its outcome into the screen while it exists, and goes on
+    // with files, server and draft when the screen is gone.
+    static QCoro::Task<> trimiteProgramarea(QPointer<PostariMacheta> ecran, QList<Retea> retele, QDateTime cand,
+                                            InstantaneuPostare instantaneu, LocFirma loc, QUuid idSeif);
+    static QCoro::Task<> scrieInCampanie(QPointer<PostariMacheta> ecran, InstantaneuPostare instantaneu,
+                                         QList<Retea> retele, Campanie campanie, std::optional<QString> idPostareGoala,
+                                         QDateTime cand, QUuid idSeif);
+    static QCoro::Task<> salveazaModificarile(QPointer<PostariMacheta> ecran, QString folder, QString idPostare,
+                                              bool laToate);
+    // After a save: re-sends the post when its job still waits on the server; gives the outcome
+    // line. A failed re-send is thrown.
+    static QCoro::Task<QString> urmareaServerului(QString folder, QString idPostare, QUuid idSeif);
+    // Writes the film networks for the saved post and the campaign's other story posts that have
+    // not gone, re-sends the waiting ones and gives how many; the first failure is thrown.
+    static QCoro::Task<int> mutaFilmulLaRestul(QPointer<SchitaPostare> schita, Campanie campanie,
+                                               QList<Retea> listaFilm, QStringList iduriFilm, QUuid idSeif);
+    // Whether the snapshot's film is none of the stored post's film files.
+    static bool filmulEsteNou(const std::optional<QString> &film, const std::optional<PostareCampanie> &stocata);
+    // Whether saving needs the full re-save with media: the snapshot carries media and its photos
+    // (in order) or its film differ from the stored post's. A snapshot without media never does.
+    static bool mediaSchimbate(const InstantaneuPostare &instantaneu, const std::optional<PostareCampanie> &stocata);
+    static std::optional<Campanie> cautaCampania(const QString &folder);
+
+    // The demo build's command and its three scripted steps; nothing happens in other builds.
+    void laComandaDemo(const QMap<QString, QString> &comanda);
+    void pasDemoCompleteaza();
+    void pasDemoInCampanie();
+    void pasDemoProgrameaza();
 
     // The campaign-file watch: one pass, and the wait between passes.
     void verificaCampania();
@@ -137,6 +184,9 @@ private:
     void laSchimbareLegatura();
     void arataConfirmarea();
     std::optional<QString> folderUrmarit() const;
+    // A demo step's last action after its wait; the editor going away ends the wait at once.
+    void dupaAsteptareDemo(std::chrono::milliseconds durata, std::function<void()> actiune);
+    void grabestePasiiDemo();
 
     Firma &m_firma;
     SchitaPostare &m_schita;
@@ -161,4 +211,7 @@ private:
     QPointer<QWidget> m_foaieConfirmare;
     QTimer m_urmarire;
     std::optional<QString> m_folderUrmarit;
+    QMap<quint64, std::function<void()>> m_pasiDemo;
+    quint64 m_urmatorulPasDemo = 0;
+    QMetaObject::Connection m_comandaDemo;
 };

@@ -1,0 +1,139 @@
+#include "editor/schitapostare.h"
+#include "editor/views/postarimacheta.h"
+#include "model/firma.h"
+#include "platform/text.h"
+#include "platform/timp.h"
+#include "scheduling/programare.h"
+#include "scheduling/programarepostare.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+// The campaign choice of the editor: which campaigns a post can be put into, what choosing one
+// proposes, what the chosen day holds, and the start of the put.
+
+QList<Campanie> PostariMacheta::campaniiDeAles(const QList<Campanie> &campanii, const QString &numeFirma,
+                                               const QDate &azi)
+{
+    const QString cheieFirma = Text::cheieComparare(numeFirma);
+    QList<Campanie> oferite;
+    for (const Campanie &c : campanii) {
+        const bool aFirmei = c.firma.isEmpty() || Text::cheieComparare(c.firma) == cheieFirma;
+        // The monthly campaigns that keep posts scheduled straight from the editor are not
+        // campaigns the user runs.
+        const bool directe = QFileInfo(QDir::cleanPath(c.folder)).fileName().startsWith(QLatin1String("Postari directe"));
+        if (aFirmei && c.sfarsit >= azi && !directe)
+            oferite << c;
+    }
+    return oferite;
+}
+
+QList<Campanie> PostariMacheta::campaniiDeAles() const
+{
+    return campaniiDeAles(m_campaniiCitite, m_firma.nume(), calendarComun().zi(Programare::acum()));
+}
+
+std::optional<Campanie> PostariMacheta::campaniaAleasa() const
+{
+    const std::optional<QString> &aleasa = m_schita.campanieAleasa();
+    if (!aleasa)
+        return std::nullopt;
+    for (const Campanie &c : campaniiDeAles()) {
+        if (c.folder == *aleasa)
+            return c;
+    }
+    return std::nullopt;
+}
+
+std::optional<PostareCampanie> PostariMacheta::postareaDinZi(const Campanie &campanie, const QDateTime &cand)
+{
+    const QDate ziua = calendarComun().zi(cand);
+    for (const PostareCampanie &p : campanie.postari) {
+        if (p.eGoala() && !campanie.postate.contains(p.id) && p.data == ziua)
+            return p;
+    }
+    return std::nullopt;
+}
+
+std::optional<PostareCampanie> PostariMacheta::postareaDinZi(const Campanie &campanie) const
+{
+    return postareaDinZi(campanie, m_schita.cand());
+}
+
+QString PostariMacheta::textZiCampanie(const Campanie &campanie, const QDateTime &cand)
+{
+    if (postareaDinZi(campanie, cand))
+        return QStringLiteral("Ziua e goală; postarea o completează.");
+    const QDate ziua = calendarComun().zi(cand);
+    for (const PostareCampanie &p : campanie.postari) {
+        if (p.data != ziua)
+            continue;
+        const QString cine = p.titlu.isEmpty() ? QStringLiteral("o postare") : QStringLiteral("„") + p.titlu + QStringLiteral("”");
+        return QStringLiteral("Ziua are deja ") + cine + QStringLiteral("; se adaugă a doua.");
+    }
+    if (ziua > campanie.sfarsit)
+        return QStringLiteral("După sfârșitul campaniei; campania se prelungește.");
+    return QStringLiteral("Zi nouă în campanie.");
+}
+
+QString PostariMacheta::textZiCampanie(const Campanie &campanie) const
+{
+    return textZiCampanie(campanie, m_schita.cand());
+}
+
+std::optional<QDateTime> PostariMacheta::momentPropus(const Campanie &campanie, const QDateTime &acum)
+{
+    const QDateTime limita = acum.addSecs(300);
+    for (const PostareCampanie &p : campanie.postari) {
+        if (!p.eGoala() || campanie.postate.contains(p.id))
+            continue;
+        const QDateTime moment = Programare::momentPostare(p);
+        if (moment > limita)
+            return moment;
+    }
+    if (campanie.postari.isEmpty() || !campanie.postari.last().ora)
+        return std::nullopt;
+
+    QList<int> numere;
+    for (const QString &bucata : campanie.postari.last().ora->split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        bool numar = false;
+        const int n = bucata.toInt(&numar, 10);
+        if (numar)
+            numere << n;
+    }
+    const int ora = numere.value(0, 10);
+    const int minut = numere.value(1, 0);
+    // Tomorrow is the next calendar day: a day the clocks change on is not 86,400 seconds long.
+    const QDate maine = calendarComun().zi(acum).addDays(1);
+    const QDate ziua = std::max(campanie.inceput, maine);
+    if (const std::optional<QDateTime> moment = Timp::momentLocal(ziua, QTime(ora, minut)))
+        return moment;
+    return calendarComun().inceputulZilei(ziua);
+}
+
+void PostariMacheta::alegeCampania(const Campanie &campanie)
+{
+    m_schita.setCampanieAleasa(campanie.folder);
+    if (const std::optional<QDateTime> moment = momentPropus(campanie, Programare::acum()))
+        m_schita.setCand(*moment);
+}
+
+void PostariMacheta::puneInCampanie()
+{
+    const std::optional<Campanie> campanie = campaniaAleasa();
+    if (!campanie) {
+        setMesajProgramare(QStringLiteral("Alege campania."));
+        return;
+    }
+    const InstantaneuPostare instantaneu = m_schita.instantaneu();
+    const QList<Retea> retele = inOrdine(m_schita.alese());
+    const QDateTime cand = m_schita.cand();
+    const std::optional<PostareCampanie> goala = postareaDinZi(*campanie);
+    const std::optional<QString> idGoala = goala ? std::optional<QString>(goala->id) : std::nullopt;
+    const QUuid idSeif = m_firma.idSeif();
+    setSeProgrameaza(true);
+    setMesajProgramare(std::nullopt);
+    scrieInCampanie(QPointer<PostariMacheta>(this), instantaneu, retele, *campanie, idGoala, cand, idSeif);
+}

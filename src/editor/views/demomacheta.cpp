@@ -1,0 +1,143 @@
+#include "editor/schitapostare.h"
+#include "editor/views/postarimacheta.h"
+#include "model/campanii.h"
+#include "model/firma.h"
+#include "platform/amanare.h"
+#include "platform/setari.h"
+#include "platform/timp.h"
+#include "scheduling/programarepostare.h"
+#include "server/demo.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+// The demo build can be steered while the editor is on screen: a command on the session bus, and
+// three one-shot steps, each set up by a settings key holding a media file's path. Nothing of it
+// acts outside the demo build.
+
+namespace {
+
+// Reads and removes a demo step's key, so each setting of it runs the step once.
+std::optional<QString> iaCheiaPasuluiDemo(const QString &cheie)
+{
+    if (!Demo::esteDemo())
+        return std::nullopt;
+    Setari &setari = Setari::instanta();
+    if (!setari.contine(cheie))
+        return std::nullopt;
+    const QString cale = setari.text(cheie);
+    setari.sterge(cheie);
+    return cale;
+}
+
+bool areZiGoalaDemo(const Campanie &campanie)
+{
+    return std::any_of(campanie.postari.cbegin(), campanie.postari.cend(),
+                       [](const PostareCampanie &p) { return p.eGoala(); });
+}
+
+} // namespace
+
+void PostariMacheta::laComandaDemo(const QMap<QString, QString> &comanda)
+{
+    if (!Demo::esteDemo() || comanda.isEmpty())
+        return;
+    // In this order, so one command can start a post, set its mode, choose a campaign (which
+    // proposes a moment) and then set the exact moment.
+    const QString deschide = QStringLiteral("deschide");
+    if (comanda.contains(QStringLiteral("confirmare")))
+        setConfirmare(comanda.value(QStringLiteral("confirmare")) == deschide);
+    if (comanda.contains(QStringLiteral("biblioteca")))
+        setBiblioteca(comanda.value(QStringLiteral("biblioteca")) == deschide);
+    if (comanda.contains(QStringLiteral("postareNoua")))
+        m_schita.reseteaza();
+    if (comanda.contains(QStringLiteral("faraCampanie")))
+        m_schita.setDinCampanie(std::nullopt);
+    if (const auto mod = modPublicareDin(comanda.value(QStringLiteral("mod"))))
+        m_schita.setMod(*mod);
+    if (comanda.contains(QStringLiteral("campanieAleasa"))) {
+        setCampaniiCitite(Campanii::citesteToate().first);
+        const QString nume = comanda.value(QStringLiteral("campanieAleasa"));
+        for (const Campanie &c : campaniiDeAles()) {
+            if (c.nume == nume) {
+                alegeCampania(c);
+                break;
+            }
+        }
+    }
+    if (comanda.contains(QStringLiteral("ora"))) {
+        const QDateTime cand = QLocale().toDateTime(comanda.value(QStringLiteral("ora")), QStringLiteral("yyyy-MM-dd HH:mm"));
+        if (cand.isValid())
+            m_schita.setCand(cand);
+    }
+}
+
+void PostariMacheta::pasDemoCompleteaza()
+{
+    const std::optional<QString> cale = iaCheiaPasuluiDemo(QStringLiteral("demoCompleteaza"));
+    if (!cale)
+        return;
+    // The first empty post anywhere, whoever's campaign it is and whether or not it went out.
+    for (const Campanie &c : Campanii::citesteToate().first) {
+        const auto goala = std::find_if(c.postari.cbegin(), c.postari.cend(), [](const PostareCampanie &p) { return p.eGoala(); });
+        if (goala == c.postari.cend())
+            continue;
+        m_schita.incarcaDinCampanie(*goala, c, m_firma.idSeif());
+        m_schita.adaugaFisier(*cale, false, false, {}, std::nullopt);
+        m_schita.schimbaTitlu(QStringLiteral("Prima zi a campaniei"));
+        m_schita.schimbaText(QStringLiteral("Completată în Postări și salvată în campanie."));
+        dupaAsteptareDemo(std::chrono::seconds(3), [this] { salveazaInCampanie(false); });
+        return;
+    }
+}
+
+void PostariMacheta::pasDemoInCampanie()
+{
+    const std::optional<QString> cale = iaCheiaPasuluiDemo(QStringLiteral("demoInCampanie"));
+    if (!cale)
+        return;
+    setCampaniiCitite(Campanii::citesteToate().first);
+    m_schita.adaugaFisier(*cale, false, false, {}, std::nullopt);
+    m_schita.schimbaTitlu(QStringLiteral("Macarons pentru sărbători"));
+    m_schita.schimbaText(QStringLiteral("Pusă în campanie direct din Postări."));
+    m_schita.setMod(ModPublicare::campanie);
+    const QList<Campanie> oferite = campaniiDeAles();
+    const auto cuZiGoala = std::find_if(oferite.cbegin(), oferite.cend(), areZiGoalaDemo);
+    if (cuZiGoala != oferite.cend())
+        alegeCampania(*cuZiGoala);
+    dupaAsteptareDemo(std::chrono::seconds(12), [this] { puneInCampanie(); });
+}
+
+void PostariMacheta::pasDemoProgrameaza()
+{
+    const std::optional<QString> cale = iaCheiaPasuluiDemo(QStringLiteral("demoProgrameaza"));
+    if (!cale)
+        return;
+    m_schita.adaugaFisier(*cale, false, false, {}, std::nullopt);
+    m_schita.schimbaTitlu(QStringLiteral("Cafeaua de duminică"));
+    m_schita.schimbaText(QStringLiteral("Proba programării fără campanie."));
+    m_schita.setMod(ModPublicare::programat);
+    const QDate maine = calendarComun().zi(Programare::acum().addDays(1));
+    if (const std::optional<QDateTime> cand = Timp::momentLocal(maine, QTime(10, 0)))
+        m_schita.setCand(*cand);
+    dupaAsteptareDemo(std::chrono::seconds(3), [this] { programeaza(); });
+}
+
+void PostariMacheta::dupaAsteptareDemo(std::chrono::milliseconds durata, std::function<void()> actiune)
+{
+    const quint64 numar = ++m_urmatorulPasDemo;
+    m_pasiDemo.insert(numar, std::move(actiune));
+    Amanare::dupa(durata, this, [this, numar] {
+        if (std::function<void()> actiune = m_pasiDemo.take(numar))
+            actiune();
+    });
+}
+
+void PostariMacheta::grabestePasiiDemo()
+{
+    while (!m_pasiDemo.isEmpty()) {
+        std::function<void()> actiune = m_pasiDemo.take(m_pasiDemo.firstKey());
+        actiune();
+    }
+}

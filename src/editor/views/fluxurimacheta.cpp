@@ -1,0 +1,394 @@
+#include "editor/schitapostare.h"
+#include "editor/views/postarimacheta.h"
+#include "model/campanii.h"
+#include "model/firma.h"
+#include "platform/eroare.h"
+#include "platform/film/infundal.h"
+#include "scheduling/postariamanate.h"
+#include "scheduling/programare.h"
+#include "scheduling/programarepostare.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+
+// The editor's three long flows: scheduling a post through the month's direct-posts campaign,
+// putting it into a running campaign, and saving a campaign post back with its server job brought
+// up to date. Each is an independent task on the GUI thread; what it does to files and the server
+// does not depend on the screen still being there.
+
+namespace {
+
+const QString salvatInCampanieFluxuri = QStringLiteral("Salvat în campanie.");
+const QString dupaEsecProgramareFluxuri =
+    QStringLiteral(" Postarea e în Calendar, la „Postări directe”; o programezi de acolo.");
+const QString pleacaDinCalendarFluxuri = QStringLiteral(" Pleacă după ce apeși „Programează campania” în Calendar.");
+
+// Whatever the server knows to publish at its hour: these job states make a campaign count as
+// already scheduled.
+bool stareProgramataFluxuri(const QString &stare)
+{
+    return stare == QLatin1String("asteapta") || stare == QLatin1String("in_curs") || stare == QLatin1String("gata")
+           || stare == QLatin1String("amanat");
+}
+
+QString caleStandardFluxuri(const QString &cale)
+{
+    return QDir::cleanPath(QFileInfo(cale).absoluteFilePath());
+}
+
+QStringList caiStandardFluxuri(const QStringList &cai)
+{
+    QStringList rezultat;
+    rezultat.reserve(cai.size());
+    for (const QString &c : cai)
+        rezultat << caleStandardFluxuri(c);
+    return rezultat;
+}
+
+// The media a snapshot can carry: photos and feed films (a story stays apart).
+bool areMaterialFluxuri(const PostareCampanie &postare)
+{
+    return !postare.fotografii.isEmpty() || !postare.filmFeed.isEmpty();
+}
+
+// The server's jobs of the business, or none when they cannot be read.
+QCoro::Task<std::optional<QList<ProgramareServer>>> programariFluxuri(QUuid idSeif)
+{
+    std::optional<QList<ProgramareServer>> lista;
+    try {
+        lista = co_await Programare::citesteProgramari(idSeif);
+    } catch (const std::exception &) {
+        // Unreadable jobs only mean nothing is known to wait there.
+    }
+    co_return lista;
+}
+
+} // namespace
+
+std::optional<Campanie> PostariMacheta::cautaCampania(const QString &folder)
+{
+    const QString tinta = caleStandardFluxuri(folder);
+    for (const Campanie &c : Campanii::citesteToate().first) {
+        if (caleStandardFluxuri(c.folder) == tinta)
+            return c;
+    }
+    return std::nullopt;
+}
+
+bool PostariMacheta::filmulEsteNou(const std::optional<QString> &film, const std::optional<PostareCampanie> &stocata)
+{
+    if (!film)
+        return false;
+    if (!stocata)
+        return true;
+    const QString cautat = caleStandardFluxuri(*film);
+    return std::none_of(stocata->filmFeed.cbegin(), stocata->filmFeed.cend(),
+                        [&cautat](const QString &f) { return caleStandardFluxuri(f) == cautat; });
+}
+
+bool PostariMacheta::mediaSchimbate(const InstantaneuPostare &instantaneu, const std::optional<PostareCampanie> &stocata)
+{
+    if (!instantaneu.areMedia())
+        return false;
+    const QStringList fotografiiStocate = stocata ? caiStandardFluxuri(stocata->fotografii) : QStringList();
+    return fotografiiStocate != caiStandardFluxuri(instantaneu.fotografii) || filmulEsteNou(instantaneu.film, stocata);
+}
+
+// ---- Scheduling from the editor ----
+
+QCoro::Task<> PostariMacheta::trimiteProgramarea(QPointer<PostariMacheta> ecran, QList<Retea> retele, QDateTime cand,
+                                                 InstantaneuPostare instantaneu, LocFirma loc, QUuid idSeif)
+{
+    QPointer<SchitaPostare> schita(ecran ? &ecran->schita() : nullptr);
+    QString linie;
+    bool reusita = false;
+    try {
+        if (retele.isEmpty())
+            throw EroareConexiune(QStringLiteral("Bifează o rețea pe care serverul publică singur (Facebook, Instagram, "
+                                                 "LinkedIn, Google, Threads, Telegram)."));
+        if (cand <= Programare::acum().addSecs(120))
+            throw EroareConexiune(QStringLiteral("Alege o oră de peste cel puțin două minute."));
+
+        const bool postata = false;
+        const std::pair<QString, QString> pastrata = co_await salveazaPostareDirecta(loc, cand, instantaneu, retele, postata);
+        const auto gasita = cautaPostare(pastrata.first, pastrata.second);
+        if (!gasita)
+            throw EroareConexiune(QStringLiteral("Postarea nu s-a putut păstra în „Postări directe”."));
+
+        // From here on the post stays in the calendar whatever fails.
+        QStringList probleme;
+        bool trimisa = false;
+        std::optional<QString> esec;
+        try {
+            probleme = co_await Programare::trimiteConturile(idSeif);
+        } catch (const std::exception &e) {
+            esec = textEroare(e);
+        }
+        if (!esec) {
+            try {
+                const bool storyAcum = false;
+                trimisa = co_await Programare::programeazaPostarea(gasita->second, gasita->first, idSeif, storyAcum);
+            } catch (const std::exception &e) {
+                esec = textEroare(e);
+            }
+        }
+        if (esec)
+            throw EroareConexiune(*esec + dupaEsecProgramareFluxuri);
+
+        linie = QStringLiteral("Programată ") + formateazaZiOra(cand)
+                + (trimisa ? QStringLiteral(". O vezi în Calendar.")
+                           : QStringLiteral(". Urcă pe server cu 10 zile înainte; până atunci stă în Calendar."));
+        if (!probleme.isEmpty())
+            linie += QLatin1Char(' ') + probleme.join(QLatin1Char(' '));
+        reusita = true;
+    } catch (const std::exception &e) {
+        linie = textEroare(e);
+    }
+    if (reusita && schita) {
+        schita->goleste();
+        schita->setMod(ModPublicare::programat);
+    }
+    if (ecran) {
+        ecran->setMesajProgramare(linie);
+        ecran->setSeProgrameaza(false);
+    }
+}
+
+// ---- Putting a post into a campaign ----
+
+QCoro::Task<> PostariMacheta::scrieInCampanie(QPointer<PostariMacheta> ecran, InstantaneuPostare instantaneu,
+                                              QList<Retea> retele, Campanie campanie,
+                                              std::optional<QString> idPostareGoala, QDateTime cand, QUuid idSeif)
+{
+    QPointer<SchitaPostare> schita(ecran ? &ecran->schita() : nullptr);
+    QString idScris;
+    try {
+        const QString folder = campanie.folder;
+        auto scrie = [instantaneu, retele, folder, idPostareGoala, cand]() {
+            return salveazaPostareInCampanie(instantaneu, retele, folder, idPostareGoala, cand);
+        };
+        idScris = co_await Film::inFundal(std::move(scrie));
+    } catch (const std::exception &e) {
+        if (ecran) {
+            ecran->setMesajProgramare(textEroare(e));
+            ecran->setSeProgrameaza(false);
+        }
+        co_return;
+    }
+
+    QString linie = QStringLiteral("Pusă în „") + campanie.nume + QStringLiteral("”, ") + formateazaZiOra(cand)
+                    + QLatin1Char('.');
+
+    const std::optional<QList<ProgramareServer>> programari = co_await programariFluxuri(idSeif);
+    QSet<QString> programate;
+    for (const ProgramareServer &p : programari.value_or(QList<ProgramareServer>())) {
+        if (stareProgramataFluxuri(p.stare))
+            programate.insert(p.id);
+    }
+    // Job ids repeat across businesses whose campaign folders share a name: a deferred entry
+    // counts only when it is this business's.
+    const QList<PostariAmanate::Film> amanate = PostariAmanate::citeste();
+    const bool campaniaProgramata =
+        std::any_of(campanie.postari.cbegin(), campanie.postari.cend(), [&](const PostareCampanie &p) {
+            const QString id = Programare::idProgramare(campanie.folder, p.id);
+            return programate.contains(id)
+                   || std::any_of(amanate.cbegin(), amanate.cend(),
+                                  [&](const PostariAmanate::Film &f) { return f.id == id && f.firma == idSeif; });
+        });
+
+    if (!campaniaProgramata || cand <= Programare::acum().addSecs(120)) {
+        linie += pleacaDinCalendarFluxuri;
+    } else {
+        const std::optional<Campanie> recitita = cautaCampania(campanie.folder);
+        std::optional<PostareCampanie> postare;
+        if (recitita) {
+            for (const PostareCampanie &p : recitita->postari) {
+                if (p.id == idScris) {
+                    postare = p;
+                    break;
+                }
+            }
+        }
+        if (!postare) {
+            linie += pleacaDinCalendarFluxuri;
+        } else {
+            std::optional<QString> esec;
+            try {
+                const bool storyAcum = false;
+                co_await Programare::programeazaPostarea(*postare, *recitita, idSeif, storyAcum);
+            } catch (const std::exception &e) {
+                esec = textEroare(e);
+            }
+            linie += esec ? QStringLiteral(" Nu s-a putut programa (") + *esec + QStringLiteral("); o programezi din Calendar.")
+                          : QStringLiteral(" Campania e programată, deci pleacă singură la ora ei.");
+        }
+    }
+
+    if (schita)
+        schita->goleste();
+    if (ecran) {
+        ecran->setCampaniiCitite(Campanii::citesteToate().first);
+        ecran->setMesajProgramare(linie);
+        ecran->setSeProgrameaza(false);
+    }
+}
+
+// ---- Saving a campaign post back ----
+
+QCoro::Task<QString> PostariMacheta::urmareaServerului(QString folder, QString idPostare, QUuid idSeif)
+{
+    const auto gasita = cautaPostare(folder, idPostare);
+    if (!gasita)
+        co_return salvatInCampanieFluxuri;
+    const std::optional<QList<ProgramareServer>> programari = co_await programariFluxuri(idSeif);
+    if (!programari)
+        co_return salvatInCampanieFluxuri;
+    const QString id = Programare::idProgramare(gasita->first.folder, gasita->second.id);
+    const auto job = std::find_if(programari->cbegin(), programari->cend(),
+                                  [&id](const ProgramareServer &p) { return p.id == id; });
+    if (job == programari->cend() || job->stare != QLatin1String("asteapta"))
+        co_return salvatInCampanieFluxuri;
+    // The job is rebuilt from the file just written, so it leaves with what the save wrote.
+    const bool storyAcum = false;
+    co_await Programare::programeazaPostarea(gasita->second, gasita->first, idSeif, storyAcum);
+    co_return QStringLiteral(
+        "Salvat în campanie și pe server: postarea programată pleacă cu textul, încadrarea și rețelele noi.");
+}
+
+QCoro::Task<int> PostariMacheta::mutaFilmulLaRestul(QPointer<SchitaPostare> schita, Campanie campanie,
+                                                    QList<Retea> listaFilm, QStringList iduriFilm, QUuid idSeif)
+{
+    const QString idSalvat = iduriFilm.value(0);
+    const std::optional<QList<ProgramareServer>> programari = co_await programariFluxuri(idSeif);
+    // A repeated job id keeps the state it had first.
+    QHash<QString, QString> stari;
+    for (const ProgramareServer &p : programari.value_or(QList<ProgramareServer>())) {
+        if (!stari.contains(p.id))
+            stari.insert(p.id, p.stare);
+    }
+    auto stareaPostarii = [&stari, &campanie](const QString &idPostare) {
+        return stari.value(Programare::idProgramare(campanie.folder, idPostare));
+    };
+
+    QStringList ramase;
+    for (const PostareCampanie &p : campanie.postari) {
+        if (p.id == idSalvat || !p.story || campanie.postate.contains(p.id))
+            continue;
+        const QString stare = stareaPostarii(p.id);
+        if (stare == QLatin1String("gata") || stare == QLatin1String("in_curs"))
+            continue;
+        ramase << p.id;
+    }
+    iduriFilm << ramase;
+    Campanii::scrieReteleFilmPostare(campanie.folder, iduriFilm, listaFilm);
+
+    int mutate = 0;
+    const std::optional<Campanie> recitita = cautaCampania(campanie.folder);
+    if (recitita) {
+        for (const PostareCampanie &p : recitita->postari) {
+            if (!ramase.contains(p.id) || stareaPostarii(p.id) != QLatin1String("asteapta"))
+                continue;
+            const bool storyAcum = false;
+            co_await Programare::programeazaPostarea(p, *recitita, idSeif, storyAcum);
+            ++mutate;
+        }
+    }
+    if (schita)
+        schita->setFilmInitial(schita->filmPe());
+    co_return mutate;
+}
+
+QCoro::Task<> PostariMacheta::salveazaModificarile(QPointer<PostariMacheta> ecran, QString folder, QString idPostare,
+                                                   bool laToate)
+{
+    if (!ecran)
+        co_return;
+    QPointer<SchitaPostare> schita(&ecran->schita());
+    const QUuid idSeif = ecran->firma().idSeif();
+    QString mesaj;
+    try {
+        const InstantaneuPostare instantaneu = schita->instantaneu();
+        const auto gasita = cautaPostare(folder, idPostare);
+        const std::optional<PostareCampanie> stocata =
+            gasita ? std::optional<PostareCampanie>(gasita->second) : std::nullopt;
+
+        const bool schimbate = mediaSchimbate(instantaneu, stocata);
+        // A draft whose media were all taken out does not empty the stored post: the file keeps
+        // them, and the user is told so instead of reading a plain success.
+        const bool materialRamas = !instantaneu.areMedia() && stocata && areMaterialFluxuri(*stocata);
+
+        if (schimbate) {
+            const QList<Retea> retele = inOrdine(schita->alese());
+            // The re-save writes neither the film networks nor a new story cover, and the reload
+            // after it would forget both: they are carried across it.
+            const QSet<Retea> filmPe = schita->filmPe();
+            const std::optional<QImage> copertaNoua = schita->storyCopertaNoua();
+            auto scrie = [instantaneu, retele, folder, idPostare]() {
+                return salveazaPostareInCampanie(instantaneu, retele, folder, idPostare, std::nullopt);
+            };
+            co_await Film::inFundal(std::move(scrie));
+            if (!schita)
+                co_return;
+            if (const auto rescrisa = cautaPostare(folder, idPostare)) {
+                schita->incarcaDinCampanie(rescrisa->second, rescrisa->first, idSeif);
+                schita->setFilmPe(filmPe);
+                schita->setStoryCopertaNoua(copertaNoua);
+            }
+        }
+
+        Campanii::scrieTextePostare(folder, idPostare, schita->titlu(), schita->text(), schita->cuvinte(),
+                                    schita->variante());
+
+        // Every kind of post: a changed choice of networks would otherwise be lost while the
+        // draft counts as saved.
+        if (schita->alese() != schita->reteleInitiale()) {
+            Campanii::scrieRetelePostare(folder, idPostare, inOrdine(schita->alese()));
+            schita->setReteleInitiale(schita->alese());
+        }
+
+        int mutate = 0;
+        if (schita->areStory() && schita->filmPe() != schita->filmInitial()) {
+            const QList<Retea> listaFilm = inOrdine(schita->filmPe());
+            const QStringList iduriFilm{idPostare};
+            const std::optional<Campanie> campanie = laToate ? cautaCampania(folder) : std::nullopt;
+            if (campanie) {
+                mutate = co_await mutaFilmulLaRestul(schita, *campanie, listaFilm, iduriFilm, idSeif);
+                if (!schita)
+                    co_return;
+            } else {
+                Campanii::scrieReteleFilmPostare(folder, iduriFilm, listaFilm);
+                schita->setFilmInitial(schita->filmPe());
+            }
+        }
+
+        Campanii::scrieIncadrariPostare(folder, idPostare, schita->incadrariPentruCampanie());
+
+        if (const std::optional<QImage> coperta = schita->storyCopertaNoua()) {
+            const QString fisier = Campanii::scrieCopertaStory(*coperta, folder, idPostare);
+            schita->setStoryCoperta(fisier);
+            schita->setStoryCopertaNoua(std::nullopt);
+            schita->setStoryAlegeCoperta(false);
+        }
+
+        mesaj = co_await urmareaServerului(folder, idPostare, idSeif);
+        if (!schita)
+            co_return;
+        if (mutate > 0)
+            mesaj += QStringLiteral(" Filmul s-a mutat pe rețelele noi și la alte ") + QString::number(mutate)
+                     + QStringLiteral(" postări programate.");
+        if (materialRamas)
+            mesaj += QStringLiteral(" Materialul postării din campanie a rămas neschimbat.");
+        else
+            schita->setSemnaturaSalvata(schita->semnatura());
+        schita->setCampanieCitita(dataModificareCampanie(folder));
+    } catch (const std::exception &e) {
+        mesaj = textEroare(e);
+    }
+    if (ecran) {
+        ecran->setSalvare(mesaj);
+        ecran->setSeSalveaza(false);
+    }
+}

@@ -1,0 +1,625 @@
+#include "editor/schitapostare.h"
+#include "editor/views/baraactiuni.h"
+#include "editor/views/postarimacheta.h"
+#include "imaginidetest.h"
+#include "interfetedetest.h"
+#include "mediudetest.h"
+#include "model/campanii.h"
+#include "model/firma.h"
+#include "model/foldere.h"
+#include "platform/json.h"
+#include "platform/setari.h"
+#include "scheduling/postariamanate.h"
+#include "scheduling/programare.h"
+#include "scheduling/programarepostare.h"
+#include "serverdetest.h"
+#include "style/stilgrafit.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+#include <ctime>
+
+static const bool fusOrarFluxuri = [] {
+    qputenv("TZ", "Europe/Bucharest");
+    tzset();
+    return true;
+}();
+
+Q_DECLARE_METATYPE(QList<Retea>)
+
+namespace {
+
+const QString numeCampanieFluxuri = QStringLiteral("Ianuarie cu ceai");
+const QString asteaptaFluxuri = QStringLiteral("asteapta");
+
+QJsonObject jobFluxuri(const QString &id, const QString &stare)
+{
+    return QJsonObject{{"cand", 1799316000000.0}, {"id", id}, {"incercari", 0}, {"rezultate", QJsonObject()},
+                       {"stare", stare}};
+}
+
+QByteArray listaJoburiFluxuri(const QJsonArray &joburi)
+{
+    return QJsonDocument(QJsonObject{{"programari", joburi}}).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject postareFluxuri(const QString &id, const QString &zi, const QJsonObject &extra = {})
+{
+    QJsonObject p{{"id", id}, {"data", zi}, {"ora", "10:00"}, {"retele", QJsonArray{"facebook", "instagram"}}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        p.insert(it.key(), it.value());
+    return p;
+}
+
+} // namespace
+
+// The editor's three long flows against a loopback server: which requests leave, in order, what
+// lands in the campaign files and what the screen and the draft show afterwards.
+class TestFluxuriMacheta : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_radacina;
+    ServerDeTest *m_server = nullptr;
+    Firma *m_firma = nullptr;
+    QString m_campanii;
+    QString m_folder;
+    QDateTime m_acum;
+
+    QString cale(const QString &nume) const { return m_folder + QLatin1Char('/') + nume; }
+
+    // A 4:5 photo with enough detail to make a real JPEG.
+    QString foto(const QString &fisier) const
+    {
+        if (!QFileInfo::exists(fisier) && !ImaginiDeTest::gradient(400, 500).save(fisier, "JPEG", 95))
+            qFatal("nu pot scrie fotografia");
+        return fisier;
+    }
+
+    FotoSchita fotoSchita(const QString &fisier) const
+    {
+        FotoSchita f;
+        f.id = QUuid::createUuid();
+        f.sursa = foto(fisier);
+        f.imagine = ImaginiDeTest::gradient(40, 50);
+        return f;
+    }
+
+    void scrieCampania(const QJsonArray &postari, const QStringList &postate = {})
+    {
+        Json::scrie(cale(QStringLiteral("campanie.json")),
+                    QJsonObject{{"format", "campanie-corvalina"}, {"versiune", 1}, {"firma", m_firma->nume()},
+                                {"nume", numeCampanieFluxuri}, {"descriere", QString()}, {"inceput", "2027-01-01"},
+                                {"sfarsit", "2027-01-31"}, {"postari", postari}});
+        for (const QString &id : postate)
+            Campanii::scrieStare(id, true, m_folder);
+    }
+
+    PostareCampanie postareDinFisier(const QString &id) const
+    {
+        for (const PostareCampanie &p : Campanii::citeste(m_folder).postari) {
+            if (p.id == id)
+                return p;
+        }
+        return {};
+    }
+
+    void deschide(SchitaPostare &s, const QString &id)
+    {
+        const Campanie c = Campanii::citeste(m_folder);
+        for (const PostareCampanie &p : c.postari) {
+            if (p.id == id)
+                s.incarcaDinCampanie(p, c, m_firma->idSeif());
+        }
+    }
+
+    QString idJob(const QString &idPostare) const { return Programare::idProgramare(m_folder, idPostare); }
+
+    // Every upload gets key k1 and is accepted.
+    void urcariAcceptate()
+    {
+        m_server->raspundeJson(QStringLiteral("/programari/fisier"), 200,
+                               QJsonObject{{"cheie", "k1"}, {"urcare", m_server->adresa().toString() + "/stocare/k1"}});
+        m_server->raspunde(QStringLiteral("/stocare/k1"), 200);
+    }
+
+    // "METHOD path" of every request, in order; each request to the own server names the business.
+    QStringList cereri() const
+    {
+        const QByteArray firma = m_firma->idSeif().toString(QUuid::WithoutBraces).toUpper().toLatin1();
+        QStringList lista;
+        for (const ServerDeTest::Cerere &c : m_server->cereri()) {
+            lista << QString::fromLatin1(c.metoda) + QLatin1Char(' ') + c.cale;
+            if (c.cale.startsWith(QLatin1String("/programari")) && c.antet("X-Firma") != firma)
+                lista << QStringLiteral("fără X-Firma");
+        }
+        return lista;
+    }
+
+    static QStringList trimiteJob() { return {"POST /programari/fisier", "PUT /stocare/k1", "POST /programari"}; }
+
+    QList<PostareCampanie> postariDirecte() const
+    {
+        QList<PostareCampanie> lista;
+        for (const Campanie &c : Campanii::citesteToate().first) {
+            if (QFileInfo(c.folder).fileName().startsWith(QLatin1String("Postari directe")))
+                lista << c.postari;
+        }
+        return lista;
+    }
+
+public:
+    TestFluxuriMacheta() { qputenv("CORVALINA_IDENTIFICATOR", "ro.corvalina.social.teste.fluxurimacheta"); }
+
+private slots:
+    void initTestCase()
+    {
+        StilGrafit::instaleaza();
+        Setari::instanta().reincarca();
+        const QString principal = m_radacina.filePath(QStringLiteral("Principal"));
+        QVERIFY(QDir().mkpath(principal));
+        Setari::instanta().seteaza(QStringLiteral("folderPrincipal"), principal);
+        m_firma = new Firma(QStringLiteral("Ceainăria Tei 🍵"), {}, QUuid::createUuid(), this);
+        Foldere::pregatesteFolderFirma(*m_firma);
+        m_campanii = Foldere::folderFirma(*m_firma).value() + QStringLiteral("/Campanii");
+    }
+
+    void init()
+    {
+        m_server = new ServerDeTest(this);
+        toateInterfeteleSpre(m_server->adresa());
+        QVERIFY(QDir(m_campanii).removeRecursively());
+        m_folder = m_campanii + QStringLiteral("/2027-01 ") + numeCampanieFluxuri;
+        QVERIFY(QDir().mkpath(m_folder));
+        PostariAmanate::scrie({});
+        m_acum = QDateTime(QDate(2027, 1, 10), QTime(9, 0));
+        Programare::seteazaCeas([this] { return m_acum; });
+    }
+
+    void cleanup()
+    {
+        Programare::seteazaCeas({});
+        delete m_server;
+        m_server = nullptr;
+    }
+
+    void programareaDinEditor_data()
+    {
+        QTest::addColumn<qint64>("secunde");
+        QTest::addColumn<QList<Retea>>("retele");
+        QTest::addColumn<int>("statusConturi");
+        QTest::addColumn<QByteArray>("raspunsConturi");
+        QTest::addColumn<QStringList>("asteptate");
+        QTest::addColumn<QString>("mesaj"); // %1: the moment as the editor writes it
+        QTest::addColumn<bool>("pastrata");
+        QTest::addColumn<bool>("reusita");
+
+        const QList<Retea> instagram{Retea::instagram};
+        const QStringList push{"POST /programari/firma"};
+        QTest::newRow("exact peste 120 s") << qint64(120) << instagram << 200 << QByteArray("{}") << QStringList()
+                                           << "Alege o oră de peste cel puțin două minute." << false << false;
+        QTest::newRow("fără rețea pe care serverul publică singur")
+            << qint64(86400) << QList<Retea>{Retea::tiktok} << 200 << QByteArray("{}") << QStringList()
+            << "Bifează o rețea pe care serverul publică singur (Facebook, Instagram, LinkedIn, Google, Threads, Telegram)."
+            << false << false;
+        QTest::newRow("peste 121 s, trimisă") << qint64(121) << instagram << 200 << QByteArray("{}") << push + trimiteJob()
+                                              << "Programată %1. O vezi în Calendar." << true << true;
+        QTest::newRow("peste 11 zile, amânată")
+            << qint64(11 * 86400) << instagram << 200 << QByteArray("{}") << push
+            << "Programată %1. Urcă pe server cu 10 zile înainte; până atunci stă în Calendar." << true << true;
+        QTest::newRow("conturile au probleme")
+            << qint64(86400) << instagram << 200
+            << QByteArray(R"({"probleme":{"tiktok":"TikTok cere reconectare.","facebook":"Facebook: pagina lipsește 🇷🇴."}})")
+            << push + trimiteJob() << "Programată %1. O vezi în Calendar. Facebook: pagina lipsește 🇷🇴. TikTok cere reconectare."
+            << true << true;
+        QTest::newRow("conturile nu pleacă")
+            << qint64(86400) << instagram << 500 << QByteArray(R"({"eroare":"Serverul nu răspunde acum."})") << push
+            << "Serverul nu răspunde acum. Postarea e în Calendar, la „Postări directe”; o programezi de acolo." << true
+            << false;
+    }
+
+    void programareaDinEditor()
+    {
+        QFETCH(qint64, secunde);
+        QFETCH(QList<Retea>, retele);
+        QFETCH(int, statusConturi);
+        QFETCH(QByteArray, raspunsConturi);
+        QFETCH(QStringList, asteptate);
+        QFETCH(QString, mesaj);
+        QFETCH(bool, pastrata);
+        QFETCH(bool, reusita);
+        m_server->raspunde(QStringLiteral("/programari/firma"), statusConturi, raspunsConturi);
+        m_server->raspunde(QStringLiteral("/programari"), 200, "{}");
+        urcariAcceptate();
+
+        SchitaPostare s(m_acum);
+        PostariMacheta m(*m_firma, s);
+        s.setFotografii({fotoSchita(m_radacina.filePath(QStringLiteral("duminică ☕.jpg")))});
+        s.setAlese(QSet<Retea>(retele.begin(), retele.end()));
+        s.setTitlu(QStringLiteral("Cafeaua de duminică 👍🏽"));
+        s.setMod(ModPublicare::programat);
+        const QDateTime cand = m_acum.addSecs(secunde);
+        s.setCand(cand);
+
+        m.programeaza();
+        QTRY_VERIFY_WITH_TIMEOUT(!m.seProgrameaza(), 30000);
+        QCOMPARE(cereri(), asteptate);
+        if (mesaj.contains(QLatin1String("%1")))
+            mesaj = mesaj.arg(PostariMacheta::formateazaZiOra(cand));
+        QCOMPARE(m.mesajProgramare(), std::optional<QString>(mesaj));
+        const QList<PostareCampanie> directe = postariDirecte();
+        QCOMPARE(directe.size(), pastrata ? 1 : 0);
+        if (pastrata)
+            QCOMPARE(directe.first().titlu, QStringLiteral("Cafeaua de duminică 👍🏽"));
+        // Success empties the draft and keeps scheduling; a failure leaves it as it was.
+        QCOMPARE(s.titlu().isEmpty(), reusita);
+        QCOMPARE(s.listaFotografii().isEmpty(), reusita);
+        QCOMPARE(s.mod(), ModPublicare::programat);
+        const bool amanata = secunde > Programare::fereastraSecunde && reusita;
+        QCOMPARE(PostariAmanate::citeste().size(), amanata ? 1 : 0);
+    }
+
+    void punereaInCampanie_data()
+    {
+        QTest::addColumn<int>("statusJoburi");
+        QTest::addColumn<QString>("stareJob"); // of post p1's job; empty: no job
+        QTest::addColumn<QString>("amanata");  // whose deferred entry names p1: "", "firma", "alta"
+        QTest::addColumn<qint64>("secunde");   // 0: the moment the campaign proposes
+        QTest::addColumn<int>("statusJob");
+        QTest::addColumn<QStringList>("asteptate");
+        QTest::addColumn<QString>("final");
+
+        const QStringList lista{"GET /programari"};
+        const QString programata = QStringLiteral(" Campania e programată, deci pleacă singură la ora ei.");
+        const QString dinCalendar = QStringLiteral(" Pleacă după ce apeși „Programează campania” în Calendar.");
+        QTest::newRow("un job așteaptă") << 200 << asteaptaFluxuri << "" << qint64(0) << 200 << lista + trimiteJob()
+                                         << programata;
+        QTest::newRow("un job așteaptă, ora e peste un minut")
+            << 200 << asteaptaFluxuri << "" << qint64(60) << 200 << lista << dinCalendar;
+        QTest::newRow("un job anulat") << 200 << "anulata" << "" << qint64(0) << 200 << lista << dinCalendar;
+        QTest::newRow("amânarea altei firme") << 200 << "" << "alta" << qint64(0) << 200 << lista << dinCalendar;
+        QTest::newRow("joburile nu se citesc, amânarea firmei")
+            << 500 << "" << "firma" << qint64(0) << 200 << lista + trimiteJob() << programata;
+        QTest::newRow("programarea e refuzată")
+            << 200 << asteaptaFluxuri << "" << qint64(0) << 500 << lista + trimiteJob()
+            << " Nu s-a putut programa (Serverul e în mentenanță.); o programezi din Calendar.";
+    }
+
+    void punereaInCampanie()
+    {
+        QFETCH(int, statusJoburi);
+        QFETCH(QString, stareJob);
+        QFETCH(QString, amanata);
+        QFETCH(qint64, secunde);
+        QFETCH(int, statusJob);
+        QFETCH(QStringList, asteptate);
+        QFETCH(QString, final);
+        foto(cale(QStringLiteral("tei.jpg")));
+        scrieCampania({postareFluxuri("p1", "2027-01-12", {{"titlu", "Ceai de tei 🍵"}, {"fotografii", QJsonArray{"tei.jpg"}}}),
+                       postareFluxuri("p2", "2027-01-14")});
+        const QJsonArray joburi = stareJob.isEmpty() ? QJsonArray() : QJsonArray{jobFluxuri(idJob("p1"), stareJob)};
+        m_server->raspunde(QStringLiteral("/programari"), statusJoburi,
+                           statusJoburi == 200 ? listaJoburiFluxuri(joburi) : QByteArray(R"({"eroare":"x"})"));
+        m_server->raspunde(QStringLiteral("/programari"), statusJob,
+                           statusJob == 200 ? QByteArray("{}") : QByteArray(R"({"eroare":"Serverul e în mentenanță."})"));
+        urcariAcceptate();
+        if (!amanata.isEmpty()) {
+            const QUuid firma = amanata == QLatin1String("firma") ? m_firma->idSeif() : QUuid::createUuid();
+            PostariAmanate::scrie({{idJob("p1"), firma, QFileInfo(m_folder).fileName(), "p1", "Ceai de tei 🍵",
+                                    m_acum.addDays(20)}});
+        }
+
+        SchitaPostare s(m_acum);
+        PostariMacheta m(*m_firma, s);
+        s.setFotografii({fotoSchita(m_radacina.filePath(QStringLiteral("macarons 🇷🇴.jpg")))});
+        s.setAlese({Retea::instagram, Retea::x});
+        s.setTitlu(QStringLiteral("Macarons pentru sărbători"));
+        s.setMod(ModPublicare::campanie);
+        m.setCampaniiCitite(Campanii::citesteToate().first);
+        QCOMPARE(m.campaniiDeAles().size(), 1);
+        m.alegeCampania(m.campaniiDeAles().first());
+        if (secunde > 0)
+            s.setCand(m_acum.addSecs(secunde));
+        const QDateTime cand = s.cand();
+
+        m.actiuneButonPublica();
+        QVERIFY(m.seProgrameaza());
+        QTRY_VERIFY_WITH_TIMEOUT(!m.seProgrameaza(), 30000);
+        QCOMPARE(cereri(), asteptate);
+        QCOMPARE(m.mesajProgramare(), std::optional<QString>(QStringLiteral("Pusă în „") + numeCampanieFluxuri
+                                                            + QStringLiteral("”, ") + PostariMacheta::formateazaZiOra(cand)
+                                                            + QLatin1Char('.') + final));
+        // The proposed day had an empty post: the post fills it; another day gets a post of its own.
+        const Campanie dupa = Campanii::citeste(m_folder);
+        QCOMPARE(dupa.postari.size(), secunde > 0 ? 3 : 2);
+        PostareCampanie scrisa;
+        for (const PostareCampanie &p : dupa.postari) {
+            if (p.id != QLatin1String("p1") && (secunde == 0 || p.id != QLatin1String("p2")))
+                scrisa = p;
+        }
+        QCOMPARE(scrisa.id == QLatin1String("p2"), secunde == 0);
+        QCOMPARE(scrisa.titlu, QStringLiteral("Macarons pentru sărbători"));
+        QCOMPARE(scrisa.retele, (QList<Retea>{Retea::instagram, Retea::x}));
+        QCOMPARE(s.titlu(), QString());
+        QCOMPARE(s.mod(), ModPublicare::campanie);
+        QCOMPARE(m.campaniiCitite().first().postari.size(), dupa.postari.size());
+    }
+
+    void punereaInCampanieCuFisierulStricat()
+    {
+        scrieCampania({postareFluxuri("p1", "2027-01-12")});
+        SchitaPostare s(m_acum);
+        PostariMacheta m(*m_firma, s);
+        s.setTitlu(QStringLiteral("Macarons pentru sărbători"));
+        s.setMod(ModPublicare::campanie);
+        m.setCampaniiCitite(Campanii::citesteToate().first);
+        m.alegeCampania(m.campaniiDeAles().first());
+        QFile f(cale(QStringLiteral("campanie.json")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\"postari\": 7}");
+        f.close();
+
+        m.puneInCampanie();
+        QTRY_VERIFY_WITH_TIMEOUT(!m.seProgrameaza(), 30000);
+        QCOMPARE(m.mesajProgramare(), std::optional<QString>(QStringLiteral("campanie.json nu respectă formatul.")));
+        QVERIFY(m_server->cereri().isEmpty());
+        QCOMPARE(s.titlu(), QStringLiteral("Macarons pentru sărbători"));
+    }
+
+    void materialulSchimbat_data()
+    {
+        QTest::addColumn<QStringList>("fotografii");
+        QTest::addColumn<QString>("film");
+        QTest::addColumn<bool>("stocataExista");
+        QTest::addColumn<bool>("schimbat");
+        const QString c = QStringLiteral("/srv/Campanii/2027-01 Ianuarie/");
+        const QStringList stocate{c + "tei 🍵.jpg", c + "mentă.jpg"};
+        QTest::newRow("aceleași fotografii") << stocate << QString() << true << false;
+        QTest::newRow("aceleași, scrise altfel") << QStringList{c + "./tei 🍵.jpg", c + "x/../mentă.jpg"} << QString() << true
+                                                 << false;
+        QTest::newRow("fotografii reordonate") << QStringList{stocate[1], stocate[0]} << QString() << true << true;
+        QTest::newRow("o fotografie scoasă") << QStringList{stocate[0]} << QString() << true << true;
+        QTest::newRow("filmul e unul din filmele de feed") << QStringList() << c + "orizontal.mp4" << true << false;
+        QTest::newRow("film nou") << QStringList() << QStringLiteral("/home/ana/Filme/nou 🎬.mp4") << true << true;
+        QTest::newRow("postarea nu mai e în fișier") << stocate << QString() << false << true;
+        QTest::newRow("fără material") << QStringList() << QString() << true << false;
+    }
+
+    void materialulSchimbat()
+    {
+        QFETCH(QStringList, fotografii);
+        QFETCH(QString, film);
+        QFETCH(bool, stocataExista);
+        QFETCH(bool, schimbat);
+        const QString c = QStringLiteral("/srv/Campanii/2027-01 Ianuarie/");
+        PostareCampanie stocata;
+        stocata.id = QStringLiteral("p1");
+        if (film.isEmpty())
+            stocata.fotografii = {c + "tei 🍵.jpg", c + "mentă.jpg"};
+        stocata.filmFeed = {{Proportie::r9x16, c + "vertical.mp4"}, {Proportie::r16x9, c + "orizontal.mp4"}};
+        InstantaneuPostare instantaneu;
+        instantaneu.fotografii = fotografii;
+        if (!film.isEmpty())
+            instantaneu.film = film;
+        QCOMPARE(PostariMacheta::mediaSchimbate(instantaneu, stocataExista ? std::optional(stocata) : std::nullopt), schimbat);
+    }
+
+    void urmareaServeruluiDupaSalvare_data()
+    {
+        QTest::addColumn<QStringList>("stari"); // of p1's jobs, in server order
+        QTest::addColumn<int>("statusRetrimitere");
+        QTest::addColumn<QStringList>("asteptate");
+        QTest::addColumn<QString>("salvare");
+
+        const QStringList lista{"GET /programari"};
+        const QString simplu = QStringLiteral("Salvat în campanie.");
+        QTest::newRow("așteaptă") << QStringList{asteaptaFluxuri} << 200 << lista + trimiteJob()
+                                  << "Salvat în campanie și pe server: postarea programată pleacă cu textul, încadrarea și "
+                                     "rețelele noi.";
+        QTest::newRow("în curs") << QStringList{"in_curs"} << 200 << lista << simplu;
+        QTest::newRow("gata") << QStringList{"gata"} << 200 << lista << simplu;
+        QTest::newRow("eșuat") << QStringList{"esuat"} << 200 << lista << simplu;
+        QTest::newRow("fără job") << QStringList() << 200 << lista << simplu;
+        QTest::newRow("id repetat: întâi gata") << QStringList{"gata", asteaptaFluxuri} << 200 << lista << simplu;
+        QTest::newRow("retrimiterea eșuează") << QStringList{asteaptaFluxuri} << 500 << lista + trimiteJob()
+                                              << "Serverul e în mentenanță.";
+    }
+
+    void urmareaServeruluiDupaSalvare()
+    {
+        QFETCH(QStringList, stari);
+        QFETCH(int, statusRetrimitere);
+        QFETCH(QStringList, asteptate);
+        QFETCH(QString, salvare);
+        foto(cale(QStringLiteral("tei.jpg")));
+        scrieCampania({postareFluxuri("p1", "2027-01-12", {{"text", "Ceai de tei 🍵"}, {"fotografii", QJsonArray{"tei.jpg"}}})});
+        QJsonArray joburi;
+        for (const QString &stare : stari)
+            joburi.append(jobFluxuri(idJob("p1"), stare));
+        joburi.append(jobFluxuri(idJob("alta"), asteaptaFluxuri));
+        m_server->raspunde(QStringLiteral("/programari"), 200, listaJoburiFluxuri(joburi));
+        m_server->raspunde(QStringLiteral("/programari"), statusRetrimitere,
+                           statusRetrimitere == 200 ? QByteArray("{}") : QByteArray(R"({"eroare":"Serverul e în mentenanță."})"));
+        urcariAcceptate();
+
+        SchitaPostare s(m_acum);
+        PostariMacheta m(*m_firma, s);
+        deschide(s, QStringLiteral("p1"));
+        const QString semnaturaVeche = s.semnaturaSalvata().value();
+        s.schimbaText(QStringLiteral("Ceai de tei cu miere 🍯 👩‍👩‍👧"));
+        m.apasaSalveaza();
+        QTRY_VERIFY_WITH_TIMEOUT(!m.seSalveaza(), 30000);
+        QCOMPARE(cereri(), asteptate);
+        QCOMPARE(m.salvare(), std::optional<QString>(salvare));
+        // The texts were written before the server was asked, whatever it answered.
+        QCOMPARE(postareDinFisier("p1").text, QStringLiteral("Ceai de tei cu miere 🍯 👩‍👩‍👧"));
+        const bool reusita = salvare.startsWith(QLatin1String("Salvat"));
+        QCOMPARE(s.areModificariNesalvate(), !reusita);
+        if (!reusita)
+            QCOMPARE(s.semnaturaSalvata(), std::optional<QString>(semnaturaVeche));
+        else
+            QCOMPARE(s.campanieCitita(), dataModificareCampanie(m_folder));
+    }
+
+    void filmulMutatLaRestulCampaniei_data()
+    {
+        QTest::addColumn<bool>("aDouaEsueaza");
+        QTest::newRow("toate trei pleacă") << false;
+        QTest::newRow("a doua din trei eșuează") << true;
+    }
+
+    void filmulMutatLaRestulCampaniei()
+    {
+        QFETCH(bool, aDouaEsueaza);
+        foto(cale(QStringLiteral("tei.jpg")));
+        QFile story(cale(QStringLiteral("story 🎬.mp4")));
+        QVERIFY(story.open(QIODevice::WriteOnly));
+        story.close();
+        const QJsonArray fotografii{"tei.jpg"};
+        const QJsonArray doarFacebook{"facebook"};
+        auto cuStory = [&](const QString &id, const QString &zi, const QString &fisier) {
+            return postareFluxuri(id, zi, {{"fotografii", fotografii}, {"story", fisier}, {"film", doarFacebook}});
+        };
+        scrieCampania({cuStory("p1", "2027-01-11", "story 🎬.mp4"), cuStory("p2", "2027-01-12", "alt story.mp4"),
+                       cuStory("p3", "2027-01-13", "alt story.mp4"), postareFluxuri("p4", "2027-01-14", {{"fotografii", fotografii}}),
+                       cuStory("p5", "2027-01-15", "alt story.mp4"), cuStory("p6", "2027-01-16", "alt story.mp4"),
+                       cuStory("p7", "2027-01-17", "alt story.mp4"), cuStory("p8", "2027-01-18", "alt story.mp4")},
+                      {QStringLiteral("p6")});
+        // p5 is going out now, p6 is ticked as posted, p8 failed on the server: only p2, p3 and p7
+        // wait there.
+        const QJsonArray joburi{jobFluxuri(idJob("p2"), asteaptaFluxuri), jobFluxuri(idJob("p3"), asteaptaFluxuri),
+                                jobFluxuri(idJob("p5"), "in_curs"),        jobFluxuri(idJob("p6"), asteaptaFluxuri),
+                                jobFluxuri(idJob("p7"), asteaptaFluxuri), jobFluxuri(idJob("p8"), "esuat")};
+        m_server->raspunde(QStringLiteral("/programari"), 200, listaJoburiFluxuri(joburi));
+        m_server->raspunde(QStringLiteral("/programari"), 200, "{}");
+        if (aDouaEsueaza)
+            m_server->raspunde(QStringLiteral("/programari"), 500, R"({"eroare":"Serverul e în mentenanță."})");
+        else
+            m_server->raspunde(QStringLiteral("/programari"), 200, "{}");
+        m_server->raspunde(QStringLiteral("/programari"), 200, "{}");
+        m_server->raspunde(QStringLiteral("/programari"), 200, listaJoburiFluxuri(joburi));
+        urcariAcceptate();
+
+        SchitaPostare s(m_acum);
+        PostariMacheta m(*m_firma, s);
+        deschide(s, QStringLiteral("p1"));
+        QVERIFY(s.areStory());
+        const QString semnaturaVeche = s.semnaturaSalvata().value();
+        s.setFilmPe({Retea::facebook, Retea::instagram});
+        s.setStoryCopertaNoua(ImaginiDeTest::gradient(1080, 1920));
+        m.apasaSalveaza();
+        QMessageBox *q = m.baraActiuni()->intrebare();
+        QVERIFY(q);
+        QCOMPARE(q->text(), QStringLiteral("Unde pleacă filmul de acum încolo?"));
+        for (QAbstractButton *b : q->buttons()) {
+            if (b->text() == QStringLiteral("La toate postările care n-au plecat încă"))
+                b->click();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!m.seSalveaza(), 30000);
+
+        QStringList asteptate{"GET /programari"};
+        asteptate << trimiteJob() << trimiteJob();
+        if (!aDouaEsueaza)
+            asteptate << trimiteJob() << "GET /programari";
+        QCOMPARE(cereri(), asteptate);
+        QCOMPARE(m.salvare(), std::optional<QString>(aDouaEsueaza ? QStringLiteral("Serverul e în mentenanță.")
+                                                                 : QStringLiteral("Salvat în campanie. Filmul s-a mutat pe "
+                                                                                  "rețelele noi și la alte 3 postări "
+                                                                                  "programate.")));
+        // The film lists were all written before any job was sent again.
+        const QList<Retea> nou{Retea::facebook, Retea::instagram};
+        const QList<Retea> vechi{Retea::facebook};
+        for (const char *id : {"p1", "p2", "p3", "p7", "p8"})
+            QCOMPARE(postareDinFisier(id).film, std::optional(nou));
+        for (const char *id : {"p5", "p6"})
+            QCOMPARE(postareDinFisier(id).film, std::optional(vechi));
+        QVERIFY(!postareDinFisier("p4").film);
+        // A failure stops before the cover: the draft still counts as changed.
+        QCOMPARE(postareDinFisier("p1").storyCoperta.has_value(), !aDouaEsueaza);
+        QCOMPARE(s.storyCopertaNoua().has_value(), aDouaEsueaza);
+        QCOMPARE(s.filmInitial() == s.filmPe(), !aDouaEsueaza);
+        if (aDouaEsueaza)
+            QCOMPARE(s.semnaturaSalvata(), std::optional<QString>(semnaturaVeche));
+        QCOMPARE(s.areModificariNesalvate(), aDouaEsueaza);
+    }
+
+    void salvareaFaraMaterialNuGolestePostarea()
+    {
+        foto(cale(QStringLiteral("tei.jpg")));
+        scrieCampania({postareFluxuri("p1", "2027-01-12", {{"fotografii", QJsonArray{"tei.jpg"}}})});
+        m_server->raspunde(QStringLiteral("/programari"), 200, listaJoburiFluxuri({}));
+        SchitaPostare s(m_acum);
+        PostariMacheta m(*m_firma, s);
+        deschide(s, QStringLiteral("p1"));
+        s.setFotografii({});
+        s.schimbaTitlu(QStringLiteral("Fără poze 🇷🇴"));
+        m.salveazaInCampanie(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!m.seSalveaza(), 30000);
+        QCOMPARE(m.salvare(), std::optional<QString>(QStringLiteral(
+                                  "Salvat în campanie. Materialul postării din campanie a rămas neschimbat.")));
+        const PostareCampanie p = postareDinFisier("p1");
+        QCOMPARE(p.titlu, QStringLiteral("Fără poze 🇷🇴"));
+        QCOMPARE(p.fotografii, QStringList{cale(QStringLiteral("tei.jpg"))});
+        QVERIFY(s.areModificariNesalvate());
+        // The save's own write is not taken for a change made elsewhere.
+        QCOMPARE(s.campanieCitita(), dataModificareCampanie(m_folder));
+    }
+
+    void reteleleSeScriuLaOricePostare()
+    {
+        foto(cale(QStringLiteral("tei.jpg")));
+        scrieCampania({postareFluxuri("p1", "2027-01-12", {{"fotografii", QJsonArray{"tei.jpg"}}})});
+        m_server->raspunde(QStringLiteral("/programari"), 200, listaJoburiFluxuri({}));
+        SchitaPostare s(m_acum);
+        PostariMacheta m(*m_firma, s);
+        deschide(s, QStringLiteral("p1"));
+        QVERIFY(!s.areStory());
+        s.setAlese({Retea::instagram, Retea::linkedin, Retea::telegram});
+        m.salveazaInCampanie(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!m.seSalveaza(), 30000);
+        QCOMPARE(m.salvare(), std::optional<QString>(QStringLiteral("Salvat în campanie.")));
+        QCOMPARE(postareDinFisier("p1").retele, (QList<Retea>{Retea::instagram, Retea::linkedin, Retea::telegram}));
+        QCOMPARE(s.reteleInitiale(), s.alese());
+        QVERIFY(!s.areModificariNesalvate());
+    }
+
+    void filmulSiCopertaTrecDeResalvareaCuMaterial()
+    {
+        foto(cale(QStringLiteral("tei.jpg")));
+        QFile story(cale(QStringLiteral("story.mp4")));
+        QVERIFY(story.open(QIODevice::WriteOnly));
+        story.close();
+        scrieCampania({postareFluxuri("p1", "2027-01-12", {{"fotografii", QJsonArray{"tei.jpg"}}, {"story", "story.mp4"},
+                                                            {"film", QJsonArray{"facebook"}}})});
+        m_server->raspunde(QStringLiteral("/programari"), 200, listaJoburiFluxuri({}));
+        SchitaPostare s(m_acum);
+        PostariMacheta m(*m_firma, s);
+        deschide(s, QStringLiteral("p1"));
+        QList<FotoSchita> fotografii = s.listaFotografii();
+        fotografii << fotoSchita(m_radacina.filePath(QStringLiteral("mentă 🌿.jpg")));
+        s.setFotografii(fotografii);
+        s.setFilmPe({Retea::instagram, Retea::tiktok});
+        s.setStoryCopertaNoua(ImaginiDeTest::gradient(1080, 1920));
+        m.salveazaInCampanie(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!m.seSalveaza(), 30000);
+        QCOMPARE(m.salvare(), std::optional<QString>(QStringLiteral("Salvat în campanie.")));
+
+        const PostareCampanie p = postareDinFisier("p1");
+        QCOMPARE(p.fotografii.size(), 2);
+        QCOMPARE(p.film, std::optional(QList<Retea>{Retea::instagram, Retea::tiktok}));
+        QVERIFY(p.storyCoperta);
+        QVERIFY(QFileInfo::exists(*p.storyCoperta));
+        QCOMPARE(s.filmInitial(), s.filmPe());
+        QCOMPARE(s.storyCoperta(), p.storyCoperta);
+        QVERIFY(!s.storyCopertaNoua());
+        QVERIFY(!s.areModificariNesalvate());
+    }
+};
+
+CORVALINA_TEST_MAIN(TestFluxuriMacheta)
+#include "tst_fluxurimacheta.moc"
