@@ -70,6 +70,9 @@ void seteazaCuloareSertar(QWidget *w, const QColor &culoare)
 // The drawer opens and closes on a spring of 0.42 s that overshoots a little.
 qreal curbaSertarBiblioteca(qreal progres)
 {
+    // The spring only settles near its target; the end is the target itself.
+    if (progres >= 1)
+        return 1;
     return Arc::pozitie(0.42, 0.82, progres * Arc::durata(0.42, 0.82));
 }
 
@@ -815,6 +818,7 @@ GazdaSertar::GazdaSertar(PostariMacheta &macheta)
     connect(&m_animatie, &QVariantAnimation::finished, this, [this] {
         if (!m_sertar)
             return;
+        aseaza();
         if (m_deschis) {
             // Drawn directly again once it stands.
             m_sertar->setGraphicsEffect(nullptr);
@@ -887,7 +891,8 @@ void GazdaSertar::aseaza()
 {
     if (!m_sertar)
         return;
-    const double progres = m_animatie.currentValue().isValid() ? m_animatie.currentValue().toDouble() : (m_deschis ? 1.0 : 0.0);
+    const double progres = m_animatie.state() == QAbstractAnimation::Running ? m_animatie.currentValue().toDouble()
+                                                                             : (m_deschis ? 1.0 : 0.0);
     QRect loc = locSertar();
     loc.translate(int(std::lround((1 - progres) * (SertarBiblioteca::latimeSertar + 20))), 0);
     m_sertar->setGeometry(loc);

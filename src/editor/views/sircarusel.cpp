@@ -274,8 +274,9 @@ SirCarusel::SirCarusel(SchitaPostare &schita, QWidget *parinte)
     m_asezare->setContentsMargins(0, 2, 0, 2);
     m_asezare->setSpacing(8);
     m_asezare->addStretch();
-    m_rand->setAutoFillBackground(false);
     m_derulare->setWidget(m_rand);
+    // The scroll area gives its content a background of its own; the box shows through instead.
+    m_rand->setAutoFillBackground(false);
     m_derulare->setWidgetResizable(true);
     m_derulare->setFrameShape(QFrame::NoFrame);
     m_derulare->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -270,10 +270,8 @@ void StergereLaMaus::actualizeaza()
         aseaza();
         m_buton->raise();
         m_buton->show();
-    } else {
-        // Gone for clicks at once; only the picture fades.
-        m_buton->setEnabled(false);
     }
+    // Gone for clicks at once; only the picture fades.
     m_buton->setEnabled(arata);
     pornesteAparitieTragere(m_aparitie, arata);
 }
