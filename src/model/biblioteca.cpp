@@ -170,11 +170,22 @@ QList<CategorieBiblioteca> Biblioteca::categoriiDisponibile()
 
 QList<ElementBiblioteca> Biblioteca::elemente(CategorieBiblioteca categorie, const Firma &firma)
 {
-    const auto folder = Foldere::folderFirma(firma);
+    return elementeDin(categorie, Foldere::folderFirma(firma),
+                       categorie == CategorieBiblioteca::licentiate ? folderLicentiat() : std::nullopt);
+}
+
+QList<ElementBiblioteca> Biblioteca::elementeDin(CategorieBiblioteca categorie, const std::optional<QString> &folder,
+                                                 const std::optional<QString> &licentiat)
+{
     if (!folder)
         return {};
-    if (categorie == CategorieBiblioteca::licentiate)
-        return elementeLicentiate();
+    if (categorie == CategorieBiblioteca::licentiate) {
+        if (!licentiat)
+            return {};
+        return enumereaza(
+            *licentiat, [](const QString &ext) { return extensiiFoto().contains(ext) || extensiiFilm().contains(ext); },
+            [](const QString &) { return std::nullopt; });
+    }
     const QString sub = categorie == CategorieBiblioteca::fotografii ? Foldere::fotografii
                         : categorie == CategorieBiblioteca::filme    ? Foldere::filme
                                                                      : Foldere::coperti;

@@ -46,6 +46,10 @@ QList<CategorieBiblioteca> categoriiDisponibile();
 // Newest first.
 QList<ElementBiblioteca> elemente(CategorieBiblioteca categorie, const Firma &firma);
 QList<ElementBiblioteca> elementeLicentiate();
+// The same listing from folders already looked up (the business's working folder and the licensed
+// folder), touching neither the business nor the settings, so that it can run on any thread.
+QList<ElementBiblioteca> elementeDin(CategorieBiblioteca categorie, const std::optional<QString> &folderFirma,
+                                     const std::optional<QString> &folderLicentiat);
 bool esteInFolderFirma(const QString &cale, const Firma &firma);
 
 // Starts copying `cale` into the business's library in the background and returns at once; the

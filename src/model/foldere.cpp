@@ -211,9 +211,13 @@ void Foldere::arataFolderFirma(Firma &firma)
 {
     pregatesteFolderFirma(firma);
     const auto folder = folderFirma(firma);
-    if (!folder)
-        return;
-    const QUrl url = QUrl::fromLocalFile(*folder);
+    if (folder)
+        arataFolder(*folder);
+}
+
+void Foldere::arataFolder(const QString &folder)
+{
+    const QUrl url = QUrl::fromLocalFile(folder);
     QDBusMessage mesaj = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));

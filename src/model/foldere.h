@@ -35,6 +35,9 @@ void redenumesteFolderFirma(Firma &firma);
 void importaSigla(const QString &cale, Firma &firma);
 // Shows the working folder in the file manager.
 void arataFolderFirma(Firma &firma);
+// Asks the desktop's file manager to show `folder` selected in its parent; without one on the
+// session bus, the folder itself is opened.
+void arataFolder(const QString &folder);
 // Every business working folder prepared on this machine, oldest first.
 QStringList foldereFirme();
 QString numeFolderPentru(const QString &numeFirma);

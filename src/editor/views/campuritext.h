@@ -41,25 +41,3 @@ QLabel *etichetaSectiune(const QString &text);
 
 // A caption above its content, leading-aligned, 7 apart.
 QWidget *sectiuneCuEticheta(const QString &eticheta, QWidget *continut, int intindere = 0);
-
-// The media box as it stands until the media area arrives: the box, the shown picture fitted
-// inside it, or the prompt with the last intake error.
-class CasetaMaterial : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit CasetaMaterial(SchitaPostare &schita, QWidget *parinte = nullptr);
-
-    // 520 for an upright film, 300 for another film, 380 for several photos, else 280.
-    static int inaltime(const SchitaPostare &schita);
-
-public slots:
-    void reimprospateaza();
-
-protected:
-    void paintEvent(QPaintEvent *eveniment) override;
-
-private:
-    SchitaPostare &m_schita;
-};

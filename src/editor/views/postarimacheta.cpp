@@ -3,6 +3,8 @@
 #include "editor/schitapostare.h"
 #include "editor/views/baraactiuni.h"
 #include "editor/views/campuritext.h"
+#include "editor/views/sertarbiblioteca.h"
+#include "editor/views/zonamaterial.h"
 #include "model/campanii.h"
 #include "model/firma.h"
 #include "platform/aplicatie.h"
@@ -155,6 +157,9 @@ PostariMacheta::PostariMacheta(Firma &firma, SchitaPostare &schita, QWidget *par
         if (m_confirmare && !m_foaieConfirmare)
             arataConfirmarea();
     });
+
+    // The library drawer floats over the trailing edge while `biblioteca` is set.
+    new GazdaSertar(*this);
 
     m_urmarire.setInterval(std::chrono::seconds(2));
     m_urmarire.setTimerType(Qt::CoarseTimer);
@@ -414,10 +419,7 @@ void PostariMacheta::construiesteColoanaMaterial()
         m_continutMaterial->deleteLater();
     }
     SchitaPostare &s = m_schita;
-    auto *caseta = new CasetaMaterial(s);
-    for (auto semnal : {&SchitaPostare::fotografiiChanged, &SchitaPostare::fotoAratataChanged, &SchitaPostare::videoChanged,
-                        &SchitaPostare::cadruVideoChanged, &SchitaPostare::eroareMaterialChanged, &SchitaPostare::tipChanged})
-        connect(&s, semnal, caseta, &CasetaMaterial::reimprospateaza);
+    auto *caseta = new ZonaMaterial(*this);
 
     auto *titlu = new CampText({[&s] { return s.titlu(); }, [&s](const QString &t) { s.schimbaTitlu(t); }});
     connect(&s, &SchitaPostare::titluChanged, titlu, &CampText::reimprospateaza);
