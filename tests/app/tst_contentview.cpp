@@ -106,6 +106,8 @@ class TestContentView : public QObject
     ServiciiRadacina servicii()
     {
         ServiciiRadacina s;
+        s.paginaFirma = &CorvalinaSocialApp::paginaFirma;
+        s.firmaNoua = &CorvalinaSocialApp::firmaNoua;
         s.stergeFirmaDinSeif = [this](QUuid) {
             m_jurnal << "seif";
             throw std::runtime_error("keyring");
