@@ -235,6 +235,16 @@ void ButonCont::enterEvent(QEnterEvent *eveniment)
     emit pesteSchimbat(true);
 }
 
+void ButonCont::keyPressEvent(QKeyEvent *eveniment)
+{
+    // Enter opens the menu as Space does.
+    if (eveniment->key() == Qt::Key_Return || eveniment->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(eveniment);
+}
+
 void ButonCont::leaveEvent(QEvent *eveniment)
 {
     QAbstractButton::leaveEvent(eveniment);
@@ -339,8 +349,10 @@ PaginaFirma::PaginaFirma(Firma *firma, Legatura<Sectiune> sectiune, MeniuCont co
 
 PaginaFirma::~PaginaFirma()
 {
-    // The draft dies with the page; what waited to be saved is written first.
+    // The draft dies with the page; what waited to be saved is written first, and the memory
+    // goes before the draft it watches.
     m_memorie->salveazaAcum();
+    delete std::exchange(m_memorie, nullptr);
 }
 
 void PaginaFirma::construiesteAntetul()
@@ -579,6 +591,7 @@ void PaginaFirma::resizeEvent(QResizeEvent *eveniment)
 void PaginaFirma::hideEvent(QHideEvent *eveniment)
 {
     // The page goes away (another screen, another business): nothing typed is left waiting.
-    m_memorie->salveazaAcum();
+    if (m_memorie)
+        m_memorie->salveazaAcum();
     QWidget::hideEvent(eveniment);
 }

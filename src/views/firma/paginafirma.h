@@ -60,6 +60,7 @@ protected:
     void paintEvent(QPaintEvent *eveniment) override;
     void enterEvent(QEnterEvent *eveniment) override;
     void leaveEvent(QEvent *eveniment) override;
+    void keyPressEvent(QKeyEvent *eveniment) override;
 
 signals:
     void pesteSchimbat(bool peste);
