@@ -6,12 +6,16 @@
 #include "app/views/ecrandeschidere.h"
 #include "app/views/ecranlogare.h"
 #include "mediudetest.h"
+#include "model/ciornapostare.h"
 #include "model/depozitfirme.h"
 #include "model/firma.h"
 #include "platform/setari.h"
 #include "server/demo.h"
 #include "seifpindetest.h"
 #include "style/meniusectiuni.h"
+#include "views/firma/memorieciorna.h"
+#include "views/firma/paginafirma.h"
+#include "editor/schitapostare.h"
 
 #include <QEnterEvent>
 #include <QFile>
@@ -106,6 +110,8 @@ class TestContentView : public QObject
     ServiciiRadacina servicii()
     {
         ServiciiRadacina s;
+        s.paginaFirma = &CorvalinaSocialApp::paginaFirma;
+        s.firmaNoua = &CorvalinaSocialApp::firmaNoua;
         s.stergeFirmaDinSeif = [this](QUuid) {
             m_jurnal << "seif";
             throw std::runtime_error("keyring");
@@ -428,11 +434,41 @@ private slots:
         QTest::keyClick(meniu, Qt::Key_End);
         QTest::keyClick(meniu, Qt::Key_Space);
         QCOMPARE(cv->sectiune(), Sectiune::setari);
+        // Back to the editor, whose controls take the focus next.
+        QTest::keyClick(meniu, Qt::Key_Home);
+        QTest::keyClick(meniu, Qt::Key_Space);
+        QCOMPARE(cv->sectiune(), Sectiune::postari);
 
         // The focus moves on and the ring goes with it.
         QTest::keyClick(meniu, Qt::Key_Tab);
         QVERIFY(QApplication::focusWidget() != meniu);
         QVERIFY(!portocaliu(meniu->grab().toImage().pixelColor(peInel)));
+    }
+
+    // Another business added keeps the page and the post being written; showing another business
+    // writes that post under its own business at once, not 0.6 s later under the next one.
+    void paginaRamaneCuFirmaAratata()
+    {
+        Firma *a = adauga("Brutăria 🇷🇴");
+        m_cont.setConectat(true);
+        Setari::instanta().seteaza("folderPrincipal", m_dir.path());
+        auto cv = vedere();
+        cv->setSectiune(Sectiune::calendar);
+        cv->show();
+        QCOMPARE(cv->selectata(), a);
+        auto *pagina = cv->findChild<PaginaFirma *>();
+        QVERIFY(pagina);
+        QTRY_VERIFY(pagina->memorie().pornita());
+        pagina->schita().setTitlu(QStringLiteral("Cozonac 👍🏽"));
+
+        Firma *b = adauga("Cofetăria 👩‍👩‍👧");
+        QCOMPARE(cv->findChild<PaginaFirma *>(), pagina);
+        QCOMPARE(pagina->schita().titlu(), QStringLiteral("Cozonac 👍🏽"));
+
+        cv->setSelectata(b);
+        QCOMPARE(CiornaPostare::citeste(a->idSeif())->titlu, QStringLiteral("Cozonac 👍🏽"));
+        QVERIFY(!CiornaPostare::citeste(b->idSeif()));
+        CiornaPostare::scrie(std::nullopt, a->idSeif());
     }
 
     void rutelenotificarilor()

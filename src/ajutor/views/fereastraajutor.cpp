@@ -1,5 +1,7 @@
 #include "ajutor/views/fereastraajutor.h"
 
+#include "style/estomparederulare.h"
+
 #include "ajutor/lecturaajutor.h"
 #include "ajutor/textajutor.h"
 #include "ajutor/views/vedersectiune.h"
@@ -24,63 +26,6 @@
 #ifndef CORVALINA_DREPTURI
 #define CORVALINA_DREPTURI ""
 #endif
-
-// Fades the page's top and bottom edges by how much of it lies beyond them. The page lies on the
-// window's own background, so a band of that colour over the edge is the fade.
-class EstompareGhid : public QWidget
-{
-public:
-    static constexpr double banda = 36;
-
-    explicit EstompareGhid(QScrollArea *pagina)
-        : QWidget(pagina)
-        , m_pagina(pagina)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        connect(pagina->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { actualizeaza(); });
-        connect(pagina->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { actualizeaza(); });
-    }
-
-    void actualizeaza()
-    {
-        setGeometry(m_pagina->viewport()->geometry());
-        raise();
-        const QScrollBar *bara = m_pagina->verticalScrollBar();
-        const double sus = std::clamp(bara->value() / banda, 0.0, 1.0);
-        const double jos = std::clamp((bara->maximum() - bara->value()) / banda, 0.0, 1.0);
-        if (sus != m_sus || jos != m_jos) {
-            m_sus = sus;
-            m_jos = jos;
-            update();
-        }
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        const QColor fundal = Tema::fundal().rezolva(true);
-        auto banda = [&](double y0, double y1, double tarie) {
-            if (tarie <= 0)
-                return;
-            QLinearGradient g(0, y0, 0, y1);
-            QColor plin = fundal;
-            plin.setAlphaF(tarie);
-            QColor gol = fundal;
-            gol.setAlphaF(0);
-            g.setColorAt(0, plin);
-            g.setColorAt(1, gol);
-            p.fillRect(QRectF(0, std::min(y0, y1), width(), EstompareGhid::banda), g);
-        };
-        banda(0, EstompareGhid::banda, m_sus);
-        banda(height(), height() - EstompareGhid::banda, m_jos);
-    }
-
-private:
-    QScrollArea *m_pagina;
-    double m_sus = 0;
-    double m_jos = 0;
-};
 
 namespace {
 
@@ -412,7 +357,7 @@ QWidget *FereastraAjutor::construiestePagina()
 
     m_pagina->setWidget(m_continut);
     m_continut->installEventFilter(this);
-    m_estompare = new EstompareGhid(m_pagina);
+    m_estompare = new EstompareDerulare(m_pagina, 36, [] { return Tema::fundal().rezolva(true); });
     m_pagina->viewport()->installEventFilter(this);
     connect(m_pagina->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { masoaraPozitiile(); });
     return m_pagina;

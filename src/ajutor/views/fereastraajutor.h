@@ -14,7 +14,7 @@ class QPropertyAnimation;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
-class EstompareGhid;
+class EstompareDerulare;
 
 // The help window's content: a sidebar with the search field and the chapters, and one scrolling
 // page with the whole guide, or with the sections a search finds. The chapter being read is
@@ -99,5 +99,5 @@ private:
     QHash<QString, QWidget *> m_blocuri;
     QHash<QString, QWidget *> m_titluri;
     QPointer<QPropertyAnimation> m_animatie;
-    EstompareGhid *m_estompare = nullptr;
+    EstompareDerulare *m_estompare = nullptr;
 };

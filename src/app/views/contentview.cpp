@@ -1,18 +1,14 @@
 #include "app/views/contentview.h"
 
-#include "editor/schitapostare.h"
-#include "editor/views/postarimacheta.h"
 #include "style/tema.h"
 
 #include "server/comandademo.h"
-#include "style/meniusectiuni.h"
 
 #include "server/contaplicatie.h"
 #include "app/navigare.h"
 #include "app/rutenotificari.h"
 #include "app/somntrezibil.h"
 #include "app/views/aspectprovizoriu.h"
-#include "app/views/calendarprovizoriu.h"
 #include "app/views/ecranlogare.h"
 #include "app/views/filtrunavigare.h"
 #include "model/depozitfirme.h"
@@ -146,114 +142,7 @@ QWidget *deschidereSimpla(ContentView &cv, const QList<Firma *> &firme)
     return w;
 }
 
-// Stand-in for the business page.
-QWidget *paginaSimpla(Firma *firma, ContentView &cv)
-{
-    return new PaginaSimpla(firma, cv);
-}
-
-// Stand-in for the new-business sheet: a name, then the business is made and selected.
-void firmaNouaSimpla(ContentView &cv)
-{
-    auto *foaie = new QDialog(cv.window());
-    foaie->setAttribute(Qt::WA_DeleteOnClose);
-    foaie->setWindowTitle(QStringLiteral("Firmă nouă"));
-    auto *l = new QVBoxLayout(foaie);
-    auto *nume = new QLineEdit;
-    nume->setPlaceholderText(QStringLiteral("Numele firmei"));
-    auto *adauga = new QPushButton(QStringLiteral("Adaugă"));
-    auto *renunta = new QPushButton(QStringLiteral("Renunță"));
-    // Enter in the name field adds the business.
-    adauga->setDefault(true);
-    l->addWidget(nume);
-    auto *butoane = new QHBoxLayout;
-    butoane->addStretch();
-    butoane->addWidget(renunta);
-    butoane->addWidget(adauga);
-    l->addLayout(butoane);
-    QObject::connect(renunta, &QPushButton::clicked, foaie, &QDialog::reject);
-    QObject::connect(adauga, &QPushButton::clicked, foaie, [foaie, nume, &cv] {
-        if (nume->text().trimmed().isEmpty())
-            return;
-        auto *f = new Firma(nume->text().trimmed(), {});
-        cv.depozit().insereaza(f);
-        cv.laAdaugareFirma(f);
-        foaie->accept();
-    });
-    QObject::connect(foaie, &QDialog::finished, &cv, [&cv] { cv.setAdaugaFirma(false); });
-    foaie->open();
-}
-
 } // namespace
-
-PaginaSimpla::PaginaSimpla(Firma *firma, ContentView &cv)
-    : m_firma(firma)
-    , m_cv(cv)
-    , m_schita(new SchitaPostare(QDateTime::currentDateTime(), this))
-    , m_sectiuni(new QStackedLayout)
-    , m_postari(new PostariMacheta(*firma, *m_schita))
-    , m_calendar(new CalendarProvizoriu(firma->idSeif(), firma->nume()))
-    , m_gol(new QWidget)
-{
-    auto *l = new QVBoxLayout(this);
-    l->setContentsMargins(32, 28, 32, 28);
-    auto *titlu = new QLabel(firma->nume().isEmpty() ? QStringLiteral("Firmă fără nume") : firma->nume());
-    titlu->setTextFormat(Qt::PlainText);
-    titlu->setFont(fontAfacad(30, QFont::DemiBold));
-    l->addWidget(titlu);
-    QPointer<ContentView> paza(&cv);
-    auto *sectiuni = new MeniuSectiuni({[paza] { return paza ? paza->sectiune() : Sectiune::postari; },
-                                        [paza](const Sectiune &s) { if (paza) paza->setSectiune(s); }},
-                                       {});
-    QObject::connect(&cv, &ContentView::sectiuneChanged, sectiuni, &MeniuSectiuni::reimprospateaza);
-    l->addWidget(sectiuni, 0, Qt::AlignLeft);
-    m_sectiuni->addWidget(m_gol);
-    m_sectiuni->addWidget(m_postari);
-    m_sectiuni->addWidget(m_calendar);
-    // The calendar's "Deschide" brings the post into the editor.
-    connect(m_calendar, &CalendarProvizoriu::deschidePostare, this,
-            &PaginaSimpla::deschidePostare);
-    l->addLayout(m_sectiuni, 1);
-    QObject::connect(&cv, &ContentView::sectiuneChanged, this, &PaginaSimpla::arataSectiunea);
-    arataSectiunea();
-    const MeniuCont meniu = cv.meniuCont();
-    auto *cont = new QHBoxLayout;
-    const QList<QPair<QString, std::function<void()>>> actiuni = {
-        {QStringLiteral("Ieși"), meniu.iesire},
-        {QStringLiteral("Schimbă contul"), meniu.schimbare},
-        {QStringLiteral("Adaugă firmă"), meniu.adaugare},
-        {QStringLiteral("Șterge firma"), meniu.stergere}};
-    for (const auto &[text, actiune] : actiuni) {
-        auto *b = new QPushButton(text);
-        QObject::connect(b, &QPushButton::clicked, &cv, actiune);
-        cont->addWidget(b);
-    }
-    cont->addStretch();
-    l->addLayout(cont);
-}
-
-void PaginaSimpla::arataSectiunea()
-{
-    // The calendar reads its list each time it comes into view.
-    const Sectiune sectiune = m_cv.sectiune();
-    m_sectiuni->setCurrentWidget(sectiune == Sectiune::postari    ? m_postari
-                                 : sectiune == Sectiune::calendar ? m_calendar
-                                                                  : m_gol);
-}
-
-void PaginaSimpla::deschide(const PostareCampanie &postare, const Campanie &campanie)
-{
-    if (!m_firma)
-        return;
-    m_schita->incarcaDinCampanie(postare, campanie, m_firma->idSeif());
-    m_cv.setSectiune(Sectiune::postari);
-}
-
-void PaginaSimpla::deschidePostare(const QString &folderCampanie, const QString &idPostare)
-{
-    if (const auto gasita = PostariMacheta::cautaPostare(folderCampanie, idPostare))
-        deschide(gasita->second, gasita->first);
-}
 
 ContentView::ContentView(DepozitFirme &depozit, ContAplicatie &cont, ServiciiRadacina servicii, Build build,
                          Navigare &navigare, QWidget *parinte)
@@ -384,7 +273,7 @@ void ContentView::ruteaza()
         m_stiva->setCurrentWidget(m_principal);
         window()->setWindowTitle(QString());
         alegeUltimaFirma();
-        reconstruiestePagina();
+        reconstruiestePagina(true);
         consemneazaPasul();
         pornesteGesturileNavigare();
         break;
@@ -461,7 +350,7 @@ void ContentView::setAdaugaFirma(bool adaugaFirma)
     if (m_servicii.firmaNoua)
         m_servicii.firmaNoua(*this);
     else
-        firmaNouaSimpla(*this);
+        setAdaugaFirma(false);
 }
 
 void ContentView::setDeSters(Firma *firma)
@@ -610,15 +499,25 @@ QWidget *ContentView::construiesteFaraFirma()
     return w;
 }
 
-void ContentView::reconstruiestePagina()
+void ContentView::reconstruiestePagina(bool totusi)
 {
+    // A change of the list (a rename, another business added) keeps the page and the post being
+    // written on it; only another business, or coming back to the page, makes a new one.
+    if (!totusi && m_pagina && m_selectata && m_firmaPagina == m_selectata) {
+        m_zonaPaginii->setCurrentWidget(m_pagina);
+        return;
+    }
     if (m_pagina) {
+        // Hidden first, so the page writes what waits to be saved before the next one reads.
+        m_pagina->hide();
         m_zonaPaginii->removeWidget(m_pagina);
         m_pagina->deleteLater();
         m_pagina = nullptr;
+        m_firmaPagina = nullptr;
     }
     if (m_selectata) {
-        m_pagina = m_servicii.paginaFirma ? m_servicii.paginaFirma(m_selectata, *this) : paginaSimpla(m_selectata, *this);
+        m_pagina = m_servicii.paginaFirma ? m_servicii.paginaFirma(m_selectata, *this) : new QWidget;
+        m_firmaPagina = m_selectata;
         m_zonaPaginii->addWidget(m_pagina);
         m_zonaPaginii->setCurrentWidget(m_pagina);
         return;

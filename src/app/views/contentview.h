@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/meniucont.h"
 #include "app/rutare.h"
 #include "app/sectiune.h"
 #include "model/firma.h"
@@ -13,57 +14,11 @@
 #include <qcoro/qcorotask.h>
 
 class ContAplicatie;
+class ContentView;
 class DepozitFirme;
 class EcranLogare;
 class Navigare;
 class QStackedLayout;
-
-// The account menu handed to a business page.
-struct MeniuCont
-{
-    std::function<void()> iesire;
-    std::function<void()> schimbare;
-    std::function<void()> adaugare;
-    std::function<void()> stergere;
-};
-
-class ContentView;
-class SchitaPostare;
-class QStackedLayout;
-struct Campanie;
-struct PostareCampanie;
-
-// The business page as it stands for now: heading, sections, the post editor in "postari" and the
-// account menu. It owns the post draft for its whole life, so the draft survives switching
-// sections.
-class CalendarProvizoriu;
-
-class PaginaSimpla : public QWidget
-{
-    Q_OBJECT
-
-public:
-    PaginaSimpla(Firma *firma, ContentView &cv);
-
-    SchitaPostare &schita() const { return *m_schita; }
-    // Loads a campaign post into the draft and switches to "postari".
-    void deschide(const PostareCampanie &postare, const Campanie &campanie);
-
-public slots:
-    // The same from a campaign folder and a post id; nothing when either is no longer on disk.
-    void deschidePostare(const QString &folderCampanie, const QString &idPostare);
-
-private:
-    void arataSectiunea();
-
-    QPointer<Firma> m_firma;
-    ContentView &m_cv;
-    SchitaPostare *m_schita;
-    QStackedLayout *m_sectiuni;
-    QWidget *m_postari;
-    CalendarProvizoriu *m_calendar;
-    QWidget *m_gol;
-};
 
 // What the root view reaches in other areas. Entries that are empty fall back to a plain stand-in
 // (screens) or are skipped (work).
@@ -158,7 +113,7 @@ private:
     void laSchimbareFirma();
     void laSchimbareSectiune();
     void alegeUltimaFirma();
-    void reconstruiestePagina();
+    void reconstruiestePagina(bool totusi = false);
     void construiesteDeschiderea();
     void confirmaStergerea();
 
@@ -202,6 +157,7 @@ private:
     QWidget *m_principal;
     QStackedLayout *m_zonaPaginii;
     QWidget *m_pagina = nullptr;
+    QPointer<Firma> m_firmaPagina;
     QWidget *m_faraFirma = nullptr;
     QPointer<QWidget> m_dialogStergere;
     QPointer<QWidget> m_foaieFirmaNoua;

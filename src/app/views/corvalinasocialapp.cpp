@@ -16,6 +16,9 @@
 #include "server/conturimeta.h"
 #include "server/seif.h"
 #include "views/demo/capturafereastra.h"
+#include "views/firma/diagnosticfirma.h"
+#include "views/firma/firmanoua.h"
+#include "views/firma/paginafirma.h"
 #include "app/setariecran.h"
 #include "app/views/contentview.h"
 #include "app/views/ecrandeschidere.h"
@@ -107,6 +110,12 @@ void conecteazaServiciile()
     radacina.firmeDupaUltimaDeschidere = &firmeDupaUltimaDeschidere;
     radacina.noteazaDeschidereaFirmei = [](Firma *firma) { noteazaDeschidereaFirmei(*firma); };
     radacina.ecranDeschidere = &CorvalinaSocialApp::ecranDeschidere;
+    radacina.paginaFirma = &CorvalinaSocialApp::paginaFirma;
+    radacina.firmaNoua = &CorvalinaSocialApp::firmaNoua;
+
+    // The readers behind the diagnostic requests of the business page. The statistics readers
+    // fill `statistici` (and the post figures and online hours) when they land.
+    DiagnosticFirma::operatii().comentarii = &Comentarii::diagnostic;
 
     CorvalinaSocialApp::operatiiFundal().potrivestePostari = [](QUuid id, QString nume, QString folder) -> QCoro::Task<> {
         co_await PotrivirePostari::potriveste(id, nume, folder);
@@ -149,6 +158,26 @@ QWidget *CorvalinaSocialApp::ecranDeschidere(ContentView &radacina)
             ecran->setFirme(firmeDupaUltimaDeschidere(paza->firme()));
     });
     return ecran;
+}
+
+QWidget *CorvalinaSocialApp::paginaFirma(Firma *firma, ContentView &radacina)
+{
+    QPointer<ContentView> paza(&radacina);
+    Legatura<Sectiune> sectiune{[paza] { return paza ? paza->sectiune() : Sectiune::postari; },
+                                [paza](const Sectiune &s) { if (paza) paza->setSectiune(s); }};
+    auto *pagina = new PaginaFirma(firma, sectiune, radacina.meniuCont(), Demo::esteDemo());
+    QObject::connect(&radacina, &ContentView::sectiuneChanged, pagina, &PaginaFirma::reimprospateazaSectiunea);
+    return pagina;
+}
+
+void CorvalinaSocialApp::firmaNoua(ContentView &radacina)
+{
+    QPointer<ContentView> paza(&radacina);
+    auto *foaie = new FirmaNoua(radacina.depozit(), [paza](Firma *firma) { if (paza) paza->laAdaugareFirma(firma); },
+                                radacina.window());
+    foaie->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(foaie, &QDialog::finished, &radacina, [paza] { if (paza) paza->setAdaugaFirma(false); });
+    foaie->open();
 }
 
 CorvalinaSocialApp::ServiciiPornire &CorvalinaSocialApp::serviciiPornire()

@@ -10,6 +10,7 @@
 #include <memory>
 
 class ContAplicatie;
+class Firma;
 class DepozitFirme;
 class QWidget;
 
@@ -58,6 +59,10 @@ public:
     // The opening screen the root view shows, kept in step with the root's selection, account
     // choice and business list while it is on screen.
     static QWidget *ecranDeschidere(ContentView &radacina);
+    // The business page of the selected business, its section bound to the root's, and the
+    // new-business sheet over the root's window.
+    static QWidget *paginaFirma(Firma *firma, ContentView &radacina);
+    static void firmaNoua(ContentView &radacina);
 
     // The menu commands of the main window.
     static void comenzi(QMainWindow &fereastra, bool cuActualizator);
