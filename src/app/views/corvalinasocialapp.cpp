@@ -14,6 +14,7 @@
 #include "server/contcorvalina.h"
 #include "server/conturimeta.h"
 #include "server/seif.h"
+#include "statistics/statisticiconturi.h"
 #include "views/demo/capturafereastra.h"
 #include "app/setariecran.h"
 #include "app/views/contentview.h"
@@ -107,6 +108,7 @@ void conecteazaServiciile()
     radacina.noteazaDeschidereaFirmei = [](Firma *firma) { noteazaDeschidereaFirmei(*firma); };
     radacina.ecranDeschidere = &CorvalinaSocialApp::ecranDeschidere;
 
+    CorvalinaSocialApp::operatiiFundal().statisticiZilnic = &Statistici::citesteZilnic;
     CorvalinaSocialApp::operatiiFundal().potrivestePostari = [](QUuid id, QString nume, QString folder) -> QCoro::Task<> {
         co_await PotrivirePostari::potriveste(id, nume, folder);
     };
