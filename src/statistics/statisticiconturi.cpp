@@ -154,8 +154,10 @@ QCoro::Task<QList<StatisticiCont>> Statistici::citesteConturile(QUuid idSeif, qi
             copii.push_back(ruleazaCititorStatistici(cititor, perioada));
     }
     QList<StatisticiCont> conturi;
-    for (auto &copil : copii)
-        conturi += co_await std::move(copil);
+    for (auto &copil : copii) {
+        const QList<StatisticiCont> ale = co_await std::move(copil);
+        conturi += ale;
+    }
     sorteazaConturi(conturi);
 
     if (inregistrare) {

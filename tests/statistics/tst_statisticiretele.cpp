@@ -2,10 +2,13 @@
 #include "interfetedetest.h"
 #include "mediudetest.h"
 #include "serverdetest.h"
+#include "fisieredetest.h"
+#include "platform/setari.h"
 #include "statistics/statistici.h"
 #include "statistics/statisticiconturi.h"
 
 #include <QJsonArray>
+#include <sys/stat.h>
 
 namespace {
 
@@ -265,6 +268,52 @@ private slots:
         QCOMPARE(c.etichetaSerie.has_value(), serie);
         QCOMPARE(c.eroare, eroare.isNull() ? std::nullopt : std::optional(eroare));
         QVERIFY(!c.reconectare);
+    }
+
+    // The daily pass with the real readers: one reading per day writes both files; the diagnostic
+    // request writes the raw replies, readable by this user alone and without tokens.
+    void citireaZilnicaSiDiagnosticulPrinRetea()
+    {
+        pagini({"101"});
+        contInstagram();
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/Patiseria Ștefan 🥐";
+        QDir().mkpath(folder);
+        Setari::instanta().sterge(Statistici::cheieZilnic(m_firma));
+        m_server->raspundeJson("/v26.0/101", 200,
+                               QJsonObject{{"followers_count", 250}, {"access_token", "tok-scapat"}});
+        m_server->raspundeJson("/v26.0/101/insights", 200, valori({zi(10, "2025-03-02T08:00:00+0000")}, "page_media_view"));
+        m_server->raspundeJson("/v26.0/me", 200, QJsonObject{{"followers_count", 7365}});
+        m_server->raspundeJson("/v26.0/178400/insights", 200,
+                               QJsonObject{{"data", QJsonArray{QJsonObject{{"name", "views"}, {"total_value", QJsonObject{{"value", 10}}}}}}});
+
+        asteapta(Statistici::citesteZilnic({{m_firma, folder}}));
+        const qsizetype cereri = m_server->cereri().size();
+        QVERIFY(cereri > 0);
+        const QString azi = Statistici::textZi(QDateTime::currentDateTime());
+        QCOMPARE(QJsonDocument::fromJson(FisiereDeTest::continut(folder + "/.urmaritori.json")).object(),
+                 (QJsonObject{{azi, QJsonObject{{"facebook/101", 250}, {"instagram/178400", 7365}}}}));
+        const auto instantaneu = InstantaneuStatistici::dinJSON(
+            QJsonDocument::fromJson(FisiereDeTest::continut(folder + "/.statistici-30.json")).object());
+        QVERIFY(instantaneu);
+        QCOMPARE(instantaneu->zile, 30);
+        QCOMPARE(instantaneu->conturi.size(), 2);
+
+        asteapta(Statistici::citesteZilnic({{m_firma, folder}}));
+        QCOMPARE(m_server->cereri().size(), cereri);
+
+        const QString brut = Statistici::folderBrut() + "/statistici-brut-30.json";
+        QFile::remove(brut);
+        asteapta(Statistici::diagnostic(m_firma, folder, std::nullopt));
+        const QByteArray scris = FisiereDeTest::continut(brut);
+        const QJsonObject inregistrat = QJsonDocument::fromJson(scris).object();
+        QVERIFY(inregistrat.contains("facebook.pagina"));
+        QVERIFY(inregistrat.contains("instagram.insights"));
+        QCOMPARE(inregistrat.value("CASETE 30 zile").toObject().value("casete").toArray().size(), 2);
+        QVERIFY(!scris.contains("tok-"));
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(brut).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, 0600u);
     }
 };
 
