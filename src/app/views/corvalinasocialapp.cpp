@@ -15,6 +15,7 @@
 #include "server/contcorvalina.h"
 #include "server/conturimeta.h"
 #include "server/seif.h"
+#include "statistics/statisticiconturi.h"
 #include "views/demo/capturafereastra.h"
 #include "views/firma/diagnosticfirma.h"
 #include "views/firma/firmanoua.h"
@@ -117,6 +118,7 @@ void conecteazaServiciile()
     // fill `statistici` (and the post figures and online hours) when they land.
     DiagnosticFirma::operatii().comentarii = &Comentarii::diagnostic;
 
+    CorvalinaSocialApp::operatiiFundal().statisticiZilnic = &Statistici::citesteZilnic;
     CorvalinaSocialApp::operatiiFundal().potrivestePostari = [](QUuid id, QString nume, QString folder) -> QCoro::Task<> {
         co_await PotrivirePostari::potriveste(id, nume, folder);
     };

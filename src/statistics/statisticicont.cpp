@@ -1,0 +1,296 @@
+#include "statistics/statisticicont.h"
+
+#include "model/campanii.h"
+#include "platform/eroare.h"
+#include "platform/fisiere.h"
+#include "platform/json.h"
+#include "platform/timp.h"
+#include "statistics/statistici.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QMap>
+
+namespace {
+
+// Thrown by the strict field readers below when a record does not decode; never leaves this file.
+struct RefuzStatisticiCont
+{
+};
+
+QJsonValue valoareStatisticiCont(const QJsonObject &o, const char *cheie)
+{
+    return o.value(QLatin1String(cheie));
+}
+
+bool absentStatisticiCont(const QJsonObject &o, const char *cheie)
+{
+    const QJsonValue v = valoareStatisticiCont(o, cheie);
+    return v.isUndefined() || v.isNull();
+}
+
+QString textCerutStatisticiCont(const QJsonObject &o, const char *cheie)
+{
+    const QJsonValue v = valoareStatisticiCont(o, cheie);
+    if (!v.isString())
+        throw RefuzStatisticiCont{};
+    return v.toString();
+}
+
+std::optional<QString> textOptionalStatisticiCont(const QJsonObject &o, const char *cheie)
+{
+    if (absentStatisticiCont(o, cheie))
+        return std::nullopt;
+    return textCerutStatisticiCont(o, cheie);
+}
+
+qint64 intregCerutStatisticiCont(const QJsonObject &o, const char *cheie)
+{
+    const auto n = Json::intreg(valoareStatisticiCont(o, cheie));
+    if (!n)
+        throw RefuzStatisticiCont{};
+    return *n;
+}
+
+QJsonArray listaCerutaStatisticiCont(const QJsonObject &o, const char *cheie)
+{
+    const QJsonValue v = valoareStatisticiCont(o, cheie);
+    if (!v.isArray())
+        throw RefuzStatisticiCont{};
+    return v.toArray();
+}
+
+template <typename T>
+QList<T> elementeStatisticiCont(const QJsonArray &lista)
+{
+    QList<T> rezultat;
+    for (const QJsonValue &v : lista) {
+        if (!v.isObject())
+            throw RefuzStatisticiCont{};
+        const std::optional<T> element = T::dinJSON(v.toObject());
+        if (!element)
+            throw RefuzStatisticiCont{};
+        rezultat.append(*element);
+    }
+    return rezultat;
+}
+
+template <typename T>
+QJsonArray jsonListaStatisticiCont(const QList<T> &lista)
+{
+    QJsonArray rezultat;
+    for (const T &element : lista)
+        rezultat.append(element.json());
+    return rezultat;
+}
+
+QString caleUrmaritori(const QString &folder)
+{
+    return QDir(folder).filePath(QString::fromLatin1(Statistici::numeFisierUrmaritori));
+}
+
+// The history as stored: day → account id → followers. None when the bytes are not that shape.
+std::optional<QMap<QString, QMap<QString, qint64>>> decodeazaUrmaritori(const QByteArray &date)
+{
+    QJsonParseError eroare{};
+    const QJsonDocument doc = QJsonDocument::fromJson(date, &eroare);
+    if (eroare.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    QMap<QString, QMap<QString, qint64>> istoric;
+    const QJsonObject zile = doc.object();
+    for (auto zi = zile.begin(); zi != zile.end(); ++zi) {
+        if (!zi.value().isObject())
+            return std::nullopt;
+        QMap<QString, qint64> &conturi = istoric[zi.key()];
+        const QJsonObject valori = zi.value().toObject();
+        for (auto cont = valori.begin(); cont != valori.end(); ++cont) {
+            const auto n = Json::intreg(cont.value());
+            if (!n)
+                return std::nullopt;
+            conturi.insert(cont.key(), *n);
+        }
+    }
+    return istoric;
+}
+
+// Keeps an undecodable history beside the file under a dated name that no earlier copy holds.
+// False when it could not be kept: then nothing may replace it.
+bool pastreazaUrmaritoriNedecodati(const QString &folder, const QByteArray &date, const QDateTime &moment)
+{
+    const QString zi = QLocale::c().toString(moment.toLocalTime(), QStringLiteral("yyyy-MM-dd-HHmmss"));
+    try {
+        Fisiere::scrieSubNumeLiber(
+            folder,
+            [&zi](int n) {
+                return QStringLiteral(".urmaritori-nedecodat-") + zi
+                       + (n > 1 ? QLatin1Char('-') + QString::number(n) : QString()) + QStringLiteral(".json");
+            },
+            date);
+        return true;
+    } catch (const Eroare &) {
+        return false;
+    }
+}
+
+} // namespace
+
+QJsonObject CifraStatistica::json() const
+{
+    return {{QStringLiteral("eticheta"), eticheta}, {QStringLiteral("valoare"), valoare}};
+}
+
+std::optional<CifraStatistica> CifraStatistica::dinJSON(const QJsonObject &obiect)
+{
+    try {
+        return CifraStatistica{textCerutStatisticiCont(obiect, "eticheta"), intregCerutStatisticiCont(obiect, "valoare")};
+    } catch (const RefuzStatisticiCont &) {
+        return std::nullopt;
+    }
+}
+
+QJsonObject ValoareZi::json() const
+{
+    return {{QStringLiteral("zi"), zi}, {QStringLiteral("valoare"), valoare}};
+}
+
+std::optional<ValoareZi> ValoareZi::dinJSON(const QJsonObject &obiect)
+{
+    try {
+        return ValoareZi{textCerutStatisticiCont(obiect, "zi"), intregCerutStatisticiCont(obiect, "valoare")};
+    } catch (const RefuzStatisticiCont &) {
+        return std::nullopt;
+    }
+}
+
+QJsonObject StatisticiCont::json() const
+{
+    QJsonObject o{{QStringLiteral("id"), id},
+                  {QStringLiteral("retea"), retea},
+                  {QStringLiteral("cont"), cont},
+                  {QStringLiteral("etichetaUrmaritori"), etichetaUrmaritori},
+                  {QStringLiteral("cifre"), jsonListaStatisticiCont(cifre)},
+                  {QStringLiteral("reconectare"), reconectare}};
+    if (urmaritori)
+        o.insert(QStringLiteral("urmaritori"), *urmaritori);
+    if (serie)
+        o.insert(QStringLiteral("serie"), jsonListaStatisticiCont(*serie));
+    if (etichetaSerie)
+        o.insert(QStringLiteral("etichetaSerie"), *etichetaSerie);
+    if (nota)
+        o.insert(QStringLiteral("nota"), *nota);
+    if (eroare)
+        o.insert(QStringLiteral("eroare"), *eroare);
+    return o;
+}
+
+std::optional<StatisticiCont> StatisticiCont::dinJSON(const QJsonObject &o)
+{
+    try {
+        StatisticiCont c;
+        c.id = textCerutStatisticiCont(o, "id");
+        c.retea = textCerutStatisticiCont(o, "retea");
+        c.cont = textCerutStatisticiCont(o, "cont");
+        if (!absentStatisticiCont(o, "urmaritori"))
+            c.urmaritori = intregCerutStatisticiCont(o, "urmaritori");
+        c.etichetaUrmaritori = textCerutStatisticiCont(o, "etichetaUrmaritori");
+        c.cifre = elementeStatisticiCont<CifraStatistica>(listaCerutaStatisticiCont(o, "cifre"));
+        if (!absentStatisticiCont(o, "serie"))
+            c.serie = elementeStatisticiCont<ValoareZi>(listaCerutaStatisticiCont(o, "serie"));
+        c.etichetaSerie = textOptionalStatisticiCont(o, "etichetaSerie");
+        c.nota = textOptionalStatisticiCont(o, "nota");
+        c.eroare = textOptionalStatisticiCont(o, "eroare");
+        const QJsonValue reconectare = valoareStatisticiCont(o, "reconectare");
+        if (!reconectare.isBool())
+            throw RefuzStatisticiCont{};
+        c.reconectare = reconectare.toBool();
+        return c;
+    } catch (const RefuzStatisticiCont &) {
+        return std::nullopt;
+    }
+}
+
+QJsonObject InstantaneuStatistici::json() const
+{
+    return {{QStringLiteral("data"), Timp::textIso(data)},
+            {QStringLiteral("zile"), zile},
+            {QStringLiteral("conturi"), jsonListaStatisticiCont(conturi)}};
+}
+
+std::optional<InstantaneuStatistici> InstantaneuStatistici::dinJSON(const QJsonObject &obiect)
+{
+    try {
+        InstantaneuStatistici s;
+        const auto data = Timp::dinIsoStrict(textCerutStatisticiCont(obiect, "data"));
+        if (!data)
+            return std::nullopt;
+        s.data = *data;
+        s.zile = intregCerutStatisticiCont(obiect, "zile");
+        s.conturi = elementeStatisticiCont<StatisticiCont>(listaCerutaStatisticiCont(obiect, "conturi"));
+        return s;
+    } catch (const RefuzStatisticiCont &) {
+        return std::nullopt;
+    }
+}
+
+QString Statistici::numeFisierInstantaneu(qint64 zile)
+{
+    return QStringLiteral(".statistici-") + QString::number(zile) + QStringLiteral(".json");
+}
+
+void Statistici::salveazaInstantaneu(const InstantaneuStatistici &instantaneu, const QString &folder)
+{
+    try {
+        Json::scrie(QDir(folder).filePath(numeFisierInstantaneu(instantaneu.zile)), instantaneu.json());
+    } catch (const Eroare &) {
+        // The write is atomic: the earlier snapshot of this period stands.
+    }
+    actualizeazaUrmaritori(instantaneu.conturi, instantaneu.data, folder);
+}
+
+void Statistici::actualizeazaUrmaritori(const QList<StatisticiCont> &conturi, const QDateTime &moment, const QString &folder)
+{
+    QMap<QString, qint64> azi;
+    for (const StatisticiCont &c : conturi) {
+        if (c.urmaritori)
+            azi.insert(c.id, *c.urmaritori);
+    }
+    if (azi.isEmpty())
+        return;
+
+    const QString cale = caleUrmaritori(folder);
+    // Months of history live in this one file: nothing in here waits on anything else, and every
+    // writer holds the folder's lock from the read to the write.
+    auto blocare = Campanii::blocheaza(cale);
+    std::optional<QByteArray> date;
+    try {
+        date = Fisiere::citeste(cale);
+    } catch (const Eroare &) {
+        // A history that cannot be read now may read next time: it is not replaced.
+        return;
+    }
+    QMap<QString, QMap<QString, qint64>> istoric;
+    if (date) {
+        if (auto citit = decodeazaUrmaritori(*date))
+            istoric = std::move(*citit);
+        else if (!pastreazaUrmaritoriNedecodati(folder, *date, moment))
+            return;
+    }
+
+    QMap<QString, qint64> &ziua = istoric[textZi(moment)];
+    for (auto it = azi.begin(); it != azi.end(); ++it)
+        ziua.insert(it.key(), it.value());
+
+    QJsonObject json;
+    for (auto zi = istoric.begin(); zi != istoric.end(); ++zi) {
+        QJsonObject valori;
+        for (auto cont = zi.value().begin(); cont != zi.value().end(); ++cont)
+            valori.insert(cont.key(), cont.value());
+        json.insert(zi.key(), valori);
+    }
+    try {
+        Json::scrie(cale, json);
+    } catch (const Eroare &) {
+    }
+}
