@@ -114,8 +114,9 @@ void conecteazaServiciile()
     radacina.paginaFirma = &CorvalinaSocialApp::paginaFirma;
     radacina.firmaNoua = &CorvalinaSocialApp::firmaNoua;
 
-    // The readers behind the diagnostic requests of the business page. The statistics readers
-    // fill `statistici` (and the post figures and online hours) when they land.
+    // The readers behind the diagnostic requests of the business page. The post figures and the
+    // online hours fill theirs when they land.
+    DiagnosticFirma::operatii().statistici = &Statistici::diagnostic;
     DiagnosticFirma::operatii().comentarii = &Comentarii::diagnostic;
 
     CorvalinaSocialApp::operatiiFundal().statisticiZilnic = &Statistici::citesteZilnic;
