@@ -1,5 +1,6 @@
 #include "app/views/corvalinasocialapp.h"
 
+#include "actualizare/soferactualizare.h"
 #include "ajutor/views/deschidereajutor.h"
 #include "ajutor/views/fereastraprimulclic.h"
 #include "app/codpin.h"
@@ -22,7 +23,9 @@
 #include "model/foldere.h"
 #include "notifications/notificaripublicare.h"
 #include "publishing/tiktoklaora.h"
+#include "views/actualizare/fereastraactualizare.h"
 #include "views/tiktok/ecrantiktok.h"
+#include "platform/update/actualizator.h"
 #include "style/stilgrafit.h"
 #include "style/tema.h"
 
@@ -87,6 +90,17 @@ void conecteazaServiciile()
         });
     };
 
+    FereastraActualizare::instaleaza();
+    CorvalinaSocialApp::serviciiPornire().existaActualizator = [] { return actualizator() != nullptr; };
+    CorvalinaSocialApp::serviciiPornire().pornesteActualizatorul = [] {
+        if (Actualizator *a = actualizator())
+            a->porneste();
+    };
+    CorvalinaSocialApp::serviciiPornire().verificaActualizari = [] {
+        if (Actualizator *a = actualizator())
+            a->verificaLaCerere();
+    };
+
     TikTokLaOra::legaturi().deschideEcran = [](const PlecareTikTok &plecare) { EcranTikTok::comun().deschide(plecare); };
     NotificariPublicare::comun().seteazaDeschidereTikTok(&TikTokLaOra::deschideConfirmarea);
     CorvalinaSocialApp::operatiiFundal().verificaProgramari = &verificaProgramarileFirmelor;
@@ -106,6 +120,7 @@ void conecteazaServiciile()
     radacina.firmeDupaUltimaDeschidere = &firmeDupaUltimaDeschidere;
     radacina.noteazaDeschidereaFirmei = [](Firma *firma) { noteazaDeschidereaFirmei(*firma); };
     radacina.ecranDeschidere = &CorvalinaSocialApp::ecranDeschidere;
+    radacina.previzualizeazaActualizarea = &previzualizeazaActualizarea;
 
     CorvalinaSocialApp::operatiiFundal().potrivestePostari = [](QUuid id, QString nume, QString folder) -> QCoro::Task<> {
         co_await PotrivirePostari::potriveste(id, nume, folder);
