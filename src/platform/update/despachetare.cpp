@@ -262,7 +262,8 @@ void Despachetare::despacheteaza(const QByteArray &arhiva, const QString &tinta,
         }
 
         QByteArray nume = textTar(antet, 100);
-        const bool ustar = std::memcmp(antet + 257, "ustar", 5) == 0;
+        // Only POSIX archives split long names into a prefix; the GNU format keeps other fields there.
+        const bool ustar = std::memcmp(antet + 257, "ustar\0", 6) == 0;
         if (ustar) {
             const QByteArray prefix = textTar(antet + 345, 155);
             if (!prefix.isEmpty())
