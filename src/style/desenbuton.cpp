@@ -100,7 +100,7 @@ void DesenButon::deseneaza(QPainter &pictor, const QRectF &capsula, const Stare 
         InelFocus::deseneaza(pictor, capsula, raza);
 
     pictor.setFont(font);
-    pictor.setPen(hartie());
+    pictor.setPen(stare.accent ? portocaliuAccent() : hartie());
     pictor.drawText(capsula, Qt::AlignCenter, DesenButon::eticheta(eticheta));
     pictor.restore();
 }

@@ -34,6 +34,8 @@ struct Stare
     bool focus = false;
     // What Enter presses in a dialog: an orange rim instead of the white one.
     bool implicit = false;
+    // The label in the accent orange instead of paper.
+    bool accent = false;
 };
 
 // The label as drawn: a mnemonic "&" (Qt's own texts and their translations carry them) is not

@@ -146,6 +146,7 @@ void StilGrafit::drawControl(ControlElement element, const QStyleOption *optiune
     DesenButon::Stare stare = AnimatieGrafit::pentru(widget)->stare(peste, apasat, activ);
     stare.focus = (buton->state & State_HasFocus) && (buton->state & State_KeyboardFocusChange);
     stare.implicit = buton->features & QStyleOptionButton::DefaultButton;
+    stare.accent = widget->property(proprietateAccent).toBool();
     DesenButon::deseneaza(*pictor, capsulaIn(buton->rect), stare, buton->text, DesenButon::font(widget->font()));
 }
 

@@ -19,6 +19,9 @@ public:
 
     // Gives every push button inside `continut` (now or later) the graphite look.
     static void aplica(QWidget *continut);
+    // A button with this property set to true shows its label in the accent orange.
+    static constexpr const char *proprietateAccent = "etichetaAccent";
+
     // True for a widget inside such a content.
     static bool seAplica(const QWidget *widget);
 

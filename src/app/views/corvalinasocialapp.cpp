@@ -1,5 +1,6 @@
 #include "app/views/corvalinasocialapp.h"
 
+#include "actualizare/soferactualizare.h"
 #include "ajutor/views/deschidereajutor.h"
 #include "ajutor/views/fereastraprimulclic.h"
 #include "app/codpin.h"
@@ -27,7 +28,9 @@
 #include "model/foldere.h"
 #include "notifications/notificaripublicare.h"
 #include "publishing/tiktoklaora.h"
+#include "views/actualizare/fereastraactualizare.h"
 #include "views/tiktok/ecrantiktok.h"
+#include "platform/update/actualizator.h"
 #include "style/stilgrafit.h"
 #include "style/tema.h"
 
@@ -92,6 +95,17 @@ void conecteazaServiciile()
         });
     };
 
+    FereastraActualizare::instaleaza();
+    CorvalinaSocialApp::serviciiPornire().existaActualizator = [] { return actualizator() != nullptr; };
+    CorvalinaSocialApp::serviciiPornire().pornesteActualizatorul = [] {
+        if (Actualizator *a = actualizator())
+            a->porneste();
+    };
+    CorvalinaSocialApp::serviciiPornire().verificaActualizari = [] {
+        if (Actualizator *a = actualizator())
+            a->verificaLaCerere();
+    };
+
     TikTokLaOra::legaturi().deschideEcran = [](const PlecareTikTok &plecare) { EcranTikTok::comun().deschide(plecare); };
     NotificariPublicare::comun().seteazaDeschidereTikTok(&TikTokLaOra::deschideConfirmarea);
     CorvalinaSocialApp::operatiiFundal().verificaProgramari = &verificaProgramarileFirmelor;
@@ -113,6 +127,7 @@ void conecteazaServiciile()
     radacina.ecranDeschidere = &CorvalinaSocialApp::ecranDeschidere;
     radacina.paginaFirma = &CorvalinaSocialApp::paginaFirma;
     radacina.firmaNoua = &CorvalinaSocialApp::firmaNoua;
+    radacina.previzualizeazaActualizarea = &previzualizeazaActualizarea;
 
     // The readers behind the diagnostic requests of the business page. The post figures and the
     // online hours fill theirs when they land.

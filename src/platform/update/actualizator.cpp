@@ -1,0 +1,608 @@
+#include "platform/update/actualizator.h"
+
+#include "platform/eroare.h"
+#include "platform/setari.h"
+#include "platform/temporar.h"
+#include "platform/update/despachetare.h"
+#include "platform/update/semnatura.h"
+#include "platform/update/versiune.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryFile>
+#include <QThread>
+#include <QtConcurrent/QtConcurrent>
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcoronetworkreply.h>
+
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+const QString cheieSarita = QStringLiteral("versiuneSarita");
+const QString cheieUltimaVerificare = QStringLiteral("actualizariUltimaVerificare");
+constexpr qint64 ziuaMs = 24LL * 60 * 60 * 1000;
+
+const QString textDescarcareEsuata =
+    QStringLiteral("Actualizarea nu s-a putut descărca. Verifică rețeaua și încearcă din nou mai târziu.");
+const QString textMarimeGresita =
+    QStringLiteral("Actualizarea descărcată nu are mărimea anunțată. Nu a fost instalată.");
+const QString textSemnatura =
+    QStringLiteral("Semnătura actualizării nu este validă. Actualizarea nu a fost instalată.");
+const QString textFaraAplicatie =
+    QStringLiteral("Arhiva actualizării nu conține aplicația. Actualizarea nu a fost instalată.");
+const QString textPachet = QStringLiteral(
+    "Aplicația a fost instalată din pachetele sistemului, în care nu poate scrie. Actualizeaz-o din administratorul de pachete.");
+const QString textPornireEsuata =
+    QStringLiteral("Versiunea nouă nu a putut porni. A rămas instalată versiunea de acum.");
+const QString textInlocuireEsuata =
+    QStringLiteral("Actualizarea nu a putut fi instalată. A rămas instalată versiunea de acum.");
+
+bool esteAdresaFluxPermisa(const QUrl &adresa)
+{
+    if (!adresa.isValid() || adresa.host().isEmpty())
+        return false;
+    if (adresa.scheme() == QLatin1String("https"))
+        return true;
+    if (adresa.scheme() != QLatin1String("http"))
+        return false;
+    const QHostAddress ip(adresa.host());
+    return adresa.host().compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 || (!ip.isNull() && ip.isLoopback());
+}
+
+QNetworkRequest cerereActualizare(const QUrl &adresa)
+{
+    QNetworkRequest cerere(adresa);
+    // A silent minute ends the transfer; a redirect may only stay on the same origin.
+    cerere.setTransferTimeout(60000);
+    cerere.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    cerere.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    return cerere;
+}
+
+// Removes a folder left by an earlier update; a link in its place is removed, never followed.
+void stergeFolderActualizare(const QString &cale)
+{
+    const QFileInfo info(cale);
+    if (info.isSymLink() || info.isFile())
+        QFile::remove(cale);
+    else if (info.isDir())
+        QDir(cale).removeRecursively();
+}
+
+bool redenumesteFolder(const QString &din, const QString &in)
+{
+    return ::rename(QFile::encodeName(din).constData(), QFile::encodeName(in).constData()) == 0;
+}
+
+// What the worker thread hands back: an error sentence, or nothing when the update is ready.
+QString verificaSiDespacheteaza(const QByteArray &arhiva, const QString &versiune, const QByteArray &semnatura,
+                                const QByteArray &cheie, const QString &tinta, const QString &executabilRelativ,
+                                const std::function<void(double)> &progres)
+{
+    if (!Semnatura::verifica(Semnatura::mesaj(versiune, arhiva), semnatura, cheie))
+        return textSemnatura;
+    try {
+        Despachetare::despacheteaza(arhiva, tinta, progres);
+    } catch (const Eroare &e) {
+        return e.errorDescription();
+    }
+    const QFileInfo program(QDir(tinta).filePath(executabilRelativ));
+    if (!program.isFile() || program.isSymLink() || !program.isExecutable())
+        return textFaraAplicatie;
+    return {};
+}
+
+} // namespace
+
+QUrl Actualizator::adresaFluxImplicita()
+{
+    const QUrl dinMediu(qEnvironmentVariable("CORVALINA_ACTUALIZARI"), QUrl::StrictMode);
+    if (esteAdresaFluxPermisa(dinMediu))
+        return dinMediu;
+    const QUrl dinSetari(Setari::instanta().text(QStringLiteral("adresaActualizari")), QUrl::StrictMode);
+    if (dinSetari.isValid() && dinSetari.scheme() == QLatin1String("https") && !dinSetari.host().isEmpty())
+        return dinSetari;
+    return QUrl(QStringLiteral("https://api.corvalina.ro/actualizari/linux.json"));
+}
+
+Actualizator::Configurare Actualizator::configurareImplicita()
+{
+    Configurare c;
+    c.adresaFlux = adresaFluxImplicita();
+    c.cheiePublica = Semnatura::cheiePublica();
+    c.versiuneCurenta = QCoreApplication::applicationVersion();
+    c.executabil = QCoreApplication::applicationFilePath();
+    c.folderInstalare = QFileInfo(c.executabil).absolutePath();
+    c.relanseaza = [](const QString &program) {
+        QProcess proces;
+        proces.setProgram(program);
+        QProcessEnvironment mediu = QProcessEnvironment::systemEnvironment();
+        mediu.insert(QString::fromLatin1(variabilaProcesInlocuit), QString::number(::getpid()));
+        proces.setProcessEnvironment(mediu);
+        proces.setWorkingDirectory(QDir::homePath());
+        return proces.startDetached();
+    };
+    c.iesire = [] { QCoreApplication::quit(); };
+    return c;
+}
+
+void Actualizator::asteaptaProcesulInlocuit()
+{
+    const QByteArray valoare = qgetenv(variabilaProcesInlocuit);
+    if (valoare.isEmpty())
+        return;
+    qunsetenv(variabilaProcesInlocuit);
+    bool ok = false;
+    const qint64 pid = valoare.toLongLong(&ok);
+    if (!ok || pid <= 1 || pid == ::getpid())
+        return;
+    // The program it replaces still holds the one-instance lock until it has quit, which takes
+    // a moment; after ten seconds this one goes on whatever happened.
+    for (int i = 0; i < 200; ++i) {
+        if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            return;
+        QThread::msleep(50);
+    }
+}
+
+Actualizator::Actualizator(InterfataSoferActualizare &sofer, Configurare configurare, QObject *parinte)
+    : QObject(parinte)
+    , m_sofer(sofer)
+    , m_configurare(std::move(configurare))
+{
+    if (m_configurare.retea) {
+        m_retea = m_configurare.retea;
+    } else {
+        m_reteaProprie = std::make_unique<QNetworkAccessManager>();
+        m_retea = m_reteaProprie.get();
+    }
+    m_ceas.setSingleShot(true);
+    connect(&m_ceas, &QTimer::timeout, this, [this] {
+        verificaAutomat();
+        programeazaVerificarea();
+    });
+}
+
+Actualizator::~Actualizator()
+{
+    // A transfer stopped here ends its coroutine at once; the new generation tells it to go no further.
+    ++m_generatie;
+    if (m_raspuns)
+        m_raspuns->abort();
+}
+
+QString Actualizator::folderPregatit() const
+{
+    return QDir::cleanPath(m_configurare.folderInstalare) + QStringLiteral(".actualizare");
+}
+
+QString Actualizator::folderAnterior() const
+{
+    return QDir::cleanPath(m_configurare.folderInstalare) + QStringLiteral(".anterioara");
+}
+
+void Actualizator::seteazaFaza(Faza faza)
+{
+    if (m_faza == faza)
+        return;
+    m_faza = faza;
+    emit fazaSchimbata(faza);
+}
+
+void Actualizator::curataResturi()
+{
+    // An unpacked update of an earlier run was verified by that run, not by this one.
+    stergeFolderActualizare(folderPregatit());
+    stergeFolderActualizare(folderAnterior());
+}
+
+void Actualizator::porneste()
+{
+    curataResturi();
+    m_sofer.cerePermisiune([this](bool automat, bool) {
+        if (automat)
+            programeazaVerificarea();
+    });
+}
+
+void Actualizator::programeazaVerificarea()
+{
+    const QDateTime ultima = Setari::instanta().valoare(cheieUltimaVerificare).toDateTime();
+    const QDateTime acum = QDateTime::currentDateTimeUtc();
+    qint64 peste = 60 * 1000; // a check that is due waits for the start to settle
+    if (ultima.isValid() && ultima <= acum)
+        peste = std::max(peste, ziuaMs - ultima.msecsTo(acum));
+    m_ceas.start(std::chrono::milliseconds(std::min(peste, ziuaMs)));
+}
+
+void Actualizator::verificaLaCerere()
+{
+    switch (m_faza) {
+    case Faza::inactiv:
+        verifica(true);
+        return;
+    case Faza::cauta:
+        if (!m_laCerere) {
+            // The daily check running in silence becomes the user's, with its window.
+            m_laCerere = true;
+            const int generatie = m_generatie;
+            m_sofer.verificareLaCerereIncepe([this, generatie] { anuleaza(generatie, Faza::cauta); });
+            return;
+        }
+        m_sofer.aduInAtentie();
+        return;
+    default:
+        m_sofer.aduInAtentie();
+        return;
+    }
+}
+
+void Actualizator::verificaAutomat()
+{
+    if (m_faza == Faza::inactiv)
+        verifica(false);
+    else if (m_faza != Faza::cauta || m_laCerere)
+        m_sofer.aduInAtentie();
+}
+
+void Actualizator::incheieDialogul()
+{
+    ++m_generatie;
+    m_flux.reset();
+    seteazaFaza(Faza::inactiv);
+    m_sofer.inchideDialogul();
+}
+
+void Actualizator::arataEroarea(const QString &mesaj)
+{
+    const int generatie = m_generatie;
+    seteazaFaza(Faza::asteaptaConfirmare);
+    m_sofer.eroareActualizator(mesaj, [this, generatie] {
+        if (generatie == m_generatie && m_faza == Faza::asteaptaConfirmare)
+            incheieDialogul();
+    });
+}
+
+void Actualizator::anuleaza(int generatie, Faza faza)
+{
+    if (generatie != m_generatie || m_faza != faza)
+        return;
+    QPointer<QNetworkReply> raspuns = m_raspuns;
+    incheieDialogul();
+    if (raspuns)
+        raspuns->abort();
+}
+
+QCoro::Task<QByteArray> Actualizator::citesteFluxul()
+{
+    const QUrl adresa = m_configurare.adresaFlux;
+    if (!esteAdresaFluxPermisa(adresa))
+        throw EroareConexiune(QStringLiteral("Adresa listei de versiuni nu este sigură. Cererea nu a fost trimisă."));
+    QNetworkReply *raspuns = m_retea->get(cerereActualizare(adresa));
+    m_raspuns = raspuns;
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> proprietar(raspuns, [](QNetworkReply *r) { r->deleteLater(); });
+    auto corp = std::make_shared<QByteArray>();
+    auto preaMare = std::make_shared<bool>(false);
+    auto preia = [raspuns, corp, preaMare] {
+        if (*preaMare)
+            return;
+        if (corp->size() + raspuns->bytesAvailable() > FluxActualizare::limitaFlux) {
+            *preaMare = true;
+            raspuns->abort();
+            return;
+        }
+        *corp += raspuns->readAll();
+    };
+    connect(raspuns, &QNetworkReply::readyRead, raspuns, preia);
+    if (!raspuns->isFinished())
+        co_await qCoro(raspuns).waitForFinished(std::chrono::milliseconds(-1));
+    preia();
+    const int status = raspuns->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (*preaMare || raspuns->error() != QNetworkReply::NoError || status != 200)
+        throw EroareConexiune(QStringLiteral("Lista versiunilor nu s-a putut citi. Încearcă din nou mai târziu."));
+    co_return *corp;
+}
+
+QCoro::Task<> Actualizator::verifica(bool laCerere)
+{
+    const int generatie = ++m_generatie;
+    m_laCerere = laCerere;
+    seteazaFaza(Faza::cauta);
+    Setari::instanta().seteaza(cheieUltimaVerificare, QDateTime::currentDateTimeUtc());
+    if (laCerere)
+        m_sofer.verificareLaCerereIncepe([this, generatie] { anuleaza(generatie, Faza::cauta); });
+
+    QPointer<Actualizator> paza(this);
+    std::optional<FluxActualizare> flux;
+    QString eroare;
+    try {
+        const QByteArray corp = co_await citesteFluxul();
+        if (!paza)
+            co_return;
+        flux = FluxActualizare::citeste(corp, m_configurare.adresaFlux);
+    } catch (const Eroare &e) {
+        eroare = e.errorDescription();
+    }
+    if (!paza || generatie != m_generatie)
+        co_return; // cancelled meanwhile
+
+    if (!flux) {
+        if (m_laCerere) {
+            arataEroarea(eroare);
+        } else {
+            ++m_generatie;
+            seteazaFaza(Faza::inactiv);
+        }
+        co_return;
+    }
+
+    // Only a newer release is ever offered: a feed that names the running one or an older one
+    // (or a number that cannot be compared) means there is nothing to install.
+    const std::optional<int> fata = Versiune::compara(flux->versiune, m_configurare.versiuneCurenta);
+    const bool sarita = !m_laCerere && Setari::instanta().text(cheieSarita) == flux->versiune;
+    if (!fata || *fata <= 0 || sarita) {
+        if (m_laCerere) {
+            seteazaFaza(Faza::asteaptaConfirmare);
+            m_sofer.nicioActualizare(QString(), [this, generatie] {
+                if (generatie == m_generatie && m_faza == Faza::asteaptaConfirmare)
+                    incheieDialogul();
+            });
+        } else {
+            ++m_generatie;
+            seteazaFaza(Faza::inactiv);
+        }
+        co_return;
+    }
+
+    if (!m_pregatita.isEmpty() && m_pregatita != flux->versiune) {
+        stergeFolderActualizare(folderPregatit());
+        m_pregatita.clear();
+    }
+    m_flux = flux;
+    seteazaFaza(Faza::asteaptaAlegere);
+    const ActualizareOferita oferita{flux->versiune, flux->descriere, flux->importanta};
+    const StadiuActualizare stadiu = m_pregatita == flux->versiune && QFileInfo(folderPregatit()).isDir()
+                                         ? StadiuActualizare::descarcata
+                                         : StadiuActualizare::nedescarcata;
+    m_sofer.actualizareGasita(oferita, stadiu,
+                              [this, generatie](AlegereActualizare alegere) { laAlegereOferta(generatie, alegere); });
+}
+
+void Actualizator::laAlegereOferta(int generatie, AlegereActualizare alegere)
+{
+    if (generatie != m_generatie || m_faza != Faza::asteaptaAlegere || !m_flux)
+        return;
+    switch (alegere) {
+    case AlegereActualizare::sari:
+        Setari::instanta().seteaza(cheieSarita, m_flux->versiune);
+        incheieDialogul();
+        return;
+    case AlegereActualizare::amana:
+        incheieDialogul();
+        return;
+    case AlegereActualizare::instaleaza:
+        if (m_pregatita == m_flux->versiune && QFileInfo(folderPregatit()).isDir())
+            instaleazaAcum(generatie);
+        else
+            descarcaSiPregateste(generatie);
+        return;
+    }
+}
+
+bool Actualizator::instalareaPermisa() const
+{
+    const QString folder = QDir::cleanPath(m_configurare.folderInstalare);
+    const QString parinte = QFileInfo(folder).absolutePath();
+    return ::access(QFile::encodeName(folder).constData(), W_OK) == 0
+           && ::access(QFile::encodeName(parinte).constData(), W_OK) == 0;
+}
+
+QCoro::Task<> Actualizator::descarcaSiPregateste(int generatie)
+{
+    // A package of the distribution is updated by the package manager; nothing is downloaded
+    // that could not be installed.
+    if (!instalareaPermisa()) {
+        arataEroarea(textPachet);
+        co_return;
+    }
+    const FluxActualizare flux = *m_flux;
+    seteazaFaza(Faza::descarca);
+    m_sofer.descarcareIncepe([this, generatie] { anuleaza(generatie, Faza::descarca); });
+
+    auto fisier = std::make_unique<QTemporaryFile>();
+    try {
+        fisier->setFileTemplate(Temporar::folder() + QStringLiteral("/actualizare-XXXXXX.arhiva"));
+    } catch (const Eroare &e) {
+        arataEroarea(e.errorDescription());
+        co_return;
+    }
+    if (!fisier->open()) {
+        arataEroarea(textDescarcareEsuata);
+        co_return;
+    }
+
+    QNetworkReply *raspuns = m_retea->get(cerereActualizare(flux.arhiva));
+    m_raspuns = raspuns;
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> proprietar(raspuns, [](QNetworkReply *r) { r->deleteLater(); });
+    struct Descarcare
+    {
+        quint64 primit = 0;
+        bool anuntat = false;
+        bool preaMult = false;
+        bool scriereEsuata = false;
+    };
+    auto d = std::make_shared<Descarcare>();
+    QFile *tinta = fisier.get();
+    const quint64 lungime = quint64(flux.lungime);
+    auto anunta = [this, raspuns, d, lungime] {
+        if (d->anuntat || raspuns->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
+            return;
+        d->anuntat = true;
+        m_sofer.lungimeAsteptata(lungime);
+    };
+    auto preia = [this, raspuns, d, tinta, lungime, anunta] {
+        if (d->preaMult || d->scriereEsuata)
+            return;
+        anunta();
+        const QByteArray bucata = raspuns->readAll();
+        if (bucata.isEmpty())
+            return;
+        if (d->primit + quint64(bucata.size()) > lungime) {
+            // More than the feed announced: not the signed archive, and no end to it is known.
+            d->preaMult = true;
+            raspuns->abort();
+            return;
+        }
+        if (tinta->write(bucata) != bucata.size()) {
+            d->scriereEsuata = true;
+            raspuns->abort();
+            return;
+        }
+        d->primit += quint64(bucata.size());
+        m_sofer.datePrimite(quint64(bucata.size()));
+    };
+    connect(raspuns, &QNetworkReply::metaDataChanged, this, anunta);
+    connect(raspuns, &QNetworkReply::readyRead, this, preia);
+    QPointer<Actualizator> paza(this);
+    if (!raspuns->isFinished())
+        co_await qCoro(raspuns).waitForFinished(std::chrono::milliseconds(-1));
+    if (!paza || generatie != m_generatie)
+        co_return; // cancelled: the partial file goes with `fisier`
+    preia();
+    const int status = raspuns->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (d->scriereEsuata) {
+        arataEroarea(QStringLiteral("Actualizarea nu a putut fi salvată pe disc. Verifică spațiul liber și încearcă din nou."));
+        co_return;
+    }
+    if (d->preaMult) {
+        arataEroarea(textMarimeGresita);
+        co_return;
+    }
+    if (raspuns->error() != QNetworkReply::NoError || status != 200) {
+        arataEroarea(textDescarcareEsuata);
+        co_return;
+    }
+    if (d->primit != lungime) {
+        arataEroarea(textMarimeGresita);
+        co_return;
+    }
+
+    seteazaFaza(Faza::pregateste);
+    m_sofer.despachetareIncepe();
+    // The bytes verified are the bytes unpacked: the file is read once, into memory, and the
+    // download is gone before anything is unpacked from what was read.
+    fisier->flush();
+    fisier->seek(0);
+    const QByteArray arhiva = fisier->read(flux.lungime + 1);
+    fisier.reset();
+    if (quint64(arhiva.size()) != lungime) {
+        arataEroarea(textMarimeGresita);
+        co_return;
+    }
+
+    const QString pregatit = folderPregatit();
+    stergeFolderActualizare(pregatit);
+    if (!QDir().mkdir(pregatit)) {
+        arataEroarea(textInlocuireEsuata);
+        co_return;
+    }
+    const QString executabilRelativ = QDir(m_configurare.folderInstalare).relativeFilePath(m_configurare.executabil);
+    const QByteArray cheie = m_configurare.cheiePublica;
+    auto progres = [this, generatie](double fractie) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, generatie, fractie] {
+                if (generatie == m_generatie && m_faza == Faza::pregateste)
+                    m_sofer.despachetareProgres(fractie);
+            },
+            Qt::QueuedConnection);
+    };
+    // Made apart from the co_await: a lambda temporary inside the awaited expression is destroyed
+    // twice by this compiler.
+    QFuture<QString> lucru = QtConcurrent::run([=] {
+        return verificaSiDespacheteaza(arhiva, flux.versiune, flux.semnatura, cheie, pregatit, executabilRelativ, progres);
+    });
+    const QString eroare = co_await lucru;
+    if (!paza)
+        co_return;
+    if (!eroare.isEmpty() || generatie != m_generatie) {
+        stergeFolderActualizare(pregatit);
+        if (generatie == m_generatie)
+            arataEroarea(eroare);
+        co_return;
+    }
+
+    m_pregatita = flux.versiune;
+    seteazaFaza(Faza::asteaptaInstalare);
+    m_sofer.gataDeInstalare([this, generatie](AlegereActualizare alegere) { laAlegereInstalare(generatie, alegere); });
+}
+
+void Actualizator::laAlegereInstalare(int generatie, AlegereActualizare alegere)
+{
+    if (generatie != m_generatie || m_faza != Faza::asteaptaInstalare)
+        return;
+    if (alegere == AlegereActualizare::instaleaza)
+        instaleazaAcum(generatie);
+    else
+        incheieDialogul(); // the prepared update waits for the next offer of the same version
+}
+
+void Actualizator::instaleazaAcum(int generatie)
+{
+    if (generatie != m_generatie)
+        return;
+    seteazaFaza(Faza::instaleaza);
+    m_sofer.seInstaleaza(false, [] {});
+    if (!instalareaPermisa()) {
+        arataEroarea(textPachet);
+        return;
+    }
+    const QString instalare = QDir::cleanPath(m_configurare.folderInstalare);
+    const QString pregatit = folderPregatit();
+    const QString anterior = folderAnterior();
+    const QString executabilRelativ = QDir(instalare).relativeFilePath(m_configurare.executabil);
+    if (!QFileInfo(pregatit).isDir()) {
+        m_pregatita.clear();
+        arataEroarea(textInlocuireEsuata);
+        return;
+    }
+
+    // The running installation steps aside and stays beside the new one until the new program
+    // has started; the new one removes it then.
+    stergeFolderActualizare(anterior);
+    if (!redenumesteFolder(instalare, anterior)) {
+        arataEroarea(textInlocuireEsuata);
+        return;
+    }
+    if (!redenumesteFolder(pregatit, instalare)) {
+        redenumesteFolder(anterior, instalare);
+        arataEroarea(textInlocuireEsuata);
+        return;
+    }
+    m_pregatita.clear();
+    const bool pornit = m_configurare.relanseaza && m_configurare.relanseaza(QDir(instalare).filePath(executabilRelativ));
+    if (!pornit) {
+        // Back to the installation that runs now; the new one is dropped.
+        redenumesteFolder(instalare, pregatit);
+        redenumesteFolder(anterior, instalare);
+        stergeFolderActualizare(pregatit);
+        arataEroarea(textPornireEsuata);
+        return;
+    }
+    m_sofer.instalatSiRelansat(true, [this, generatie] {
+        if (generatie == m_generatie)
+            incheieDialogul();
+    });
+    if (m_configurare.iesire)
+        m_configurare.iesire();
+}

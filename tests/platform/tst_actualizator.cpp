@@ -1,0 +1,627 @@
+#include "mediudetest.h"
+#include "serverdetest.h"
+
+#include "platform/setari.h"
+#include "platform/temporar.h"
+#include "platform/update/actualizator.h"
+#include "platform/update/semnatura.h"
+#include "platform/update/versiune.h"
+
+#include <QTimer>
+#include <QFile>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <sodium.h>
+#include <unistd.h>
+#include <zlib.h>
+
+namespace {
+
+// ------------------------------------------------------------------ archives made in the test
+
+struct IntrareTar
+{
+    QByteArray nume;
+    QByteArray continut;
+    char tip = '0';
+    int mod = 0644;
+    QByteArray legatura;
+};
+
+void scrieOctal(char *camp, int lungime, quint64 valoare)
+{
+    const QByteArray text = QByteArray::number(valoare, 8).rightJustified(lungime - 1, '0');
+    std::memcpy(camp, text.constData(), size_t(lungime - 1));
+    camp[lungime - 1] = '\0';
+}
+
+QByteArray tar(const QList<IntrareTar> &intrari)
+{
+    QByteArray rezultat;
+    for (const IntrareTar &i : intrari) {
+        char antet[512] = {};
+        std::memcpy(antet, i.nume.constData(), size_t(std::min<qsizetype>(i.nume.size(), 100)));
+        scrieOctal(antet + 100, 8, quint64(i.mod));
+        scrieOctal(antet + 108, 8, 0);
+        scrieOctal(antet + 116, 8, 0);
+        scrieOctal(antet + 124, 12, quint64(i.continut.size()));
+        scrieOctal(antet + 136, 12, 1700000000);
+        antet[156] = i.tip;
+        std::memcpy(antet + 157, i.legatura.constData(), size_t(std::min<qsizetype>(i.legatura.size(), 100)));
+        std::memcpy(antet + 257, "ustar", 6);
+        std::memcpy(antet + 263, "00", 2);
+        std::memset(antet + 148, ' ', 8);
+        quint64 suma = 0;
+        for (const char c : antet)
+            suma += quint8(c);
+        scrieOctal(antet + 148, 7, suma);
+        antet[155] = ' ';
+        rezultat.append(antet, 512);
+        rezultat.append(i.continut);
+        rezultat.append(QByteArray((512 - i.continut.size() % 512) % 512, '\0'));
+    }
+    rezultat.append(QByteArray(1024, '\0'));
+    return rezultat;
+}
+
+QByteArray gzip(const QByteArray &date)
+{
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    QByteArray iesire(int(deflateBound(&z, uLong(date.size()))), '\0');
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(date.constData()));
+    z.avail_in = uInt(date.size());
+    z.next_out = reinterpret_cast<Bytef *>(iesire.data());
+    z.avail_out = uInt(iesire.size());
+    deflate(&z, Z_FINISH);
+    iesire.resize(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return iesire;
+}
+
+struct Chei
+{
+    QByteArray publica;
+    QByteArray secreta;
+
+    static Chei noi()
+    {
+        Chei c;
+        c.publica.resize(crypto_sign_PUBLICKEYBYTES);
+        c.secreta.resize(crypto_sign_SECRETKEYBYTES);
+        crypto_sign_keypair(reinterpret_cast<unsigned char *>(c.publica.data()),
+                            reinterpret_cast<unsigned char *>(c.secreta.data()));
+        return c;
+    }
+
+    QByteArray semneaza(const QString &versiune, const QByteArray &arhiva) const
+    {
+        const QByteArray mesaj = Semnatura::mesaj(versiune, arhiva);
+        QByteArray semnatura(crypto_sign_BYTES, '\0');
+        crypto_sign_detached(reinterpret_cast<unsigned char *>(semnatura.data()), nullptr,
+                             reinterpret_cast<const unsigned char *>(mesaj.constData()), mesaj.size(),
+                             reinterpret_cast<const unsigned char *>(secreta.constData()));
+        return semnatura;
+    }
+};
+
+const QByteArray programNou = "#!/bin/sh\necho 'Corvalina Dezido 2.0.0'\n";
+
+QList<IntrareTar> continutNou()
+{
+    return {
+        {"./", {}, '5', 0755, {}},
+        {"./corvalina-social", programNou, '0', 0755, {}},
+        {"./resurse/", {}, '5', 0755, {}},
+        {"./resurse/noutati.txt", QStringLiteral("Publicare pe 🇷🇴 Telegram 👩‍👩‍👧").toUtf8(), '0', 0644, {}},
+    };
+}
+
+// ------------------------------------------------------------------ a driver that answers by itself
+
+class SoferDeProba : public InterfataSoferActualizare
+{
+public:
+    QStringList jurnal;
+    quint64 octeti = 0;
+    bool terminat = false;
+    std::optional<AlegereActualizare> laGasita = AlegereActualizare::instaleaza;
+    std::optional<AlegereActualizare> laGata = AlegereActualizare::instaleaza;
+    bool confirma = true;
+    bool anuleazaDescarcarea = false;
+    std::function<void(AlegereActualizare)> alegereGasita;
+
+    // The user answers a moment later, never inside the request.
+    static void maiTarziu(std::function<void()> f) { QTimer::singleShot(0, qApp, std::move(f)); }
+
+    void cerePermisiune(std::function<void(bool, bool)> raspuns) override
+    {
+        jurnal << QStringLiteral("permisiune");
+        raspuns(true, false);
+    }
+    void verificareLaCerereIncepe(std::function<void()>) override { jurnal << QStringLiteral("cauta"); }
+    void actualizareGasita(const ActualizareOferita &a, StadiuActualizare stadiu,
+                           std::function<void(AlegereActualizare)> raspuns) override
+    {
+        jurnal << QStringLiteral("gasita %1%2%3")
+                      .arg(a.versiune, stadiu == StadiuActualizare::nedescarcata ? QString() : QStringLiteral(" descarcata"),
+                           a.importanta ? QStringLiteral(" importanta") : QString());
+        alegereGasita = raspuns;
+        if (laGasita)
+            maiTarziu([raspuns, alegere = *laGasita] { raspuns(alegere); });
+    }
+    void noutatiDescarcate(const QByteArray &) override { jurnal << QStringLiteral("noutati"); }
+    void noutatiNedescarcate(const QString &) override { jurnal << QStringLiteral("noutati"); }
+    void nicioActualizare(const QString &, std::function<void()> confirmare) override
+    {
+        jurnal << QStringLiteral("laZi");
+        if (confirma)
+            maiTarziu(confirmare);
+    }
+    void eroareActualizator(const QString &eroare, std::function<void()> confirmare) override
+    {
+        jurnal << QStringLiteral("eroare ") + eroare;
+        if (confirma)
+            maiTarziu(confirmare);
+    }
+    void descarcareIncepe(std::function<void()> anulare) override
+    {
+        jurnal << QStringLiteral("incepe");
+        if (anuleazaDescarcarea)
+            maiTarziu(anulare);
+    }
+    void lungimeAsteptata(quint64 lungime) override { jurnal << QStringLiteral("lungime %1").arg(lungime); }
+    void datePrimite(quint64 lungime) override { octeti += lungime; }
+    void despachetareIncepe() override { jurnal << QStringLiteral("despachetare"); }
+    void despachetareProgres(double) override {}
+    void gataDeInstalare(std::function<void(AlegereActualizare)> raspuns) override
+    {
+        jurnal << QStringLiteral("gata");
+        if (laGata)
+            maiTarziu([raspuns, alegere = *laGata] { raspuns(alegere); });
+    }
+    void seInstaleaza(bool, std::function<void()>) override { jurnal << QStringLiteral("instaleaza"); }
+    void instalatSiRelansat(bool, std::function<void()> confirmare) override
+    {
+        jurnal << QStringLiteral("relansat");
+        confirmare();
+    }
+    void aduInAtentie() override { jurnal << QStringLiteral("atentie"); }
+    void inchideDialogul() override
+    {
+        jurnal << QStringLiteral("inchide");
+        terminat = true;
+    }
+};
+
+QString citesteText(const QString &cale)
+{
+    QFile f(cale);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QStringList resturiTemporare()
+{
+    return QDir(Temporar::folder()).entryList({QStringLiteral("actualizare-*")}, QDir::Files | QDir::Hidden);
+}
+
+} // namespace
+
+// The updater against a loopback feed: what it asks, what it installs and what it refuses.
+class TestActualizator : public QObject
+{
+    Q_OBJECT
+
+private:
+    // One installation of version 1.4.2 in a folder of its own, a feed and an archive of 2.0.0.
+    struct Scena
+    {
+        QTemporaryDir radacina;
+        QString instalare;
+        ServerDeTest server;
+        Chei chei = Chei::noi();
+        SoferDeProba sofer;
+        QStringList relansate;
+        int iesiri = 0;
+        QByteArray arhiva;
+        QJsonObject flux;
+        std::unique_ptr<Actualizator> actualizator;
+
+        Scena()
+        {
+            instalare = radacina.filePath(QStringLiteral("Corvalina Dezido"));
+            QDir().mkpath(instalare);
+            QFile program(instalare + QStringLiteral("/corvalina-social"));
+            program.open(QIODevice::WriteOnly);
+            program.write("#!/bin/sh\necho 'Corvalina Dezido 1.4.2'\n");
+            program.close();
+            program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            arhiva = gzip(tar(continutNou()));
+            flux = QJsonObject{
+                {"versiune", "2.0.0"},
+                {"descriere", "<ul><li>Publicare pe 🇷🇴 Telegram</li></ul>"},
+                {"arhiva", "corvalina-2.0.0.tar.gz"},
+                {"lungime", double(arhiva.size())},
+                {"semnatura", QString::fromLatin1(chei.semneaza("2.0.0", arhiva).toBase64())},
+            };
+        }
+
+        void serveste(const QByteArray &corpArhiva = {})
+        {
+            server.raspundeJson(QStringLiteral("/actualizari/linux.json"), 200, flux);
+            server.raspunde(QStringLiteral("/actualizari/corvalina-2.0.0.tar.gz"),
+                            ServerDeTest::Raspuns{200, corpArhiva.isNull() ? arhiva : corpArhiva,
+                                                  {{"Content-Type", "application/gzip"}}, 0});
+        }
+
+        Actualizator::Configurare configurare()
+        {
+            Actualizator::Configurare c;
+            QUrl adresa = server.adresa();
+            adresa.setPath(QStringLiteral("/actualizari/linux.json"));
+            c.adresaFlux = adresa;
+            c.cheiePublica = chei.publica;
+            c.versiuneCurenta = QStringLiteral("1.4.2");
+            c.folderInstalare = instalare;
+            c.executabil = instalare + QStringLiteral("/corvalina-social");
+            c.relanseaza = [this](const QString &p) {
+                relansate << p;
+                return true;
+            };
+            c.iesire = [this] { ++iesiri; };
+            return c;
+        }
+
+        Actualizator &porneste()
+        {
+            actualizator = std::make_unique<Actualizator>(sofer, configurare());
+            return *actualizator;
+        }
+
+        QStringList caiCerute() const
+        {
+            QStringList cai;
+            for (const ServerDeTest::Cerere &c : server.cereri())
+                cai << QString::fromLatin1(c.metoda) + QLatin1Char(' ') + c.cale;
+            return cai;
+        }
+
+        // The requests of the driver without the step-by-step progress.
+        QStringList pasi() const
+        {
+            QStringList p = sofer.jurnal;
+            p.removeIf([](const QString &s) { return s.startsWith(QLatin1String("lungime")); });
+            return p;
+        }
+
+        bool instalareaNeatinsa() const
+        {
+            return citesteText(instalare + QStringLiteral("/corvalina-social")).contains(QLatin1String("1.4.2"))
+                   && !QFileInfo::exists(instalare + QStringLiteral(".actualizare"))
+                   && !QFileInfo::exists(instalare + QStringLiteral(".anterioara")) && relansate.isEmpty();
+        }
+    };
+
+private slots:
+    void initTestCase() { QVERIFY(sodium_init() >= 0); }
+
+    void init()
+    {
+        Setari::instanta().sterge(QStringLiteral("versiuneSarita"));
+    }
+
+    void versiunileSeComparaPeGrupe_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("rezultat"); // 9: not comparable
+        QTest::newRow("1.10 după 1.9") << "1.10" << "1.9" << 1;
+        QTest::newRow("grupe lipsă sunt 0") << "2.1" << "2.1.0" << 0;
+        QTest::newRow("mai veche") << "2.0.9" << "2.1" << -1;
+        QTest::newRow("sufix") << "2.1-beta" << "2.0" << 9;
+        QTest::newRow("goală") << "" << "2.0" << 9;
+        QTest::newRow("punct la capăt") << "2." << "2.0" << 9;
+    }
+    void versiunileSeComparaPeGrupe()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, rezultat);
+        QCOMPARE(Versiune::compara(a, b).value_or(9), rezultat);
+    }
+
+    void semnataSeInstaleazaSiRelanseaza()
+    {
+        Scena s;
+        s.serveste();
+        QDir().mkpath(s.instalare + QStringLiteral(".actualizare"));
+        Actualizator &a = s.porneste();
+        a.porneste();
+        QVERIFY2(!QFileInfo::exists(s.instalare + QStringLiteral(".actualizare")), "resturile de data trecută rămân");
+
+        a.verificaLaCerere();
+        QTRY_VERIFY_WITH_TIMEOUT(s.sofer.terminat, 20000);
+
+        QCOMPARE(s.pasi(), (QStringList{"permisiune", "cauta", "gasita 2.0.0", "incepe", "despachetare", "gata",
+                                        "instaleaza", "relansat", "inchide"}));
+        QVERIFY(s.sofer.jurnal.contains(QStringLiteral("lungime %1").arg(s.arhiva.size())));
+        QCOMPARE(s.sofer.octeti, quint64(s.arhiva.size()));
+        QCOMPARE(s.caiCerute(),
+                 (QStringList{"GET /actualizari/linux.json", "GET /actualizari/corvalina-2.0.0.tar.gz"}));
+        QCOMPARE(s.relansate, QStringList{s.instalare + QStringLiteral("/corvalina-social")});
+        QCOMPARE(s.iesiri, 1);
+        QCOMPARE(citesteText(s.instalare + QStringLiteral("/corvalina-social")), QString::fromUtf8(programNou));
+        QVERIFY(QFileInfo(s.instalare + QStringLiteral("/corvalina-social")).isExecutable());
+        QCOMPARE(citesteText(s.instalare + QStringLiteral("/resurse/noutati.txt")),
+                 QStringLiteral("Publicare pe 🇷🇴 Telegram 👩‍👩‍👧"));
+        // The old installation stays beside the new one until the new program has started.
+        QVERIFY(citesteText(s.instalare + QStringLiteral(".anterioara/corvalina-social")).contains(QLatin1String("1.4.2")));
+        QVERIFY(!QFileInfo::exists(s.instalare + QStringLiteral(".actualizare")));
+        QCOMPARE(resturiTemporare(), QStringList());
+
+        // The new program's updater removes it.
+        Actualizator urmator(s.sofer, s.configurare());
+        urmator.porneste();
+        QVERIFY(!QFileInfo::exists(s.instalare + QStringLiteral(".anterioara")));
+    }
+
+    void pornireEsuataLasaVersiuneaDeAcum()
+    {
+        Scena s;
+        s.serveste();
+        Actualizator::Configurare c = s.configurare();
+        c.relanseaza = [](const QString &) { return false; };
+        Actualizator a(s.sofer, c);
+        a.verificaLaCerere();
+        QTRY_VERIFY_WITH_TIMEOUT(s.sofer.terminat, 20000);
+        QVERIFY(s.sofer.jurnal.contains(
+            QStringLiteral("eroare Versiunea nouă nu a putut porni. A rămas instalată versiunea de acum.")));
+        QCOMPARE(s.iesiri, 0);
+        QVERIFY(s.instalareaNeatinsa());
+    }
+
+    void arhivaRefuzataNuInstaleazaNimic_data()
+    {
+        QTest::addColumn<QString>("caz");
+        QTest::addColumn<QString>("eroare");
+        const QString invalida = QStringLiteral("Arhiva actualizării nu este validă. Actualizarea nu a fost instalată.");
+        const QString semnatura = QStringLiteral("Semnătura actualizării nu este validă. Actualizarea nu a fost instalată.");
+        const QString marime = QStringLiteral("Actualizarea descărcată nu are mărimea anunțată. Nu a fost instalată.");
+        QTest::newRow("un octet schimbat") << "octet" << semnatura;
+        QTest::newRow("semnată cu altă cheie") << "cheie" << semnatura;
+        QTest::newRow("versiunea din listă nu e cea semnată") << "versiune" << semnatura;
+        QTest::newRow("descărcare scurtă") << "scurta" << marime;
+        QTest::newRow("mai mult decât s-a anunțat") << "lunga" << marime;
+        QTest::newRow("intrare cu ..") << "urcare" << invalida;
+        QTest::newRow("legătură simbolică") << "legatura" << invalida;
+        QTest::newRow("legătură fixă") << "fixa" << invalida;
+        QTest::newRow("nume absolut") << "absolut" << invalida;
+        QTest::newRow("arhivă tăiată") << "taiata" << invalida;
+        QTest::newRow("fără program")
+            << "faraProgram" << QStringLiteral("Arhiva actualizării nu conține aplicația. Actualizarea nu a fost instalată.");
+    }
+    void arhivaRefuzataNuInstaleazaNimic()
+    {
+        QFETCH(QString, caz);
+        QFETCH(QString, eroare);
+        Scena s;
+        auto semneazaDinNou = [&s](const QByteArray &arhiva) {
+            s.arhiva = arhiva;
+            s.flux[QStringLiteral("lungime")] = double(arhiva.size());
+            s.flux[QStringLiteral("semnatura")] = QString::fromLatin1(s.chei.semneaza("2.0.0", arhiva).toBase64());
+        };
+        QList<IntrareTar> intrari = continutNou();
+        QByteArray servita;
+        if (caz == QLatin1String("octet")) {
+            servita = s.arhiva;
+            servita[servita.size() / 2] = char(servita[servita.size() / 2] ^ 0x01);
+        } else if (caz == QLatin1String("cheie")) {
+            s.flux[QStringLiteral("semnatura")] = QString::fromLatin1(Chei::noi().semneaza("2.0.0", s.arhiva).toBase64());
+        } else if (caz == QLatin1String("versiune")) {
+            s.flux[QStringLiteral("semnatura")] = QString::fromLatin1(s.chei.semneaza("1.9.0", s.arhiva).toBase64());
+        } else if (caz == QLatin1String("scurta")) {
+            servita = s.arhiva.left(s.arhiva.size() - 100);
+        } else if (caz == QLatin1String("lunga")) {
+            servita = s.arhiva + QByteArray(4096, 'x');
+        } else if (caz == QLatin1String("urcare")) {
+            intrari << IntrareTar{"./resurse/../../afara.txt", "ieșit", '0', 0644, {}};
+            semneazaDinNou(gzip(tar(intrari)));
+        } else if (caz == QLatin1String("legatura")) {
+            intrari << IntrareTar{"./acasa", {}, '2', 0777, "/root"};
+            semneazaDinNou(gzip(tar(intrari)));
+        } else if (caz == QLatin1String("fixa")) {
+            intrari << IntrareTar{"./parole", {}, '1', 0644, "/etc/passwd"};
+            semneazaDinNou(gzip(tar(intrari)));
+        } else if (caz == QLatin1String("absolut")) {
+            intrari << IntrareTar{"/tmp/afara.txt", "ieșit", '0', 0644, {}};
+            semneazaDinNou(tar(intrari));
+        } else if (caz == QLatin1String("taiata")) {
+            semneazaDinNou(tar(intrari).left(1024));
+        } else if (caz == QLatin1String("faraProgram")) {
+            intrari.removeAt(1);
+            semneazaDinNou(gzip(tar(intrari)));
+        }
+        s.serveste(servita);
+        Actualizator &a = s.porneste();
+        a.verificaLaCerere();
+        QTRY_VERIFY_WITH_TIMEOUT(s.sofer.terminat, 20000);
+
+        QCOMPARE(s.sofer.jurnal.filter(QStringLiteral("eroare")), QStringList{QStringLiteral("eroare ") + eroare});
+        QVERIFY(!s.sofer.jurnal.contains(QStringLiteral("gata")));
+        QVERIFY(s.instalareaNeatinsa());
+        QVERIFY(!QFileInfo::exists(s.radacina.filePath(QStringLiteral("afara.txt"))));
+        QCOMPARE(resturiTemporare(), QStringList());
+        QCOMPARE(a.faza(), Actualizator::Faza::inactiv);
+    }
+
+    void fluxulNuCoboaraVersiunea_data()
+    {
+        QTest::addColumn<QString>("versiune");
+        QTest::addColumn<bool>("oferita");
+        QTest::newRow("aceeași") << "1.4.2" << false;
+        QTest::newRow("aceeași cu grupă în plus") << "1.4.2.0" << false;
+        QTest::newRow("mai veche") << "1.4.1" << false;
+        QTest::newRow("mai veche cu număr mare") << "1.3.99" << false;
+        QTest::newRow("mai nouă numeric, nu alfabetic") << "1.4.10" << true;
+    }
+    void fluxulNuCoboaraVersiunea()
+    {
+        QFETCH(QString, versiune);
+        QFETCH(bool, oferita);
+        Scena s;
+        s.flux[QStringLiteral("versiune")] = versiune;
+        s.serveste();
+        s.sofer.laGasita = AlegereActualizare::amana;
+        Actualizator &a = s.porneste();
+        a.verificaLaCerere();
+        QTRY_VERIFY_WITH_TIMEOUT(s.sofer.terminat, 20000);
+        QCOMPARE(s.pasi(), (QStringList{"cauta", oferita ? "gasita " + versiune : "laZi", "inchide"}));
+        QCOMPARE(s.caiCerute(), QStringList{"GET /actualizari/linux.json"});
+    }
+
+    void fluxulNuTrimiteAltundeva_data()
+    {
+        QTest::addColumn<QString>("arhiva");
+        QTest::newRow("alt server") << "https://descarcari.exemplu.ro/corvalina-2.0.0.tar.gz";
+        QTest::newRow("alt port") << "http://127.0.0.1:1/corvalina-2.0.0.tar.gz";
+        QTest::newRow("alt protocol") << "ftp://127.0.0.1/corvalina-2.0.0.tar.gz";
+    }
+    void fluxulNuTrimiteAltundeva()
+    {
+        QFETCH(QString, arhiva);
+        Scena s;
+        s.flux[QStringLiteral("arhiva")] = arhiva;
+        s.serveste();
+        Actualizator &a = s.porneste();
+        a.verificaLaCerere();
+        QTRY_VERIFY_WITH_TIMEOUT(s.sofer.terminat, 20000);
+        QCOMPARE(s.pasi(), (QStringList{"cauta",
+                                        "eroare Lista versiunilor trimite la o arhivă de pe alt server. Actualizarea a fost oprită.",
+                                        "inchide"}));
+        QCOMPARE(s.caiCerute(), QStringList{"GET /actualizari/linux.json"});
+    }
+
+    void fluxStricat_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("corp");
+        QTest::newRow("404") << 404 << QByteArray("{}");
+        QTest::newRow("nu e JSON") << 200 << QByteArray("<html>");
+        QTest::newRow("fără semnătură") << 200 << QByteArray(R"({"versiune":"2.0","arhiva":"a.tgz","lungime":10})");
+        QTest::newRow("prea mare") << 200 << QByteArray(70 * 1024, ' ');
+    }
+    void fluxStricat()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, corp);
+        Scena s;
+        s.server.raspunde(QStringLiteral("/actualizari/linux.json"), status, corp);
+        Actualizator &a = s.porneste();
+        a.verificaLaCerere();
+        QTRY_VERIFY_WITH_TIMEOUT(s.sofer.terminat, 20000);
+        QCOMPARE(s.pasi(), (QStringList{"cauta", "eroare Lista versiunilor nu s-a putut citi. Încearcă din nou mai târziu.",
+                                        "inchide"}));
+    }
+
+    void oVerificareInTimpulDialoguluiIlAduceInapoi()
+    {
+        Scena s;
+        s.serveste();
+        s.sofer.laGasita.reset(); // the window was closed without an answer
+        Actualizator &a = s.porneste();
+        a.verificaLaCerere();
+        QTRY_COMPARE_WITH_TIMEOUT(a.faza(), Actualizator::Faza::asteaptaAlegere, 20000);
+        a.verificaLaCerere();
+        a.verificaAutomat();
+        QCOMPARE(s.pasi(), (QStringList{"cauta", "gasita 2.0.0", "atentie", "atentie"}));
+        QCOMPARE(s.caiCerute(), QStringList{"GET /actualizari/linux.json"});
+
+        // The answer that comes at last still counts, once.
+        s.sofer.alegereGasita(AlegereActualizare::amana);
+        s.sofer.alegereGasita(AlegereActualizare::instaleaza);
+        QCOMPARE(a.faza(), Actualizator::Faza::inactiv);
+        QCOMPARE(s.caiCerute(), QStringList{"GET /actualizari/linux.json"});
+    }
+
+    void descarcareaAnulataNuLasaNimic()
+    {
+        Scena s;
+        s.serveste();
+        s.server.raspunde(QStringLiteral("/actualizari/corvalina-2.0.0.tar.gz"),
+                          ServerDeTest::Raspuns{200, s.arhiva, {}, 1500});
+        s.sofer.anuleazaDescarcarea = true;
+        Actualizator &a = s.porneste();
+        a.verificaLaCerere();
+        QTRY_VERIFY_WITH_TIMEOUT(s.sofer.terminat, 20000);
+        QCOMPARE(s.pasi(), (QStringList{"cauta", "gasita 2.0.0", "incepe", "inchide"}));
+        QCOMPARE(a.faza(), Actualizator::Faza::inactiv);
+        QCOMPARE(resturiTemporare(), QStringList());
+        QVERIFY(s.instalareaNeatinsa());
+    }
+
+    void amanareaPastreazaActualizareaPregatita()
+    {
+        Scena s;
+        s.serveste();
+        s.sofer.laGata = AlegereActualizare::amana;
+        Actualizator &a = s.porneste();
+        a.verificaLaCerere();
+        QTRY_VERIFY_WITH_TIMEOUT(s.sofer.terminat, 20000);
+        QVERIFY(QFileInfo::exists(s.instalare + QStringLiteral(".actualizare/corvalina-social")));
+
+        // Offered again, it is ready at once: no second download.
+        s.sofer.jurnal.clear();
+        s.sofer.terminat = false;
+        a.verificaLaCerere();
+        QTRY_VERIFY_WITH_TIMEOUT(s.sofer.terminat, 20000);
+        QCOMPARE(s.pasi(), (QStringList{"cauta", "gasita 2.0.0 descarcata", "instaleaza", "relansat", "inchide"}));
+        QCOMPARE(s.caiCerute(), (QStringList{"GET /actualizari/linux.json", "GET /actualizari/corvalina-2.0.0.tar.gz",
+                                             "GET /actualizari/linux.json"}));
+        QCOMPARE(citesteText(s.instalare + QStringLiteral("/corvalina-social")), QString::fromUtf8(programNou));
+    }
+
+    void verificareaZilnicaTaceCandNuAreCeOferi()
+    {
+        Scena s;
+        s.serveste();
+        Setari::instanta().seteaza(QStringLiteral("versiuneSarita"), QStringLiteral("2.0.0"));
+        s.sofer.laGasita = AlegereActualizare::sari;
+        Actualizator &a = s.porneste();
+        a.verificaAutomat();
+        QTRY_COMPARE_WITH_TIMEOUT(s.server.cereri().size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(a.faza(), Actualizator::Faza::inactiv, 20000);
+        QCOMPARE(s.sofer.jurnal, QStringList());
+
+        // Asked for by the user, the skipped version is still offered.
+        a.verificaLaCerere();
+        QTRY_VERIFY_WITH_TIMEOUT(s.sofer.terminat, 20000);
+        QCOMPARE(s.pasi(), (QStringList{"cauta", "gasita 2.0.0", "inchide"}));
+
+        // A feed that cannot be read says nothing either.
+        s.sofer.jurnal.clear();
+        s.server.raspunde(QStringLiteral("/actualizari/linux.json"), 500, "{}");
+        a.verificaAutomat();
+        QTRY_COMPARE_WITH_TIMEOUT(s.server.cereri().size(), 3, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(a.faza(), Actualizator::Faza::inactiv, 20000);
+        QCOMPARE(s.sofer.jurnal, QStringList());
+    }
+
+    void instalareDinPachetNuDescarca()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root poate scrie oriunde");
+        Scena s;
+        s.serveste();
+        QFile::setPermissions(s.radacina.path(), QFile::ReadOwner | QFile::ExeOwner);
+        Actualizator &a = s.porneste();
+        a.verificaLaCerere();
+        QTRY_VERIFY_WITH_TIMEOUT(s.sofer.terminat, 20000);
+        QFile::setPermissions(s.radacina.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(s.sofer.jurnal.filter(QStringLiteral("eroare Aplicația a fost instalată din pachetele sistemului")).size() == 1);
+        QCOMPARE(s.caiCerute(), QStringList{"GET /actualizari/linux.json"});
+    }
+};
+
+CORVALINA_TEST_MAIN(TestActualizator)
+#include "tst_actualizator.moc"

@@ -1,0 +1,214 @@
+#include "capturi.h"
+#include "mediudetest.h"
+
+#include "actualizare/soferactualizare.h"
+#include "views/actualizare/fereastraactualizare.h"
+#include "views/actualizare/vedereactualizare.h"
+
+#include <QPointer>
+#include <QPushButton>
+
+Q_DECLARE_METATYPE(StareActualizare::Pas)
+
+namespace {
+
+using Pas = StareActualizare::Pas;
+
+// Every answer the window gives, in order.
+struct RaspunsuriFereastra
+{
+    QStringList date;
+
+    void leaga(StareActualizare &stare)
+    {
+        stare.setLaAlegere([this](AlegereActualizare a) { date << QStringLiteral("alege %1").arg(int(a)); });
+        stare.setLaAnulare([this] { date << QStringLiteral("anuleaza"); });
+        stare.setLaConfirmare([this] { date << QStringLiteral("confirma"); });
+    }
+};
+
+QStringList eticheteFereastra(const VedereActualizare *vedere)
+{
+    QStringList e;
+    for (const QPushButton *b : vedere->butoane())
+        e << b->text();
+    return e;
+}
+
+FereastraActualizare *fereastraActualizariiVizibila()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<FereastraActualizare *>(w); f && f->isVisible())
+            return f;
+    return nullptr;
+}
+
+} // namespace
+
+// The update window as a person sees and drives it from the keyboard and the mouse.
+class TestFereastraActualizare : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QCoreApplication::setApplicationVersion(QStringLiteral("2.1.1")); }
+
+    void tasteleRaspund_data()
+    {
+        QTest::addColumn<Pas>("pas");
+        QTest::addColumn<int>("tasta");
+        QTest::addColumn<QStringList>("raspunsuri");
+        const Pas gasita = Pas::gasita("2.1.2", "2.1.1", {"Emoji 👍🏽 în comentarii"}, false, false);
+        QTest::newRow("găsită, Escape: mai târziu") << gasita << int(Qt::Key_Escape) << QStringList{"alege 2"};
+        QTest::newRow("găsită, Return: instalează") << gasita << int(Qt::Key_Return) << QStringList{"alege 1"};
+        QTest::newRow("găsită, Enter de pe tastatura numerică") << gasita << int(Qt::Key_Enter) << QStringList{"alege 1"};
+        QTest::newRow("gata, Escape") << Pas::gataDeInstalat() << int(Qt::Key_Escape) << QStringList{"alege 2"};
+        QTest::newRow("gata, Return") << Pas::gataDeInstalat() << int(Qt::Key_Return) << QStringList{"alege 1"};
+        QTest::newRow("caută, Escape: anulează") << Pas::cauta() << int(Qt::Key_Escape) << QStringList{"anuleaza"};
+        QTest::newRow("descarcă, Escape: anulează") << Pas::descarca(1, 2) << int(Qt::Key_Escape) << QStringList{"anuleaza"};
+        QTest::newRow("caută, Return: nimic") << Pas::cauta() << int(Qt::Key_Return) << QStringList();
+        QTest::newRow("la zi, Return: bine") << Pas::laZi("2.1.1") << int(Qt::Key_Return) << QStringList{"confirma"};
+        QTest::newRow("eroare, Return: bine") << Pas::eroare("Nu.") << int(Qt::Key_Return) << QStringList{"confirma"};
+        QTest::newRow("la zi, Escape: nimic") << Pas::laZi("2.1.1") << int(Qt::Key_Escape) << QStringList();
+        QTest::newRow("pregătește: fără butoane") << Pas::pregateste(0.3) << int(Qt::Key_Return) << QStringList();
+    }
+    void tasteleRaspund()
+    {
+        QFETCH(Pas, pas);
+        QFETCH(int, tasta);
+        QFETCH(QStringList, raspunsuri);
+        StareActualizare stare;
+        RaspunsuriFereastra r;
+        r.leaga(stare);
+        stare.schimbaPas(pas);
+        FereastraActualizare fereastra(stare);
+        fereastra.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fereastra));
+        QTest::keyClick(&fereastra, Qt::Key(tasta));
+        QCOMPARE(r.date, raspunsuri);
+        // Focus on one of the buttons: the key still answers the same way.
+        r.date.clear();
+        const QList<QPushButton *> butoane = fereastra.vedere()->butoane();
+        if (!butoane.isEmpty()) {
+            QTest::keyClick(butoane.first(), Qt::Key(tasta));
+            QCOMPARE(r.date, raspunsuri);
+        }
+    }
+
+    void butoaneleSiMijloculUrmeazaPasul()
+    {
+        StareActualizare stare;
+        FereastraActualizare fereastra(stare);
+        VedereActualizare *v = fereastra.vedere();
+        fereastra.show();
+
+        stare.schimbaPas(Pas::gasita("2.1.2", "2.1.1", {}, false, false));
+        QCOMPARE(v->titlu(), QStringLiteral("Versiunea 2.1.2 e gata"));
+        QCOMPARE(eticheteFereastra(v), (QStringList{"Sari peste versiunea asta", "Mai târziu", "Instalează"}));
+        QVERIFY(v->butoane().last()->property("etichetaAccent").toBool());
+        QVERIFY(!v->butoane().first()->property("etichetaAccent").toBool());
+        // No bullets: no box, the head is followed by the buttons.
+        QVERIFY(!v->casetaNoutati());
+        QVERIFY(!v->bara());
+        QTRY_COMPARE(fereastra.height(), v->height());
+        const int faraNoutati = v->height();
+
+        stare.schimbaPas(Pas::gasita("2.1.2", "2.1.1", {"Publicare pe 🇷🇴 Telegram", "Familii 👩‍👩‍👧 în texte"}, true, false));
+        QCOMPARE(v->titlu(), QStringLiteral("Actualizare importantă: 2.1.2"));
+        QCOMPARE(eticheteFereastra(v), (QStringList{"Mai târziu", "Instalează"}));
+        QVERIFY(v->casetaNoutati());
+        QCOMPARE(v->noutati(), (QStringList{"Publicare pe 🇷🇴 Telegram", "Familii 👩‍👩‍👧 în texte"}));
+        QVERIFY(v->height() > faraNoutati);
+        QTRY_COMPARE(fereastra.height(), v->height());
+        QCOMPARE(fereastra.width(), 600);
+
+        stare.schimbaPas(Pas::descarca(4300000, 8800000));
+        QVERIFY(!v->casetaNoutati());
+        QVERIFY(v->bara());
+        QVERIFY(qAbs(*v->bara()->fractie() - 0.4886) < 0.001);
+        QCOMPARE(v->legenda(), QStringLiteral("4,3 MB din 8,8 MB"));
+        QVERIFY(!v->bara()->aluneca());
+
+        stare.schimbaPas(Pas::descarca(0, 0));
+        QCOMPARE(v->legenda(), QStringLiteral("Se pornește descărcarea…"));
+        QVERIFY(!v->bara()->fractie());
+        QVERIFY(v->bara()->aluneca());
+
+        stare.schimbaPas(Pas::laZi("2.1.1"));
+        QVERIFY(!v->bara());
+        QCOMPARE(eticheteFereastra(v), QStringList{"Bine"});
+    }
+
+    void butonFaraInchidereNuFaceNimic()
+    {
+        StareActualizare stare;
+        stare.schimbaPas(Pas::gasita("2.1.2", "2.1.1", {}, false, false));
+        FereastraActualizare fereastra(stare);
+        fereastra.show();
+        for (QPushButton *b : fereastra.vedere()->butoane())
+            QTest::mouseClick(b, Qt::LeftButton);
+        QVERIFY(fereastra.isVisible());
+        QCOMPARE(stare.pas(), Pas::gasita("2.1.2", "2.1.1", {}, false, false));
+    }
+
+    void inchisaDinBaraDeTitluRevineAceeasi()
+    {
+        FereastraActualizare::instaleaza();
+        SoferActualizare &comun = SoferActualizare::comun();
+        int anulari = 0;
+        comun.verificareLaCerereIncepe([&] { ++anulari; });
+        FereastraActualizare *fereastra = fereastraActualizariiVizibila();
+        QVERIFY(fereastra);
+        QVERIFY(fereastra->close());
+        QVERIFY(!fereastra->isVisible());
+        QCOMPARE(anulari, 0);
+        QVERIFY(comun.areFereastra());
+
+        comun.descarcareIncepe([] {});
+        comun.lungimeAsteptata(1000);
+        QVERIFY(!fereastra->isVisible());
+        comun.aduInAtentie();
+        QVERIFY(fereastra->isVisible());
+        QCOMPARE(fereastraActualizariiVizibila(), fereastra);
+        QCOMPARE(fereastra->vedere()->titlu(), QStringLiteral("Se descarcă actualizarea"));
+
+        QPointer<QWidget> paza(fereastra);
+        comun.inchideDialogul();
+        QVERIFY(!fereastra->isVisible());
+        QTRY_VERIFY(!paza);
+    }
+
+    void previzualizareaPeFiecarePas_data()
+    {
+        QTest::addColumn<QString>("cuvant");
+        for (const char *c : {"cauta", "gasita", "importanta", "descarca", "pregateste", "gata", "instaleaza", "lazi", "eroare"})
+            QTest::newRow(c) << QString::fromLatin1(c);
+    }
+    void previzualizareaPeFiecarePas()
+    {
+        QFETCH(QString, cuvant);
+        FereastraActualizare::instaleaza();
+        previzualizeazaActualizarea(cuvant);
+        FereastraActualizare *fereastra = fereastraActualizariiVizibila();
+        QVERIFY(fereastra);
+        QVERIFY(QTest::qWaitForWindowExposed(fereastra));
+        QCOMPARE(fereastra->width(), 600);
+        const QImage imagine = Capturi::fa(fereastra, QStringLiteral("actualizare-") + cuvant);
+        // Dark: the top left corner is the window's background.
+        QCOMPARE(imagine.pixelColor(2, 2).rgb(), QColor(26, 25, 23).rgb());
+
+        // Any button closes the preview.
+        QPointer<QWidget> paza(fereastra);
+        const QList<QPushButton *> butoane = fereastra->vedere()->butoane();
+        if (!butoane.isEmpty()) {
+            QTest::mouseClick(butoane.last(), Qt::LeftButton);
+            QTRY_VERIFY(!paza);
+        } else {
+            previzualizeazaActualizarea(QStringLiteral("nimic"));
+            QTRY_VERIFY(!paza);
+        }
+    }
+};
+
+CORVALINA_TEST_MAIN(TestFereastraActualizare)
+#include "tst_fereastraactualizare.moc"
