@@ -7,10 +7,11 @@
 
 namespace {
 
-// The demo bakery whose December campaign the comments and messages pages show.
-const QString numeCofetarieDemo = QStringLiteral("Cofetăria Fulg de Zahăr");
-const QString numeScurtCofetarieDemo = QStringLiteral("Fulg de Zahăr");
-const QString utilizatorCofetarieDemo = QStringLiteral("@fulgdezahar.ro");
+// The demo business whose December campaign the comments and messages pages show: the same one
+// the demo statistics speak for.
+const QString numeCofetarieDemo = QString::fromUtf8(Demo::numeFirma);
+const QString numeScurtCofetarieDemo = QString::fromUtf8(Demo::numeScurtFirma);
+const QString utilizatorCofetarieDemo = QString::fromUtf8(Demo::utilizatorFirma);
 const QString campanieDemo = QStringLiteral("2026-12 Dulciuri de sărbători");
 
 QString fotoDemo(const QString &fisier)

@@ -34,4 +34,10 @@ void incarcaFirme(DepozitFirme &depozit, int numarExistent);
 // A folder name that stays one step below its parent: not empty, not "." or "..", no separator.
 bool esteNumeSimpluDeFolder(const QString &nume);
 
+// The demo data's business that the built-in statistics, comments and conversations speak for
+// (tests check these against the shipped "firme.json" and vault).
+inline constexpr char numeFirma[] = "Cafeneaua Boabe Bune";
+inline constexpr char numeScurtFirma[] = "Boabe Bune";
+inline constexpr char utilizatorFirma[] = "@boabebune";
+
 } // namespace Demo

@@ -78,7 +78,5 @@ QCoro::Task<StatisticiCont> aduceInstagram(QUuid firma, QDateTime inceput, QDate
 QList<StatisticiCont> conturiDemo(qint64 zile);
 // `zile` days ending today, oldest first, swinging around `baza` with a spike every fourth day.
 QList<ValoareZi> serieDemo(qint64 zile, double baza);
-inline constexpr char numeFirmaDemo[] = "Cafeneaua Boabe Bune";
-inline constexpr char utilizatorInstagramDemo[] = "@boabebune";
 
 } // namespace Statistici

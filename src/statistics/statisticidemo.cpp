@@ -1,6 +1,7 @@
 #include "statistics/statisticiconturi.h"
 
 #include "statistics/statistici.h"
+#include "server/demo.h"
 
 #include <cmath>
 
@@ -37,7 +38,7 @@ QList<ValoareZi> Statistici::serieDemo(qint64 zile, double baza)
 QList<StatisticiCont> Statistici::conturiDemo(qint64 zile)
 {
     const double factor = double(zile) / 30.0;
-    const QString nume = QString::fromUtf8(numeFirmaDemo);
+    const QString nume = QString::fromUtf8(Demo::numeFirma);
 
     StatisticiCont facebook;
     facebook.id = QStringLiteral("facebook/demo");
@@ -52,7 +53,7 @@ QList<StatisticiCont> Statistici::conturiDemo(qint64 zile)
     StatisticiCont instagram;
     instagram.id = QStringLiteral("instagram/demo");
     instagram.retea = QStringLiteral("instagram");
-    instagram.cont = QString::fromUtf8(utilizatorInstagramDemo);
+    instagram.cont = QString::fromUtf8(Demo::utilizatorFirma);
     instagram.urmaritori = 7365;
     instagram.etichetaUrmaritori = QStringLiteral("urmăritori");
     instagram.cifre = cifreDemo({{"Vizualizări", 61200}, {"Interacțiuni", 3410}, {"Conturi implicate", 1120}}, factor);
