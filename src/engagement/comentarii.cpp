@@ -1,5 +1,6 @@
 #include "engagement/comentarii.h"
 
+#include "engagement/instantaneufisier.h"
 #include "model/campanii.h"
 #include "model/retea.h"
 #include "platform/eroare.h"
@@ -35,31 +36,6 @@ QString caleComentarii(const QString &folder)
 QString caleRezolvate(const QString &folder)
 {
     return QDir(folder).filePath(QString::fromLatin1(Comentarii::numeFisierRezolvate));
-}
-
-std::optional<InstantaneuComentarii> citesteComentariiDinCale(const QString &cale)
-{
-    try {
-        const std::optional<QByteArray> date = Fisiere::citeste(cale);
-        if (!date)
-            return std::nullopt;
-        QJsonParseError eroare{};
-        const QJsonDocument doc = QJsonDocument::fromJson(*date, &eroare);
-        if (eroare.error != QJsonParseError::NoError)
-            return std::nullopt;
-        return InstantaneuComentarii::dinJSON(doc.object());
-    } catch (const Eroare &) {
-        return std::nullopt;
-    }
-}
-
-void scrieComentariiInCale(const QString &cale, const InstantaneuComentarii &instantaneu)
-{
-    try {
-        Json::scrie(cale, instantaneu.json());
-    } catch (const Eroare &) {
-        // The write is atomic: the previous file stands, and the next gathering tries again.
-    }
 }
 
 // One reader's outcome as its child task hands it back.
@@ -166,7 +142,7 @@ QDateTime inceputFereastraComentarii(const QDateTime &acum, double zile)
 
 std::optional<InstantaneuComentarii> Comentarii::citeste(const QString &folder)
 {
-    return citesteComentariiDinCale(caleComentarii(folder));
+    return InstantaneuFisier::citeste<InstantaneuComentarii>(caleComentarii(folder));
 }
 
 QSet<QString> Comentarii::citesteRezolvate(const QString &folder)
@@ -198,7 +174,7 @@ void Comentarii::salveaza(const InstantaneuComentarii &proaspat, const QString &
     // comments would be lost.
     auto blocare = Campanii::blocheaza(cale);
     InstantaneuComentarii imbinat = proaspat;
-    const InstantaneuComentarii stocat = citesteComentariiDinCale(cale).value_or(InstantaneuComentarii{});
+    const InstantaneuComentarii stocat = InstantaneuFisier::citeste<InstantaneuComentarii>(cale).value_or(InstantaneuComentarii{});
     if (!proaspat.erori.isEmpty()) {
         for (auto it = stocat.comentarii.begin(); it != stocat.comentarii.end(); ++it) {
             if (proaspat.erori.contains(it.value().retea) && !imbinat.comentarii.contains(it.key()))
@@ -212,14 +188,14 @@ void Comentarii::salveaza(const InstantaneuComentarii &proaspat, const QString &
         if (!pastrate.isEmpty())
             imbinat.ascunse = proaspat.ascunse.value_or(QList<ComentariiAscunse>{}) + pastrate;
     }
-    scrieComentariiInCale(cale, imbinat);
+    InstantaneuFisier::scrie(cale, imbinat);
 }
 
 void Comentarii::adaugaRaspunsul(const RaspunsComentariu &raspuns, const QString &cheieComentariu, const QString &folder)
 {
     const QString cale = caleComentarii(folder);
     auto blocare = Campanii::blocheaza(cale);
-    std::optional<InstantaneuComentarii> stocat = citesteComentariiDinCale(cale);
+    std::optional<InstantaneuComentarii> stocat = InstantaneuFisier::citeste<InstantaneuComentarii>(cale);
     if (!stocat)
         return;
     const auto gasit = stocat->comentarii.find(cheieComentariu);
@@ -227,7 +203,7 @@ void Comentarii::adaugaRaspunsul(const RaspunsComentariu &raspuns, const QString
         return;
     gasit->raspunsuri.append(raspuns);
     gasit->numarRaspunsuri += 1;
-    scrieComentariiInCale(cale, *stocat);
+    InstantaneuFisier::scrie(cale, *stocat);
 }
 
 void Comentarii::salveazaRezolvate(const QSet<QString> &chei, const QString &folder)

@@ -1,5 +1,6 @@
 #include "engagement/comentarii.h"
 
+#include "engagement/jsonretea.h"
 #include "platform/setari.h"
 #include "server/conturi.h"
 #include "server/conturimeta.h"
@@ -27,24 +28,6 @@ QString segmentFacebook(const QString &id)
     return QString::fromLatin1(QUrl::toPercentEncoding(id));
 }
 
-std::optional<QString> textFacebook(const QJsonObject &o, const char *cheie)
-{
-    const QJsonValue v = o.value(QLatin1String(cheie));
-    if (!v.isString())
-        return std::nullopt;
-    return v.toString();
-}
-
-QList<QJsonObject> obiecteFacebook(const QJsonValue &lista)
-{
-    QList<QJsonObject> rezultat;
-    for (const QJsonValue &v : lista.toArray()) {
-        if (v.isObject())
-            rezultat.append(v.toObject());
-    }
-    return rezultat;
-}
-
 std::optional<QJsonObject> deLaFacebook(const QJsonObject &o)
 {
     const QJsonValue de = o.value(u"from");
@@ -56,7 +39,7 @@ std::optional<QJsonObject> deLaFacebook(const QJsonObject &o)
 QString autorFacebook(const std::optional<QJsonObject> &de)
 {
     if (de) {
-        if (const auto nume = textFacebook(*de, "name"))
+        if (const auto nume = JsonRetea::text(*de, "name"))
             return *nume;
     }
     return QStringLiteral("Cineva");
@@ -66,15 +49,15 @@ QString autorFacebook(const std::optional<QJsonObject> &de)
 // site-relative link made whole.
 QJsonObject filmCaPostareFacebook(QJsonObject film, const QString &site)
 {
-    if (const auto descriere = textFacebook(film, "description"))
+    if (const auto descriere = JsonRetea::text(film, "description"))
         film.insert(QStringLiteral("message"), *descriere);
     else
         film.remove(QStringLiteral("message"));
-    if (const auto imagine = textFacebook(film, "picture"))
+    if (const auto imagine = JsonRetea::text(film, "picture"))
         film.insert(QStringLiteral("full_picture"), *imagine);
     else
         film.remove(QStringLiteral("full_picture"));
-    if (const auto link = textFacebook(film, "permalink_url"); link && link->startsWith(QLatin1Char('/')))
+    if (const auto link = JsonRetea::text(film, "permalink_url"); link && link->startsWith(QLatin1Char('/')))
         film.insert(QStringLiteral("permalink_url"), site + *link);
     return film;
 }
@@ -107,7 +90,7 @@ bool Comentarii::esteAlNostruFacebook(const std::optional<QJsonObject> &de, cons
 {
     if (!de)
         return false;
-    const std::optional<QString> id = textFacebook(*de, "id");
+    const std::optional<QString> id = JsonRetea::text(*de, "id");
     if (id && *id == idPagina)
         return true;
     if (id && idPagini.contains(*id))
@@ -118,7 +101,7 @@ bool Comentarii::esteAlNostruFacebook(const std::optional<QJsonObject> &de, cons
         return true;
     if (!numeUtilizator || numeUtilizator->isEmpty())
         return false;
-    const std::optional<QString> nume = textFacebook(*de, "name");
+    const std::optional<QString> nume = JsonRetea::text(*de, "name");
     return nume && *nume == *numeUtilizator;
 }
 
@@ -127,7 +110,7 @@ std::optional<RaspunsComentariu> Comentarii::raspunsFacebook(const QJsonObject &
                                                              const std::optional<QString> &idUtilizator,
                                                              const std::optional<QString> &numeUtilizator)
 {
-    const auto id = textFacebook(obiect, "id");
+    const auto id = JsonRetea::text(obiect, "id");
     const auto data = citesteData(obiect.value(u"created_time"));
     if (!id || !data)
         return std::nullopt;
@@ -135,7 +118,7 @@ std::optional<RaspunsComentariu> Comentarii::raspunsFacebook(const QJsonObject &
     RaspunsComentariu r;
     r.id = *id;
     r.autor = autorFacebook(de);
-    r.text = textFacebook(obiect, "message").value_or(QString());
+    r.text = JsonRetea::text(obiect, "message").value_or(QString());
     r.data = *data;
     r.alNostru = esteAlNostruFacebook(de, idPagina, idPagini, idUtilizator, numeUtilizator);
     return r;
@@ -167,18 +150,18 @@ QCoro::Task<QList<Comentariu>> Comentarii::aduceFacebook(QUuid idSeif, QDateTime
         const QString segmentPagina = segmentFacebook(pagina.id);
         const QJsonObject postari = co_await Statistici::aduceJSON(baza + segmentPagina + campuriPostariFacebook,
                                                                    pagina.cheie, QStringLiteral("facebook.postari"));
-        QList<QJsonObject> elemente = obiecteFacebook(postari.value(u"data"));
+        QList<QJsonObject> elemente = JsonRetea::obiecte(postari.value(u"data"));
         try {
             const QJsonObject filme = co_await Statistici::aduceJSON(baza + segmentPagina + campuriFilmeFacebook,
                                                                      pagina.cheie, QStringLiteral("facebook.filme"));
-            for (const QJsonObject &film : obiecteFacebook(filme.value(u"data")))
+            for (const QJsonObject &film : JsonRetea::obiecte(filme.value(u"data")))
                 elemente.append(filmCaPostareFacebook(film, site));
         } catch (const std::exception &) {
             // Films are a bonus: a page whose films cannot be read still has its posts.
         }
 
         for (const QJsonObject &postare : elemente) {
-            const auto idPostare = textFacebook(postare, "id");
+            const auto idPostare = JsonRetea::text(postare, "id");
             const auto creata = citesteData(postare.value(u"created_time"));
             if (!idPostare || !creata || *creata <= inceput)
                 continue;
@@ -189,13 +172,13 @@ QCoro::Task<QList<Comentariu>> Comentarii::aduceFacebook(QUuid idSeif, QDateTime
             const QJsonObject raspuns = co_await Statistici::aduceJSON(baza + segmentFacebook(*idPostare)
                                                                            + campuriComentariiFacebook,
                                                                        pagina.cheie, QStringLiteral("facebook.comentarii"));
-            for (const QJsonObject &obiect : obiecteFacebook(raspuns.value(u"data"))) {
-                const auto id = textFacebook(obiect, "id");
+            for (const QJsonObject &obiect : JsonRetea::obiecte(raspuns.value(u"data"))) {
+                const auto id = JsonRetea::text(obiect, "id");
                 const auto data = citesteData(obiect.value(u"created_time"));
                 if (!id || !data)
                     continue;
                 QList<RaspunsComentariu> raspunsuri;
-                for (const QJsonObject &r : obiecteFacebook(obiect.value(u"comments").toObject().value(u"data"))) {
+                for (const QJsonObject &r : JsonRetea::obiecte(obiect.value(u"comments").toObject().value(u"data"))) {
                     if (auto construit = raspunsFacebook(r, pagina.id, idPagini, idUtilizator, numeUtilizator))
                         raspunsuri.append(*construit);
                 }
@@ -208,13 +191,13 @@ QCoro::Task<QList<Comentariu>> Comentarii::aduceFacebook(QUuid idSeif, QDateTime
                 c.cont = pagina.id;
                 c.numeCont = pagina.nume;
                 c.autor = autorFacebook(de);
-                c.text = textFacebook(obiect, "message").value_or(QString());
+                c.text = JsonRetea::text(obiect, "message").value_or(QString());
                 c.data = *data;
-                c.link = textFacebook(obiect, "permalink_url");
+                c.link = JsonRetea::text(obiect, "permalink_url");
                 c.idPostare = *idPostare;
-                c.textPostare = scurteazaText(textFacebook(postare, "message"));
-                c.linkPostare = textFacebook(postare, "permalink_url");
-                c.imaginePostare = textFacebook(postare, "full_picture");
+                c.textPostare = scurteazaText(JsonRetea::text(postare, "message"));
+                c.linkPostare = JsonRetea::text(postare, "permalink_url");
+                c.imaginePostare = JsonRetea::text(postare, "full_picture");
                 c.numarRaspunsuri = Statistici::numarDinJSON(obiect.value(u"comment_count")).value_or(raspunsuri.size());
                 c.raspunsuri = std::move(raspunsuri);
                 c.alNostru = esteAlNostruFacebook(de, pagina.id, idPagini, idUtilizator, numeUtilizator);

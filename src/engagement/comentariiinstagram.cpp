@@ -1,5 +1,6 @@
 #include "engagement/comentarii.h"
 
+#include "engagement/jsonretea.h"
 #include "model/retea.h"
 #include "server/conturi.h"
 #include "server/conturiafisare.h"
@@ -19,27 +20,9 @@ QString bazaGraphInstagram()
     return baza + QStringLiteral("/v26.0");
 }
 
-std::optional<QString> textInstagram(const QJsonObject &o, const char *cheie)
-{
-    const QJsonValue v = o.value(QLatin1String(cheie));
-    if (!v.isString())
-        return std::nullopt;
-    return v.toString();
-}
-
-QList<QJsonObject> obiecteInstagram(const QJsonValue &lista)
-{
-    QList<QJsonObject> rezultat;
-    for (const QJsonValue &v : lista.toArray()) {
-        if (v.isObject())
-            rezultat.append(v.toObject());
-    }
-    return rezultat;
-}
-
 QString autorInstagram(const QJsonObject &o)
 {
-    if (const auto u = textInstagram(o, "username"))
+    if (const auto u = JsonRetea::text(o, "username"))
         return QStringLiteral("@") + *u;
     return QStringLiteral("Cineva");
 }
@@ -58,14 +41,14 @@ bool Comentarii::esteAlNostruInstagram(const QJsonObject &obiect, const std::opt
     if (idCont) {
         const QJsonValue de = obiect.value(u"from");
         if (de.isObject()) {
-            const auto id = textInstagram(de.toObject(), "id");
+            const auto id = JsonRetea::text(de.toObject(), "id");
             if (id && *id == *idCont)
                 return true;
         }
     }
     if (!eticheta)
         return false;
-    const auto utilizator = textInstagram(obiect, "username");
+    const auto utilizator = JsonRetea::text(obiect, "username");
     if (!utilizator)
         return false;
     return QStringLiteral("@") + *utilizator == *eticheta || *utilizator == *eticheta;
@@ -87,8 +70,8 @@ QCoro::Task<Comentarii::RezultatRetea> Comentarii::aduceInstagram(QUuid idSeif, 
                                                              QStringLiteral("instagram.media"));
     QList<Comentariu> comentarii;
     QList<ComentariiAscunse> ascunse;
-    for (const QJsonObject &m : obiecteInstagram(media.value(u"data"))) {
-        const auto idMedia = textInstagram(m, "id");
+    for (const QJsonObject &m : JsonRetea::obiecte(media.value(u"data"))) {
+        const auto idMedia = JsonRetea::text(m, "id");
         const auto publicata = citesteData(m.value(u"timestamp"));
         if (!idMedia || !publicata || *publicata <= inceput)
             continue;
@@ -101,24 +84,24 @@ QCoro::Task<Comentarii::RezultatRetea> Comentarii::aduceInstagram(QUuid idSeif, 
             token, QStringLiteral("instagram.comentarii"));
 
         const std::optional<QString> imagine =
-            textInstagram(m, "media_type") == QStringLiteral("VIDEO") ? textInstagram(m, "thumbnail_url")
-                                                                      : textInstagram(m, "media_url");
-        const std::optional<QString> link = textInstagram(m, "permalink");
-        const std::optional<QString> textPostare = scurteazaText(textInstagram(m, "caption"));
+            JsonRetea::text(m, "media_type") == QStringLiteral("VIDEO") ? JsonRetea::text(m, "thumbnail_url")
+                                                                      : JsonRetea::text(m, "media_url");
+        const std::optional<QString> link = JsonRetea::text(m, "permalink");
+        const std::optional<QString> textPostare = scurteazaText(JsonRetea::text(m, "caption"));
 
         qint64 citite = 0;
-        for (const QJsonObject &o : obiecteInstagram(raspuns.value(u"data"))) {
-            const auto id = textInstagram(o, "id");
+        for (const QJsonObject &o : JsonRetea::obiecte(raspuns.value(u"data"))) {
+            const auto id = JsonRetea::text(o, "id");
             const auto data = citesteData(o.value(u"timestamp"));
             if (!id || !data)
                 continue;
             QList<RaspunsComentariu> raspunsuri;
-            for (const QJsonObject &r : obiecteInstagram(o.value(u"replies").toObject().value(u"data"))) {
-                const auto idR = textInstagram(r, "id");
+            for (const QJsonObject &r : JsonRetea::obiecte(o.value(u"replies").toObject().value(u"data"))) {
+                const auto idR = JsonRetea::text(r, "id");
                 const auto dataR = citesteData(r.value(u"timestamp"));
                 if (!idR || !dataR)
                     continue;
-                raspunsuri.append(RaspunsComentariu{*idR, autorInstagram(r), textInstagram(r, "text").value_or(QString()), *dataR,
+                raspunsuri.append(RaspunsComentariu{*idR, autorInstagram(r), JsonRetea::text(r, "text").value_or(QString()), *dataR,
                                    esteAlNostruInstagram(r, idCont, eticheta)});
             }
             std::stable_sort(raspunsuri.begin(), raspunsuri.end(),
@@ -129,7 +112,7 @@ QCoro::Task<Comentarii::RezultatRetea> Comentarii::aduceInstagram(QUuid idSeif, 
             c.cont = idCont.value_or(QStringLiteral("instagram"));
             c.numeCont = eticheta;
             c.autor = autorInstagram(o);
-            c.text = textInstagram(o, "text").value_or(QString());
+            c.text = JsonRetea::text(o, "text").value_or(QString());
             c.data = *data;
             c.link = link;
             c.idPostare = *idMedia;

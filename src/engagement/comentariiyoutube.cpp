@@ -1,5 +1,6 @@
 #include "engagement/comentarii.h"
 
+#include "engagement/jsonretea.h"
 #include "model/retea.h"
 #include "platform/eroare.h"
 #include "server/conturi.h"
@@ -33,16 +34,6 @@ std::optional<QJsonObject> obiectYouTube(const QJsonObject &o, const char *cheie
     if (!v.isObject())
         return std::nullopt;
     return v.toObject();
-}
-
-QList<QJsonObject> elementeYouTube(const QJsonValue &lista)
-{
-    QList<QJsonObject> rezultat;
-    for (const QJsonValue &v : lista.toArray()) {
-        if (v.isObject())
-            rezultat.append(v.toObject());
-    }
-    return rezultat;
 }
 
 QString autorYouTube(const QJsonObject &snippet)
@@ -107,7 +98,7 @@ QCoro::Task<QList<Comentariu>> Comentarii::aduceYouTube(QUuid idSeif, QDateTime 
             + QString::fromLatin1(QUrl::toPercentEncoding(*idCanal))
             + QStringLiteral("&maxResults=100&order=time&textFormat=plainText"),
         token, QStringLiteral("youtube.comentarii"));
-    const QList<QJsonObject> elemente = elementeYouTube(fire.value(u"items"));
+    const QList<QJsonObject> elemente = JsonRetea::obiecte(fire.value(u"items"));
 
     QStringList filme;
     for (const QJsonObject &e : elemente) {
@@ -126,7 +117,7 @@ QCoro::Task<QList<Comentariu>> Comentarii::aduceYouTube(QUuid idSeif, QDateTime 
             const QJsonObject raspuns = co_await Statistici::aduceJSON(
                 baza + QStringLiteral("/youtube/v3/videos?part=snippet&id=") + cerute.join(QLatin1Char(',')), token,
                 QStringLiteral("youtube.filme"));
-            for (const QJsonObject &f : elementeYouTube(raspuns.value(u"items"))) {
+            for (const QJsonObject &f : JsonRetea::obiecte(raspuns.value(u"items"))) {
                 const auto id = textYouTube(f, "id");
                 if (!id)
                     continue;
@@ -158,7 +149,7 @@ QCoro::Task<QList<Comentariu>> Comentarii::aduceYouTube(QUuid idSeif, QDateTime 
         QList<RaspunsComentariu> raspunsuri;
         const auto replies = obiectYouTube(e, "replies");
         if (replies) {
-            for (const QJsonObject &r : elementeYouTube(replies->value(u"comments"))) {
+            for (const QJsonObject &r : JsonRetea::obiecte(replies->value(u"comments"))) {
                 if (auto raspuns = raspunsYouTube(r, *idCanal))
                     raspunsuri.append(*raspuns);
             }

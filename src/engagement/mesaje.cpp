@@ -1,6 +1,7 @@
 #include "engagement/mesaje.h"
 
 #include "engagement/comentarii.h"
+#include "engagement/instantaneufisier.h"
 #include "model/campanii.h"
 #include "notifications/centrunotificari.h"
 #include "platform/eroare.h"
@@ -25,31 +26,6 @@ QString caleMesaje(const QString &folder)
 QString caleMesajeRezolvate(const QString &folder)
 {
     return QDir(folder).filePath(QString::fromLatin1(Mesaje::numeFisierRezolvate));
-}
-
-std::optional<InstantaneuMesaje> citesteMesajeDinCale(const QString &cale)
-{
-    try {
-        const std::optional<QByteArray> date = Fisiere::citeste(cale);
-        if (!date)
-            return std::nullopt;
-        QJsonParseError eroare{};
-        const QJsonDocument doc = QJsonDocument::fromJson(*date, &eroare);
-        if (eroare.error != QJsonParseError::NoError)
-            return std::nullopt;
-        return InstantaneuMesaje::dinJSON(doc.object());
-    } catch (const Eroare &) {
-        return std::nullopt;
-    }
-}
-
-void scrieMesajeInCale(const QString &cale, const InstantaneuMesaje &instantaneu)
-{
-    try {
-        Json::scrie(cale, instantaneu.json());
-    } catch (const Eroare &) {
-        // The write is atomic: the previous file stands, and the next gathering tries again.
-    }
 }
 
 // The text of a failed reading as the snapshot keeps it.
@@ -92,7 +68,7 @@ std::optional<QDateTime> ultimulPrimitVechi(const InstantaneuMesaje &vechi, cons
 
 InstantaneuMesaje Mesaje::citeste(const QString &folder)
 {
-    return citesteMesajeDinCale(caleMesaje(folder)).value_or(InstantaneuMesaje{});
+    return InstantaneuFisier::citeste<InstantaneuMesaje>(caleMesaje(folder)).value_or(InstantaneuMesaje{});
 }
 
 QMap<QString, QDateTime> Mesaje::citesteRezolvate(const QString &folder)
@@ -127,27 +103,27 @@ void Mesaje::salveaza(const InstantaneuMesaje &proaspat, const QString &folder)
     auto blocare = Campanii::blocheaza(cale);
     InstantaneuMesaje imbinat = proaspat;
     if (!proaspat.erori.isEmpty()) {
-        const InstantaneuMesaje stocat = citesteMesajeDinCale(cale).value_or(InstantaneuMesaje{});
+        const InstantaneuMesaje stocat = InstantaneuFisier::citeste<InstantaneuMesaje>(cale).value_or(InstantaneuMesaje{});
         for (auto it = stocat.conversatii.begin(); it != stocat.conversatii.end(); ++it) {
             if (proaspat.erori.contains(it.value().retea) && !imbinat.conversatii.contains(it.key()))
                 imbinat.conversatii.insert(it.key(), it.value());
         }
     }
-    scrieMesajeInCale(cale, imbinat);
+    InstantaneuFisier::scrie(cale, imbinat);
 }
 
 void Mesaje::adaugaMesajTrimis(const MesajPrivat &mesaj, const QString &cheieConversatie, const QString &folder)
 {
     const QString cale = caleMesaje(folder);
     auto blocare = Campanii::blocheaza(cale);
-    std::optional<InstantaneuMesaje> stocat = citesteMesajeDinCale(cale);
+    std::optional<InstantaneuMesaje> stocat = InstantaneuFisier::citeste<InstantaneuMesaje>(cale);
     if (!stocat)
         return;
     const auto gasit = stocat->conversatii.find(cheieConversatie);
     if (gasit == stocat->conversatii.end())
         return;
     gasit->mesaje.append(mesaj);
-    scrieMesajeInCale(cale, *stocat);
+    InstantaneuFisier::scrie(cale, *stocat);
 }
 
 void Mesaje::salveazaRezolvate(const QMap<QString, QDateTime> &rezolvate, const QString &folder)

@@ -1,6 +1,7 @@
 #include "engagement/mesaje.h"
 
 #include "engagement/comentarii.h"
+#include "engagement/jsonretea.h"
 #include "model/retea.h"
 #include "server/conturi.h"
 #include "server/conturiafisare.h"
@@ -16,27 +17,6 @@ const QString cereriConversatiiInstagram = QStringLiteral(
     "/v26.0/me/conversations?platform=instagram&fields=id,updated_time,participants,"
     "messages.limit(20)%7Bid,message,created_time,from%7D&limit=25");
 
-std::optional<QString> textMesajeInstagram(const QJsonObject &o, const char *cheie)
-{
-    const QJsonValue v = o.value(QLatin1String(cheie));
-    if (!v.isString())
-        return std::nullopt;
-    return v.toString();
-}
-
-QList<QJsonObject> listaMesajeInstagram(const QJsonObject &o, const char *cheie)
-{
-    QList<QJsonObject> rezultat;
-    const QJsonValue container = o.value(QLatin1String(cheie));
-    if (!container.isObject())
-        return rezultat;
-    for (const QJsonValue &v : container.toObject().value(u"data").toArray()) {
-        if (v.isObject())
-            rezultat.append(v.toObject());
-    }
-    return rezultat;
-}
-
 } // namespace
 
 bool Mesaje::esteAfacereaInstagram(const std::optional<QJsonObject> &obiect, const std::optional<QString> &idCont,
@@ -45,13 +25,13 @@ bool Mesaje::esteAfacereaInstagram(const std::optional<QJsonObject> &obiect, con
     if (!obiect)
         return false;
     if (idCont) {
-        const auto id = textMesajeInstagram(*obiect, "id");
+        const auto id = JsonRetea::text(*obiect, "id");
         if (id && *id == *idCont)
             return true;
     }
     if (!eticheta)
         return false;
-    const auto utilizator = textMesajeInstagram(*obiect, "username");
+    const auto utilizator = JsonRetea::text(*obiect, "username");
     if (!utilizator)
         return false;
     return QStringLiteral("@") + *utilizator == *eticheta || *utilizator == *eticheta;
@@ -60,21 +40,21 @@ bool Mesaje::esteAfacereaInstagram(const std::optional<QJsonObject> &obiect, con
 std::optional<MesajPrivat> Mesaje::mesajInstagram(const QJsonObject &obiect, const std::optional<QString> &idCont,
                                                   const std::optional<QString> &eticheta)
 {
-    const auto id = textMesajeInstagram(obiect, "id");
+    const auto id = JsonRetea::text(obiect, "id");
     const auto data = Comentarii::citesteData(obiect.value(u"created_time"));
     if (!id || !data)
         return std::nullopt;
     const QJsonValue de = obiect.value(u"from");
     const bool alNostru =
         esteAfacereaInstagram(de.isObject() ? std::optional(de.toObject()) : std::nullopt, idCont, eticheta);
-    return MesajPrivat{*id, textMesajeInstagram(obiect, "message").value_or(QString()), *data, alNostru};
+    return MesajPrivat{*id, JsonRetea::text(obiect, "message").value_or(QString()), *data, alNostru};
 }
 
 std::optional<ConversatiePrivata> Mesaje::conversatieInstagram(const QJsonObject &obiect,
                                                                const std::optional<QString> &idCont,
                                                                const std::optional<QString> &eticheta)
 {
-    const auto id = textMesajeInstagram(obiect, "id");
+    const auto id = JsonRetea::text(obiect, "id");
     if (!id)
         return std::nullopt;
 
@@ -84,15 +64,15 @@ std::optional<ConversatiePrivata> Mesaje::conversatieInstagram(const QJsonObject
     c.cont = idCont.value_or(QStringLiteral("instagram"));
     c.numeCont = eticheta;
     c.interlocutor = QStringLiteral("Cineva");
-    for (const QJsonObject &p : listaMesajeInstagram(obiect, "participants")) {
+    for (const QJsonObject &p : JsonRetea::lista(obiect, "participants")) {
         if (esteAfacereaInstagram(p, idCont, eticheta))
             continue;
-        if (const auto utilizator = textMesajeInstagram(p, "username"))
+        if (const auto utilizator = JsonRetea::text(p, "username"))
             c.interlocutor = QStringLiteral("@") + *utilizator;
-        c.idInterlocutor = textMesajeInstagram(p, "id");
+        c.idInterlocutor = JsonRetea::text(p, "id");
         break;
     }
-    for (const QJsonObject &m : listaMesajeInstagram(obiect, "messages")) {
+    for (const QJsonObject &m : JsonRetea::lista(obiect, "messages")) {
         if (auto mesaj = mesajInstagram(m, idCont, eticheta))
             c.mesaje.append(std::move(*mesaj));
     }

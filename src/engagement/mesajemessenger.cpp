@@ -1,6 +1,7 @@
 #include "engagement/mesaje.h"
 
 #include "engagement/comentarii.h"
+#include "engagement/jsonretea.h"
 #include "server/conturi.h"
 #include "server/paginisiprofiluri.h"
 #include "statistics/statistici.h"
@@ -23,31 +24,9 @@ const QString campuriConversatiiMessenger = QStringLiteral(
     "/conversations?platform=messenger&fields=id,link,updated_time,participants,"
     "messages.limit(20)%7Bid,message,created_time,from%7D&limit=25");
 
-std::optional<QString> textMessenger(const QJsonObject &o, const char *cheie)
-{
-    const QJsonValue v = o.value(QLatin1String(cheie));
-    if (!v.isString())
-        return std::nullopt;
-    return v.toString();
-}
-
-// "cheie" → "data" as a list of objects; anything else is no element.
-QList<QJsonObject> listaMessenger(const QJsonObject &o, const char *cheie)
-{
-    QList<QJsonObject> rezultat;
-    const QJsonValue container = o.value(QLatin1String(cheie));
-    if (!container.isObject())
-        return rezultat;
-    for (const QJsonValue &v : container.toObject().value(u"data").toArray()) {
-        if (v.isObject())
-            rezultat.append(v.toObject());
-    }
-    return rezultat;
-}
-
 bool estePaginaMessenger(const QJsonObject &participant, const QString &idPagina)
 {
-    const auto id = textMessenger(participant, "id");
+    const auto id = JsonRetea::text(participant, "id");
     return id && *id == idPagina;
 }
 
@@ -56,7 +35,7 @@ bool estePaginaMessenger(const QJsonObject &participant, const QString &idPagina
 std::optional<ConversatiePrivata> Mesaje::conversatieMessenger(const QJsonObject &obiect, const QString &idPagina,
                                                                const QString &numePagina)
 {
-    const auto id = textMessenger(obiect, "id");
+    const auto id = JsonRetea::text(obiect, "id");
     if (!id)
         return std::nullopt;
 
@@ -66,26 +45,26 @@ std::optional<ConversatiePrivata> Mesaje::conversatieMessenger(const QJsonObject
     c.cont = idPagina;
     c.numeCont = numePagina;
     c.interlocutor = QStringLiteral("Cineva");
-    for (const QJsonObject &p : listaMessenger(obiect, "participants")) {
+    for (const QJsonObject &p : JsonRetea::lista(obiect, "participants")) {
         if (estePaginaMessenger(p, idPagina))
             continue;
-        c.interlocutor = textMessenger(p, "name").value_or(QStringLiteral("Cineva"));
-        c.idInterlocutor = textMessenger(p, "id");
+        c.interlocutor = JsonRetea::text(p, "name").value_or(QStringLiteral("Cineva"));
+        c.idInterlocutor = JsonRetea::text(p, "id");
         break;
     }
-    if (auto link = textMessenger(obiect, "link")) {
+    if (auto link = JsonRetea::text(obiect, "link")) {
         if (link->startsWith(QLatin1Char('/')))
             link = Comentarii::siteFacebook() + *link;
         c.link = link;
     }
-    for (const QJsonObject &m : listaMessenger(obiect, "messages")) {
-        const auto idMesaj = textMessenger(m, "id");
+    for (const QJsonObject &m : JsonRetea::lista(obiect, "messages")) {
+        const auto idMesaj = JsonRetea::text(m, "id");
         const auto data = Comentarii::citesteData(m.value(u"created_time"));
         if (!idMesaj || !data)
             continue;
         const QJsonValue de = m.value(u"from");
         const bool alNostru = de.isObject() && estePaginaMessenger(de.toObject(), idPagina);
-        c.mesaje.append(MesajPrivat{*idMesaj, textMessenger(m, "message").value_or(QString()), *data, alNostru});
+        c.mesaje.append(MesajPrivat{*idMesaj, JsonRetea::text(m, "message").value_or(QString()), *data, alNostru});
     }
     sorteaza(c.mesaje);
     c.ultimulPrimit = ultimulPrimit(c.mesaje);

@@ -1,3 +1,4 @@
+#include "bibliotecidetest.h"
 #include "mediadetest.h"
 #include "platform/film/decodorfilm.h"
 #include "platform/film/film.h"
@@ -13,21 +14,13 @@ class TestModulMedia : public QObject
 {
     Q_OBJECT
 
-    static bool incarcata(const QByteArray &biblioteca)
-    {
-        QFile harta(QStringLiteral("/proc/self/maps"));
-        if (!harta.open(QIODevice::ReadOnly))
-            return false;
-        return harta.readAll().contains("/" + biblioteca + ".so");
-    }
-
 private slots:
     void bibliotecileVinCuPrimaFotografie()
     {
         const QList<QByteArray> biblioteci = {"libavcodec", "libavformat", "libheif", "libopencv_core"};
         for (const QByteArray &biblioteca : biblioteci)
-            QVERIFY2(!incarcata(biblioteca), biblioteca.constData());
-        QVERIFY(!incarcata("libjpeg"));
+            QVERIFY2(!BibliotecaDeTest::incarcata(biblioteca), biblioteca.constData());
+        QVERIFY(!BibliotecaDeTest::incarcata("libjpeg"));
 
         QTemporaryDir dir;
         const QString cale = MediaDeTest::scrie(dir.filePath(QStringLiteral("Răsărit la Iași 🇷🇴.jpg")),
@@ -38,7 +31,7 @@ private slots:
         // Orientation 6 turns the picture a quarter clockwise.
         QCOMPARE(imagine->size(), QSize(32, 64));
         for (const QByteArray &biblioteca : biblioteci)
-            QVERIFY2(incarcata(biblioteca), biblioteca.constData());
+            QVERIFY2(BibliotecaDeTest::incarcata(biblioteca), biblioteca.constData());
     }
 
     void eroareaFilmuluiAjungeLaApelant_data()

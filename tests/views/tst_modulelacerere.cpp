@@ -1,3 +1,4 @@
+#include "bibliotecidetest.h"
 #include "platform/depozitsecrete.h"
 #include "views/tiktok/redarefilm.h"
 
@@ -13,22 +14,14 @@ class TestModuleLaCerere : public QObject
 {
     Q_OBJECT
 
-    static bool incarcata(const QByteArray &biblioteca)
-    {
-        QFile harta(QStringLiteral("/proc/self/maps"));
-        if (!harta.open(QIODevice::ReadOnly))
-            return false;
-        return harta.readAll().contains("/" + biblioteca + ".so");
-    }
-
 private slots:
     void playerulVineCuPrimulFilm()
     {
-        QVERIFY(!incarcata("libQt6Multimedia"));
-        QVERIFY(!incarcata("libpulse"));
+        QVERIFY(!BibliotecaDeTest::incarcata("libQt6Multimedia"));
+        QVERIFY(!BibliotecaDeTest::incarcata("libpulse"));
         QTemporaryDir dir;
         RedareFilm redare(dir.filePath(QStringLiteral("Plimbare prin Sibiu 🇷🇴.mp4")));
-        QVERIFY(incarcata("libQt6Multimedia"));
+        QVERIFY(BibliotecaDeTest::incarcata("libQt6Multimedia"));
         // The player itself, not the sentence shown when its module cannot be opened.
         QVERIFY(!redare.findChild<QLabel *>());
         QVERIFY(redare.findChild<QWidget *>());
@@ -36,11 +29,11 @@ private slots:
 
     void clientulSeifuluiVineCuPrimulSecret()
     {
-        QVERIFY(!incarcata("libsecret-1"));
+        QVERIFY(!BibliotecaDeTest::incarcata("libsecret-1"));
         const std::optional<QByteArray> valoare = DepozitSecrete::citeste(
             QStringLiteral("ro.corvalina.social.test"), QStringLiteral("Nimeni 👩‍👩‍👧 încă"));
         QVERIFY(!valoare.has_value());
-        QVERIFY(incarcata("libsecret-1"));
+        QVERIFY(BibliotecaDeTest::incarcata("libsecret-1"));
     }
 };
 
