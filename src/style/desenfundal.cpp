@@ -43,7 +43,8 @@ void DesenFundal::deseneaza(QPainter &pictor, const QSizeF &marime, double scara
     QLinearGradient stralucire(QPointF(0, 0), QPointF(0, 0.3 * marime.height()));
     stralucire.setColorAt(0, QColor::fromRgbF(1.0f, 0.96f, 0.90f, 0.035f));
     stralucire.setColorAt(1, QColor::fromRgbF(1.0f, 0.96f, 0.90f, 0.0f));
-    pictor.fillRect(tot, stralucire);
+    // Below its first 30 % the glow is fully transparent: painting it there would change nothing.
+    pictor.fillRect(QRectF(0, 0, marime.width(), std::ceil(0.3 * marime.height())), stralucire);
     pictor.save();
     pictor.setRenderHint(QPainter::Antialiasing);
     pictor.setPen(Qt::NoPen);

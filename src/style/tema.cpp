@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <cmath>
@@ -172,26 +174,74 @@ QPixmap pictogramaRetea(Retea retea, const QSize &marime, const QColor &culoareG
     return pixmap;
 }
 
-QPixmap pictogramaAplicatiei(int latura, double scara)
+namespace {
+
+// The application's drawing, parsed once, the first time any size of it is needed.
+QSvgRenderer &desenAplicatiei()
 {
     initResurseStil();
-    QSvgRenderer svg(QStringLiteral(":/aplicatie/corvalina-dezido.svg"));
-    QPixmap pixmap(QSize(latura, latura) * scara);
-    pixmap.setDevicePixelRatio(scara);
+    static QSvgRenderer svg(QStringLiteral(":/aplicatie/corvalina-dezido.svg"));
+    return svg;
+}
+
+QPixmap deseneazaPictogramaAplicatiei(const QSize &pixeli)
+{
+    QPixmap pixmap(pixeli);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    svg.render(&p, QRectF(0, 0, latura, latura));
+    desenAplicatiei().render(&p, QRectF(QPointF(0, 0), QSizeF(pixeli)));
+    return pixmap;
+}
+
+// Draws each size only when a window system asks for it: setting the icon at start costs nothing,
+// and a platform that shows no icons never draws one.
+class MotorIconitaAplicatiei : public QIconEngine
+{
+public:
+    void paint(QPainter *pictor, const QRect &dreptunghi, QIcon::Mode, QIcon::State) override
+    {
+        pictor->drawPixmap(dreptunghi, pixmap(dreptunghi.size(), QIcon::Normal, QIcon::On));
+    }
+
+    QPixmap pixmap(const QSize &marime, QIcon::Mode, QIcon::State) override
+    {
+        if (marime.isEmpty())
+            return {};
+        const quint64 cheie = (quint64(quint32(marime.width())) << 32) | quint32(marime.height());
+        auto gasit = m_desenate.constFind(cheie);
+        if (gasit == m_desenate.constEnd())
+            gasit = m_desenate.insert(cheie, deseneazaPictogramaAplicatiei(marime));
+        return *gasit;
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> marimi;
+        for (int latura : {16, 22, 24, 32, 48, 64, 128, 256})
+            marimi.append(QSize(latura, latura));
+        return marimi;
+    }
+
+    QIconEngine *clone() const override { return new MotorIconitaAplicatiei(*this); }
+
+private:
+    QHash<quint64, QPixmap> m_desenate;
+};
+
+} // namespace
+
+QPixmap pictogramaAplicatiei(int latura, double scara)
+{
+    QPixmap pixmap = deseneazaPictogramaAplicatiei(QSize(latura, latura) * scara);
+    pixmap.setDevicePixelRatio(scara);
     return pixmap;
 }
 
 QIcon iconitaAplicatiei()
 {
     // Drawn here rather than left to an icon plugin, which a desktop may lack.
-    QIcon icon;
-    for (int latura : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(pictogramaAplicatiei(latura));
-    return icon;
+    return QIcon(new MotorIconitaAplicatiei);
 }
 
 void inregistreazaFontul()
