@@ -209,6 +209,9 @@ ContentView::ContentView(DepozitFirme &depozit, ContAplicatie &cont, ServiciiRad
 
 ContentView::~ContentView()
 {
+    // The pages still write what waits to be saved as they go, which touches the settings: by
+    // then this view is half taken apart and must not hear of it.
+    disconnect(&Setari::instanta(), nullptr, this, nullptr);
     // Wakes the token loop so that it ends with the view.
     ++m_generatieSarcini;
     emit sarciniOprite();
