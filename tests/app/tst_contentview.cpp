@@ -456,13 +456,14 @@ private slots:
         cv->setSectiune(Sectiune::calendar);
         cv->show();
         QCOMPARE(cv->selectata(), a);
-        auto *pagina = cv->findChild<PaginaFirma *>();
+        // The page on screen: the first one made at start may still wait for its deletion.
+        auto *pagina = qobject_cast<PaginaFirma *>(cv->paginaAratata());
         QVERIFY(pagina);
         QTRY_VERIFY(pagina->memorie().pornita());
         pagina->schita().setTitlu(QStringLiteral("Cozonac 👍🏽"));
 
         Firma *b = adauga("Cofetăria 👩‍👩‍👧");
-        QCOMPARE(cv->findChild<PaginaFirma *>(), pagina);
+        QCOMPARE(cv->paginaAratata(), pagina);
         QCOMPARE(pagina->schita().titlu(), QStringLiteral("Cozonac 👍🏽"));
 
         cv->setSelectata(b);

@@ -82,6 +82,8 @@ public:
     void setDeSters(Firma *firma);
     QWidget *ecranCurent() const;
     EcranLogare *ecranLogare() const { return m_logare; }
+    // The business page shown now; a page being replaced may still wait for its deletion.
+    QWidget *paginaAratata() const { return m_pagina; }
     DepozitFirme &depozit() const { return m_depozit; }
 
     // Handed to the screens.
