@@ -70,6 +70,18 @@ QCoro::Task<> diagnostic(QUuid idSeif, std::optional<QString> folder, std::optio
 QCoro::Task<QList<StatisticiCont>> aduceFacebook(QUuid firma, QDateTime inceput, QDateTime sfarsit);
 // The Instagram account, its insights read in windows of at most 30 days.
 QCoro::Task<StatisticiCont> aduceInstagram(QUuid firma, QDateTime inceput, QDateTime sfarsit, qint64 zile);
+// The Threads profile; a missing right gives the reconnect note instead of an error.
+QCoro::Task<StatisticiCont> citesteThreads(QUuid firma, QDateTime inceput, QDateTime sfarsit);
+// No figures yet: one record with a note, and no request.
+QCoro::Task<QList<StatisticiCont>> citesteTikTok(QUuid firma);
+// The channel's subscribers, four period figures and its daily views.
+QCoro::Task<StatisticiCont> citesteYouTube(QUuid firma, QDateTime inceput, QDateTime sfarsit);
+// The chosen company page: its followers, its posts' totals and daily impressions.
+QCoro::Task<StatisticiCont> citesteLinkedIn(QUuid firma, QDateTime inceput, QDateTime sfarsit);
+// One record per chosen Business Profile location, in location-list order.
+QCoro::Task<QList<StatisticiCont>> citesteGoogleBusiness(QUuid firma, QDateTime inceput, QDateTime sfarsit);
+// The channel's member count alone; the same whatever the period.
+QCoro::Task<StatisticiCont> citesteTelegram(QUuid firma);
 
 // ---- the demo build ----
 
