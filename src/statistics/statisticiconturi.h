@@ -59,6 +59,18 @@ QString cheieZilnic(const QUuid &idSeif);
 using CifrePostariZilnic = std::function<QCoro::Task<>(QList<PostarePublicata>, QUuid, QString)>;
 CifrePostariZilnic &cifrePostariZilnic();
 
+// The background timers, through the same per-post operation. The post figures: every business
+// whose folder exists gets its posts read at one and at two days. The stories: every story of a
+// business with a folder is read on each run during its first 24 hours, those dated in the future
+// included. Neither runs in the demo build or throws.
+QCoro::Task<> actualizeazaCifrePostari(QList<QPair<QUuid, std::optional<QString>>> perechi);
+QCoro::Task<> actualizeazaCifreStory(QList<QPair<QUuid, std::optional<QString>>> perechi);
+
+// The business page's diagnostic request for the followers-online figures: the Instagram
+// account's and every ticked Facebook page's raw replies go to "ore-online-brut.json", and
+// recording is off again afterwards. Nothing in the demo build; never throws.
+QCoro::Task<> captureazaOreOnline(QUuid firma);
+
 // The business page's diagnostic request: the days as the request gave them (an optional sign and
 // decimal digits, the whole text), 30 when missing or not such a number; the gathering runs with
 // recording on. The folder is not needed: the statistics live in the raw file alone.
