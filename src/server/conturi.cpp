@@ -37,6 +37,10 @@ DescriereInterfata descriere(Conturi::Interfata interfata)
     case I::instagram: return {"adresaInstagram", "CORVALINA_INSTAGRAM", "https://graph.instagram.com"};
     case I::threads: return {"adresaThreads", "CORVALINA_THREADS", "https://graph.threads.net"};
     case I::tiktok: return {"adresaTikTok", "CORVALINA_TIKTOK", "https://open.tiktokapis.com"};
+    case I::youtubeAnalytics:
+        return {"adresaYouTubeAnalytics", "CORVALINA_YOUTUBE_ANALYTICS", "https://youtubeanalytics.googleapis.com"};
+    case I::googlePerformanta:
+        return {"adresaGooglePerformanta", "CORVALINA_GOOGLE_PERFORMANTA", "https://businessprofileperformance.googleapis.com"};
     }
     return {"", "", ""};
 }

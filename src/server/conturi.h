@@ -26,6 +26,8 @@ enum class Interfata {
     instagram,
     threads,
     tiktok,
+    youtubeAnalytics,   // the channel's reports
+    googlePerformanta,  // the Business Profile daily performance figures
 };
 QUrl adresa(Interfata interfata);
 // The interface's base with `cale` appended and `interogare` (already encoded) as query.

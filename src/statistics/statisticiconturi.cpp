@@ -71,6 +71,43 @@ QCoro::Task<QList<StatisticiCont>> instagramCaListaStatistici(Statistici::Perioa
     co_return lista;
 }
 
+QCoro::Task<QList<StatisticiCont>> unCititorStatistici(QCoro::Task<StatisticiCont> cititor)
+{
+    QList<StatisticiCont> lista;
+    lista.append(co_await std::move(cititor));
+    co_return lista;
+}
+
+QCoro::Task<QList<StatisticiCont>> threadsCaListaStatistici(Statistici::PerioadaCitire p)
+{
+    co_return co_await unCititorStatistici(Statistici::citesteThreads(p.firma, p.inceput, p.sfarsit));
+}
+
+QCoro::Task<QList<StatisticiCont>> youtubeCaListaStatistici(Statistici::PerioadaCitire p)
+{
+    co_return co_await unCititorStatistici(Statistici::citesteYouTube(p.firma, p.inceput, p.sfarsit));
+}
+
+QCoro::Task<QList<StatisticiCont>> linkedinCaListaStatistici(Statistici::PerioadaCitire p)
+{
+    co_return co_await unCititorStatistici(Statistici::citesteLinkedIn(p.firma, p.inceput, p.sfarsit));
+}
+
+QCoro::Task<QList<StatisticiCont>> googleCaListaStatistici(Statistici::PerioadaCitire p)
+{
+    co_return co_await Statistici::citesteGoogleBusiness(p.firma, p.inceput, p.sfarsit);
+}
+
+QCoro::Task<QList<StatisticiCont>> telegramCaListaStatistici(Statistici::PerioadaCitire p)
+{
+    co_return co_await unCititorStatistici(Statistici::citesteTelegram(p.firma));
+}
+
+QCoro::Task<QList<StatisticiCont>> tiktokCaListaStatistici(Statistici::PerioadaCitire p)
+{
+    co_return co_await Statistici::citesteTikTok(p.firma);
+}
+
 QCoro::Task<> cifrePostariImpliciteStatistici(QList<PostarePublicata> postari, QUuid idSeif, QString folder)
 {
     const QList<QJsonObject> cifre = co_await Statistici::citesteCifrePostari(postari, idSeif, false);
@@ -100,6 +137,12 @@ QList<std::pair<QString, Statistici::CititorConturi>> &Statistici::cititoriContu
             t.append({retea, CititorConturi{}});
         t[0].second = &facebookCaListaStatistici;
         t[1].second = &instagramCaListaStatistici;
+        t[2].second = &threadsCaListaStatistici;
+        t[3].second = &youtubeCaListaStatistici;
+        t[4].second = &linkedinCaListaStatistici;
+        t[5].second = &googleCaListaStatistici;
+        t[6].second = &telegramCaListaStatistici;
+        t[7].second = &tiktokCaListaStatistici;
         return t;
     }();
     return tabel;

@@ -59,6 +59,18 @@ QString cheieZilnic(const QUuid &idSeif);
 using CifrePostariZilnic = std::function<QCoro::Task<>(QList<PostarePublicata>, QUuid, QString)>;
 CifrePostariZilnic &cifrePostariZilnic();
 
+// The background timers, through the same per-post operation. The post figures: every business
+// whose folder exists gets its posts read at one and at two days. The stories: every story of a
+// business with a folder is read on each run during its first 24 hours, those dated in the future
+// included. Neither runs in the demo build or throws.
+QCoro::Task<> actualizeazaCifrePostari(QList<QPair<QUuid, std::optional<QString>>> perechi);
+QCoro::Task<> actualizeazaCifreStory(QList<QPair<QUuid, std::optional<QString>>> perechi);
+
+// The business page's diagnostic request for the followers-online figures: the Instagram
+// account's and every ticked Facebook page's raw replies go to "ore-online-brut.json", and
+// recording is off again afterwards. Nothing in the demo build; never throws.
+QCoro::Task<> captureazaOreOnline(QUuid firma);
+
 // The business page's diagnostic request: the days as the request gave them (an optional sign and
 // decimal digits, the whole text), 30 when missing or not such a number; the gathering runs with
 // recording on. The folder is not needed: the statistics live in the raw file alone.
@@ -70,6 +82,18 @@ QCoro::Task<> diagnostic(QUuid idSeif, std::optional<QString> folder, std::optio
 QCoro::Task<QList<StatisticiCont>> aduceFacebook(QUuid firma, QDateTime inceput, QDateTime sfarsit);
 // The Instagram account, its insights read in windows of at most 30 days.
 QCoro::Task<StatisticiCont> aduceInstagram(QUuid firma, QDateTime inceput, QDateTime sfarsit, qint64 zile);
+// The Threads profile; a missing right gives the reconnect note instead of an error.
+QCoro::Task<StatisticiCont> citesteThreads(QUuid firma, QDateTime inceput, QDateTime sfarsit);
+// No figures yet: one record with a note, and no request.
+QCoro::Task<QList<StatisticiCont>> citesteTikTok(QUuid firma);
+// The channel's subscribers, four period figures and its daily views.
+QCoro::Task<StatisticiCont> citesteYouTube(QUuid firma, QDateTime inceput, QDateTime sfarsit);
+// The chosen company page: its followers, its posts' totals and daily impressions.
+QCoro::Task<StatisticiCont> citesteLinkedIn(QUuid firma, QDateTime inceput, QDateTime sfarsit);
+// One record per chosen Business Profile location, in location-list order.
+QCoro::Task<QList<StatisticiCont>> citesteGoogleBusiness(QUuid firma, QDateTime inceput, QDateTime sfarsit);
+// The channel's member count alone; the same whatever the period.
+QCoro::Task<StatisticiCont> citesteTelegram(QUuid firma);
 
 // ---- the demo build ----
 

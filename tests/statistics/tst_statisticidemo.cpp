@@ -4,6 +4,7 @@
 #include "mediudetest.h"
 #include "serverdetest.h"
 #include "platform/setari.h"
+#include "scheduling/jurnalpublicari.h"
 #include "server/demo.h"
 #include "statistics/statistici.h"
 #include "statistics/statisticiconturi.h"
@@ -129,6 +130,39 @@ private slots:
         QVERIFY(!QFileInfo::exists(brut));
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
         QVERIFY(!Setari::instanta().contine(Statistici::cheieZilnic(m_firma)));
+    }
+
+    // The timers and the online-hours capture return at once: no log is read, nothing leaves.
+    void cronometreleSiOreleOnlineNuCitescNimic()
+    {
+        ServerDeTest server;
+        toateInterfeteleSpre(server.adresa());
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/Cafeneaua Boabe Bune";
+        PostarePublicata story;
+        story.tinta = "instagramStory";
+        story.sursa = "mac:☕";
+        story.data = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        PostarePublicata postare = story;
+        postare.tinta = "instagram";
+        postare.data = QDateTime::currentDateTimeUtc().addSecs(-25 * 3600);
+        FisiereDeTest::scrieFisier(JurnalPublicari::caleJurnal(folder), JurnalPublicari::codeaza({story, postare}));
+        int apeluri = 0;
+        const Statistici::CifrePostariZilnic vechi = Statistici::cifrePostariZilnic();
+        Statistici::cifrePostariZilnic() = [&apeluri](QList<PostarePublicata>, QUuid, QString) -> QCoro::Task<> {
+            ++apeluri;
+            co_return;
+        };
+        const QString brut = Statistici::folderBrut() + "/ore-online-brut.json";
+
+        asteapta(Statistici::actualizeazaCifreStory({{m_firma, folder}}));
+        asteapta(Statistici::actualizeazaCifrePostari({{m_firma, folder}}));
+        asteapta(Statistici::captureazaOreOnline(m_firma));
+        Statistici::cifrePostariZilnic() = vechi;
+
+        QCOMPARE(apeluri, 0);
+        QVERIFY(server.cereri().isEmpty());
+        QVERIFY(!QFileInfo::exists(brut));
     }
 };
 

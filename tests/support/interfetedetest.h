@@ -15,7 +15,8 @@ inline void toateInterfeteleSpre(const QUrl &adresa)
     const QByteArray text = adresa.toString().toUtf8();
     for (const char *variabila : {"CORVALINA_SERVER", "CORVALINA_YOUTUBE", "CORVALINA_GOOGLE_CONTURI",
                                   "CORVALINA_GOOGLE_PROFILURI", "CORVALINA_GOOGLE_REVIEWURI", "CORVALINA_LINKEDIN", "CORVALINA_FACEBOOK",
-                                  "CORVALINA_INSTAGRAM", "CORVALINA_THREADS", "CORVALINA_TIKTOK"})
+                                  "CORVALINA_INSTAGRAM", "CORVALINA_THREADS", "CORVALINA_TIKTOK",
+                                  "CORVALINA_YOUTUBE_ANALYTICS", "CORVALINA_GOOGLE_PERFORMANTA"})
         qputenv(variabila, text);
 }
 

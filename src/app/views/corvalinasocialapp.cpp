@@ -129,12 +129,17 @@ void conecteazaServiciile()
     radacina.firmaNoua = &CorvalinaSocialApp::firmaNoua;
     radacina.previzualizeazaActualizarea = &previzualizeazaActualizarea;
 
-    // The readers behind the diagnostic requests of the business page. The post figures and the
-    // online hours fill theirs when they land.
+    // The readers behind the diagnostic requests of the business page. The post figures fill
+    // theirs when they land.
     DiagnosticFirma::operatii().statistici = &Statistici::diagnostic;
+    DiagnosticFirma::operatii().oreOnline = [](QUuid firma, std::optional<QString>, std::optional<QString>) -> QCoro::Task<> {
+        co_await Statistici::captureazaOreOnline(firma);
+    };
     DiagnosticFirma::operatii().comentarii = &Comentarii::diagnostic;
 
     CorvalinaSocialApp::operatiiFundal().statisticiZilnic = &Statistici::citesteZilnic;
+    CorvalinaSocialApp::operatiiFundal().cifreStory = &Statistici::actualizeazaCifreStory;
+    CorvalinaSocialApp::operatiiFundal().cifrePostari = &Statistici::actualizeazaCifrePostari;
     CorvalinaSocialApp::operatiiFundal().potrivestePostari = [](QUuid id, QString nume, QString folder) -> QCoro::Task<> {
         co_await PotrivirePostari::potriveste(id, nume, folder);
     };
