@@ -3,7 +3,7 @@
 #include "engagement/comentarii.h"
 #include "engagement/instantaneufisier.h"
 #include "model/campanii.h"
-#include "notifications/centrunotificari.h"
+#include "notifications/istoricnotificari.h"
 #include "platform/eroare.h"
 #include "platform/fisiere.h"
 #include "platform/json.h"
@@ -199,7 +199,7 @@ std::optional<Mesaje::Anunt> Mesaje::anuntNou(const InstantaneuMesaje &vechi, co
     const QString text = ultimul.text.isEmpty() ? QStringLiteral("atașament") : ultimul.text;
 
     Anunt a;
-    a.id = QStringLiteral("mesaj-") + ultimul.id;
+    a.id = IstoricNotificari::idMesaj(ultimul.id);
     a.data = acum;
     a.firma = firma;
     a.deschide = QStringLiteral("mesaje");
@@ -216,30 +216,18 @@ std::optional<Mesaje::Anunt> Mesaje::anuntNou(const InstantaneuMesaje &vechi, co
     return a;
 }
 
-void Mesaje::noteaza(const Anunt &anunt, CentruNotificari &centru)
+void Mesaje::noteaza(const Anunt &anunt, IstoricNotificari &istoric, const QDateTime &acum)
 {
-    if (Demo::esteDemo())
-        return;
-    // Until the notification history keeps its own entries, the centre's waiting and shown
-    // notifications are what tells that this message was already announced.
-    for (const CerereNotificare &c : centru.inAsteptare()) {
-        if (c.identificator == anunt.id)
-            return;
-    }
-    for (const NotificareLivrata &n : centru.livrate()) {
-        if (n.identificator == anunt.id)
-            return;
-    }
-    CerereNotificare cerere;
-    cerere.identificator = anunt.id;
-    cerere.titlu = anunt.titlu;
+    IstoricNotificari::Element e;
+    e.id = anunt.id;
+    e.data = acum;
+    e.tip = IstoricNotificari::Tip::info;
+    e.titlu = anunt.titlu;
     // The centre escapes the body for a desktop that reads markup: a stranger's "<b>" stays text.
-    cerere.corp = anunt.corp;
-    cerere.sunet = true;
-    cerere.info = {{QStringLiteral("istoric"), anunt.id},
-                   {QStringLiteral("firma"), anunt.firma.toString(QUuid::WithoutBraces)},
-                   {QStringLiteral("deschide"), anunt.deschide}};
-    centru.adauga(cerere);
+    e.corp = anunt.corp;
+    e.firma = anunt.firma;
+    e.deschide = anunt.deschide;
+    istoric.noteaza(e, true);
 }
 
 QCoro::Task<> Mesaje::actualizeaza(QUuid idSeif, QString folder)
@@ -258,5 +246,5 @@ QCoro::Task<> Mesaje::actualizeaza(QUuid idSeif, QString folder)
     const QDateTime acum = QDateTime::currentDateTimeUtc();
     // This coroutine resumes on the GUI thread, which is the only one that touches the centre.
     if (const std::optional<Anunt> anunt = anuntNou(vechi, proaspat, citesteRezolvate(folder), idSeif, acum))
-        noteaza(*anunt, CentruNotificari::comun());
+        noteaza(*anunt, IstoricNotificari::comun(), acum);
 }

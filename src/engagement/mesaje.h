@@ -11,7 +11,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class CentruNotificari;
+class IstoricNotificari;
 
 // The private conversations (Messenger and Instagram direct messages) of a business, as the
 // conversation caches keep them. One JSON form per record: optional fields left out when absent,
@@ -138,9 +138,9 @@ struct Anunt
 std::optional<Anunt> anuntNou(const InstantaneuMesaje &vechi, const InstantaneuMesaje &proaspat,
                               const QMap<QString, QDateTime> &rezolvate, const QUuid &firma, const QDateTime &acum);
 
-// Hands the notice to the desktop once: an identifier already waiting or already shown is not
-// posted again. Nothing in the demo build.
-void noteaza(const Anunt &anunt, CentruNotificari &centru);
+// Records the notice in the history, dated `acum`, and shows it on the desktop (never in the demo
+// build).
+void noteaza(const Anunt &anunt, IstoricNotificari &istoric, const QDateTime &acum);
 
 // The background update of one business: gathers, merges into ".mesaje.json" and announces what
 // arrived since the previous pass. Never throws; nothing in the demo build.

@@ -6,6 +6,7 @@
 #include "platform/json.h"
 #include "platform/timp.h"
 
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <qcoro/qcorodbuspendingcall.h>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -104,11 +106,18 @@ std::optional<CerereNotificare> cerereDinJsonCentru(const QJsonValue &v)
 
 QJsonObject livrataInJsonCentru(const NotificareLivrata &n)
 {
-    return {{QStringLiteral("identificator"), n.identificator},
-            {QStringLiteral("titlu"), n.titlu},
-            {QStringLiteral("corp"), n.corp},
-            {QStringLiteral("moment"), Timp::textIso(n.moment)},
-            {QStringLiteral("info"), infoInJsonCentru(n.info)}};
+    QJsonObject o{{QStringLiteral("identificator"), n.identificator},
+                  {QStringLiteral("titlu"), n.titlu},
+                  {QStringLiteral("corp"), n.corp},
+                  {QStringLiteral("moment"), Timp::textIso(n.moment)},
+                  {QStringLiteral("info"), infoInJsonCentru(n.info)}};
+    if (n.idServiciu != 0) {
+        o.insert(QStringLiteral("idServiciu"), qint64(n.idServiciu));
+        o.insert(QStringLiteral("proprietar"), n.proprietar);
+    }
+    if (n.retrasa)
+        o.insert(QStringLiteral("retrasa"), true);
+    return o;
 }
 
 std::optional<NotificareLivrata> livrataDinJsonCentru(const QJsonValue &v)
@@ -123,7 +132,23 @@ std::optional<NotificareLivrata> livrataDinJsonCentru(const QJsonValue &v)
     const auto info = infoDinJsonCentru(o.value(QStringLiteral("info")));
     if (!id.isString() || !titlu.isString() || !corp.isString() || !moment || !info)
         return std::nullopt;
-    return NotificareLivrata{id.toString(), titlu.toString(), corp.toString(), *moment, *info};
+    NotificareLivrata n{id.toString(), titlu.toString(), corp.toString(), *moment, *info};
+    const QJsonValue idServiciu = o.value(QStringLiteral("idServiciu"));
+    if (!idServiciu.isUndefined()) {
+        const auto numar = Json::intreg(idServiciu);
+        const QJsonValue proprietar = o.value(QStringLiteral("proprietar"));
+        if (!numar || *numar <= 0 || *numar > qint64(UINT_MAX) || !proprietar.isString())
+            return std::nullopt;
+        n.idServiciu = uint(*numar);
+        n.proprietar = proprietar.toString();
+    }
+    const QJsonValue retrasa = o.value(QStringLiteral("retrasa"));
+    if (!retrasa.isUndefined()) {
+        if (!retrasa.isBool())
+            return std::nullopt;
+        n.retrasa = retrasa.toBool();
+    }
+    return n;
 }
 
 // A store that cannot be read as a whole is moved out of the way under a new name, so a later
@@ -354,6 +379,31 @@ void CentruNotificari::noteazaLivrata(const NotificareLivrata &notificare)
     salveazaLivrate();
 }
 
+QList<NotificareLivrata> CentruNotificari::afisate() const
+{
+    const QDateTime prag = m_ceas().addDays(-zileLivrate);
+    QList<NotificareLivrata> lista;
+    for (const NotificareLivrata &n : m_livrate) {
+        if (!n.retrasa && n.moment >= prag)
+            lista << n;
+    }
+    return lista;
+}
+
+void CentruNotificari::retrage(uint idServiciu, const QString &proprietar)
+{
+    for (qsizetype i = m_livrate.size() - 1; i >= 0; --i) {
+        NotificareLivrata &n = m_livrate[i];
+        if (n.idServiciu == idServiciu && n.proprietar == proprietar) {
+            if (n.retrasa)
+                return;
+            n.retrasa = true;
+            salveazaLivrate();
+            return;
+        }
+    }
+}
+
 void CentruNotificari::tinteste()
 {
     m_urmatoarea.stop();
@@ -405,6 +455,17 @@ QCoro::Task<> CentruNotificari::arata(NotificareLivrata notificare, bool sunet)
     const uint id = raspuns.arguments().constFirst().toUInt();
     if (id == 0)
         co_return;
+    notificare.idServiciu = id;
+    notificare.proprietar = raspuns.service();
+    for (qsizetype i = paza->m_livrate.size() - 1; i >= 0; --i) {
+        NotificareLivrata &n = paza->m_livrate[i];
+        if (n.identificator == notificare.identificator && n.moment == notificare.moment && n.idServiciu == 0) {
+            n.idServiciu = id;
+            n.proprietar = notificare.proprietar;
+            paza->salveazaLivrate();
+            break;
+        }
+    }
     paza->m_afisate.insert(id, notificare);
     paza->m_ordineAfisate.removeAll(id);
     paza->m_ordineAfisate.append(id);
@@ -416,15 +477,39 @@ void CentruNotificari::laActiune(uint id, const QString &cheie)
 {
     if (cheie != actiuneImplicita)
         return;
-    const auto it = m_afisate.constFind(id);
-    if (it == m_afisate.cend())
-        return;
-    const NotificareLivrata notificare = it.value();
+    NotificareLivrata notificare;
+    if (const auto it = m_afisate.constFind(id); it != m_afisate.cend()) {
+        notificare = it.value();
+    } else {
+        // Shown by an earlier run: followed only while the service that gave the id still owns
+        // the name, since a restarted service counts its ids from the start again.
+        const QString proprietar = m_magistrala.interface()->serviceOwner(serviciuNotificari).value();
+        const auto gasita = std::find_if(m_livrate.crbegin(), m_livrate.crend(), [&](const NotificareLivrata &n) {
+            return n.idServiciu == id && !proprietar.isEmpty() && n.proprietar == proprietar;
+        });
+        if (gasita == m_livrate.crend())
+            return;
+        notificare = *gasita;
+    }
+    retrage(id, notificare.proprietar);
     emit clic(notificare);
 }
 
-void CentruNotificari::laInchidere(uint id, uint)
+void CentruNotificari::laInchidere(uint id, uint motiv)
 {
+    NotificareLivrata notificare = m_afisate.value(id);
     if (m_afisate.remove(id))
         m_ordineAfisate.removeAll(id);
+    // Only what the user dismissed leaves the desktop for good; an expired notification may still
+    // sit in the desktop's list.
+    constexpr uint inchisaDeUtilizator = 2;
+    if (motiv != inchisaDeUtilizator)
+        return;
+    if (notificare.idServiciu != 0) {
+        retrage(id, notificare.proprietar);
+        return;
+    }
+    const QString proprietar = m_magistrala.interface()->serviceOwner(serviciuNotificari).value();
+    if (!proprietar.isEmpty())
+        retrage(id, proprietar);
 }

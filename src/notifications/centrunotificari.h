@@ -54,6 +54,12 @@ struct NotificareLivrata
     QString corp;
     QDateTime moment;
     QMap<QString, QString> info;
+    // The desktop's id of it and the bus name of the service that gave the id: a later run of the
+    // same desktop session can still follow a click on it.
+    uint idServiciu = 0;
+    QString proprietar;
+    // The user clicked it or closed it: the desktop no longer shows it.
+    bool retrasa = false;
 
     bool operator==(const NotificareLivrata &) const = default;
 };
@@ -66,8 +72,8 @@ struct NotificareLivrata
 // before it is shown, so it is shown once. Notifications go to org.freedesktop.Notifications;
 // a click on one comes back as `clic`.
 //
-// A notification shown by an earlier run cannot be followed back: the desktop's id of it lived
-// only in that run, so its click is not routed.
+// The desktop's id of each shown notification is kept in the store with the service that gave it,
+// so a click on a notification of an earlier run is followed while the same service still runs.
 class CentruNotificari : public QObject
 {
     Q_OBJECT
@@ -96,6 +102,8 @@ public:
 
     // What was shown in the last 90 days, at most the 200 most recent, oldest first.
     QList<NotificareLivrata> livrate() const { return m_livrate; }
+    // What the desktop still shows of them: neither clicked nor closed by the user, 90 days at most.
+    QList<NotificareLivrata> afisate() const;
 
     QDateTime acum() const { return m_ceas(); }
     void seteazaCeas(Ceas ceas);
@@ -125,6 +133,7 @@ private:
     bool salveazaInAsteptare();
     void salveazaLivrate();
     void noteazaLivrata(const NotificareLivrata &notificare);
+    void retrage(uint idServiciu, const QString &proprietar);
     void tinteste();
     QCoro::Task<> arata(NotificareLivrata notificare, bool sunet);
 

@@ -1,16 +1,24 @@
 #include "notifications/notificaripublicare.h"
 
 #include "app/rutenotificari.h"
+#include "publishing/tiktoklaora.h"
 
-NotificariPublicare::NotificariPublicare(CentruNotificari &centru, QObject *parinte)
+#include <QPointer>
+
+NotificariPublicare::NotificariPublicare(CentruNotificari &centru, IstoricNotificari &istoric, QObject *parinte)
     : QObject(parinte)
     , m_centru(centru)
+    , m_istoric(istoric)
 {
 }
 
 NotificariPublicare &NotificariPublicare::comun()
 {
-    static NotificariPublicare *delegat = new NotificariPublicare(CentruNotificari::comun());
+    static NotificariPublicare *delegat = [] {
+        auto *d = new NotificariPublicare(CentruNotificari::comun(), IstoricNotificari::comun());
+        d->seteazaDeschidereTikTok(&TikTokLaOra::deschideConfirmarea);
+        return d;
+    }();
     return *delegat;
 }
 
@@ -19,7 +27,8 @@ void NotificariPublicare::instaleaza()
     if (m_instalat)
         return;
     m_instalat = true;
-    connect(&m_centru, &CentruNotificari::clic, this, &NotificariPublicare::laClic);
+    connect(&m_centru, &CentruNotificari::clic, this, [this](const NotificareLivrata &n) { laClic(n); });
+    connect(&m_centru, &CentruNotificari::livrata, this, &NotificariPublicare::laLivrare);
     m_centru.porneste();
 }
 
@@ -28,14 +37,32 @@ void NotificariPublicare::seteazaDeschidereTikTok(DeschidereTikTok deschide)
     m_deschideTikTok = std::move(deschide);
 }
 
-void NotificariPublicare::laClic(const NotificareLivrata &notificare)
+void NotificariPublicare::laLivrare(const NotificareLivrata &notificare)
 {
+    // Reminders shown at their minute enter the history as soon as the desktop has them.
+    m_istoric.preiaLivrata(IstoricNotificari::Livrata::dinNotificare(notificare));
+}
+
+QCoro::Task<> NotificariPublicare::laClic(NotificareLivrata notificare)
+{
+    const IstoricNotificari::Livrata livrata = IstoricNotificari::Livrata::dinNotificare(notificare);
     if (notificare.identificator.startsWith(prefixTikTok)) {
         // The TikTok window is the answer to this reminder; no section is opened.
+        m_istoric.preiaLivrata(livrata);
         if (m_deschideTikTok)
-            m_deschideTikTok(notificare.info);
-        return;
+            co_await m_deschideTikTok(notificare.info);
+        co_return;
     }
-    // Until the notification history exists, every other notification leads to the calendar.
-    emit RuteNotificari::comun().deschideCalendar();
+    deschideDupaClic(livrata, livrata.cheie());
+}
+
+void NotificariPublicare::deschideDupaClic(const IstoricNotificari::Livrata &livrata, const QString &cheie)
+{
+    m_istoric.preiaLivrata(livrata);
+    if (m_istoric.contine(cheie))
+        emit RuteNotificari::comun().deschideNotificare(cheie);
+    else if (livrata.deschide)
+        emit RuteNotificari::comun().deschideSectiune(*livrata.deschide);
+    else
+        emit RuteNotificari::comun().deschideCalendar();
 }

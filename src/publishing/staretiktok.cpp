@@ -1,6 +1,6 @@
 #include "publishing/staretiktok.h"
 
-#include "notifications/centrunotificari.h"
+#include "notifications/istoricnotificari.h"
 #include "platform/film/film.h"
 #include "platform/film/infundal.h"
 #include "publishing/asteptareretea.h"
@@ -26,22 +26,17 @@ void stergeCopiaTikTok(const QString &cale)
 
 void anuntaNeconfirmatTikTok(const QString &publishId, const QUuid &firma)
 {
-    if (Demo::esteDemo())
-        return;
-    CerereNotificare cerere;
-    cerere.identificator = QStringLiteral("tiktok-neconfirmat-") + publishId;
-    cerere.titlu = QStringLiteral("TikTok n-a confirmat postarea");
-    cerere.corp = QStringLiteral("Filmul a fost trimis, dar TikTok n-a spus în 5 minute dacă l-a publicat. "
-                                 "Uită-te pe profilul TikTok înainte să-l trimiți din nou.");
-    cerere.sunet = true;
-    cerere.info.insert(QStringLiteral("istoric"), cerere.identificator);
-    cerere.info.insert(QStringLiteral("firma"), firma.toString(QUuid::WithoutBraces).toUpper());
-    CentruNotificari *centru = StareEcranTikTok::centruNotificari();
-    try {
-        (centru ? *centru : CentruNotificari::comun()).adauga(cerere);
-    } catch (...) {
-        // The window already says it; a notice that cannot be stored is not worth more.
-    }
+    IstoricNotificari::Element e;
+    e.id = IstoricNotificari::idTikTokNeconfirmat(publishId);
+    e.data = QDateTime::currentDateTimeUtc();
+    e.tip = IstoricNotificari::Tip::esuat;
+    e.titlu = QStringLiteral("TikTok n-a confirmat postarea");
+    e.corp = QStringLiteral("Filmul a fost trimis, dar TikTok n-a spus în 5 minute dacă l-a publicat. "
+                            "Uită-te pe profilul TikTok înainte să-l trimiți din nou.");
+    if (!firma.isNull())
+        e.firma = firma;
+    IstoricNotificari *istoric = StareEcranTikTok::istoricNotificari();
+    (istoric ? *istoric : IstoricNotificari::comun()).noteaza(e, true);
 }
 
 } // namespace
@@ -116,10 +111,10 @@ StareEcranTikTok::StareEcranTikTok(PlecareTikTok plecare, QObject *parinte)
 {
 }
 
-CentruNotificari *&StareEcranTikTok::centruNotificari()
+IstoricNotificari *&StareEcranTikTok::istoricNotificari()
 {
-    static CentruNotificari *centru = nullptr;
-    return centru;
+    static IstoricNotificari *istoric = nullptr;
+    return istoric;
 }
 
 void StareEcranTikTok::schimbaFaza(const Faza &faza)

@@ -14,7 +14,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class CentruNotificari;
+class IstoricNotificari;
 
 // What the TikTok window posts. Built by the caller and never changed afterwards.
 struct PlecareTikTok
@@ -134,8 +134,8 @@ public:
     static std::optional<QUrl> adresaProfil(const QString &utilizator);
     static std::optional<QUrl> adresaVideo(const QUrl &profil, const QString &idPostare);
 
-    // Where the "neconfirmat" notice goes; none: the application's centre.
-    static CentruNotificari *&centruNotificari();
+    // Where the "neconfirmat" notice goes; none: the application's history.
+    static IstoricNotificari *&istoricNotificari();
 
     inline static const QString textPregatire = QStringLiteral("Se pregătește filmul în 9:16…");
     inline static const QString textPrelucrare = QStringLiteral("TikTok prelucrează filmul…");

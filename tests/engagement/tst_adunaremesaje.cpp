@@ -5,6 +5,7 @@
 #include "serviciunotificaridetest.h"
 #include "engagement/mesaje.h"
 #include "notifications/centrunotificari.h"
+#include "notifications/istoricnotificari.h"
 #include "platform/eroare.h"
 
 #include <QJsonArray>
@@ -326,8 +327,11 @@ private slots:
         QCOMPARE(c.titlu, QStringLiteral("Mesaj nou de la Ioana <b>Mărgărit</b> & co"));
         QCOMPARE(c.corp, QStringLiteral("Pe Messenger: „Și o cutie de macarons 🇷🇴”"));
         QCOMPARE(c.info.value("istoric"), QStringLiteral("mesaj-m4"));
-        QCOMPARE(c.info.value("deschide"), QStringLiteral("mesaje"));
-        QCOMPARE(c.info.value("firma"), m_firma.toString(QUuid::WithoutBraces));
+        const QList<IstoricNotificari::Element> intrari = IstoricNotificari::comun().elementePentru(m_firma);
+        QCOMPARE(intrari.size(), 1);
+        QCOMPARE(intrari.constFirst().id, QStringLiteral("mesaj-m4"));
+        QCOMPARE(intrari.constFirst().deschide, std::optional<QString>(QStringLiteral("mesaje")));
+        QCOMPARE(intrari.constFirst().firma, std::optional<QUuid>(m_firma));
         centru.retrage({"mesaj-m4"});
     }
 
@@ -354,12 +358,12 @@ private slots:
         a.corp = "Pe Instagram: „<b>Reducere</b> & livrare 👍🏽”";
         a.firma = m_firma;
         a.deschide = "mesaje";
-        Mesaje::noteaza(a, centru);
+        IstoricNotificari istoric(m_dir->filePath("notificari.json"), &centru, false);
+        Mesaje::noteaza(a, istoric, QDateTime::currentDateTimeUtc());
         QTRY_COMPARE(serviciu.apeluri().size(), 1);
         QCOMPARE(serviciu.apeluri().constFirst().corp, QStringLiteral("Pe Instagram: „&lt;b&gt;Reducere&lt;/b&gt; &amp; livrare 👍🏽”"));
-        Mesaje::noteaza(a, centru);
-        QTest::qWait(50);
-        QCOMPARE(serviciu.apeluri().size(), 1);
+        QCOMPARE(istoric.elemente().size(), 1);
+        QCOMPARE(istoric.elemente().constFirst().corp, a.corp);
     }
 
     void raspunsTrimis_data()

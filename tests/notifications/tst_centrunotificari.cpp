@@ -118,47 +118,26 @@ private slots:
         QCOMPARE(a.expirare, -1);
     }
 
-    void clicDuceInapoi_data()
+    void clicPeONotificareARulariiTrecute()
     {
-        QTest::addColumn<QString>("identificator");
-        QTest::addColumn<bool>("tiktok");
-        QTest::newRow("deferred-post reminder opens the calendar")
-            << QStringLiteral("amanat-6f1c0e2a9b3d4c5e8f7a6b5c4d3e2f1a") << false;
-        QTest::newRow("start notice opens the calendar") << QStringLiteral("pornire") << false;
-        QTest::newRow("TikTok reminder opens the confirmation")
-            << QStringLiteral("tiktok-confirmare|5B0C9F3E-2D1A-4C8B-9E7F-0A1B2C3D4E5F|6f1c0e2a9b3d4c5e8f7a6b5c4d3e2f1a")
-            << true;
-    }
-    void clicDuceInapoi()
-    {
-        QFETCH(QString, identificator);
-        QFETCH(bool, tiktok);
-        auto centru = centruNou();
-        NotificariPublicare delegat(*centru);
-        QList<QMap<QString, QString>> deschideri;
-        delegat.seteazaDeschidereTikTok([&](QMap<QString, QString> info) -> QCoro::Task<> {
-            deschideri << info;
-            co_return;
-        });
-        delegat.instaleaza();
-        QSignalSpy calendar(&RuteNotificari::comun(), &RuteNotificari::deschideCalendar);
-
-        CerereNotificare c = cerere(identificator, QStringLiteral("Notificare 🇷🇴"));
-        c.info = {{QStringLiteral("tiktok"), QStringLiteral("6f1c0e2a9b3d4c5e8f7a6b5c4d3e2f1a")},
-                  {QStringLiteral("folder"), QStringLiteral("/date/Brutăria 🇷🇴/Campanii/Crăciun 🎄")},
-                  {QStringLiteral("postare"), QStringLiteral("p👍🏽")}};
-        centru->adauga(c);
-        QTRY_VERIFY(idAfisat(c.titlu) != 0);
-        m_serviciu->clic(idAfisat(c.titlu));
-
-        if (tiktok) {
-            QTRY_COMPARE(deschideri.size(), 1);
-            QCOMPARE(deschideri.constFirst(), c.info);
-            QCOMPARE(calendar.size(), 0);
-        } else {
-            QTRY_COMPARE(calendar.size(), 1);
-            QVERIFY(deschideri.isEmpty());
+        const CerereNotificare c = cerere(QStringLiteral("j1|gata"), QStringLiteral("Publicat: „Covrigi 🥨”"));
+        {
+            auto inainte = centruNou();
+            inainte->porneste();
+            inainte->adauga(c);
+            QTRY_VERIFY(idAfisat(c.titlu) != 0);
+            QTRY_VERIFY(!inainte->afisate().isEmpty() && inainte->afisate().constFirst().idServiciu != 0);
         }
+        auto centru = centruNou();
+        centru->porneste();
+        QStringList clicuri;
+        connect(centru.get(), &CentruNotificari::clic, this,
+                [&](const NotificareLivrata &n) { clicuri << n.identificator; });
+        m_serviciu->clicDeLaStrain(idAfisat(c.titlu));
+        m_serviciu->clic(idAfisat(c.titlu));
+        QTRY_COMPARE(clicuri, QStringList{c.identificator});
+        // Clicked, it is no longer on the desktop.
+        QVERIFY(centru->afisate().isEmpty());
     }
 
     void clicNumaiDeLaServiciuSiPentruIdurileProprii()

@@ -5,6 +5,7 @@
 #include "mediudetest.h"
 #include "serverdetest.h"
 #include "notifications/centrunotificari.h"
+#include "notifications/istoricnotificari.h"
 #include "platform/setari.h"
 #include "platform/temporar.h"
 #include "publishing/publicaretiktok.h"
@@ -66,6 +67,7 @@ class TestStareTikTok : public QObject
 
     ServerDeTest *m_server = nullptr;
     std::unique_ptr<CentruNotificari> m_centru;
+    std::unique_ptr<IstoricNotificari> m_istoric;
     QTemporaryDir m_dir;
     QString m_film;
     const QUuid m_firma = QUuid::fromString(QStringLiteral("{1a2b3c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d}"));
@@ -144,13 +146,16 @@ private slots:
                     QJsonObject{{"access_token", "act.secret"}, {"primitLa", Conturi::acumMs()}, {"expires_in", 86400}});
         m_centru = std::make_unique<CentruNotificari>(m_dir.filePath(QUuid::createUuid().toString(QUuid::WithoutBraces)),
                                                       QDBusConnection(QStringLiteral("fara-magistrala")));
-        StareEcranTikTok::centruNotificari() = m_centru.get();
+        m_istoric = std::make_unique<IstoricNotificari>(m_dir.filePath(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+                                                        m_centru.get(), false);
+        StareEcranTikTok::istoricNotificari() = m_istoric.get();
         m_finaluri.clear();
     }
 
     void cleanup()
     {
-        StareEcranTikTok::centruNotificari() = nullptr;
+        StareEcranTikTok::istoricNotificari() = nullptr;
+        m_istoric.reset();
         m_centru.reset();
         delete m_server;
         Setari::instanta().sterge(QStringLiteral("tiktokTrimiteri"));

@@ -119,9 +119,14 @@ uint ServiciuNotificariDeTest::Notify(const QString &app_name, uint replaces_id,
 
 void ServiciuNotificariDeTest::CloseNotification(uint id)
 {
+    inchide(id, 3);
+}
+
+void ServiciuNotificariDeTest::inchide(uint id, uint motiv)
+{
     QDBusMessage semnal = QDBusMessage::createSignal(caleServiciuDeTest, interfataServiciuDeTest,
                                                      QStringLiteral("NotificationClosed"));
-    semnal << id << uint(3);
+    semnal << id << motiv;
     conexiune(QStringLiteral("proprietar")).send(semnal);
 }
 

@@ -50,6 +50,8 @@ public:
     // The same signal from another connection of the bus, which has finished sending it when this
     // returns.
     void clicDeLaStrain(uint id);
+    // NotificationClosed from the owner; 2 is "dismissed by the user".
+    void inchide(uint id, uint motiv);
 
 public slots:
     // The service's own methods.

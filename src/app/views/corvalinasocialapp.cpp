@@ -16,6 +16,7 @@
 #include "server/contcorvalina.h"
 #include "server/conturimeta.h"
 #include "server/seif.h"
+#include "server/stareconexiuni.h"
 #include "statistics/statisticiconturi.h"
 #include "views/demo/capturafereastra.h"
 #include "views/firma/diagnosticfirma.h"
@@ -26,6 +27,7 @@
 #include "app/views/ecrandeschidere.h"
 #include "model/firma.h"
 #include "model/foldere.h"
+#include "notifications/istoricnotificari.h"
 #include "notifications/notificaripublicare.h"
 #include "publishing/tiktoklaora.h"
 #include "views/actualizare/fereastraactualizare.h"
@@ -107,8 +109,10 @@ void conecteazaServiciile()
     };
 
     TikTokLaOra::legaturi().deschideEcran = [](const PlecareTikTok &plecare) { EcranTikTok::comun().deschide(plecare); };
-    NotificariPublicare::comun().seteazaDeschidereTikTok(&TikTokLaOra::deschideConfirmarea);
     CorvalinaSocialApp::operatiiFundal().verificaProgramari = &verificaProgramarileFirmelor;
+    CorvalinaSocialApp::operatiiFundal().stareConexiuni = [](Bucle::ListaNume firme, bool fortat) {
+        return StareConexiuni::comun().reimprospateaza(std::move(firme), fortat);
+    };
 
     ServiciiRadacina &radacina = CorvalinaSocialApp::serviciiRadacina();
     radacina.prelungesteInstagram = &Conturi::prelungesteInstagram;
@@ -124,6 +128,18 @@ void conecteazaServiciile()
     radacina.pregatesteFolderFirma = [](Firma *firma) { Foldere::pregatesteFolderFirma(*firma); };
     radacina.firmeDupaUltimaDeschidere = &firmeDupaUltimaDeschidere;
     radacina.noteazaDeschidereaFirmei = [](Firma *firma) { noteazaDeschidereaFirmei(*firma); };
+    radacina.firmaDinIstoric = [](const QString &id) -> std::optional<QUuid> {
+        for (const IstoricNotificari::Element &e : IstoricNotificari::comun().elemente()) {
+            if (e.id == id)
+                return e.firma;
+        }
+        return std::nullopt;
+    };
+    radacina.schimbaEvidentiat = [](const QString &id) { IstoricNotificari::comun().schimbaEvidentiat(id); };
+    PaginaFirma::numarNecitite() = [](QUuid firma) { return IstoricNotificari::comun().numarNecitite(firma); };
+    PaginaFirma::urmaresteNecitite() = [](QObject *context, std::function<void()> schimbat) {
+        QObject::connect(&IstoricNotificari::comun(), &IstoricNotificari::elementeSchimbate, context, std::move(schimbat));
+    };
     radacina.ecranDeschidere = &CorvalinaSocialApp::ecranDeschidere;
     radacina.paginaFirma = &CorvalinaSocialApp::paginaFirma;
     radacina.firmaNoua = &CorvalinaSocialApp::firmaNoua;

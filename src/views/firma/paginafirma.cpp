@@ -279,9 +279,14 @@ std::function<QWidget *(Retea, SchitaPostare &)> &PaginaFirma::fabricaEditare()
 
 std::function<qint64(QUuid)> &PaginaFirma::numarNecitite()
 {
-    // The notification history answers here once it stands.
     static std::function<qint64(QUuid)> numar = [](QUuid) -> qint64 { return 0; };
     return numar;
+}
+
+std::function<void(QObject *, std::function<void()>)> &PaginaFirma::urmaresteNecitite()
+{
+    static std::function<void(QObject *, std::function<void()>)> urmareste = [](QObject *, std::function<void()>) {};
+    return urmareste;
 }
 
 PaginaFirma::PaginaFirma(Firma *firma, Legatura<Sectiune> sectiune, MeniuCont cont, bool demo, QWidget *parinte)
@@ -334,6 +339,7 @@ PaginaFirma::PaginaFirma(Firma *firma, Legatura<Sectiune> sectiune, MeniuCont co
     connect(m_butonCont, &QAbstractButton::clicked, this, &PaginaFirma::comutaMeniul);
     connect(m_butonCont, &ButonCont::pesteSchimbat, this, &PaginaFirma::schimbaPeste);
     construiesteAntetul();
+    urmaresteNecitite()(this, [this] { actualizeazaInsigna(); });
 
     const QUuid id = firma ? firma->idSeif() : QUuid();
     m_memorie = new MemorieCiorna(*m_schita, id, demo, this);
@@ -371,8 +377,14 @@ void PaginaFirma::construiesteAntetul()
             if (m_firma)
                 m_butonCont->setNume(etichetaNume(m_firma->nume()));
         });
-        m_meniuSectiuni->setInsigne({{Sectiune::notificari, numarNecitite()(m_firma->idSeif())}});
     }
+    actualizeazaInsigna();
+}
+
+void PaginaFirma::actualizeazaInsigna()
+{
+    if (m_firma)
+        m_meniuSectiuni->setInsigne({{Sectiune::notificari, numarNecitite()(m_firma->idSeif())}});
 }
 
 void PaginaFirma::setFirma(Firma *firma)

@@ -98,6 +98,9 @@ public:
     // unread count of the notification history.
     static std::function<QWidget *(Retea, SchitaPostare &)> &fabricaEditare();
     static std::function<qint64(QUuid)> &numarNecitite();
+    // Calls the function, for as long as the context object lives, whenever the count may have
+    // changed.
+    static std::function<void(QObject *, std::function<void()>)> &urmaresteNecitite();
 
     PaginaFirma(Firma *firma, Legatura<Sectiune> sectiune, MeniuCont cont, bool demo, QWidget *parinte = nullptr);
     ~PaginaFirma() override;
@@ -137,6 +140,7 @@ protected:
 
 private:
     void construiesteAntetul();
+    void actualizeazaInsigna();
     void arataVedereaSectiunii();
     void laSchimbareEditare();
     void aseaza();

@@ -1,0 +1,611 @@
+#include "notifications/istoricnotificari.h"
+
+#include "platform/aplicatie.h"
+#include "platform/eroare.h"
+#include "platform/fisiere.h"
+#include "platform/timp.h"
+#include "scheduling/postariamanate.h"
+#include "server/demo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QStandardPaths>
+#include <algorithm>
+
+namespace {
+
+const QStringList &numeTipuriIstoric()
+{
+    static const QStringList nume{QStringLiteral("publicat"), QStringLiteral("partial"), QStringLiteral("esuat"),
+                                  QStringLiteral("conexiune"), QStringLiteral("expira"), QStringLiteral("rezumat"),
+                                  QStringLiteral("amanat"), QStringLiteral("info")};
+    return nume;
+}
+
+// The "|"-pieces of an identifier, empty ones dropped.
+QStringList bucatiIdIstoric(const QString &id)
+{
+    return id.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+}
+
+// The kind a job result word stands for.
+std::optional<IstoricNotificari::Tip> tipRezultatIstoric(const QString &cuvant)
+{
+    if (cuvant == QLatin1String("gata"))
+        return IstoricNotificari::Tip::publicat;
+    if (cuvant == QLatin1String("esuat"))
+        return IstoricNotificari::Tip::esuat;
+    if (cuvant == QLatin1String("reincearca"))
+        return IstoricNotificari::Tip::partial;
+    return std::nullopt;
+}
+
+bool aFirmeiIstoric(const IstoricNotificari::Element &e, const QUuid &firma)
+{
+    return !e.firma || *e.firma == firma;
+}
+
+QJsonObject linkInJsonIstoric(const IstoricNotificari::Link &l)
+{
+    QJsonObject o{{QStringLiteral("nume"), l.nume}};
+    if (l.url)
+        o.insert(QStringLiteral("url"), *l.url);
+    if (l.retea)
+        o.insert(QStringLiteral("retea"), *l.retea);
+    if (l.publicat)
+        o.insert(QStringLiteral("publicat"), *l.publicat);
+    return o;
+}
+
+std::optional<IstoricNotificari::Link> linkDinJsonIstoric(const QJsonValue &v)
+{
+    if (!v.isObject())
+        return std::nullopt;
+    const QJsonObject o = v.toObject();
+    IstoricNotificari::Link l;
+    if (!o.value(QStringLiteral("nume")).isString())
+        return std::nullopt;
+    l.nume = o.value(QStringLiteral("nume")).toString();
+    for (const auto &[cheie, camp] : {std::pair{QStringLiteral("url"), &l.url}, std::pair{QStringLiteral("retea"), &l.retea}}) {
+        const QJsonValue x = o.value(cheie);
+        if (x.isUndefined() || x.isNull())
+            continue;
+        if (!x.isString())
+            return std::nullopt;
+        *camp = x.toString();
+    }
+    const QJsonValue p = o.value(QStringLiteral("publicat"));
+    if (!p.isUndefined() && !p.isNull()) {
+        if (!p.isBool())
+            return std::nullopt;
+        l.publicat = p.toBool();
+    }
+    return l;
+}
+
+std::optional<IstoricNotificari::Element> elementDinJsonIstoric(const QJsonValue &v)
+{
+    if (!v.isObject())
+        return std::nullopt;
+    const QJsonObject o = v.toObject();
+    const QJsonValue id = o.value(QStringLiteral("id")), data = o.value(QStringLiteral("data")),
+                     tip = o.value(QStringLiteral("tip")), titlu = o.value(QStringLiteral("titlu")),
+                     corp = o.value(QStringLiteral("corp")), linkuri = o.value(QStringLiteral("linkuri")),
+                     citita = o.value(QStringLiteral("citita"));
+    if (!id.isString() || !data.isDouble() || !tip.isString() || !titlu.isString() || !corp.isString()
+        || !linkuri.isArray() || !citita.isBool())
+        return std::nullopt;
+    const std::optional<IstoricNotificari::Tip> t = IstoricNotificari::tipDinText(tip.toString());
+    if (!t)
+        return std::nullopt;
+    IstoricNotificari::Element e;
+    e.id = id.toString();
+    e.data = Timp::dinSecunde2001(data.toDouble());
+    if (!e.data.isValid())
+        return std::nullopt;
+    e.tip = *t;
+    e.titlu = titlu.toString();
+    e.corp = corp.toString();
+    e.citita = citita.toBool();
+    const QJsonValue firma = o.value(QStringLiteral("firma"));
+    if (!firma.isUndefined() && !firma.isNull()) {
+        const QUuid u = QUuid::fromString(firma.toString());
+        if (!firma.isString() || u.isNull())
+            return std::nullopt;
+        e.firma = u;
+    }
+    const QJsonValue deschide = o.value(QStringLiteral("deschide"));
+    if (!deschide.isUndefined() && !deschide.isNull()) {
+        if (!deschide.isString())
+            return std::nullopt;
+        e.deschide = deschide.toString();
+    }
+    for (const QJsonValue &x : linkuri.toArray()) {
+        const std::optional<IstoricNotificari::Link> l = linkDinJsonIstoric(x);
+        if (!l)
+            return std::nullopt;
+        e.linkuri << *l;
+    }
+    return e;
+}
+
+// Dated, so a second unreadable file never replaces the first one set aside.
+void punDeoparteIstoric(const QString &cale)
+{
+    const QString baza = cale + QStringLiteral(".necitit-")
+                         + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int i = 0; i < 1000; ++i) {
+        const QString tinta = baza + (i ? QStringLiteral("-%1").arg(i) : QString());
+        if (QFileInfo::exists(tinta) || QFileInfo(tinta).isSymLink())
+            continue;
+        QFile::rename(cale, tinta);
+        return;
+    }
+}
+
+IstoricNotificari::Link linkDemoIstoric(const QString &nume, const QString &url, const QString &retea, bool publicat)
+{
+    IstoricNotificari::Link l;
+    l.nume = nume;
+    if (!url.isEmpty())
+        l.url = url;
+    l.retea = retea;
+    l.publicat = publicat;
+    return l;
+}
+
+} // namespace
+
+// ---- links ----
+
+std::optional<Retea> IstoricNotificari::Link::reteaRecunoscuta() const
+{
+    return reteaRecunoscuta(Aplicatie::esteLucru());
+}
+
+std::optional<Retea> IstoricNotificari::Link::reteaRecunoscuta(bool lucru) const
+{
+    if (retea) {
+        if (const std::optional<Retea> r = reteaDin(*retea))
+            return r;
+    }
+    const QString eticheta = nume.toLower();
+    if (eticheta.contains(QLatin1String("google")))
+        return Retea::googleBusiness;
+    QList<Retea> oferite{Retea::facebook, Retea::instagram, Retea::tiktok, Retea::youtube,
+                         Retea::linkedin, Retea::googleBusiness, Retea::threads, Retea::telegram};
+    if (lucru)
+        oferite << Retea::pinterest;
+    for (Retea r : std::as_const(oferite)) {
+        if (eticheta.contains(::nume(r).toLower()))
+            return r;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> IstoricNotificari::Link::formatPostare() const
+{
+    for (const QString &format : {QStringLiteral("Story"), QStringLiteral("Reel"), QStringLiteral("Short")}) {
+        if (nume.contains(format))
+            return format;
+    }
+    return std::nullopt;
+}
+
+IstoricNotificari::Livrata IstoricNotificari::Livrata::dinNotificare(const NotificareLivrata &notificare)
+{
+    Livrata l;
+    l.identificator = notificare.identificator;
+    if (notificare.info.contains(QStringLiteral("istoric")))
+        l.istoric = notificare.info.value(QStringLiteral("istoric"));
+    if (notificare.info.contains(QStringLiteral("deschide")))
+        l.deschide = notificare.info.value(QStringLiteral("deschide"));
+    l.titlu = notificare.titlu;
+    l.corp = notificare.corp;
+    l.data = notificare.moment;
+    return l;
+}
+
+// ---- identifiers ----
+
+QString IstoricNotificari::textFirma(const QUuid &firma)
+{
+    return firma.toString(QUuid::WithoutBraces).toUpper();
+}
+
+QString IstoricNotificari::idMesaj(const QString &idMesaj)
+{
+    return QStringLiteral("mesaj-") + idMesaj;
+}
+
+QString IstoricNotificari::idProblema(const QUuid &firma, const QString &retea, const QString &problema)
+{
+    return QStringLiteral("problema|") + textFirma(firma) + QLatin1Char('|') + retea + QLatin1Char('|') + problema;
+}
+
+QString IstoricNotificari::idExpira(const QUuid &firma, const QString &retea, qint64 expiraLa)
+{
+    return QStringLiteral("expira|") + textFirma(firma) + QLatin1Char('|') + retea + QLatin1Char('|')
+           + QString::number(expiraLa);
+}
+
+QString IstoricNotificari::idTikTokNeconfirmat(const QString &publishId)
+{
+    return QStringLiteral("tiktok-neconfirmat-") + publishId;
+}
+
+QString IstoricNotificari::idTikTokConfirmare(const QUuid &firma, const QString &idJob)
+{
+    return prefixTikTokConfirmare + textFirma(firma) + QLatin1Char('|') + idJob;
+}
+
+QString IstoricNotificari::idAmanat(const QString &idJob)
+{
+    return QStringLiteral("amanat-") + idJob;
+}
+
+QString IstoricNotificari::idRezultat(const QString &idJob, const QString &rezultat)
+{
+    return idJob + QLatin1Char('|') + rezultat;
+}
+
+// ---- the file ----
+
+QString IstoricNotificari::textTip(Tip tip)
+{
+    return numeTipuriIstoric().value(int(tip));
+}
+
+std::optional<IstoricNotificari::Tip> IstoricNotificari::tipDinText(const QString &text)
+{
+    const qsizetype i = numeTipuriIstoric().indexOf(text);
+    if (i < 0)
+        return std::nullopt;
+    return Tip(i);
+}
+
+QByteArray IstoricNotificari::codifica(const QList<Element> &elemente)
+{
+    QJsonArray lista;
+    for (const Element &e : elemente) {
+        QJsonObject o{{QStringLiteral("id"), e.id},
+                      {QStringLiteral("data"), Timp::secunde2001(e.data)},
+                      {QStringLiteral("tip"), textTip(e.tip)},
+                      {QStringLiteral("titlu"), e.titlu},
+                      {QStringLiteral("corp"), e.corp},
+                      {QStringLiteral("citita"), e.citita}};
+        if (e.firma)
+            o.insert(QStringLiteral("firma"), textFirma(*e.firma));
+        if (e.deschide)
+            o.insert(QStringLiteral("deschide"), *e.deschide);
+        QJsonArray linkuri;
+        for (const Link &l : e.linkuri)
+            linkuri.append(linkInJsonIstoric(l));
+        o.insert(QStringLiteral("linkuri"), linkuri);
+        lista.append(o);
+    }
+    return QJsonDocument(lista).toJson(QJsonDocument::Compact);
+}
+
+std::optional<QList<IstoricNotificari::Element>> IstoricNotificari::decodeaza(const QByteArray &date)
+{
+    QJsonParseError eroare{};
+    const QJsonDocument doc = QJsonDocument::fromJson(date, &eroare);
+    if (eroare.error != QJsonParseError::NoError || !doc.isArray())
+        return std::nullopt;
+    QList<Element> lista;
+    for (const QJsonValue &v : doc.array()) {
+        const std::optional<Element> e = elementDinJsonIstoric(v);
+        if (!e)
+            return std::nullopt;
+        lista << *e;
+    }
+    return lista;
+}
+
+QString IstoricNotificari::caleFisier()
+{
+    QString folder;
+    if (Demo::esteDemo()) {
+        folder = Demo::folder();
+    } else {
+        // Shared by the normal and the work build: both show the same businesses' notices.
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                 + QStringLiteral("/Corvalina Dezido");
+    }
+    QDir().mkpath(folder);
+    return folder + QStringLiteral("/notificari.json");
+}
+
+IstoricNotificari::IstoricNotificari(const QString &fisier, CentruNotificari *centru, bool demo, Ceas ceas,
+                                     QObject *parinte)
+    : QObject(parinte)
+    , m_fisier(fisier)
+    , m_centru(centru)
+    , m_demo(demo)
+    , m_ceas(ceas ? std::move(ceas) : Ceas([] { return QDateTime::currentDateTimeUtc(); }))
+    , m_firmaAmanata([](const QString &id) -> std::optional<QUuid> {
+        if (const std::optional<PostariAmanate::Film> film = PostariAmanate::gaseste(id))
+            return film->firma;
+        return std::nullopt;
+    })
+{
+    std::optional<QByteArray> date;
+    try {
+        date = Fisiere::citeste(m_fisier);
+    } catch (const Eroare &) {
+        m_deoparte = true;
+    }
+    if (date) {
+        if (std::optional<QList<Element>> lista = decodeaza(*date))
+            m_elemente = std::move(*lista);
+        else
+            m_deoparte = true;
+    }
+    if (m_demo && m_elemente.isEmpty())
+        m_elemente = elementeDemo(acum());
+}
+
+IstoricNotificari &IstoricNotificari::comun()
+{
+    static IstoricNotificari *istoric = new IstoricNotificari(
+        caleFisier(), Demo::esteDemo() ? nullptr : &CentruNotificari::comun(), Demo::esteDemo());
+    return *istoric;
+}
+
+void IstoricNotificari::seteazaElemente(QList<Element> elemente)
+{
+    m_elemente = std::move(elemente);
+    emit elementeSchimbate();
+}
+
+void IstoricNotificari::salveaza()
+{
+    const QDateTime limita = acum().addSecs(-secundePastrare);
+    QList<Element> pastrate = m_elemente;
+    pastrate.removeIf([&](const Element &e) { return e.data < limita; });
+    seteazaElemente(std::move(pastrate));
+    if (m_elemente.size() > maximElemente) {
+        QList<Element> noi = m_elemente;
+        std::stable_sort(noi.begin(), noi.end(), [](const Element &a, const Element &b) { return a.data > b.data; });
+        noi.resize(maximElemente);
+        seteazaElemente(std::move(noi));
+    }
+    if (m_deoparte) {
+        m_deoparte = false;
+        punDeoparteIstoric(m_fisier);
+    }
+    try {
+        Fisiere::scrieAtomic(m_fisier, codifica(m_elemente), 0600);
+    } catch (const Eroare &) {
+        // The history in memory stays whole and goes out with the next save.
+    }
+}
+
+void IstoricNotificari::adauga(const Element &element)
+{
+    if (contine(element.id))
+        return;
+    m_elemente.append(element);
+    emit elementeSchimbate();
+    salveaza();
+}
+
+bool IstoricNotificari::contine(const QString &id) const
+{
+    return std::any_of(m_elemente.cbegin(), m_elemente.cend(), [&](const Element &e) { return e.id == id; });
+}
+
+QCoro::Task<> IstoricNotificari::noteaza(Element element, bool posteaza)
+{
+    adauga(element);
+    if (!posteaza || m_demo || !m_centru)
+        co_return;
+    CerereNotificare cerere;
+    cerere.identificator = element.id;
+    cerere.titlu = element.titlu;
+    cerere.corp = element.corp;
+    cerere.sunet = true;
+    cerere.info = {{QStringLiteral("istoric"), element.id}};
+    try {
+        m_centru->adauga(cerere);
+    } catch (...) {
+        // The entry is in the history all the same.
+    }
+    co_return;
+}
+
+QList<IstoricNotificari::Element> IstoricNotificari::elementePentru(const QUuid &firma) const
+{
+    QList<Element> lista;
+    for (const Element &e : m_elemente) {
+        if (aFirmeiIstoric(e, firma))
+            lista << e;
+    }
+    std::stable_sort(lista.begin(), lista.end(), [](const Element &a, const Element &b) { return a.data > b.data; });
+    return lista;
+}
+
+qint64 IstoricNotificari::numarNecitite(const QUuid &firma) const
+{
+    return std::count_if(m_elemente.cbegin(), m_elemente.cend(),
+                         [&](const Element &e) { return !e.citita && aFirmeiIstoric(e, firma); });
+}
+
+void IstoricNotificari::marcheazaCitite(const QUuid &firma)
+{
+    bool schimbat = false;
+    for (Element &e : m_elemente) {
+        if (!e.citita && aFirmeiIstoric(e, firma)) {
+            e.citita = true;
+            schimbat = true;
+        }
+    }
+    if (!schimbat)
+        return;
+    emit elementeSchimbate();
+    salveaza();
+}
+
+void IstoricNotificari::stergeIstoricul(const QUuid &firma)
+{
+    QList<Element> ramase = m_elemente;
+    ramase.removeIf([&](const Element &e) { return aFirmeiIstoric(e, firma); });
+    seteazaElemente(std::move(ramase));
+    salveaza();
+}
+
+void IstoricNotificari::schimbaEvidentiat(const std::optional<QString> &id)
+{
+    if (id == m_evidentiat)
+        return;
+    m_evidentiat = id;
+    emit evidentiatSchimbat();
+}
+
+// ---- delivered notifications ----
+
+void IstoricNotificari::preiaLivrate()
+{
+    if (!m_centru)
+        return;
+    for (const NotificareLivrata &n : m_centru->afisate())
+        preiaLivrata(Livrata::dinNotificare(n));
+}
+
+void IstoricNotificari::preiaLivrata(const Livrata &livrata)
+{
+    const QString cheie = livrata.cheie();
+    if (contine(cheie) || livrata.identificator == idPornire)
+        return;
+    Element e;
+    e.id = cheie;
+    e.data = livrata.data;
+    e.titlu = livrata.titlu;
+    e.corp = livrata.corp;
+    e.deschide = livrata.deschide;
+    const QString &id = livrata.identificator;
+    const QStringList bucati = bucatiIdIstoric(id);
+    if (const std::optional<Tip> rezultat = bucati.size() >= 2 ? tipRezultatIstoric(bucati.at(1)) : std::nullopt) {
+        e.tip = *rezultat;
+        e.deschide = QStringLiteral("calendar");
+    } else if (id.startsWith(QLatin1String("amanat-"))) {
+        e.tip = Tip::amanat;
+        e.deschide = QStringLiteral("calendar");
+        if (m_firmaAmanata)
+            e.firma = m_firmaAmanata(id.mid(7));
+    } else if (id.startsWith(QLatin1String("rezumat-"))) {
+        e.tip = Tip::rezumat;
+    } else if (!bucati.isEmpty()
+               && (bucati.constFirst() == QLatin1String("problema") || bucati.constFirst() == QLatin1String("expira"))) {
+        e.tip = bucati.constFirst() == QLatin1String("problema") ? Tip::conexiune : Tip::expira;
+        const QUuid firma = bucati.size() >= 2 ? QUuid::fromString(bucati.at(1)) : QUuid();
+        if (!firma.isNull())
+            e.firma = firma;
+    }
+    adauga(e);
+}
+
+void IstoricNotificari::completeazaLinkuri(const QString &idJob, const QList<Link> &linkuri)
+{
+    if (linkuri.isEmpty() || m_elemente.isEmpty())
+        return;
+    const QString prefix = idJob + QLatin1Char('|');
+    bool luat = false;
+    for (Element &e : m_elemente) {
+        if (!e.id.startsWith(prefix))
+            continue;
+        const bool faraLinkuri = e.linkuri.isEmpty()
+                                 || std::any_of(e.linkuri.cbegin(), e.linkuri.cend(),
+                                                [](const Link &l) { return !l.retea; });
+        if (!faraLinkuri && e.tip != Tip::info)
+            continue;
+        luat = true;
+        const QStringList bucati = bucatiIdIstoric(e.id);
+        if (bucati.size() >= 2) {
+            if (const std::optional<Tip> t = tipRezultatIstoric(bucati.at(1)))
+                e.tip = *t;
+        }
+        if (!e.deschide)
+            e.deschide = QStringLiteral("calendar");
+        if (!faraLinkuri)
+            continue;
+        // The body names each network that failed at the start of its own line.
+        QSet<QString> esuate;
+        for (const QString &rand : e.corp.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const qsizetype i = rand.indexOf(QStringLiteral(": "));
+            if (i >= 0)
+                esuate.insert(rand.left(i));
+        }
+        e.linkuri.clear();
+        for (Link l : linkuri) {
+            if (e.tip != Tip::publicat && esuate.contains(l.nume)) {
+                l.url.reset();
+                l.publicat = false;
+            }
+            e.linkuri << l;
+        }
+    }
+    if (!luat)
+        return;
+    emit elementeSchimbate();
+    salveaza();
+}
+
+// ---- the demo build ----
+
+QList<IstoricNotificari::Element> IstoricNotificari::elementeDemo(const QDateTime &acum)
+{
+    const QString facebook = QStringLiteral("https://www.facebook.com/");
+    const QString instagram = QStringLiteral("https://www.instagram.com/");
+    const QString linkedin = QStringLiteral("https://www.linkedin.com/");
+    const QString google = QStringLiteral("https://www.google.com/");
+    const auto element = [&](const QString &id, qint64 secunde, Tip tip, const QString &titlu, const QString &corp,
+                             const QString &deschide, QList<Link> linkuri, bool citita) {
+        Element e;
+        e.id = id;
+        e.data = acum.addSecs(-secunde);
+        e.tip = tip;
+        e.titlu = titlu;
+        e.corp = corp;
+        e.deschide = deschide;
+        e.linkuri = std::move(linkuri);
+        e.citita = citita;
+        return e;
+    };
+    return {
+        element(QStringLiteral("d1"), 1440, Tip::publicat, QStringLiteral("Publicat: „Tortul de duminică”"),
+                QStringLiteral("A plecat pe Facebook, Instagram, LinkedIn, Google."), QStringLiteral("calendar"),
+                {linkDemoIstoric(QStringLiteral("Facebook"), facebook, QStringLiteral("facebook"), true),
+                 linkDemoIstoric(QStringLiteral("Story Facebook"), facebook, QStringLiteral("facebook"), true),
+                 linkDemoIstoric(QStringLiteral("Instagram"), instagram, QStringLiteral("instagram"), true),
+                 linkDemoIstoric(QStringLiteral("Story Instagram"), instagram, QStringLiteral("instagram"), true),
+                 linkDemoIstoric(QStringLiteral("LinkedIn"), linkedin, QStringLiteral("linkedin"), true),
+                 linkDemoIstoric(QStringLiteral("Google"), google, QStringLiteral("googleBusiness"), true)},
+                false),
+        element(QStringLiteral("d2"), 9000, Tip::partial, QStringLiteral("Nu a plecat peste tot: „Lumina de dimineață”"),
+                QStringLiteral("A plecat pe Facebook, Instagram. Se reîncearcă în 10 minute:\n"
+                               "LinkedIn: conexiunea a expirat."),
+                QStringLiteral("calendar"),
+                {linkDemoIstoric(QStringLiteral("Facebook"), facebook, QStringLiteral("facebook"), true),
+                 linkDemoIstoric(QStringLiteral("Instagram"), instagram, QStringLiteral("instagram"), true),
+                 linkDemoIstoric(QStringLiteral("LinkedIn"), QString(), QStringLiteral("linkedin"), false)},
+                false),
+        element(QStringLiteral("d3"), 10800, Tip::expira, QStringLiteral("LinkedIn expiră pe 6 decembrie"),
+                QStringLiteral("Conectează din nou din Setări → Rețele, ca postările să plece și după această dată."),
+                QStringLiteral("setari"), {}, false),
+        element(QStringLiteral("d4"), 32400, Tip::rezumat, QStringLiteral("Azi pleacă 2 postări"),
+                QStringLiteral("Prima la 12:00, din „Sărbătorile de iarnă”. Ieri a plecat o postare și ai 3 comentarii noi."),
+                QStringLiteral("reviewuri"), {}, true),
+        element(QStringLiteral("d5"), 97200, Tip::esuat, QStringLiteral("N-a plecat: „Atelierul de vineri”"),
+                QStringLiteral("TikTok: filmul e mai scurt de 3 secunde."), QStringLiteral("calendar"), {}, true),
+        element(QStringLiteral("d6"), 108000, Tip::conexiune, QStringLiteral("Instagram nu mai merge"),
+                QStringLiteral("Conectează din nou din Setări → Rețele. Până atunci, postările nu pleacă pe Instagram."),
+                QStringLiteral("setari"), {}, true),
+    };
+}
