@@ -21,7 +21,11 @@ StareCalendar::StareCalendar(QString numeFirma, Carlige carlige, StareCampanii *
     m_vedere = stocata.isEmpty() ? QStringLiteral("luna") : stocata;
     m_zi = m_azi();
     m_luna = QDate(m_zi.year(), m_zi.month(), 1);
-    connect(m_stare, &StareCampanii::campaniiChanged, this, &StareCalendar::schimbat);
+    actualizeazaVizibile();
+    connect(m_stare, &StareCampanii::campaniiChanged, this, [this] {
+        actualizeazaVizibile();
+        emit schimbat();
+    });
     connect(m_stare, &StareCampanii::eroriChanged, this, &StareCalendar::schimbat);
     if (m_navigare)
         connect(m_navigare, &Navigare::generatieChanged, this, &StareCalendar::laGeneratieNoua);
@@ -51,7 +55,15 @@ void StareCalendar::setVedere(const QString &vedere)
 void StareCalendar::setLuna(const QDate &luna) { STARECALENDAR_SETEAZA(m_luna, luna); }
 void StareCalendar::setZi(const QDate &zi) { STARECALENDAR_SETEAZA(m_zi, zi); }
 void StareCalendar::setAleasa(const std::optional<QString> &aleasa) { STARECALENDAR_SETEAZA(m_aleasa, aleasa); }
-void StareCalendar::setFiltru(const std::optional<QString> &filtru) { STARECALENDAR_SETEAZA(m_filtru, filtru); }
+void StareCalendar::setFiltru(const std::optional<QString> &filtru)
+{
+    if (m_filtru == filtru)
+        return;
+    const Navigare::VedereCalendar inainte = vedereIstoric();
+    m_filtru = filtru;
+    actualizeazaVizibile();
+    dupaSchimbare(inainte);
+}
 void StareCalendar::setDeschisa(const std::optional<QString> &deschisa)
 {
     STARECALENDAR_SETEAZA(m_deschisa, deschisa);
@@ -104,11 +116,12 @@ std::optional<Campanie> StareCalendar::campania(const std::optional<QString> &fo
     return std::nullopt;
 }
 
-QList<Campanie> StareCalendar::campaniiVizibile() const
+void StareCalendar::actualizeazaVizibile()
 {
     if (const auto c = campania(m_filtru))
-        return {*c};
-    return m_stare->campanii();
+        m_vizibile = {*c};
+    else
+        m_vizibile = m_stare->campanii();
 }
 
 QList<ReguliCalendar::PostareInZi> StareCalendar::postariInZi(const QDate &zi) const

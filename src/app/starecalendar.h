@@ -79,7 +79,9 @@ public:
 
     // The loaded campaign whose folder is the path, if any.
     std::optional<Campanie> campania(const std::optional<QString> &folder) const;
-    QList<Campanie> campaniiVizibile() const;
+    // The campaigns the grids show: the filtered one alone, else all. Kept as a member, so day
+    // lists gathered from it stay valid until the campaigns or the filter change.
+    const QList<Campanie> &campaniiVizibile() const { return m_vizibile; }
     QList<ReguliCalendar::PostareInZi> postariInZi(const QDate &zi) const;
     QList<QList<QDate>> saptamaniLuna() const { return ReguliCalendar::saptamaniLuna(m_luna); }
     QString titlu() const;
@@ -125,6 +127,7 @@ signals:
 
 private:
     void laGeneratieNoua();
+    void actualizeazaVizibile();
     void dupaSchimbare(const Navigare::VedereCalendar &inainte);
 
     QString m_numeFirma;
@@ -147,6 +150,7 @@ private:
     std::optional<Campanie> m_deConfirmat;
     std::optional<Pereche> m_postareDeConfirmat;
     std::optional<Pereche> m_storyDeConfirmat;
+    QList<Campanie> m_vizibile;
     bool m_aparut = false;
     bool m_aplica = false;
 };

@@ -109,7 +109,7 @@ QList<PostareInZi> postariInZi(const QList<Campanie> &campanii, const QDate &zi)
     for (const Campanie &c : campanii) {
         for (const PostareCampanie &p : c.postari) {
             if (p.data == zi)
-                rezultat.append({c, p});
+                rezultat.append({&c, &p});
         }
     }
     return rezultat;
@@ -119,7 +119,7 @@ void sorteazaDupaOra(QList<PostareInZi> &postari)
 {
     static const QString implicita = QStringLiteral("10:00");
     std::stable_sort(postari.begin(), postari.end(), [](const PostareInZi &a, const PostareInZi &b) {
-        return a.postare.ora.value_or(implicita) < b.postare.ora.value_or(implicita);
+        return a.postare->ora.value_or(implicita) < b.postare->ora.value_or(implicita);
     });
 }
 

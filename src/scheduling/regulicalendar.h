@@ -38,12 +38,14 @@ enum class Ton { rosu, estompat, portocaliuCalendar, portocaliuSistem, verde, ca
 
 // --- posts on days -----------------------------------------------------------------------------
 
-// One campaign post placed on a day.
+// One campaign post placed on a day. It points into the list of campaigns it was gathered from
+// and is valid while that list stays unchanged: the month's day lists are gathered on every
+// reload and redraw, and copying whole campaigns for each post would cost more than the scan.
 struct PostareInZi
 {
-    Campanie campanie;
-    PostareCampanie postare;
-    QString id() const { return campanie.folder + u'/' + postare.id; }
+    const Campanie *campanie = nullptr;
+    const PostareCampanie *postare = nullptr;
+    QString id() const { return campanie->folder + u'/' + postare->id; }
 };
 
 // The posts of `zi`, campaign by campaign and in file order.

@@ -63,7 +63,7 @@ QList<GrilaLuna::Rand> GrilaLuna::randuri() const
 {
     QList<Rand> rezultat;
     double y = 0;
-    const QList<Campanie> vizibile = m_stare->campaniiVizibile();
+    const QList<Campanie> &vizibile = m_stare->campaniiVizibile();
     for (const QList<QDate> &saptamana : m_geometrie.randuri) {
         Rand r;
         r.zile = saptamana;
@@ -101,7 +101,7 @@ QList<GrilaLuna::Tinta> GrilaLuna::tinte() const
             double y = rand.y + benzi;
             for (int k = 0; k < coloana.afisate; ++k) {
                 const QRectF cadru(celula.x() + 8, y, w - 16, inaltimePastila);
-                rezultat.append({Tinta::Tip::pastila, rand.zile.at(j), postari.at(k).campanie, postari.at(k).postare, cadru});
+                rezultat.append({Tinta::Tip::pastila, rand.zile.at(j), *postari.at(k).campanie, *postari.at(k).postare, cadru});
                 y += pasPastila;
             }
             if (coloana.ascunse > 0)
@@ -218,18 +218,18 @@ void GrilaLuna::paintEvent(QPaintEvent *)
                     p.setPen(Qt::NoPen);
                     p.setBrush(QColor(0, 0, 0, 56));
                     p.drawRoundedRect(cadru, 6, 6);
-                    const bool postata = pz.campanie.postate.contains(pz.postare.id);
+                    const bool postata = pz.campanie->postate.contains(pz.postare->id);
                     const auto stare = ReguliCalendar::starePastila(
-                        postata, ReguliCalendar::programareaPostarii(programari, pz.campanie, pz.postare));
+                        postata, ReguliCalendar::programareaPostarii(programari, *pz.campanie, *pz.postare));
                     const QColor culoareStare =
-                        CuloriCalendar::ton(stare.ton, m_stare->stare()->culoare(pz.campanie), paleta);
+                        CuloriCalendar::ton(stare.ton, m_stare->stare()->culoare(*pz.campanie), paleta);
                     deseneazaCercStareGrila(p, QPointF(cadru.x() + 8 + 6, cadru.center().y()), culoareStare,
                                             stare.iconita != u"circle");
                     p.setPen(postata ? estompat : textPrincipal);
                     p.setFont(CuloriCalendar::font(13));
                     const QRectF loc = cadru.adjusted(8 + 12 + 6, 0, -8, 0);
                     p.drawText(loc, Qt::AlignLeft | Qt::AlignVCenter,
-                               p.fontMetrics().elidedText(ReguliCalendar::textPastila(pz.postare), Qt::ElideRight,
+                               p.fontMetrics().elidedText(ReguliCalendar::textPastila(*pz.postare), Qt::ElideRight,
                                                           int(loc.width())));
                     y += pasPastila;
                 }
