@@ -1,6 +1,5 @@
 #include "views/firma/paginafirma.h"
 
-#include "app/views/calendarprovizoriu.h"
 #include "editor/schitapostare.h"
 #include "editor/views/postarimacheta.h"
 #include "model/firma.h"
@@ -10,6 +9,7 @@
 #include "style/meniusectiuni.h"
 #include "style/siglafirma.h"
 #include "style/tema.h"
+#include "views/calendar/calendarcampanii.h"
 #include "views/firma/demopagina.h"
 #include "views/firma/diagnosticfirma.h"
 #include "views/firma/memorieciorna.h"
@@ -429,9 +429,10 @@ void PaginaFirma::arataVedereaSectiunii()
         m_vedere = new PostariMacheta(*m_firma, *m_schita);
         break;
     case Sectiune::calendar: {
-        auto *calendar = new CalendarProvizoriu(m_firma->idSeif(), m_firma->nume());
-        connect(calendar, &CalendarProvizoriu::deschidePostare, this, &PaginaFirma::deschidePostare);
-        m_vedere = calendar;
+        m_vedere = new CalendarCampanii(
+            m_firma->idSeif(), m_firma->nume(),
+            [this](const PostareCampanie &postare, const Campanie &campanie) { deschide(postare, campanie); },
+            [this](const PostareCampanie &postare, const Campanie &campanie) { republica(postare, campanie); });
         break;
     }
     default:

@@ -1,0 +1,130 @@
+// The calendar reloads its campaigns every 3 seconds and redraws the month from them. This
+// measures one reload of a business's list (the scan off the main thread, the business's choice
+// and the compare with what is shown) plus the 42 day lists of the month grid, beside the scan
+// alone on the same 5 businesses x 40 campaigns x 30 posts. Runs alternate, after a warm-up.
+#include "bench_comun.h"
+
+#include "app/starecalendar.h"
+#include "model/campanii.h"
+#include "model/locfirma.h"
+#include "platform/json.h"
+#include "platform/setari.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+QJsonObject postareBancCalendar(int i)
+{
+    return QJsonObject{
+        {"id", QStringLiteral("z%1").arg(i + 1, 2, 10, QChar(u'0'))},
+        {"data", QStringLiteral("2026-12-%1").arg(i % 28 + 1, 2, 10, QChar(u'0'))},
+        {"ora", i % 2 ? "10:00" : "18:30"},
+        {"retele", QJsonArray{"facebook", "instagram", "linkedin"}},
+        {"titlu", QStringLiteral("Titlul postării %1 ☕").arg(i)},
+        {"text", QStringLiteral("Un text despre cafeaua zilei, cu un link https://exemplu.ro/%1 👍🏽🇷🇴.").arg(i)},
+        {"hashtaguri", "#cafea #dimineata"},
+    };
+}
+
+double medianaBancCalendar(QList<double> valori)
+{
+    std::sort(valori.begin(), valori.end());
+    return valori.at(valori.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir mediu;
+    for (const char *sub : {"config", "data", "cache"})
+        QDir().mkpath(mediu.path() + u'/' + QLatin1String(sub));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(mediu.path() + QStringLiteral("/config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(mediu.path() + QStringLiteral("/data")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(mediu.path() + QStringLiteral("/cache")));
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication aplicatie(argc, argv);
+
+    const QString principal = mediu.path() + QStringLiteral("/Principal");
+    QStringList foldereFirme;
+    constexpr int firme = 5, campaniiPeFirma = 40, postariPeCampanie = 30;
+    for (int f = 0; f < firme; ++f) {
+        const QString firma = principal + QStringLiteral("/Firma %1").arg(f);
+        foldereFirme << firma;
+        for (int c = 0; c < campaniiPeFirma; ++c) {
+            const QString folder = firma + QStringLiteral("/Campanii/%1-campanie-%2").arg(c, 2, 10, QChar(u'0')).arg(f);
+            QJsonArray postari;
+            QJsonArray postate;
+            for (int p = 0; p < postariPeCampanie; ++p) {
+                postari.append(postareBancCalendar(p));
+                if (p % 3 == 0)
+                    postate.append(postari.last().toObject().value("id"));
+            }
+            scrieCampanieJson(QJsonObject{{"format", "campanie-corvalina"}, {"versiune", 1}, {"firma", "Cafeneaua Ștefan"},
+                                          {"nume", QStringLiteral("Campania %1 🇷🇴").arg(c)}, {"inceput", "2026-12-01"},
+                                          {"sfarsit", "2026-12-31"}, {"culoare", "verde"}, {"postari", postari}},
+                              folder);
+            Json::scrie(folder + QStringLiteral("/stare.json"), QJsonObject{{"postate", postate}});
+        }
+    }
+    Setari::instanta().seteaza(QStringLiteral("folderPrincipal"), principal);
+    Setari::instanta().seteaza(QStringLiteral("foldereFirme"), foldereFirme);
+
+    Navigare navigare;
+    StareCalendar calendar(QStringLiteral("cafeneaua stefan"), {}, new StareCampanii(false), &navigare);
+    calendar.setAzi([] { return QDate(2026, 12, 16); });
+    calendar.mergiAzi();
+
+    // The reload and the month's day lists, as the screen runs them every 3 seconds.
+    qsizetype postariLuna = 0;
+    auto reincarcareSiZile = [&] {
+        Banc::asteapta(calendar.reincarca());
+        postariLuna = 0;
+        // A six-week grid, the most a month shows.
+        const QDate prima = calendar.saptamaniLuna().first().first();
+        for (int zi = 0; zi < 42; ++zi)
+            postariLuna += calendar.postariInZi(prima.addDays(zi)).size();
+    };
+    for (int i = 0; i < 3; ++i) {
+        Campanii::citesteToate();
+        reincarcareSiZile();
+    }
+    qsizetype schimbari = 0;
+    QObject::connect(&calendar, &StareCalendar::schimbat, [&schimbari] { ++schimbari; });
+    const int runde = 21;
+    QList<double> timpScanare, timpCalendar;
+    for (int r = 0; r < runde; ++r) {
+        for (int k = 0; k < 2; ++k) {
+            const bool scanAcum = (k == 0) == (r % 2 == 0);
+            QElapsedTimer t;
+            t.start();
+            if (scanAcum)
+                Campanii::citesteToate();
+            else
+                reincarcareSiZile();
+            (scanAcum ? timpScanare : timpCalendar) << t.nsecsElapsed() / 1e6;
+        }
+    }
+    const bool bun = calendar.stare()->campanii().size() == firme * campaniiPeFirma
+                     && postariLuna == qsizetype(firme) * campaniiPeFirma * postariPeCampanie && schimbari == 0;
+    if (!bun) {
+        std::printf("EROARE: reincarcarea nu a dat campaniile asteptate (%lld postari in luna, %lld anunturi)\n",
+                    static_cast<long long>(postariLuna), static_cast<long long>(schimbari));
+        return 1;
+    }
+    const double s = medianaBancCalendar(timpScanare);
+    const double c = medianaBancCalendar(timpCalendar);
+    std::printf("%d firme x %d campanii x %d postari (mediana din %d runde alternate, dupa incalzire)\n", firme,
+                campaniiPeFirma, postariPeCampanie, runde);
+    std::printf("Campanii::citesteToate: %.2f ms\n", s);
+    std::printf("reincarcare + 42 de zile ale lunii: %.2f ms; nicio notificare la reincarcarea neschimbata\n", c);
+    std::printf("raport: %.2fx fata de scanare (tinta <= 1.2x)\n", c / s);
+    return 0;
+}

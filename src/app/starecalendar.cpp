@@ -1,0 +1,317 @@
+#include "app/starecalendar.h"
+
+#include "model/campanii.h"
+#include "platform/setari.h"
+#include "scheduling/programare.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QPointer>
+
+StareCalendar::StareCalendar(QString numeFirma, Carlige carlige, StareCampanii *stare, Navigare *navigare,
+                             QObject *parinte)
+    : QObject(parinte)
+    , m_numeFirma(std::move(numeFirma))
+    , m_carlige(std::move(carlige))
+    , m_stare(stare ? stare : new StareCampanii(this))
+    , m_navigare(navigare)
+    , m_azi([] { return calendarComun().zi(QDateTime::currentDateTime()); })
+{
+    const QString stocata = Setari::instanta().text(cheieVedere());
+    m_vedere = stocata.isEmpty() ? QStringLiteral("luna") : stocata;
+    m_zi = m_azi();
+    m_luna = QDate(m_zi.year(), m_zi.month(), 1);
+    actualizeazaVizibile();
+    connect(m_stare, &StareCampanii::campaniiChanged, this, [this] {
+        actualizeazaVizibile();
+        emit schimbat();
+    });
+    connect(m_stare, &StareCampanii::eroriChanged, this, &StareCalendar::schimbat);
+    if (m_navigare)
+        connect(m_navigare, &Navigare::generatieChanged, this, &StareCalendar::laGeneratieNoua);
+}
+
+// Every field is stored only when it differs; fields of the history's part also report the new
+// set-up to the history once the screen is in view.
+#define STARECALENDAR_SETEAZA(camp, valoare)                                                       \
+    do {                                                                                           \
+        if (camp == valoare)                                                                       \
+            return;                                                                                \
+        const Navigare::VedereCalendar inainte = vedereIstoric();                                  \
+        camp = valoare;                                                                            \
+        dupaSchimbare(inainte);                                                                    \
+    } while (false)
+
+void StareCalendar::setVedere(const QString &vedere)
+{
+    if (m_vedere == vedere)
+        return;
+    const Navigare::VedereCalendar inainte = vedereIstoric();
+    m_vedere = vedere;
+    Setari::instanta().seteaza(cheieVedere(), vedere);
+    dupaSchimbare(inainte);
+}
+
+void StareCalendar::setLuna(const QDate &luna) { STARECALENDAR_SETEAZA(m_luna, luna); }
+void StareCalendar::setZi(const QDate &zi) { STARECALENDAR_SETEAZA(m_zi, zi); }
+void StareCalendar::setAleasa(const std::optional<QString> &aleasa) { STARECALENDAR_SETEAZA(m_aleasa, aleasa); }
+void StareCalendar::setFiltru(const std::optional<QString> &filtru)
+{
+    if (m_filtru == filtru)
+        return;
+    const Navigare::VedereCalendar inainte = vedereIstoric();
+    m_filtru = filtru;
+    actualizeazaVizibile();
+    dupaSchimbare(inainte);
+}
+void StareCalendar::setDeschisa(const std::optional<QString> &deschisa)
+{
+    STARECALENDAR_SETEAZA(m_deschisa, deschisa);
+}
+void StareCalendar::setPostareAleasa(const std::optional<QString> &postare)
+{
+    STARECALENDAR_SETEAZA(m_postareAleasa, postare);
+}
+void StareCalendar::setCampanieNoua(bool nou) { STARECALENDAR_SETEAZA(m_campanieNoua, nou); }
+void StareCalendar::setProgramari(const ReguliCalendar::Programari &programari)
+{
+    STARECALENDAR_SETEAZA(m_programari, programari);
+}
+void StareCalendar::setDeConfirmat(const std::optional<Campanie> &campanie)
+{
+    STARECALENDAR_SETEAZA(m_deConfirmat, campanie);
+}
+void StareCalendar::setPostareDeConfirmat(const std::optional<Pereche> &pereche)
+{
+    STARECALENDAR_SETEAZA(m_postareDeConfirmat, pereche);
+}
+void StareCalendar::setStoryDeConfirmat(const std::optional<Pereche> &pereche)
+{
+    STARECALENDAR_SETEAZA(m_storyDeConfirmat, pereche);
+}
+
+#undef STARECALENDAR_SETEAZA
+
+void StareCalendar::dupaSchimbare(const Navigare::VedereCalendar &inainte)
+{
+    const Navigare::VedereCalendar dupa = vedereIstoric();
+    if (m_aparut && !m_aplica && m_navigare && !(dupa == inainte))
+        m_navigare->modificaCurent([dupa](Navigare::Pas &pas) { pas.calendar = dupa; });
+    emit schimbat();
+}
+
+Navigare::VedereCalendar StareCalendar::vedereIstoric() const
+{
+    return {m_vedere, m_zi, m_luna, m_filtru, m_deschisa, m_aleasa};
+}
+
+std::optional<Campanie> StareCalendar::campania(const std::optional<QString> &folder) const
+{
+    if (!folder)
+        return std::nullopt;
+    for (const Campanie &c : m_stare->campanii()) {
+        if (c.folder == *folder)
+            return c;
+    }
+    return std::nullopt;
+}
+
+void StareCalendar::actualizeazaVizibile()
+{
+    if (const auto c = campania(m_filtru))
+        m_vizibile = {*c};
+    else
+        m_vizibile = m_stare->campanii();
+}
+
+QList<ReguliCalendar::PostareInZi> StareCalendar::postariInZi(const QDate &zi) const
+{
+    return ReguliCalendar::postariInZi(campaniiVizibile(), zi);
+}
+
+QString StareCalendar::titlu() const
+{
+    if (eZi())
+        return ReguliCalendar::titluZi(m_zi);
+    if (eSaptamana())
+        return ReguliCalendar::titluSaptamana(m_zi);
+    return ReguliCalendar::titluLuna(m_luna);
+}
+
+bool StareCalendar::asteaptaPeServer(const PostareCampanie &postare, const Campanie &campanie) const
+{
+    const auto job = ReguliCalendar::programareaPostarii(m_programari, campanie, postare);
+    return job && job->stare == u"asteapta";
+}
+
+QString StareCalendar::intrebarePostare() const
+{
+    if (m_postareDeConfirmat && asteaptaPeServer(m_postareDeConfirmat->first, m_postareDeConfirmat->second))
+        return QStringLiteral("Reprogramezi postarea?");
+    return QStringLiteral("Programezi postarea?");
+}
+
+void StareCalendar::muta(int n)
+{
+    if (!eZi() && !eSaptamana()) {
+        setLuna(m_luna.addMonths(n));
+        return;
+    }
+    const QDate zi = m_zi.addDays(eZi() ? n : 7 * n);
+    setZi(zi);
+    setLuna(QDate(zi.year(), zi.month(), 1));
+}
+
+void StareCalendar::mergiAzi()
+{
+    const QDate azi = m_azi();
+    setZi(azi);
+    setLuna(QDate(azi.year(), azi.month(), 1));
+}
+
+void StareCalendar::deschideZiua(const QDate &zi)
+{
+    setZi(zi);
+    setVedere(QStringLiteral("zi"));
+}
+
+void StareCalendar::comutaCampania(const Campanie &campanie)
+{
+    setPostareAleasa(std::nullopt);
+    if (m_aleasa == campanie.folder)
+        setAleasa(std::nullopt);
+    else
+        setAleasa(campanie.folder);
+}
+
+void StareCalendar::alegePostarea(const PostareCampanie &postare, const Campanie &campanie)
+{
+    setAleasa(campanie.folder);
+    setPostareAleasa(postare.id);
+}
+
+void StareCalendar::comutaFiltrul(const Campanie &campanie)
+{
+    if (campania(m_deschisa)) {
+        setDeschisa(std::nullopt);
+        setFiltru(campanie.folder);
+        return;
+    }
+    if (m_filtru == campanie.folder) {
+        setFiltru(std::nullopt);
+        return;
+    }
+    setFiltru(campanie.folder);
+    const QDate azi = m_azi();
+    const QDate tinta = (campanie.inceput > azi || campanie.sfarsit < azi) ? campanie.inceput : azi;
+    if (eZi() || eSaptamana())
+        setZi(tinta);
+    setLuna(QDate(tinta.year(), tinta.month(), 1));
+    if (m_aleasa && *m_aleasa != campanie.folder)
+        setAleasa(std::nullopt);
+}
+
+void StareCalendar::comutaDeschiderea(const QString &folder)
+{
+    if (m_deschisa == folder)
+        setDeschisa(std::nullopt);
+    else
+        setDeschisa(folder);
+}
+
+void StareCalendar::anuleazaPostarea(const PostareCampanie &postare, const Campanie &campanie)
+{
+    const QString id = Programare::idProgramare(campanie.folder, postare.id);
+    const auto job = m_programari.constFind(id);
+    if (job != m_programari.cend() && job->stare == u"amanat") {
+        if (m_carlige.scoateAmanata)
+            m_carlige.scoateAmanata(id);
+        if (m_carlige.reimprospateaza)
+            m_carlige.reimprospateaza();
+        return;
+    }
+    if (m_carlige.anuleazaPeServer)
+        m_carlige.anuleazaPeServer(id);
+}
+
+void StareCalendar::deschidePostarea(const PostareCampanie &postare, const Campanie &campanie)
+{
+    PostareCampanie copie = postare;
+    if (const auto job = ReguliCalendar::programareaPostarii(m_programari, campanie, postare)) {
+        const QSet<Retea> publicate = job->retelePublicate();
+        copie.retele.removeIf([&publicate](Retea r) { return publicate.contains(r); });
+    }
+    if (m_carlige.deschide)
+        m_carlige.deschide(copie, campanie);
+}
+
+QCoro::Task<> StareCalendar::reincarca()
+{
+    co_await m_stare->incarca(m_numeFirma);
+}
+
+QCoro::Task<> StareCalendar::bifeazaPostarea(PostareCampanie postare, bool postata, Campanie campanie)
+{
+    try {
+        Campanii::scrieStare(postare.id, postata, campanie.folder);
+    } catch (...) {
+        // The reload below shows what the file holds.
+    }
+    QPointer<StareCalendar> viu(this);
+    co_await m_stare->incarca(m_numeFirma);
+    if (!viu || !postata)
+        co_return;
+    if (asteaptaPeServer(postare, campanie))
+        anuleazaPostarea(postare, campanie);
+}
+
+QCoro::Task<> StareCalendar::laCampanieCreata(QUrl folder)
+{
+    QPointer<StareCalendar> viu(this);
+    co_await m_stare->incarca(m_numeFirma);
+    if (!viu)
+        co_return;
+    const QString nume = QFileInfo(folder.toLocalFile()).fileName();
+    for (const Campanie &c : m_stare->campanii()) {
+        if (QFileInfo(c.folder).fileName() == nume) {
+            setAleasa(std::nullopt);
+            setDeschisa(c.folder);
+            co_return;
+        }
+    }
+}
+
+void StareCalendar::laAparitie()
+{
+    if (m_navigare) {
+        if (const auto &calendar = m_navigare->curent().calendar) {
+            aplicaVedere(*calendar);
+        } else {
+            const Navigare::VedereCalendar v = vedereIstoric();
+            m_navigare->modificaCurent([v](Navigare::Pas &pas) { pas.calendar = v; });
+        }
+    }
+    m_aparut = true;
+}
+
+void StareCalendar::laGeneratieNoua()
+{
+    if (const auto &calendar = m_navigare->deAplicat().calendar)
+        aplicaVedere(*calendar);
+}
+
+void StareCalendar::aplicaVedere(const Navigare::VedereCalendar &v)
+{
+    if (v == vedereIstoric())
+        return;
+    m_aplica = true;
+    setVedere(v.vedere);
+    setZi(v.zi);
+    setLuna(v.luna);
+    setFiltru(v.filtru);
+    setDeschisa(v.deschisa);
+    setAleasa(v.aleasa);
+    if (!m_aleasa)
+        setPostareAleasa(std::nullopt);
+    m_aplica = false;
+}

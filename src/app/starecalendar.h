@@ -1,0 +1,156 @@
+#pragma once
+
+#include "app/navigare.h"
+#include "model/campanie.h"
+#include "scheduling/regulicalendar.h"
+#include "scheduling/starecampanii.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <qcoro/qcorotask.h>
+
+// The calendar screen's state: mode, shown month and day, the chosen, filtered and opened
+// campaign, the chosen post, the server's jobs and the pending questions. It keeps step with the
+// window's history and carries out the actions that do not talk to the server. Setters tell
+// `schimbat` only about real changes.
+class StareCalendar : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Pereche = std::pair<PostareCampanie, Campanie>;
+    using Actiune = std::function<void(const PostareCampanie &, const Campanie &)>;
+
+    struct Carlige
+    {
+        // The business page's: open in the editor, and open as a new post.
+        Actiune deschide;
+        Actiune republica;
+        // The server side of cancelling and of refreshing the jobs.
+        std::function<void(const QString &idProgramare)> anuleazaPeServer;
+        std::function<void()> reimprospateaza;
+        // Drops a post from the list of those held on this computer.
+        std::function<void(const QString &idProgramare)> scoateAmanata;
+    };
+
+    StareCalendar(QString numeFirma, Carlige carlige, StareCampanii *stare = nullptr,
+                  Navigare *navigare = &Navigare::comun(), QObject *parinte = nullptr);
+
+    static QString cheieVedere() { return QStringLiteral("vedereCalendar"); }
+
+    StareCampanii *stare() const { return m_stare; }
+    const QString &numeFirma() const { return m_numeFirma; }
+
+    QString vedere() const { return m_vedere; }
+    // The mode as the views take it: any other stored value is the month.
+    bool eZi() const { return m_vedere == u"zi"; }
+    bool eSaptamana() const { return m_vedere == u"saptamana"; }
+    QDate luna() const { return m_luna; }
+    QDate zi() const { return m_zi; }
+    const std::optional<QString> &aleasa() const { return m_aleasa; }
+    const std::optional<QString> &filtru() const { return m_filtru; }
+    const std::optional<QString> &deschisa() const { return m_deschisa; }
+    const std::optional<QString> &postareAleasa() const { return m_postareAleasa; }
+    bool campanieNoua() const { return m_campanieNoua; }
+    const ReguliCalendar::Programari &programari() const { return m_programari; }
+    const std::optional<QString> &progres() const { return m_progres; }
+    const std::optional<QString> &eroareProgramare() const { return m_eroareProgramare; }
+    const std::optional<Campanie> &deConfirmat() const { return m_deConfirmat; }
+    const std::optional<Pereche> &postareDeConfirmat() const { return m_postareDeConfirmat; }
+    const std::optional<Pereche> &storyDeConfirmat() const { return m_storyDeConfirmat; }
+
+    void setVedere(const QString &vedere);
+    void setLuna(const QDate &luna);
+    void setZi(const QDate &zi);
+    void setAleasa(const std::optional<QString> &aleasa);
+    void setFiltru(const std::optional<QString> &filtru);
+    void setDeschisa(const std::optional<QString> &deschisa);
+    void setPostareAleasa(const std::optional<QString> &postare);
+    void setCampanieNoua(bool nou);
+    void setProgramari(const ReguliCalendar::Programari &programari);
+    void setDeConfirmat(const std::optional<Campanie> &campanie);
+    void setPostareDeConfirmat(const std::optional<Pereche> &pereche);
+    void setStoryDeConfirmat(const std::optional<Pereche> &pereche);
+
+    // The loaded campaign whose folder is the path, if any.
+    std::optional<Campanie> campania(const std::optional<QString> &folder) const;
+    // The campaigns the grids show: the filtered one alone, else all. Kept as a member, so day
+    // lists gathered from it stay valid until the campaigns or the filter change.
+    const QList<Campanie> &campaniiVizibile() const { return m_vizibile; }
+    QList<ReguliCalendar::PostareInZi> postariInZi(const QDate &zi) const;
+    QList<QList<QDate>> saptamaniLuna() const { return ReguliCalendar::saptamaniLuna(m_luna); }
+    QString titlu() const;
+    bool asteaptaPeServer(const PostareCampanie &postare, const Campanie &campanie) const;
+    // "Reprogramezi postarea?" or "Programezi postarea?".
+    QString intrebarePostare() const;
+
+    Navigare::VedereCalendar vedereIstoric() const;
+
+    // Today, now and the settings come from outside so tests can fix them.
+    void setAzi(std::function<QDate()> azi) { m_azi = std::move(azi); }
+    QDate azi() const { return m_azi(); }
+
+public slots:
+    void muta(int n);
+    void mergiAzi();
+    void deschideZiua(const QDate &zi);
+    void comutaCampania(const Campanie &campanie);
+    void alegePostarea(const PostareCampanie &postare, const Campanie &campanie);
+    void comutaFiltrul(const Campanie &campanie);
+    void comutaDeschiderea(const QString &folder);
+    void ceriConfirmareCampanie(const Campanie &campanie) { setDeConfirmat(campanie); }
+    void ceriConfirmarePostare(const PostareCampanie &p, const Campanie &c) { setPostareDeConfirmat(Pereche{p, c}); }
+    void ceriConfirmareStory(const PostareCampanie &p, const Campanie &c) { setStoryDeConfirmat(Pereche{p, c}); }
+    void inchidePanoul() { setDeschisa(std::nullopt); }
+    void renuntaLaAlegere() { setAleasa(std::nullopt); }
+    void ceriCampanieNoua() { setCampanieNoua(true); }
+
+    void anuleazaPostarea(const PostareCampanie &postare, const Campanie &campanie);
+    void deschidePostarea(const PostareCampanie &postare, const Campanie &campanie);
+
+    // The history: taking its step when the screen comes into view, then writing each change.
+    void laAparitie();
+    void aplicaVedere(const Navigare::VedereCalendar &v);
+
+public:
+    QCoro::Task<> bifeazaPostarea(PostareCampanie postare, bool postata, Campanie campanie);
+    QCoro::Task<> laCampanieCreata(QUrl folder);
+    QCoro::Task<> reincarca();
+
+signals:
+    void schimbat();
+
+private:
+    void laGeneratieNoua();
+    void actualizeazaVizibile();
+    void dupaSchimbare(const Navigare::VedereCalendar &inainte);
+
+    QString m_numeFirma;
+    Carlige m_carlige;
+    StareCampanii *m_stare;
+    Navigare *m_navigare;
+    std::function<QDate()> m_azi;
+
+    QString m_vedere;
+    QDate m_luna;
+    QDate m_zi;
+    std::optional<QString> m_aleasa;
+    std::optional<QString> m_filtru;
+    std::optional<QString> m_deschisa;
+    std::optional<QString> m_postareAleasa;
+    bool m_campanieNoua = false;
+    ReguliCalendar::Programari m_programari;
+    std::optional<QString> m_progres;
+    std::optional<QString> m_eroareProgramare;
+    std::optional<Campanie> m_deConfirmat;
+    std::optional<Pereche> m_postareDeConfirmat;
+    std::optional<Pereche> m_storyDeConfirmat;
+    QList<Campanie> m_vizibile;
+    bool m_aparut = false;
+    bool m_aplica = false;
+};

@@ -1,0 +1,102 @@
+#include "scheduling/starecampanii.h"
+
+#include "model/campanii.h"
+#include "platform/text.h"
+#include "scheduling/regulicalendar.h"
+#include "server/demo.h"
+
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorosignal.h>
+
+StareCampanii::StareCampanii(QObject *parinte)
+    : StareCampanii(Demo::esteDemo(), parinte)
+{
+}
+
+StareCampanii::StareCampanii(bool demo, QObject *parinte)
+    : QObject(parinte)
+    , m_demo(demo)
+{
+}
+
+void StareCampanii::schimbaCampanii(const QList<Campanie> &campanii)
+{
+    if (m_campanii == campanii)
+        return;
+    m_campanii = campanii;
+    emit campaniiChanged();
+}
+
+void StareCampanii::schimbaErori(const QStringList &erori)
+{
+    if (m_erori == erori)
+        return;
+    m_erori = erori;
+    emit eroriChanged();
+}
+
+QString StareCampanii::pliaza(const QString &text)
+{
+    // The shared key trims; a business named with a trailing space is another business here.
+    qsizetype inceput = 0;
+    while (inceput < text.size() && (text.at(inceput) == u' ' || text.at(inceput) == u'\t'))
+        ++inceput;
+    qsizetype sfarsit = text.size();
+    while (sfarsit > inceput && (text.at(sfarsit - 1) == u' ' || text.at(sfarsit - 1) == u'\t'))
+        --sfarsit;
+    return text.left(inceput) + Text::cheieComparare(text.mid(inceput, sfarsit - inceput)) + text.mid(sfarsit);
+}
+
+std::pair<QList<Campanie>, QStringList> StareCampanii::alegeFirma(const QList<Campanie> &scanate,
+                                                                   const QStringList &eroriScanare,
+                                                                   const QString &numeFirma, bool demo)
+{
+    const QString cheie = pliaza(numeFirma);
+    QList<Campanie> ale;
+    QStringList erori = eroriScanare;
+    for (const Campanie &c : scanate) {
+        if (c.firma.isEmpty() || pliaza(c.firma) == cheie)
+            ale.append(c);
+        else if (!demo)
+            erori.append(QStringLiteral("„%1” e pentru firma „%2”.").arg(c.nume, c.firma));
+    }
+    return {ale, erori};
+}
+
+void StareCampanii::incarcaAcum(const QString &numeFirma)
+{
+    m_firmaCeruta = numeFirma;
+    const auto [scanate, eroriScanare] = Campanii::citesteToate();
+    const auto [ale, erori] = alegeFirma(scanate, eroriScanare, numeFirma, m_demo);
+    schimbaCampanii(ale);
+    schimbaErori(erori);
+}
+
+QCoro::Task<> StareCampanii::incarca(QString numeFirma)
+{
+    m_firmaCeruta = numeFirma;
+    while (m_scaneaza)
+        co_await qCoro(this, &StareCampanii::scanTerminata);
+    m_scaneaza = true;
+    QPointer<StareCampanii> viu(this);
+    const auto rezultat = co_await QtConcurrent::run([] { return Campanii::citesteToate(); });
+    if (!viu)
+        co_return;
+    m_scaneaza = false;
+    if (pliaza(m_firmaCeruta) == pliaza(numeFirma)) {
+        const auto [ale, erori] = alegeFirma(rezultat.first, rezultat.second, numeFirma, m_demo);
+        schimbaCampanii(ale);
+        schimbaErori(erori);
+    }
+    emit scanTerminata();
+}
+
+QColor StareCampanii::culoare(const Campanie &campanie) const
+{
+    if (const auto citita = ReguliCalendar::citesteCuloare(campanie.culoare))
+        return QColor::fromRgbF(float((*citita)[0]), float((*citita)[1]), float((*citita)[2]));
+    const qsizetype pozitie = std::max<qsizetype>(m_campanii.indexOf(campanie), 0);
+    return ReguliCalendar::paletaCampanii().at(pozitie % 5);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "app/starecalendar.h"
+
+#include <QList>
+#include <QPointer>
+#include <QUuid>
+#include <QWidget>
+
+class CasetaCampanie;
+class GrilaLuna;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+class BaraAlegereBaza;
+class ZileSaptamaniiAntet;
+
+// The calendar section of a business page: the campaigns on the left, on the right the period
+// header and the month grid (or an opened campaign's panel).
+class CalendarCampanii : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CalendarCampanii(QUuid idSeif, QString numeFirma, StareCalendar::Actiune deschide,
+                     StareCalendar::Actiune republica, QWidget *parinte = nullptr,
+                     StareCampanii *stare = nullptr, Navigare *navigare = &Navigare::comun());
+
+    StareCalendar *stare() const { return m_stare; }
+    QUuid idSeif() const { return m_idSeif; }
+    GrilaLuna *grila() const { return m_grila; }
+    QList<CasetaCampanie *> casete() const;
+    QLabel *titlu() const { return m_titlu; }
+    QLabel *notaAscunse() const { return m_notaAscunse; }
+    QLabel *numar() const { return m_numar; }
+    QScrollArea *derulareGrila() const { return m_derulareGrila; }
+    // How many times the view was rebuilt from its state (an unchanged reload adds nothing).
+    int reconstruiri() const { return m_reconstruiri; }
+
+    static QString textNumar(qsizetype campanii);
+    static QString textAscunse(qsizetype intrari);
+
+protected:
+    void showEvent(QShowEvent *eveniment) override;
+    void hideEvent(QHideEvent *eveniment) override;
+    bool eventFilter(QObject *obiect, QEvent *eveniment) override;
+    void changeEvent(QEvent *eveniment) override;
+
+private:
+    void construieste();
+    void reconstruieste();
+    void reconstruiesteCasetele();
+    void aseazaGrila();
+    void aplicaCulorile();
+
+    QUuid m_idSeif;
+    StareCalendar *m_stare;
+    int m_reconstruiri = 0;
+    bool m_aratat = false;
+
+    QVBoxLayout *m_listaCasete = nullptr;
+    QList<QPointer<CasetaCampanie>> m_casete;
+    QStackedWidget *m_dreapta = nullptr;
+    QWidget *m_zonaCalendar = nullptr;
+    QWidget *m_panouDeschis = nullptr;
+    QLabel *m_antetCampanii = nullptr;
+    QLabel *m_titlu = nullptr;
+    QLabel *m_notaAscunse = nullptr;
+    QLabel *m_numar = nullptr;
+    BaraAlegereBaza *m_bara = nullptr;
+    QStackedWidget *m_moduri = nullptr;
+    QWidget *m_vedereLuna = nullptr;
+    ZileSaptamaniiAntet *m_zileAntet = nullptr;
+    QScrollArea *m_derulareGrila = nullptr;
+    GrilaLuna *m_grila = nullptr;
+    QWidget *m_panouAles = nullptr;
+    QWidget *m_intrebare = nullptr;
+    QLabel *m_textIntrebare = nullptr;
+};

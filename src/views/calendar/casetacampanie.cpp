@@ -1,0 +1,264 @@
+#include "views/calendar/casetacampanie.h"
+
+#include "style/tema.h"
+#include "views/calendar/culoricalendar.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *etichetaCaseta(const QString &text, const QFont &font, const QColor &culoare, QWidget *parinte)
+{
+    auto *e = new QLabel(parinte);
+    // Names, audiences and titles come from files other tools write: never read as markup.
+    e->setTextFormat(Qt::PlainText);
+    e->setText(text);
+    e->setFont(font);
+    QPalette paleta = e->palette();
+    paleta.setColor(QPalette::WindowText, culoare);
+    e->setPalette(paleta);
+    e->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return e;
+}
+
+// The campaign's colour as a dot beside its name.
+class PunctCaseta : public QWidget
+{
+public:
+    PunctCaseta(QColor culoare, QWidget *parinte)
+        : QWidget(parinte)
+        , m_culoare(std::move(culoare))
+    {
+        setFixedSize(10, 10);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_culoare);
+        p.drawEllipse(rect());
+    }
+
+private:
+    QColor m_culoare;
+};
+
+} // namespace
+
+CasetaCampanie::CasetaCampanie(Date date, Actiuni actiuni, QWidget *parinte)
+    : QFrame(parinte)
+    , m_date(std::move(date))
+    , m_actiuni(std::move(actiuni))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(ReguliCalendar::numeFaraPerioada(m_date.campanie.nume));
+    setToolTip(CuloriCalendar::textSimpluSfat(ajutor()));
+
+    const Campanie &c = m_date.campanie;
+    const bool mica = m_date.mica;
+    const QPalette &paleta = palette();
+    const QColor estompat = Tema::textSecundar().rezolva(paleta);
+    const QColor principal = paleta.color(QPalette::WindowText); // the column's, dark or light
+
+    auto *coloana = new QVBoxLayout(this);
+    coloana->setContentsMargins(mica ? 14 : 16, mica ? 14 : 16, mica ? 14 : 16, mica ? 14 : 16);
+    coloana->setSpacing(mica ? 8 : 12);
+
+    auto *titlu = new QHBoxLayout;
+    titlu->setSpacing(10);
+    titlu->addWidget(new PunctCaseta(m_date.culoare, this), 0, Qt::AlignTop);
+    auto *nume = etichetaCaseta(ReguliCalendar::numeFaraPerioada(c.nume),
+                                CuloriCalendar::font(mica ? 14 : 15, QFont::DemiBold), principal, this);
+    nume->setWordWrap(true);
+    titlu->addWidget(nume, 1);
+    coloana->addLayout(titlu);
+
+    auto *detalii = new QVBoxLayout;
+    detalii->setSpacing(4);
+    if (const auto pentru = c.etichetaPentru())
+        detalii->addWidget(etichetaCaseta(*pentru, CuloriCalendar::font(13), estompat, this));
+    QString perioada = ReguliCalendar::formateazaDataAfisare(c.inceput, QStringLiteral("d MMM")) + QStringLiteral(" – ")
+                       + ReguliCalendar::formateazaDataAfisare(c.sfarsit, QStringLiteral("d MMM"));
+    if (!mica)
+        perioada += QStringLiteral("  ·  %1 din %2 postate").arg(ReguliCalendar::numarPostate(c)).arg(c.postari.size());
+    detalii->addWidget(etichetaCaseta(perioada, CuloriCalendar::font(13), estompat, this));
+    coloana->addLayout(detalii);
+
+    const auto urmatoarea = ReguliCalendar::urmatoareaPostare(c, m_date.acum);
+    if (!mica) {
+        auto *bara = new QProgressBar(this);
+        bara->setTextVisible(false);
+        bara->setFixedHeight(4);
+        bara->setRange(0, std::max<int>(int(c.postari.size()), 1));
+        bara->setValue(ReguliCalendar::numarPostate(c));
+        QPalette paletaBara = bara->palette();
+        paletaBara.setColor(QPalette::Highlight, m_date.culoare);
+        bara->setPalette(paletaBara);
+        bara->setAttribute(Qt::WA_TransparentForMouseEvents);
+        coloana->addWidget(bara);
+        if (urmatoarea) {
+            auto *urm = new QVBoxLayout;
+            urm->setSpacing(3);
+            QColor antet = estompat;
+            antet.setAlphaF(0.8f);
+            urm->addWidget(etichetaCaseta(QStringLiteral("URMĂTOAREA"), CuloriCalendar::font(13, QFont::DemiBold, 1.6), antet, this));
+            urm->addWidget(etichetaCaseta(ReguliCalendar::formateazaDataAfisare(urmatoarea->data, QStringLiteral("ddd d MMM"))
+                                              + QStringLiteral(" · ") + urmatoarea->ora.value_or(QStringLiteral("10:00")),
+                                          CuloriCalendar::font(13, QFont::Medium), principal, this));
+            if (!urmatoarea->titlu.isEmpty()) {
+                auto *t = etichetaCaseta(urmatoarea->titlu, CuloriCalendar::font(13), estompat, this);
+                t->setWordWrap(true);
+                t->setMaximumHeight(2 * t->fontMetrics().lineSpacing() + 2);
+                urm->addWidget(t);
+            }
+            coloana->addLayout(urm);
+        }
+        const QList<Retea> retele = ReguliCalendar::reteleFolosite(c);
+        if (!retele.isEmpty()) {
+            auto *randRetele = new QHBoxLayout;
+            randRetele->setSpacing(6);
+            for (int i = 0; i < std::min<int>(int(retele.size()), maximIconite); ++i) {
+                const QPixmap glifa = pictogramaRetea(retele.at(i), QSize(16, 16), culoare(retele.at(i)), devicePixelRatioF());
+                if (glifa.isNull())
+                    continue;
+                auto *iconita = new QLabel(this);
+                iconita->setTextFormat(Qt::PlainText);
+                iconita->setPixmap(glifa);
+                iconita->setToolTip(CuloriCalendar::textSimpluSfat(::nume(retele.at(i))));
+                randRetele->addWidget(iconita);
+            }
+            if (retele.size() > maximIconite)
+                randRetele->addWidget(etichetaCaseta(QStringLiteral("+%1").arg(retele.size() - maximIconite),
+                                                     CuloriCalendar::font(13), estompat, this));
+            randRetele->addStretch();
+            coloana->addLayout(randRetele);
+        }
+    }
+
+    auto *jos = new QHBoxLayout;
+    jos->setSpacing(10);
+    const ReguliCalendar::Stare s = stare();
+    auto *textStare = etichetaCaseta(s.text, CuloriCalendar::font(13, QFont::DemiBold),
+                                     CuloriCalendar::ton(s.ton, m_date.culoare, paleta), this);
+    textStare->setObjectName(QStringLiteral("stare"));
+    // The 300-point column has no room for the status beside both buttons: it takes its own line.
+    textStare->setWordWrap(true);
+    coloana->addWidget(textStare);
+    jos->addStretch();
+    if (const auto titluButon = titluProgramare()) {
+        auto *programeaza = new QToolButton(this);
+        programeaza->setText(*titluButon);
+        programeaza->setFont(CuloriCalendar::font(13, QFont::Medium));
+        programeaza->setObjectName(QStringLiteral("programeaza"));
+        programeaza->setEnabled(!m_date.progres);
+        programeaza->setToolTip(QStringLiteral("Postările viitoare pleacă singure la ora lor, și cu calculatorul închis"));
+        connect(programeaza, &QToolButton::clicked, this, [this] {
+            if (m_actiuni.programeaza)
+                m_actiuni.programeaza();
+        });
+        jos->addWidget(programeaza);
+    }
+    auto *toate = new QToolButton(this);
+    toate->setText(QStringLiteral("Toate postările"));
+    toate->setObjectName(QStringLiteral("toatePostarile"));
+    toate->setFont(CuloriCalendar::font(13, QFont::Medium));
+    toate->setToolTip(QStringLiteral("Toate postările campaniei, în dreapta"));
+    connect(toate, &QToolButton::clicked, this, [this] {
+        if (m_actiuni.toatePostarile)
+            m_actiuni.toatePostarile();
+    });
+    jos->addWidget(toate);
+    coloana->addLayout(jos);
+}
+
+ReguliCalendar::Stare CasetaCampanie::stare() const
+{
+    return ReguliCalendar::stareCaseta(m_date.campanie, m_date.programari, m_date.acum);
+}
+
+std::optional<QString> CasetaCampanie::titluProgramare() const
+{
+    const QString text = stare().text;
+    const bool neprogramata = text == u"Neprogramată";
+    if (m_date.mica && !neprogramata)
+        return std::nullopt;
+    if (!ReguliCalendar::urmatoareaPostare(m_date.campanie, m_date.acum))
+        return std::nullopt;
+    return neprogramata ? QStringLiteral("Programează") : QStringLiteral("Reprogramează");
+}
+
+QString CasetaCampanie::ajutor() const
+{
+    if (m_date.aleasa)
+        return QStringLiteral("Arată toate campaniile");
+    if (!m_date.campanie.descriere.isEmpty())
+        return m_date.campanie.descriere;
+    return QStringLiteral("Doar această campanie în calendar");
+}
+
+void CasetaCampanie::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QColor fundal = Tema::caseta().rezolva(palette());
+    fundal.setAlphaF(m_date.aleasa || m_peste ? 1.0f : 0.85f);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fundal);
+    p.drawRoundedRect(r, 14, 14);
+    p.setBrush(m_date.culoare);
+    p.drawRoundedRect(QRectF(r.x(), r.y() + 14, 3, r.height() - 28), 2, 2);
+    p.setBrush(Qt::NoBrush);
+    if (m_date.aleasa)
+        p.setPen(QPen(portocaliuAccent(), 2));
+    else
+        p.setPen(QPen(QColor(255, 255, 255, 15), 1));
+    p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    if (hasFocus()) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DashLine));
+        p.drawRoundedRect(r.adjusted(3, 3, -3, -3), 11, 11);
+    }
+}
+
+void CasetaCampanie::mouseReleaseEvent(QMouseEvent *eveniment)
+{
+    if (eveniment->button() == Qt::LeftButton && rect().contains(eveniment->position().toPoint()) && m_actiuni.actiune)
+        m_actiuni.actiune();
+}
+
+void CasetaCampanie::keyPressEvent(QKeyEvent *eveniment)
+{
+    if ((eveniment->key() == Qt::Key_Space || eveniment->key() == Qt::Key_Return || eveniment->key() == Qt::Key_Enter)
+        && m_actiuni.actiune) {
+        m_actiuni.actiune();
+        return;
+    }
+    QFrame::keyPressEvent(eveniment);
+}
+
+void CasetaCampanie::enterEvent(QEnterEvent *eveniment)
+{
+    m_peste = true;
+    update();
+    QFrame::enterEvent(eveniment);
+}
+
+void CasetaCampanie::leaveEvent(QEvent *eveniment)
+{
+    m_peste = false;
+    update();
+    QFrame::leaveEvent(eveniment);
+}

@@ -1,0 +1,53 @@
+#include "views/calendar/culoricalendar.h"
+
+#include "style/tema.h"
+
+#include <QTextDocument>
+
+namespace CuloriCalendar {
+
+QColor rosu()
+{
+    return QColor(255, 69, 58);
+}
+
+QColor portocaliuSistem()
+{
+    return QColor(255, 159, 10);
+}
+
+QColor ton(ReguliCalendar::Ton ton, const QColor &campanie, const QPalette &paleta)
+{
+    switch (ton) {
+    case ReguliCalendar::Ton::rosu:
+        return rosu();
+    case ReguliCalendar::Ton::estompat:
+        return Tema::textSecundar().rezolva(paleta);
+    case ReguliCalendar::Ton::portocaliuCalendar:
+        return portocaliuAccent();
+    case ReguliCalendar::Ton::portocaliuSistem:
+        return portocaliuSistem();
+    case ReguliCalendar::Ton::verde:
+        return ReguliCalendar::verdeCalendar();
+    case ReguliCalendar::Ton::campanie:
+        return campanie;
+    }
+    return campanie;
+}
+
+QFont font(double marime, QFont::Weight greutate, double spatiereLitere)
+{
+    QFont f;
+    f.setPixelSize(int(std::lround(marime)));
+    f.setWeight(greutate);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, spatiereLitere);
+    return f;
+}
+
+QString textSimpluSfat(const QString &text)
+{
+    // Tooltips guess rich text; escaped and wrapped, the text is drawn as it stands.
+    return Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
+}
+
+} // namespace CuloriCalendar

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "scheduling/regulicalendar.h"
+
+#include <QDate>
+#include <QList>
+#include <QRectF>
+#include <QWidget>
+#include <optional>
+
+class StareCalendar;
+
+// The month's weeks as painted rows: day cells with their number and post pills, and one band per
+// campaign of the week. A band chooses its campaign, a pill its post, any other place of a day opens
+// that day. Arrows move a keyboard cursor over the days, Enter opens the day under it.
+class GrilaLuna : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // What lies under a point of the grid.
+    struct Tinta
+    {
+        enum class Tip { nimic, zi, banda, pastila, preaMulte };
+        Tip tip = Tip::nimic;
+        QDate zi;
+        std::optional<Campanie> campanie;
+        std::optional<PostareCampanie> postare;
+        QRectF cadru;
+    };
+
+    explicit GrilaLuna(StareCalendar *stare, QWidget *parinte = nullptr);
+
+    // Lays the rows out for the width and height the scroll area offers.
+    void aseaza(double latime, double inaltimeOferita);
+    const ReguliCalendar::GeometrieGrila &geometrie() const { return m_geometrie; }
+    // Every target of the current layout, in painting order.
+    QList<Tinta> tinte() const;
+    Tinta tintaLa(const QPointF &punct) const;
+    QDate cursor() const { return m_cursor; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *eveniment) override;
+    void mouseReleaseEvent(QMouseEvent *eveniment) override;
+    void mouseMoveEvent(QMouseEvent *eveniment) override;
+    void leaveEvent(QEvent *eveniment) override;
+    void keyPressEvent(QKeyEvent *eveniment) override;
+    bool event(QEvent *eveniment) override;
+
+private:
+    struct Rand
+    {
+        QList<QDate> zile;
+        double y = 0;
+        double inaltime = 0;
+        bool restrans = false;
+        QList<Campanie> campanii;
+    };
+    QList<Rand> randuri() const;
+    QRectF cadruZi(const Rand &rand, int coloana) const;
+    void activeaza(const Tinta &tinta);
+
+    StareCalendar *m_stare;
+    ReguliCalendar::GeometrieGrila m_geometrie;
+    double m_latime = 0;
+    std::optional<QString> m_bandaPeste;
+    QDate m_cursor;
+};
+
+// The seven weekday titles above the month grid.
+class ZileSaptamaniiAntet : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ZileSaptamaniiAntet(QWidget *parinte = nullptr);
+    static const QStringList &titluri();
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *eveniment) override;
+};

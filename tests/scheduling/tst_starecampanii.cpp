@@ -1,0 +1,146 @@
+#include "asteptaredetest.h"
+#include "fisieredetest.h"
+#include "mediudetest.h"
+#include "model/firma.h"
+#include "model/foldere.h"
+#include "platform/setari.h"
+#include "scheduling/regulicalendar.h"
+#include "scheduling/starecampanii.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <qcoro/qcorotask.h>
+
+class TestStareCampanii : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir *m_dir = nullptr;
+    QString m_campanii;
+
+    QString campanie(const QString &folder, const QString &nume, const QString &firma,
+                     const QString &inceput = QStringLiteral("2026-12-01"), const QString &culoare = {})
+    {
+        const QString cale = m_campanii + u'/' + folder;
+        QString text = QStringLiteral(R"({"nume": "%1", "firma": "%2", "inceput": "%3", "sfarsit": "2027-01-15", %4 "postari": []})")
+                           .arg(nume, firma, inceput,
+                                culoare.isEmpty() ? QString() : QStringLiteral("\"culoare\": \"%1\",").arg(culoare));
+        FisiereDeTest::scrieFisier(cale + QStringLiteral("/campanie.json"), text.toUtf8());
+        return cale;
+    }
+
+    static void incarcaSiAsteapta(StareCampanii &stare, const QString &firma)
+    {
+        QCoro::waitFor(stare.incarca(firma));
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        const QString principal = m_dir->path() + QStringLiteral("/Principal");
+        QDir().mkpath(principal + QStringLiteral("/Campanii"));
+        Setari::instanta().seteaza(QStringLiteral("folderPrincipal"), principal);
+        Setari::instanta().sterge(QStringLiteral("foldereFirme"));
+        m_campanii = principal + QStringLiteral("/Campanii");
+    }
+    void cleanup()
+    {
+        delete m_dir;
+    }
+
+    // Which campaigns a business keeps and which become notes.
+    void pliereaNumeluiFirmei_data()
+    {
+        QTest::addColumn<QString>("firmaCampaniei");
+        QTest::addColumn<bool>("aFirmei");
+        QTest::newRow("goala e a tuturor") << QString() << true;
+        QTest::newRow("la fel") << QStringLiteral("Cafeneaua Ană ☕") << true;
+        QTest::newRow("majuscule si fara diacritice") << QStringLiteral("CAFENEAUA ANA ☕") << true;
+        QTest::newRow("litere mici") << QStringLiteral("cafeneaua ană ☕") << true;
+        QTest::newRow("spatiu la coada") << QStringLiteral("Cafeneaua Ană ☕ ") << false;
+        QTest::newRow("alta firma") << QStringLiteral("Brutăria Ană 🇷🇴") << false;
+    }
+    void pliereaNumeluiFirmei()
+    {
+        QFETCH(QString, firmaCampaniei);
+        QFETCH(bool, aFirmei);
+        campanie(QStringLiteral("Iarna"), QStringLiteral("Iarnă caldă 👩‍👩‍👧"), firmaCampaniei);
+        StareCampanii stare(false);
+        incarcaSiAsteapta(stare, QStringLiteral("Cafeneaua Ană ☕"));
+        QCOMPARE(stare.campanii().size(), aFirmei ? 1 : 0);
+        const QStringList note = aFirmei ? QStringList()
+                                         : QStringList{QStringLiteral("„Iarnă caldă 👩‍👩‍👧” e pentru firma „%1”.").arg(firmaCampaniei)};
+        QCOMPARE(stare.erori(), note);
+    }
+
+    void noteleVinDupaLiniileScanariiIarInDemoLipsesc()
+    {
+        campanie(QStringLiteral("A"), QStringLiteral("Alta"), QStringLiteral("Brutăria Ană"));
+        FisiereDeTest::scrieFisier(m_campanii + QStringLiteral("/Stricata/campanie.json"), "{");
+        campanie(QStringLiteral("B"), QStringLiteral("A noastră 👍🏽"), QStringLiteral("Cafeneaua"));
+
+        StareCampanii normala(false);
+        incarcaSiAsteapta(normala, QStringLiteral("Cafeneaua"));
+        QCOMPARE(normala.campanii().size(), 1);
+        QCOMPARE(normala.erori().size(), 2);
+        QVERIFY(normala.erori().at(0).startsWith(QStringLiteral("„Stricata”: ")));
+        QCOMPARE(normala.erori().at(1), QStringLiteral("„Alta” e pentru firma „Brutăria Ană”."));
+
+        StareCampanii demo(true);
+        incarcaSiAsteapta(demo, QStringLiteral("Cafeneaua"));
+        QCOMPARE(demo.campanii(), normala.campanii());
+        QCOMPARE(demo.erori(), normala.erori().mid(0, 1));
+    }
+
+    void reincarcareaNeschimbataNuAnuntaPeNimeni()
+    {
+        campanie(QStringLiteral("A"), QStringLiteral("Vară"), QString());
+        campanie(QStringLiteral("B"), QStringLiteral("Alta"), QStringLiteral("Altă firmă"));
+        StareCampanii stare(false);
+        QSignalSpy campanii(&stare, &StareCampanii::campaniiChanged);
+        QSignalSpy erori(&stare, &StareCampanii::eroriChanged);
+        incarcaSiAsteapta(stare, QStringLiteral("Cafeneaua"));
+        QCOMPARE(campanii.size(), 1);
+        QCOMPARE(erori.size(), 1);
+        incarcaSiAsteapta(stare, QStringLiteral("Cafeneaua"));
+        QCOMPARE(campanii.size(), 1);
+        QCOMPARE(erori.size(), 1);
+    }
+
+    // A reload for a business that was replaced before its scan ended must not land.
+    void rezultatulUneiFirmeInlocuiteSeArunca()
+    {
+        campanie(QStringLiteral("A"), QStringLiteral("A Anei"), QStringLiteral("Ana"));
+        StareCampanii stare(false);
+        auto prima = stare.incarca(QStringLiteral("Ana"));
+        auto aDoua = stare.incarca(QStringLiteral("Brutăria"));
+        QCoro::waitFor(std::move(prima));
+        QCoro::waitFor(std::move(aDoua));
+        QVERIFY(stare.campanii().isEmpty());
+        QCOMPARE(stare.erori().size(), 1);
+    }
+
+    void paletaDupaLocInLista()
+    {
+        QStringList foldere;
+        for (int i = 0; i < 7; ++i)
+            campanie(QStringLiteral("C%1").arg(i), QStringLiteral("Campania %1").arg(i), QString(),
+                     QStringLiteral("2026-12-%1").arg(i + 1, 2, 10, QChar(u'0')));
+        campanie(QStringLiteral("Verde"), QStringLiteral("Verde"), QString(), QStringLiteral("2026-12-20"),
+                 QStringLiteral(" Verde "));
+        StareCampanii stare(false);
+        incarcaSiAsteapta(stare, QStringLiteral("Cafeneaua"));
+        QCOMPARE(stare.campanii().size(), 8);
+        const QList<int> asteptate{0, 1, 2, 3, 4, 0, 1};
+        for (int i = 0; i < 7; ++i)
+            QCOMPARE(stare.culoare(stare.campanii().at(i)), ReguliCalendar::paletaCampanii().at(asteptate.at(i)));
+        QCOMPARE(stare.culoare(stare.campanii().at(7)), QColor(76, 168, 106));
+        Campanie straina = stare.campanii().at(3);
+        straina.nume += QStringLiteral(" (schimbată)");
+        QCOMPARE(stare.culoare(straina), ReguliCalendar::paletaCampanii().at(0));
+    }
+};
+
+CORVALINA_TEST_MAIN(TestStareCampanii)
+#include "tst_starecampanii.moc"

@@ -1,0 +1,157 @@
+#include "asteptaredetest.h"
+#include "capturi.h"
+#include "fisieredetest.h"
+#include "mediudetest.h"
+#include "platform/setari.h"
+#include "style/tema.h"
+#include "views/calendar/calendarcampanii.h"
+#include "views/calendar/casetacampanie.h"
+#include "views/calendar/grilaluna.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+class TestCalendarCampanii : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir *m_dir = nullptr;
+    QString m_campanii;
+
+    QString campanie(const QString &folder, const QString &json)
+    {
+        const QString cale = m_campanii + u'/' + folder;
+        FisiereDeTest::scrieFisier(cale + QStringLiteral("/campanie.json"), json.toUtf8());
+        return cale;
+    }
+
+    struct Fereastra
+    {
+        QWidget fereastra;
+        CalendarCampanii *calendar = nullptr;
+    };
+
+    std::unique_ptr<Fereastra> deschide(Navigare *navigare)
+    {
+        auto f = std::make_unique<Fereastra>();
+        f->fereastra.setPalette(Tema::paletaIntunecata(f->fereastra.palette()));
+        f->fereastra.setAutoFillBackground(true);
+        auto *l = new QVBoxLayout(&f->fereastra);
+        l->setContentsMargins(0, 0, 0, 0);
+        f->calendar = new CalendarCampanii(QUuid::createUuid(), QStringLiteral("Cafeneaua Boabe Bune"), {}, {}, nullptr,
+                                           new StareCampanii(false), navigare);
+        f->calendar->stare()->stare()->setParent(f->calendar);
+        f->calendar->stare()->setAzi([] { return QDate(2026, 12, 16); });
+        f->calendar->stare()->mergiAzi();
+        l->addWidget(f->calendar);
+        f->fereastra.resize(1440, 900);
+        f->fereastra.show();
+        asteapta(f->calendar->stare()->reincarca());
+        QCoreApplication::processEvents();
+        return f;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        const QString principal = m_dir->path() + QStringLiteral("/Principal");
+        m_campanii = principal + QStringLiteral("/Campanii");
+        QDir().mkpath(m_campanii);
+        Setari::instanta().seteaza(QStringLiteral("folderPrincipal"), principal);
+        Setari::instanta().sterge(QStringLiteral("foldereFirme"));
+        Setari::instanta().sterge(StareCalendar::cheieVedere());
+        campanie(QStringLiteral("Craciun"), QStringLiteral(R"({"nume": "Crăciun 🎄 <b>dulce</b>, 10.12-20.12", "firma": "Cafeneaua Boabe Bune",
+            "culoare": "portocaliu", "descriere": "<i>Prăjituri</i> 👩‍👩‍👧", "inceput": "2026-12-10", "sfarsit": "2026-12-20",
+            "postari": [{"id": "p1", "data": "2026-12-16", "ora": "09:00", "titlu": "Turtă dulce 👍🏽", "retele": ["facebook", "instagram"]},
+                        {"id": "p2", "data": "2026-12-17", "titlu": "Colinde 🇷🇴"},
+                        {"id": "p3", "data": "2026-12-18", "ora": "18:30", "titlu": "Cozonac"}]})"));
+        campanie(QStringLiteral("Iarna"), QStringLiteral(R"({"nume": "Iarnă ☕", "inceput": "2026-12-28", "sfarsit": "2027-01-12",
+            "postari": [{"id": "a", "data": "2027-01-05", "titlu": "Ceai"}]})"));
+        campanie(QStringLiteral("Straina"), QStringLiteral(R"({"nume": "Pâine", "firma": "Brutăria Ană", "inceput": "2026-12-01",
+            "sfarsit": "2026-12-05", "postari": []})"));
+    }
+    void cleanup()
+    {
+        delete m_dir;
+    }
+
+    void lunaCuBenziPastileSiCasete()
+    {
+        Navigare navigare;
+        auto f = deschide(&navigare);
+        CalendarCampanii *c = f->calendar;
+        QCOMPARE(c->titlu()->text(), QStringLiteral("Decembrie 2026"));
+        QCOMPARE(c->numar()->text(), QStringLiteral("2 campanii"));
+        QVERIFY(c->notaAscunse()->isVisible());
+        QCOMPARE(c->notaAscunse()->text(), QStringLiteral("⚠ 1 campanie nu apare aici"));
+        // Names and descriptions from other tools' files are shown as they stand.
+        QCOMPARE(c->titlu()->textFormat(), Qt::PlainText);
+        const auto casete = c->casete();
+        QCOMPARE(casete.size(), 2);
+        QCOMPARE(casete.first()->ajutor(), QStringLiteral("<i>Prăjituri</i> 👩‍👩‍👧"));
+        QVERIFY(casete.first()->toolTip().contains(QStringLiteral("&lt;i&gt;")));
+        for (QLabel *l : casete.first()->findChildren<QLabel *>())
+            QCOMPARE(l->textFormat(), Qt::PlainText);
+        Capturi::fa(&f->fereastra, QStringLiteral("calendar-luna"));
+
+        // An unchanged reload redraws nothing.
+        const int inainte = c->reconstruiri();
+        asteapta(c->stare()->reincarca());
+        QCOMPARE(c->reconstruiri(), inainte);
+
+        // A pill chooses its post, a band narrows the grid to its weeks and back.
+        GrilaLuna *g = c->grila();
+        const auto tinte = g->tinte();
+        const auto pastila = std::find_if(tinte.cbegin(), tinte.cend(), [](const GrilaLuna::Tinta &t) {
+            return t.tip == GrilaLuna::Tinta::Tip::pastila && t.postare->id == u"p1";
+        });
+        QVERIFY(pastila != tinte.cend());
+        QTest::mouseClick(g, Qt::LeftButton, {}, pastila->cadru.center().toPoint());
+        QCOMPARE(c->stare()->postareAleasa(), QStringLiteral("p1"));
+        QCOMPARE(c->stare()->aleasa(), m_campanii + QStringLiteral("/Craciun"));
+        QCOMPARE(g->geometrie().randuri.size(), 2);
+        QCOMPARE(c->derulareGrila()->height(), 228);
+        QCoreApplication::processEvents();
+        Capturi::fa(&f->fereastra, QStringLiteral("calendar-aleasa"));
+
+        for (const auto &t : g->tinte()) {
+            if (t.tip == GrilaLuna::Tinta::Tip::banda && t.campanie->nume.startsWith(u"Crăciun")) {
+                QTest::mouseClick(g, Qt::LeftButton, {}, t.cadru.center().toPoint());
+                break;
+            }
+        }
+        QVERIFY(!c->stare()->aleasa());
+        QVERIFY(!c->stare()->postareAleasa());
+        QCOMPARE(g->geometrie().randuri.size(), 5);
+
+        // A day opens from the keyboard in the day mode, which outlives the calendar.
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_Right);
+        QTest::keyClick(g, Qt::Key_Return);
+        QCOMPARE(c->stare()->vedere(), QStringLiteral("zi"));
+        QCOMPARE(c->stare()->zi(), QDate(2026, 12, 2));
+        QCOMPARE(Setari::instanta().text(StareCalendar::cheieVedere()), QStringLiteral("zi"));
+    }
+
+    void casetaCampanieiIsiSpuneStarea()
+    {
+        Navigare navigare;
+        auto f = deschide(&navigare);
+        const auto casete = f->calendar->casete();
+        QVERIFY(!casete.isEmpty());
+        for (CasetaCampanie *caseta : casete) {
+            const QString stare = caseta->findChild<QLabel *>(QStringLiteral("stare"))->text();
+            QCOMPARE(stare, caseta->stare().text);
+        }
+        QTest::mouseClick(casete.first(), Qt::LeftButton, {}, QPoint(30, 10));
+        QCOMPARE(f->calendar->stare()->filtru(), m_campanii + QStringLiteral("/Craciun"));
+        QCoreApplication::processEvents();
+        QVERIFY(f->calendar->casete().first()->date().aleasa);
+    }
+};
+
+CORVALINA_TEST_MAIN(TestCalendarCampanii)
+#include "tst_calendarcampanii.moc"
