@@ -36,19 +36,25 @@ QList<DesenFundal::Punct> DesenFundal::puncte(const QSizeF &marime, double scara
     return rezultat;
 }
 
-void DesenFundal::deseneaza(QPainter &pictor, const QSizeF &marime, double scara)
+void DesenFundal::deseneaza(QPainter &pictor, const QSizeF &marime, double scara, const QRectF &zona)
 {
     const QRectF tot(QPointF(0, 0), marime);
-    pictor.fillRect(tot, QColor(16, 15, 13));
+    const QRectF deDesenat = zona.isEmpty() ? tot : zona.intersected(tot);
+    pictor.fillRect(deDesenat, QColor(16, 15, 13));
     QLinearGradient stralucire(QPointF(0, 0), QPointF(0, 0.3 * marime.height()));
     stralucire.setColorAt(0, QColor::fromRgbF(1.0f, 0.96f, 0.90f, 0.035f));
     stralucire.setColorAt(1, QColor::fromRgbF(1.0f, 0.96f, 0.90f, 0.0f));
     // Below its first 30 % the glow is fully transparent: painting it there would change nothing.
-    pictor.fillRect(QRectF(0, 0, marime.width(), std::ceil(0.3 * marime.height())), stralucire);
+    const QRectF zonaStralucirii =
+        QRectF(0, 0, marime.width(), std::ceil(0.3 * marime.height())).intersected(deDesenat);
+    if (!zonaStralucirii.isEmpty())
+        pictor.fillRect(zonaStralucirii, stralucire);
     pictor.save();
     pictor.setRenderHint(QPainter::Antialiasing);
     pictor.setPen(Qt::NoPen);
     for (const Punct &punct : puncte(marime, scara)) {
+        if (!punct.patrat.intersects(deDesenat))
+            continue;
         pictor.setBrush(punct.culoare);
         pictor.drawEllipse(punct.patrat);
     }

@@ -23,7 +23,7 @@ double rotunjeste(double x);
 // The dots of a canvas of `marime` points at display `scara`.
 QList<Punct> puncte(const QSizeF &marime, double scara);
 
-// Ground, glow and dots.
-void deseneaza(QPainter &pictor, const QSizeF &marime, double scara);
+// Ground, glow and dots; only what falls inside `zona` (the whole canvas when it is empty).
+void deseneaza(QPainter &pictor, const QSizeF &marime, double scara, const QRectF &zona = {});
 
 } // namespace DesenFundal

@@ -2,6 +2,7 @@
 
 #include "style/desenfundal.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 FundalPuncte::FundalPuncte(QWidget *parinte)
@@ -10,16 +11,11 @@ FundalPuncte::FundalPuncte(QWidget *parinte)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void FundalPuncte::paintEvent(QPaintEvent *)
+// Drawn straight onto the window, and only where it was exposed: a full-window picture kept
+// beside the window's own buffer costs its size again in memory and a copy at every paint, and
+// the first paint of the start waited on both.
+void FundalPuncte::paintEvent(QPaintEvent *eveniment)
 {
-    const double scara = devicePixelRatioF();
-    const QSize pixeli = size() * scara;
-    if (m_cache.size() != pixeli || m_cache.devicePixelRatio() != scara) {
-        m_cache = QPixmap(pixeli);
-        m_cache.setDevicePixelRatio(scara);
-        QPainter p(&m_cache);
-        DesenFundal::deseneaza(p, QSizeF(size()), scara);
-    }
     QPainter p(this);
-    p.drawPixmap(0, 0, m_cache);
+    DesenFundal::deseneaza(p, QSizeF(size()), devicePixelRatioF(), QRectF(eveniment->rect()));
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPixmap>
 #include <QWidget>
 
 // The dotted graphite background; fills whatever frame it is given. Children may be laid on it.
@@ -13,8 +12,4 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *eveniment) override;
-
-private:
-    // Drawn again only when the size or the display scale changes.
-    QPixmap m_cache;
 };

@@ -249,6 +249,37 @@ private slots:
         QCOMPARE(m_cont.legate.size(), 2); // signing in again starts them anew
     }
 
+    // A signed-in start straight to a business makes its page once and never the sign-in screen;
+    // coming back to the main view makes one fresh page.
+    void pornireaFaceOSinguraPagina()
+    {
+        adauga("Atelier");
+        adauga("Brutăria 🥐");
+        m_cont.setConectat(true);
+        Setari::instanta().seteaza("folderPrincipal", m_dir.path());
+        int pagini = 0;
+        ServiciiRadacina s = servicii();
+        s.paginaFirma = [&pagini](Firma *firma, ContentView &vedere) {
+            ++pagini;
+            return CorvalinaSocialApp::paginaFirma(firma, vedere);
+        };
+        static Navigare navigare;
+        auto cv = std::make_unique<ContentView>(*m_depozit, m_cont, s, ContentView::Build{}, navigare);
+        QCOMPARE(cv->ecran(), Ecran::principal);
+        QVERIFY(cv->selectata());
+        QCOMPARE(pagini, 1);
+        QVERIFY(!cv->ecranLogare());
+        cv->meniuCont().schimbare();
+        QCOMPARE(cv->ecran(), Ecran::deschidere);
+        cv->laDeblocare(cv->selectata());
+        QCOMPARE(cv->ecran(), Ecran::principal);
+        QCOMPARE(pagini, 2);
+        m_cont.setConectat(false);
+        QCOMPARE(cv->ecran(), Ecran::logare);
+        QVERIFY(cv->ecranLogare());
+        QCOMPARE(cv->ecranCurent(), cv->ecranLogare());
+    }
+
     void deblocareaNoteazaDeschidereaOdataSiRestabilesteSectiunea()
     {
         adauga("Atelier");

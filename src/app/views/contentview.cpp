@@ -154,7 +154,6 @@ ContentView::ContentView(DepozitFirme &depozit, ContAplicatie &cont, ServiciiRad
     , m_navigare(navigare)
     , m_sectiune(Rutare::sectiuneSalvata(Setari::instanta().text(cheieSectiune)))
     , m_stiva(new QStackedLayout(this))
-    , m_logare(new EcranLogare(cont))
 {
     AspectProvizoriu::aplicaTema(this);
     setAutoFillBackground(true);
@@ -180,7 +179,6 @@ ContentView::ContentView(DepozitFirme &depozit, ContAplicatie &cont, ServiciiRad
     m_faraFirma = construiesteFaraFirma();
     m_zonaPaginii->addWidget(m_faraFirma);
 
-    m_stiva->addWidget(m_logare);
     m_stiva->addWidget(m_alegereFolder);
     m_stiva->addWidget(m_principal);
 
@@ -257,6 +255,11 @@ void ContentView::ruteaza()
         QList<QUuid> ids;
         for (Firma *f : firme())
             ids << f->idSeif();
+        // Made when first needed: a signed-in start never shows it.
+        if (!m_logare) {
+            m_logare = new EcranLogare(m_cont);
+            m_stiva->addWidget(m_logare);
+        }
         m_logare->setFirme(ids);
         m_stiva->setCurrentWidget(m_logare);
         break;
@@ -275,8 +278,14 @@ void ContentView::ruteaza()
         }
         m_stiva->setCurrentWidget(m_principal);
         window()->setWindowTitle(QString());
-        alegeUltimaFirma();
-        reconstruiestePagina(true);
+        {
+            // Choosing the business makes its page already; coming back to the same one makes a
+            // fresh page here, once.
+            Firma *inainte = m_selectata;
+            alegeUltimaFirma();
+            if (m_selectata == inainte)
+                reconstruiestePagina(true);
+        }
         consemneazaPasul();
         pornesteGesturileNavigare();
         break;

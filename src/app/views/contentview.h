@@ -81,6 +81,7 @@ public:
     Firma *deSters() const { return m_deSters; }
     void setDeSters(Firma *firma);
     QWidget *ecranCurent() const;
+    // Null until the sign-in screen is first shown.
     EcranLogare *ecranLogare() const { return m_logare; }
     // The business page shown now; a page being replaced may still wait for its deletion.
     QWidget *paginaAratata() const { return m_pagina; }
@@ -153,7 +154,7 @@ private:
     bool m_alegeCont = false;
 
     QStackedLayout *m_stiva;
-    EcranLogare *m_logare;
+    EcranLogare *m_logare = nullptr;
     QWidget *m_alegereFolder;
     QWidget *m_deschidere = nullptr;
     QWidget *m_principal;
