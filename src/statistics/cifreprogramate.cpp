@@ -2,7 +2,7 @@
 
 #include "scheduling/jurnalpublicari.h"
 #include "server/demo.h"
-#include "statistics/cifrepostariprovizoriu.h"
+#include "statistics/cifrepostari.h"
 
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
@@ -36,7 +36,7 @@ QCoro::Task<> Statistici::actualizeazaCifrePostari(QList<QPair<QUuid, std::optio
             continue;
         const QString folder = *folderOptional;
         QFuture<QList<PostarePublicata>> citire = QtConcurrent::run([folder] {
-            return postariDeCitit(JurnalPublicari::citeste(folder), cifrePostariStocate(folder), QDateTime::currentDateTimeUtc());
+            return postariDeCitit(JurnalPublicari::citeste(folder), InstantaneuPostari::citeste(folder), QDateTime::currentDateTimeUtc());
         });
         const QList<PostarePublicata> dePrelucrat = co_await citire;
         if (!dePrelucrat.isEmpty())

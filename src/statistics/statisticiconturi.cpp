@@ -6,7 +6,7 @@
 #include "scheduling/jurnalpublicari.h"
 #include "server/demo.h"
 #include "server/seif.h"
-#include "statistics/cifrepostariprovizoriu.h"
+#include "statistics/cifrepostari.h"
 #include "statistics/statistici.h"
 
 #include <QFileInfo>
@@ -110,7 +110,7 @@ QCoro::Task<QList<StatisticiCont>> tiktokCaListaStatistici(Statistici::PerioadaC
 
 QCoro::Task<> cifrePostariImpliciteStatistici(QList<PostarePublicata> postari, QUuid idSeif, QString folder)
 {
-    const QList<QJsonObject> cifre = co_await Statistici::citesteCifrePostari(postari, idSeif, false);
+    const QList<CifrePostare> cifre = co_await Statistici::citesteCifrePostari(postari, idSeif, false);
     InstantaneuPostari::actualizeaza(cifre, folder);
 }
 

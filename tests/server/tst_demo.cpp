@@ -29,6 +29,8 @@
 #include <QDirIterator>
 #include <QImage>
 #include "platform/fisiere.h"
+#include "platform/json.h"
+#include "statistics/cifrepostare.h"
 
 namespace {
 
@@ -198,6 +200,17 @@ private slots:
             const auto jurnal = JurnalPublicari::decodeaza(
                 Fisiere::citeste(principal.filePath(firma + QStringLiteral("/.postari-publicate.json"))).value_or(QByteArray()));
             QVERIFY2(jurnal && !jurnal->isEmpty(), qPrintable(firma));
+            // Its post figures read back strictly, in the writer's very form, each for a logged post.
+            const QByteArray cifre =
+                Fisiere::citeste(principal.filePath(firma + QStringLiteral("/.statistici-postari.json"))).value_or(QByteArray());
+            const auto instantaneu = InstantaneuPostari::decodeaza(cifre);
+            QVERIFY2(instantaneu && !instantaneu->postari.isEmpty(), qPrintable(firma));
+            QCOMPARE(Json::text(instantaneu->json()), cifre);
+            QStringList chei;
+            for (const PostarePublicata &p : *jurnal)
+                chei << Statistici::cheieCifrePostare(p);
+            for (const QString &cheie : instantaneu->postari.keys())
+                QVERIFY2(chei.contains(cheie), qPrintable(cheie));
         }
         // Every campaign file has what the reader requires.
         QDirIterator it(Demo::folder() + QStringLiteral("/Folder principal"), {QStringLiteral("campanie.json")}, QDir::Files,

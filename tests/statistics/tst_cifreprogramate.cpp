@@ -4,7 +4,7 @@
 #include "mediudetest.h"
 #include "serverdetest.h"
 #include "scheduling/jurnalpublicari.h"
-#include "statistics/cifrepostariprovizoriu.h"
+#include "statistics/cifrepostari.h"
 #include "statistics/statistici.h"
 #include "statistics/statisticiconturi.h"
 
@@ -81,14 +81,16 @@ private slots:
         QTest::newRow("25 h, nimic stocat") << "instagram" << "mac:1" << 25 * h << QStringList{} << true;
         QTest::newRow("23:59 h") << "instagram" << "mac:1" << 24 * h - 60 << QStringList{} << false;
         QTest::newRow("24 h fix") << "instagram" << "mac:1" << 24 * h << QStringList{} << true;
-        QTest::newRow("29:59 h") << "facebookVideo" << "mac:1" << 30 * h - 60 << QStringList{} << true;
+        QTest::newRow("29,99 h") << "facebookVideo" << "mac:1" << 30 * h - 36 << QStringList{} << true;
         QTest::newRow("30 h fix") << "instagram" << "mac:1" << 30 * h << QStringList{} << false;
         QTest::newRow("25 h, citită la o zi") << "instagram" << "mac:1" << 25 * h << QStringList{"la_24h"} << false;
         QTest::newRow("31 h, citită la o zi") << "instagram" << "mac:1" << 31 * h << QStringList{"la_24h"} << false;
+        QTest::newRow("47,9 h") << "threads" << "mac:1" << 48 * h - 360 << QStringList{} << false;
         QTest::newRow("48 h fix") << "threads" << "mac:1" << 48 * h << QStringList{"la_24h"} << true;
         QTest::newRow("49 h, citită la două zile") << "instagram" << "mac:1" << 49 * h << QStringList{"la_24h", "la_48h"} << false;
         QTest::newRow("54 h fix") << "instagram" << "mac:1" << 54 * h << QStringList{} << false;
         QTest::newRow("cu sub-cheie") << "facebook/102938" << "programare:7" << 25 * h << QStringList{} << true;
+        QTest::newRow("tinta începe cu /") << "/linkedinVideo" << "programare:7" << 25 * h << QStringList{} << true;
         QTest::newRow("din link") << "instagram" << "link:https://instagram.com/p/x" << 25 * h << QStringList{} << false;
         QTest::newRow("story") << "facebookStory" << "mac:1" << 25 * h << QStringList{} << false;
         QTest::newRow("tiktok") << "tiktok" << "mac:1" << 25 * h << QStringList{} << false;
@@ -103,12 +105,15 @@ private slots:
         QFETCH(bool, scadenta);
         const QDateTime acum(QDate(2025, 3, 10), QTime(12, 0), Qt::UTC);
         const PostarePublicata p = postareProgramata(tinta, sursa, acum.addSecs(-secunde));
-        QJsonObject stocat;
-        for (const QString &cheie : citite)
-            stocat.insert(cheie, QJsonObject{{"aprecieri", 12}});
-        // A null reading counts as none.
-        stocat.insert(citite.contains("la_48h") ? "altceva" : "la_48h", QJsonValue());
-        const QMap<QString, QJsonObject> stocate{{Statistici::cheieCifrePostare(p), stocat}};
+        CifrePostare stocat;
+        stocat.cheie = Statistici::cheieCifrePostare(p);
+        stocat.adus = acum;
+        const CitireLaVarsta citire{{{"Aprecieri", 12}}, acum, 25.0};
+        if (citite.contains("la_24h"))
+            stocat.la24h = citire;
+        if (citite.contains("la_48h"))
+            stocat.la48h = citire;
+        const QMap<QString, CifrePostare> stocate{{stocat.cheie, stocat}};
         QCOMPARE(Statistici::postariDeCitit({p}, stocate, acum).size(), scadenta ? 1 : 0);
     }
 
@@ -122,17 +127,23 @@ private slots:
         const QDateTime acum = QDateTime::currentDateTimeUtc();
         scrieJurnal(folder, {postareProgramata("instagram", "mac:zi", acum.addSecs(-25 * 3600)),
                              postareProgramata("instagram", "mac:citita", acum.addSecs(-31 * 3600)),
+                             postareProgramata("instagram", "mac:zi-citita", acum.addSecs(-25 * 3600)),
                              postareProgramata("instagramStory", "mac:story-vechi", acum.addSecs(-86400 - 60)),
                              postareProgramata("facebookStory/101", "mac:story", acum.addSecs(-(24 * 3600 - 60))),
                              postareProgramata("instagram", "link:https://instagram.com/p/x", acum.addSecs(-25 * 3600)),
                              postareProgramata("instagram", "mac:doua-zile", acum.addSecs(-49 * 3600)),
                              postareProgramata("instagramStory", "mac:story-viitor", acum.addSecs(3600)),
                              postareProgramata("tiktok", "mac:tiktok", acum.addSecs(-3600))});
-        FisiereDeTest::scrieFisier(
-            folder + "/.statistici-postari.json",
-            QJsonDocument(QJsonObject{{"postari", QJsonObject{{"mac:citita|instagram", QJsonObject{{"la_24h", QJsonObject{}}}},
-                                                              {"mac:doua-zile|instagram", QJsonObject{{"la_24h", QJsonObject{}}}}}}})
-                .toJson());
+        // A one-day reading already kept spares the post at 25 hours; the two-day one is still due.
+        InstantaneuPostari stocat;
+        for (const QString sursa : {"mac:zi-citita", "mac:doua-zile"}) {
+            CifrePostare c;
+            c.cheie = sursa + "|instagram";
+            c.adus = acum;
+            c.la24h = CitireLaVarsta{{{"Aprecieri", 12}}, acum, 25.0};
+            stocat.postari.insert(c.cheie, c);
+        }
+        FisiereDeTest::scrieFisier(folder + "/.statistici-postari.json", QJsonDocument(stocat.json()).toJson());
         const QList<QPair<QUuid, std::optional<QString>>> firme{
             {m_aDoua, dir.path() + "/stearsă"}, {m_aDoua, std::nullopt}, {m_firma, folder}};
 

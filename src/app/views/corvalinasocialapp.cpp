@@ -17,6 +17,7 @@
 #include "server/conturimeta.h"
 #include "server/seif.h"
 #include "server/stareconexiuni.h"
+#include "statistics/cifrepostari.h"
 #include "statistics/statisticiconturi.h"
 #include "views/demo/capturafereastra.h"
 #include "views/firma/diagnosticfirma.h"
@@ -145,9 +146,9 @@ void conecteazaServiciile()
     radacina.firmaNoua = &CorvalinaSocialApp::firmaNoua;
     radacina.previzualizeazaActualizarea = &previzualizeazaActualizarea;
 
-    // The readers behind the diagnostic requests of the business page. The post figures fill
-    // theirs when they land.
+    // The readers behind the diagnostic requests of the business page.
     DiagnosticFirma::operatii().statistici = &Statistici::diagnostic;
+    DiagnosticFirma::operatii().postari = &Statistici::diagnosticPostari;
     DiagnosticFirma::operatii().oreOnline = [](QUuid firma, std::optional<QString>, std::optional<QString>) -> QCoro::Task<> {
         co_await Statistici::captureazaOreOnline(firma);
     };

@@ -1,0 +1,308 @@
+#include "statistics/cifrepostare.h"
+
+#include "platform/eroare.h"
+#include "platform/fisiere.h"
+#include "platform/json.h"
+#include "platform/timp.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
+#include <cmath>
+
+namespace {
+
+// Thrown by the strict field readers below when a record does not decode; never leaves this file.
+struct RefuzCifrePostare
+{
+};
+
+bool absentCifrePostare(const QJsonObject &o, const char *cheie)
+{
+    const QJsonValue v = o.value(QLatin1String(cheie));
+    return v.isUndefined() || v.isNull();
+}
+
+QString textCerutCifrePostare(const QJsonObject &o, const char *cheie)
+{
+    const QJsonValue v = o.value(QLatin1String(cheie));
+    if (!v.isString())
+        throw RefuzCifrePostare{};
+    return v.toString();
+}
+
+std::optional<QString> textOptionalCifrePostare(const QJsonObject &o, const char *cheie)
+{
+    if (absentCifrePostare(o, cheie))
+        return std::nullopt;
+    return textCerutCifrePostare(o, cheie);
+}
+
+// Only the form the file is written in: whole seconds in UTC with "Z".
+QDateTime dataCerutaCifrePostare(const QJsonObject &o, const char *cheie)
+{
+    const QString text = textCerutCifrePostare(o, cheie);
+    if (!text.endsWith(QLatin1Char('Z')))
+        throw RefuzCifrePostare{};
+    const std::optional<QDateTime> data = Timp::dinIsoStrict(text);
+    if (!data)
+        throw RefuzCifrePostare{};
+    return *data;
+}
+
+QList<CifraStatistica> cifreCeruteCifrePostare(const QJsonObject &o)
+{
+    const QJsonValue v = o.value(u"cifre");
+    if (!v.isArray())
+        throw RefuzCifrePostare{};
+    QList<CifraStatistica> cifre;
+    for (const QJsonValue &element : v.toArray()) {
+        const std::optional<CifraStatistica> cifra = element.isObject() ? CifraStatistica::dinJSON(element.toObject()) : std::nullopt;
+        if (!cifra)
+            throw RefuzCifrePostare{};
+        cifre.append(*cifra);
+    }
+    return cifre;
+}
+
+std::optional<CitireLaVarsta> citireOptionalaCifrePostare(const QJsonObject &o, const char *cheie)
+{
+    if (absentCifrePostare(o, cheie))
+        return std::nullopt;
+    const QJsonValue v = o.value(QLatin1String(cheie));
+    const std::optional<CitireLaVarsta> citire = v.isObject() ? CitireLaVarsta::dinJSON(v.toObject()) : std::nullopt;
+    if (!citire)
+        throw RefuzCifrePostare{};
+    return citire;
+}
+
+QJsonValue dataJsonCifrePostare(const QDateTime &moment, FormaDate forma)
+{
+    if (forma == FormaDate::secunde2001)
+        return Timp::secunde2001(moment);
+    return Timp::textIso(moment);
+}
+
+QJsonArray cifreJsonCifrePostare(const QList<CifraStatistica> &cifre)
+{
+    QJsonArray lista;
+    for (const CifraStatistica &c : cifre)
+        lista.append(c.json());
+    return lista;
+}
+
+// Half a hundredth rounds away from zero: 24.125 hours are kept as 24.13.
+double rotunjesteVarstaCifrePostare(double ore)
+{
+    return std::round(ore * 100.0) / 100.0;
+}
+
+QString caleCifrePostare(const QString &folder)
+{
+    return QDir(folder).filePath(QString::fromLatin1(Statistici::numeFisierCifrePostari));
+}
+
+// Keeps an undecodable figures file beside it under a dated name that no earlier copy holds.
+// False when it could not be kept: then nothing may replace it, since the one- and two-day
+// readings it holds can never be taken again.
+bool pastreazaNedecodatCifrePostare(const QString &folder, const QByteArray &date)
+{
+    const QString moment = QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("yyyy-MM-dd-HHmmss"));
+    try {
+        Fisiere::scrieSubNumeLiber(
+            folder,
+            [&moment](int n) {
+                return QStringLiteral(".statistici-postari-nedecodat-") + moment
+                       + (n > 1 ? QLatin1Char('-') + QString::number(n) : QString()) + QStringLiteral(".json");
+            },
+            date);
+        return true;
+    } catch (const Eroare &) {
+        return false;
+    }
+}
+
+} // namespace
+
+QJsonObject CitireLaVarsta::json(FormaDate forma) const
+{
+    return {{QStringLiteral("cifre"), cifreJsonCifrePostare(cifre)},
+            {QStringLiteral("adus"), dataJsonCifrePostare(adus, forma)},
+            {QStringLiteral("varsta_ore"), varstaOre}};
+}
+
+std::optional<CitireLaVarsta> CitireLaVarsta::dinJSON(const QJsonObject &obiect)
+{
+    try {
+        CitireLaVarsta c;
+        c.cifre = cifreCeruteCifrePostare(obiect);
+        c.adus = dataCerutaCifrePostare(obiect, "adus");
+        const QJsonValue varsta = obiect.value(u"varsta_ore");
+        if (!varsta.isDouble())
+            return std::nullopt;
+        c.varstaOre = varsta.toDouble();
+        return c;
+    } catch (const RefuzCifrePostare &) {
+        return std::nullopt;
+    }
+}
+
+QJsonObject CifrePostare::json(FormaDate forma) const
+{
+    QJsonObject o{{QStringLiteral("cheie"), cheie},
+                  {QStringLiteral("cifre"), cifreJsonCifrePostare(cifre)},
+                  {QStringLiteral("adus"), dataJsonCifrePostare(adus, forma)}};
+    if (nota)
+        o.insert(QStringLiteral("nota"), *nota);
+    if (eroare)
+        o.insert(QStringLiteral("eroare"), *eroare);
+    if (idGasit)
+        o.insert(QStringLiteral("idGasit"), *idGasit);
+    if (publicat)
+        o.insert(QStringLiteral("publicat"), dataJsonCifrePostare(*publicat, forma));
+    if (la24h)
+        o.insert(QStringLiteral("la_24h"), la24h->json(forma));
+    if (la48h)
+        o.insert(QStringLiteral("la_48h"), la48h->json(forma));
+    return o;
+}
+
+std::optional<CifrePostare> CifrePostare::dinJSON(const QJsonObject &o)
+{
+    try {
+        CifrePostare c;
+        c.cheie = textCerutCifrePostare(o, "cheie");
+        c.cifre = cifreCeruteCifrePostare(o);
+        c.nota = textOptionalCifrePostare(o, "nota");
+        c.eroare = textOptionalCifrePostare(o, "eroare");
+        c.idGasit = textOptionalCifrePostare(o, "idGasit");
+        c.adus = dataCerutaCifrePostare(o, "adus");
+        if (!absentCifrePostare(o, "publicat"))
+            c.publicat = dataCerutaCifrePostare(o, "publicat");
+        c.la24h = citireOptionalaCifrePostare(o, "la_24h");
+        c.la48h = citireOptionalaCifrePostare(o, "la_48h");
+        return c;
+    } catch (const RefuzCifrePostare &) {
+        return std::nullopt;
+    }
+}
+
+QString CifrePostare::notaFixa(const QString &fel)
+{
+    if (fel == u"facebookStory" || fel == u"instagramStory")
+        return QStringLiteral("Story-ul a expirat înainte să i se culeagă cifrele (rețeaua le dă doar 24 de ore).");
+    if (fel == u"googleBusiness")
+        return QStringLiteral("Google nu dă cifre pe postare, doar pe profil (sus).");
+    if (fel == u"telegram" || fel == u"telegramVideo")
+        return QStringLiteral("Telegram nu dă cifre pe postare.");
+    if (fel == u"tiktok")
+        return QStringLiteral("Cifrele TikTok apar după verificarea aplicației la TikTok.");
+    return QStringLiteral("Rețeaua nu dă cifre pe postare.");
+}
+
+QString primaParteCheie(const QString &cheie)
+{
+    const QStringList bucati = cheie.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return bucati.isEmpty() ? cheie : bucati.first();
+}
+
+QString Statistici::cheieCifrePostare(const PostarePublicata &postare)
+{
+    return postare.sursa + QLatin1Char('|') + postare.tinta;
+}
+
+QJsonObject InstantaneuPostari::json() const
+{
+    QJsonObject harta;
+    for (auto it = postari.begin(); it != postari.end(); ++it)
+        harta.insert(it.key(), it.value().json());
+    return {{QStringLiteral("postari"), harta}};
+}
+
+std::optional<InstantaneuPostari> InstantaneuPostari::decodeaza(const QByteArray &continut)
+{
+    QJsonParseError eroare{};
+    const QJsonDocument doc = QJsonDocument::fromJson(continut, &eroare);
+    if (eroare.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    const QJsonValue postari = doc.object().value(u"postari");
+    if (!postari.isObject())
+        return std::nullopt;
+    InstantaneuPostari rezultat;
+    const QJsonObject harta = postari.toObject();
+    for (auto it = harta.begin(); it != harta.end(); ++it) {
+        std::optional<CifrePostare> cifre = it.value().isObject() ? CifrePostare::dinJSON(it.value().toObject()) : std::nullopt;
+        if (!cifre)
+            return std::nullopt;
+        // The map key is what every caller looks records up by.
+        cifre->cheie = it.key();
+        rezultat.postari.insert(it.key(), *cifre);
+    }
+    return rezultat;
+}
+
+QMap<QString, CifrePostare> InstantaneuPostari::citeste(const QString &folder)
+{
+    try {
+        const std::optional<QByteArray> date = Fisiere::citeste(caleCifrePostare(folder));
+        if (!date)
+            return {};
+        if (std::optional<InstantaneuPostari> citit = decodeaza(*date))
+            return citit->postari;
+    } catch (const Eroare &) {
+    }
+    return {};
+}
+
+void InstantaneuPostari::actualizeaza(const QList<CifrePostare> &proaspete, const QString &folder)
+{
+    if (proaspete.isEmpty())
+        return;
+
+    const QString cale = caleCifrePostare(folder);
+    std::optional<QByteArray> date;
+    try {
+        date = Fisiere::citeste(cale);
+    } catch (const Eroare &) {
+        // A file that cannot be read now may read next time: it is not replaced.
+        return;
+    }
+    InstantaneuPostari stocat;
+    if (date) {
+        if (std::optional<InstantaneuPostari> citit = decodeaza(*date))
+            stocat = std::move(*citit);
+        else if (!pastreazaNedecodatCifrePostare(folder, *date))
+            return;
+    }
+
+    for (const CifrePostare &proaspat : proaspete) {
+        const auto gasit = stocat.postari.constFind(proaspat.cheie);
+        const CifrePostare *vechi = gasit != stocat.postari.constEnd() ? &gasit.value() : nullptr;
+        // A failed or empty reading never replaces figures already kept.
+        if (proaspat.cifre.isEmpty() && vechi && !vechi->cifre.isEmpty())
+            continue;
+
+        CifrePostare nou = proaspat;
+        nou.la24h = vechi ? vechi->la24h : std::nullopt;
+        nou.la48h = vechi ? vechi->la48h : std::nullopt;
+        if (!nou.publicat && vechi)
+            nou.publicat = vechi->publicat;
+
+        if (nou.publicat && !nou.cifre.isEmpty()) {
+            const double ore = double(nou.publicat->msecsTo(nou.adus)) / 3600000.0;
+            const CitireLaVarsta citire{nou.cifre, nou.adus, rotunjesteVarstaCifrePostare(ore)};
+            if (!nou.la24h && ore >= 24 && ore < 30)
+                nou.la24h = citire;
+            if (!nou.la48h && ore >= 48 && ore < 54)
+                nou.la48h = citire;
+        }
+        stocat.postari.insert(nou.cheie, nou);
+    }
+
+    try {
+        Json::scrie(cale, stocat.json());
+    } catch (const Eroare &) {
+        // The write is atomic: the earlier file stands.
+    }
+}

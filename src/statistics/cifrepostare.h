@@ -1,0 +1,90 @@
+#pragma once
+
+#include "scheduling/postarepublicata.h"
+#include "statistics/statisticicont.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <optional>
+
+// The figures of single published posts and the business file that keeps them. Optional fields
+// are left out of the JSON when absent, never written as null.
+
+// How dates travel: the business file holds ISO 8601 text in UTC to the second ("…Z"); the
+// diagnostic dump holds numbers of seconds since 2001.
+enum class FormaDate { iso, secunde2001 };
+
+// One reading kept at a given age of the post.
+struct CitireLaVarsta
+{
+    QList<CifraStatistica> cifre;
+    QDateTime adus;
+    double varstaOre = 0; // rounded to two decimals
+
+    QJsonObject json(FormaDate forma = FormaDate::iso) const;
+    // All three keys are required; the date strictly as the file writes it.
+    static std::optional<CitireLaVarsta> dinJSON(const QJsonObject &obiect);
+    bool operator==(const CitireLaVarsta &) const = default;
+};
+
+// The figures of one published post, keyed by its log entry's `sursa`, "|" and `tinta`.
+struct CifrePostare
+{
+    QString cheie;
+    QList<CifraStatistica> cifre; // of the latest reading, in the reader's order
+    std::optional<QString> nota;
+    std::optional<QString> eroare;
+    std::optional<QString> idGasit; // the post's id as a reader found it on the network
+    QDateTime adus;
+    std::optional<QDateTime> publicat; // none for posts the user added by their link
+    std::optional<CitireLaVarsta> la24h;
+    std::optional<CitireLaVarsta> la48h;
+
+    QJsonObject json(FormaDate forma = FormaDate::iso) const;
+    static std::optional<CifrePostare> dinJSON(const QJsonObject &obiect);
+    bool operator==(const CifrePostare &) const = default;
+
+    // The note of a kind of post that gives no figures of its own (always a text).
+    static QString notaFixa(const QString &fel);
+};
+
+// The first non-empty piece of `cheie` between "/" separators; the whole text when it has none.
+// Names the kind of a log target ("facebook/123" → "facebook").
+QString primaParteCheie(const QString &cheie);
+
+// The business's ".statistici-postari.json".
+struct InstantaneuPostari
+{
+    QMap<QString, CifrePostare> postari;
+
+    QJsonObject json() const;
+    static std::optional<InstantaneuPostari> decodeaza(const QByteArray &continut);
+
+    // The folder's stored figures by key; an empty map on any failure.
+    static QMap<QString, CifrePostare> citeste(const QString &folder);
+
+    // Merges fresh readings into the folder's file: a reading without figures never replaces one
+    // with figures, the publication moment and the one- and two-day readings carry over, and a
+    // reading that falls inside a window (24 to under 30 hours, 48 to under 54) is frozen there
+    // once. An empty list touches nothing. A file that reads but does not decode is first kept
+    // aside under a dated name; one that cannot be read at all is left as it is and nothing is
+    // written. Never throws.
+    //
+    // Read, merge and write happen in one synchronous step with no wait inside, and every caller
+    // runs on the GUI thread, so two merges for one business cannot drop each other's records.
+    // Should a caller ever move off that thread, a lock per folder belongs here.
+    static void actualizeaza(const QList<CifrePostare> &proaspete, const QString &folder);
+};
+
+namespace Statistici {
+
+inline constexpr char numeFisierCifrePostari[] = ".statistici-postari.json";
+
+// A published post's key in the per-post figures file: its origin, "|" and its target.
+QString cheieCifrePostare(const PostarePublicata &postare);
+
+} // namespace Statistici

@@ -1,0 +1,162 @@
+#include "statistics/cifrepostari.h"
+
+#include "platform/eroare.h"
+#include "scheduling/jurnalpublicari.h"
+#include "statistics/statistici.h"
+
+#include <QJsonArray>
+#include <QMutexLocker>
+#include <memory>
+#include <vector>
+
+namespace {
+
+bool dinLinkCifrePostari(const PostarePublicata &p)
+{
+    return p.sursa.startsWith(QStringLiteral("link:"));
+}
+
+// One kind's child task: its records join the shared result the moment it finishes. A reader
+// that throws after all still gives each of its posts a record carrying the sentence.
+QCoro::Task<> ruleazaFelCifrePostari(QString fel, QList<PostarePublicata> intrari, QUuid idSeif,
+                                     std::shared_ptr<QList<CifrePostare>> rezultat)
+{
+    QList<CifrePostare> ale;
+    try {
+        ale = co_await Statistici::cifreDupaFel(fel, intrari, idSeif);
+    } catch (const std::exception &e) {
+        for (const PostarePublicata &p : intrari) {
+            CifrePostare c;
+            c.cheie = Statistici::cheieCifrePostare(p);
+            c.eroare = textEroare(e);
+            c.adus = QDateTime::currentDateTimeUtc();
+            ale.append(c);
+        }
+    }
+    rezultat->append(ale);
+}
+
+} // namespace
+
+QList<Statistici::RandCititorPostari> &Statistici::cititoriPostari()
+{
+    // The rows without a reader yet stay here, so that their kinds are never given a fixed note
+    // that would be merged as if it were the network's answer.
+    static QList<RandCititorPostari> tabel{
+        {{QStringLiteral("facebook")}, &cifreFacebook},
+        {{QStringLiteral("facebookVideo")}, &cifreFilmeFacebook},
+        {{QStringLiteral("instagram"), QStringLiteral("instagramReel")}, {}},
+        {{QStringLiteral("threads"), QStringLiteral("threadsVideo")}, {}},
+        {{QStringLiteral("youtube")}, {}},
+        {{QStringLiteral("instagramStory")}, {}},
+        {{QStringLiteral("facebookStory")}, {}},
+        {{QStringLiteral("linkedin"), QStringLiteral("linkedinVideo")}, {}},
+    };
+    return tabel;
+}
+
+QCoro::Task<QList<CifrePostare>> Statistici::cifreDupaFel(QString fel, QList<PostarePublicata> intrari, QUuid idSeif)
+{
+    const QList<RandCititorPostari> tabel = cititoriPostari();
+    for (const RandCititorPostari &rand : tabel) {
+        if (!rand.feluri.contains(fel))
+            continue;
+        if (!rand.cititor)
+            co_return QList<CifrePostare>{};
+        co_return co_await rand.cititor(intrari, idSeif);
+    }
+    QList<CifrePostare> rezultat;
+    const QString nota = CifrePostare::notaFixa(fel);
+    for (const PostarePublicata &p : intrari) {
+        CifrePostare c;
+        c.cheie = cheieCifrePostare(p);
+        c.nota = nota;
+        c.adus = QDateTime::currentDateTimeUtc();
+        rezultat.append(c);
+    }
+    co_return rezultat;
+}
+
+QCoro::Task<QList<CifrePostare>> Statistici::citesteCifrePostari(QList<PostarePublicata> intrari, QUuid idSeif, bool dump)
+{
+    Brut::comun().reseteaza(dump);
+
+    QStringList feluri;
+    QMap<QString, QList<PostarePublicata>> grupuri;
+    for (const PostarePublicata &p : intrari) {
+        const QString fel = primaParteCheie(p.tinta);
+        if (!grupuri.contains(fel))
+            feluri.append(fel);
+        grupuri[fel].append(p);
+    }
+
+    // Every kind starts before any is awaited, so the networks are read side by side.
+    auto rezultat = std::make_shared<QList<CifrePostare>>();
+    std::vector<QCoro::Task<>> copii;
+    for (const QString &fel : feluri)
+        copii.push_back(ruleazaFelCifrePostari(fel, grupuri.value(fel), idSeif, rezultat));
+    for (QCoro::Task<> &copil : copii)
+        co_await std::move(copil);
+
+    QMap<QString, PostarePublicata> dupaCheie;
+    for (const PostarePublicata &p : intrari) {
+        const QString cheie = cheieCifrePostare(p);
+        if (!dupaCheie.contains(cheie))
+            dupaCheie.insert(cheie, p);
+    }
+    QList<CifrePostare> cifre = *rezultat;
+    for (CifrePostare &c : cifre) {
+        const auto gasit = dupaCheie.constFind(c.cheie);
+        if (gasit == dupaCheie.constEnd())
+            continue;
+        // A post added by its link carries the moment it was added, not when it went out.
+        if (dinLinkCifrePostari(gasit.value()))
+            c.publicat.reset();
+        else
+            c.publicat = gasit.value().data;
+    }
+
+    if (dump) {
+        QJsonArray lista;
+        for (const CifrePostare &c : cifre)
+            lista.append(c.json(FormaDate::secunde2001));
+        {
+            Brut &brut = Brut::comun();
+            QMutexLocker blocare(&brut.lacat);
+            brut.noteaza(QStringLiteral("POSTARI"), QJsonObject{{QStringLiteral("postari"), lista}});
+        }
+        co_await scrieBrut(0);
+    }
+    co_return cifre;
+}
+
+QList<PostarePublicata> Statistici::postariDeCitit(const QList<PostarePublicata> &jurnal, const QMap<QString, CifrePostare> &stocate,
+                                                   const QDateTime &acum)
+{
+    static const QStringList feluri{QStringLiteral("facebook"),     QStringLiteral("facebookVideo"), QStringLiteral("instagram"),
+                                    QStringLiteral("instagramReel"), QStringLiteral("threads"),      QStringLiteral("threadsVideo"),
+                                    QStringLiteral("youtube"),       QStringLiteral("linkedin"),     QStringLiteral("linkedinVideo")};
+    QList<PostarePublicata> scadente;
+    for (const PostarePublicata &p : jurnal) {
+        if (!feluri.contains(primaParteCheie(p.tinta)) || dinLinkCifrePostari(p))
+            continue;
+        const double ore = double(p.data.msecsTo(acum)) / 3600000.0;
+        const auto gasit = stocate.constFind(cheieCifrePostare(p));
+        const CifrePostare *stocat = gasit != stocate.constEnd() ? &gasit.value() : nullptr;
+        if (ore >= 24 && ore < 30 && !(stocat && stocat->la24h))
+            scadente.append(p);
+        else if (ore >= 48 && ore < 54 && !(stocat && stocat->la48h))
+            scadente.append(p);
+    }
+    return scadente;
+}
+
+QCoro::Task<> Statistici::diagnosticPostari(QUuid idSeif, std::optional<QString> folder, std::optional<QString> zile)
+{
+    Q_UNUSED(zile);
+    if (!folder)
+        co_return;
+    const QString cale = *folder;
+    const QList<CifrePostare> cifre = co_await citesteCifrePostari(JurnalPublicari::citeste(cale), idSeif, true);
+    InstantaneuPostari::actualizeaza(cifre, cale);
+}

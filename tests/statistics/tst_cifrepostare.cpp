@@ -1,0 +1,277 @@
+#include "fisieredetest.h"
+#include "mediudetest.h"
+#include "platform/json.h"
+#include "statistics/cifrepostare.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+namespace {
+
+const QDateTime publicare(QDate(2025, 3, 1), QTime(9, 30), Qt::UTC);
+const QString cheieCafea = QStringLiteral("programare:7c51dc|facebook/100200300");
+
+QDateTime dupaOre(double ore)
+{
+    return publicare.addMSecs(qint64(std::llround(ore * 3600000.0)));
+}
+
+// One fresh reading of the coffee post, as the pass hands it over.
+CifrePostare citireCafea(double ore, qint64 aprecieri, bool cuPublicat = true)
+{
+    CifrePostare c;
+    c.cheie = cheieCafea;
+    if (aprecieri >= 0)
+        c.cifre = {{QStringLiteral("Aprecieri 👍🏽"), aprecieri}, {QStringLiteral("Vizualizări"), aprecieri * 10}};
+    c.adus = dupaOre(ore);
+    if (cuPublicat)
+        c.publicat = publicare;
+    return c;
+}
+
+CifrePostare eroareCafea(double ore, const QString &text)
+{
+    CifrePostare c = citireCafea(ore, -1);
+    c.eroare = text;
+    return c;
+}
+
+} // namespace
+
+// The record of one post's figures, the business file that keeps them and the merge into it.
+class TestCifrePostare : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir *m_dir = nullptr;
+
+    QString folder() const { return m_dir->path() + QStringLiteral("/Cafeneaua Boabe Bune ☕🇷🇴"); }
+    QString fisier() const { return folder() + QStringLiteral("/.statistici-postari.json"); }
+    QStringList pastrate() const
+    {
+        QStringList nume = QDir(folder()).entryList({".statistici-postari-nedecodat-*"}, QDir::Files | QDir::Hidden);
+        nume.sort();
+        return nume;
+    }
+    CifrePostare stocat(const QString &cheie = cheieCafea) const
+    {
+        const QMap<QString, CifrePostare> harta = InstantaneuPostari::citeste(folder());
+        if (!harta.contains(cheie))
+            return {};
+        return harta.value(cheie);
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        QDir().mkpath(folder());
+    }
+    void cleanup() { delete m_dir; }
+
+    // Readings of one post at the given ages; which of them each window freezes, and at what age.
+    void ferestre_data()
+    {
+        QTest::addColumn<QList<double>>("ore");
+        QTest::addColumn<double>("la24h"); // -1: none
+        QTest::addColumn<double>("la48h");
+
+        QTest::newRow("23,9 25 29,5: prima din fereastră rămâne") << QList<double>{23.9, 25, 29.5} << 25.0 << -1.0;
+        QTest::newRow("exact 24") << QList<double>{24} << 24.0 << -1.0;
+        QTest::newRow("exact 30") << QList<double>{30} << -1.0 << -1.0;
+        QTest::newRow("exact 48") << QList<double>{48} << -1.0 << 48.0;
+        QTest::newRow("exact 54") << QList<double>{54} << -1.0 << -1.0;
+        QTest::newRow("29,996 se scrie 30,0 dar intră") << QList<double>{29.996} << 30.0 << -1.0;
+        QTest::newRow("25,004 devine 25,0") << QList<double>{25.004} << 25.0 << -1.0;
+        QTest::newRow("amândouă, apoi nimic nu le schimbă") << QList<double>{26, 50, 52, 27} << 26.0 << 50.0;
+    }
+    void ferestre()
+    {
+        QFETCH(QList<double>, ore);
+        QFETCH(double, la24h);
+        QFETCH(double, la48h);
+        qint64 aprecieri = 3;
+        for (const double o : ore)
+            InstantaneuPostari::actualizeaza({citireCafea(o, aprecieri++)}, folder());
+
+        const CifrePostare c = stocat();
+        QCOMPARE(c.cifre.first().valoare, aprecieri - 1); // the latest reading is always shown
+        QCOMPARE(c.la24h ? c.la24h->varstaOre : -1.0, la24h);
+        QCOMPARE(c.la48h ? c.la48h->varstaOre : -1.0, la48h);
+    }
+
+    void varstaScrisaCuDouaZecimale()
+    {
+        InstantaneuPostari::actualizeaza({citireCafea(24.125, 7)}, folder());
+        const QByteArray text = FisiereDeTest::continut(fisier());
+        QVERIFY2(text.contains("\"varsta_ore\" : 24.13\n"), text.constData());
+        QVERIFY(!text.contains("null"));
+        // Whole seconds with "Z"; the fresh moment's milliseconds are not written.
+        QVERIFY(text.contains("\"adus\" : \"2025-03-02T09:37:30Z\""));
+        QVERIFY(text.contains("\"publicat\" : \"2025-03-01T09:30:00Z\""));
+        QCOMPARE(stocat().la24h->varstaOre, 24.13);
+    }
+
+    // What a later reading keeps of the stored record, step by step on one post.
+    void ceSePastreaza()
+    {
+        // No figures over no figures: the new error shows.
+        InstantaneuPostari::actualizeaza({eroareCafea(2, "Rețeaua nu a răspuns.")}, folder());
+        QCOMPARE(stocat().eroare, QString("Rețeaua nu a răspuns."));
+
+        CifrePostare gasit = citireCafea(25, 40);
+        gasit.idGasit = QStringLiteral("100200300_1207");
+        InstantaneuPostari::actualizeaza({gasit}, folder());
+        QCOMPARE(stocat().eroare, std::nullopt);
+        QCOMPARE(stocat().idGasit, QString("100200300_1207"));
+
+        // An error after figures changes nothing at all.
+        const CifrePostare inainte = stocat();
+        InstantaneuPostari::actualizeaza({eroareCafea(26, "Sesiunea a expirat 🙈")}, folder());
+        QCOMPARE(stocat(), inainte);
+
+        // Without its own publication moment the stored one is kept and the two-day window still
+        // counts from it; an absent idGasit replaces the stored one.
+        InstantaneuPostari::actualizeaza({citireCafea(49, 90, false)}, folder());
+        QCOMPARE(stocat().publicat, publicare);
+        QCOMPARE(stocat().idGasit, std::nullopt);
+        QCOMPARE(stocat().la24h->varstaOre, 25.0);
+        QCOMPARE(stocat().la48h->varstaOre, 49.0);
+        QCOMPARE(stocat().la48h->cifre.first().valoare, qint64(90));
+    }
+
+    void faraPublicatNuSeIngheata()
+    {
+        CifrePostare dinLink = citireCafea(25, 12, false);
+        dinLink.cheie = QStringLiteral("link:https://www.facebook.com/x|facebook");
+        InstantaneuPostari::actualizeaza({dinLink}, folder());
+        const CifrePostare c = stocat(dinLink.cheie);
+        QCOMPARE(c.cifre.size(), 2);
+        QCOMPARE(c.publicat, std::nullopt);
+        QCOMPARE(c.la24h, std::nullopt);
+    }
+
+    void cheieDublaInAceeasiLista()
+    {
+        // The later record merges on top of the earlier one, which acts as the stored one.
+        InstantaneuPostari::actualizeaza({citireCafea(25, 5), eroareCafea(25.5, "Refuzat"), citireCafea(26, 6)}, folder());
+        const CifrePostare c = stocat();
+        QCOMPARE(c.cifre.first().valoare, qint64(6));
+        QCOMPARE(c.eroare, std::nullopt);
+        QCOMPARE(c.la24h->cifre.first().valoare, qint64(5));
+    }
+
+    void recitireIdentica()
+    {
+        CifrePostare plin = citireCafea(50, 21);
+        plin.nota = QStringLiteral("Notă 👩‍👩‍👧");
+        plin.idGasit = QStringLiteral("42");
+        plin.la24h = CitireLaVarsta{{{QStringLiteral("Clicuri"), 1}}, dupaOre(25), 25.0};
+        // The file keeps whole seconds.
+        plin.adus = publicare.addSecs(50 * 3600);
+        InstantaneuPostari scris;
+        scris.postari.insert(plin.cheie, plin);
+        const std::optional<InstantaneuPostari> citit = InstantaneuPostari::decodeaza(Json::text(scris.json()));
+        QVERIFY(citit);
+        QCOMPARE(citit->postari, scris.postari);
+    }
+
+    // Files the strict reader refuses: the next merge keeps them aside before writing.
+    void fisierNedecodat_data()
+    {
+        QTest::addColumn<QByteArray>("continut");
+        const QByteArray bun = R"("cheie":"mac:1|tiktok","cifre":[],"adus":"2025-03-01T10:00:00Z")";
+        QTest::newRow("nu e JSON") << QByteArray("{\"postari\": {");
+        QTest::newRow("fără postari") << QByteArray("{\"altceva\": {}}");
+        QTest::newRow("o intrare fără adus") << QByteArray(R"({"postari":{"mac:1|tiktok":{)" + bun + R"(},"mac:2|x":{"cheie":"mac:2|x","cifre":[]}}})");
+        QTest::newRow("dată cu decalaj") << QByteArray(R"({"postari":{"a":{"cheie":"a","cifre":[],"adus":"2025-03-01T10:00:00+02:00"}}})");
+        QTest::newRow("dată cu fracțiuni") << QByteArray(R"({"postari":{"a":{"cheie":"a","cifre":[],"adus":"2025-03-01T10:00:00.5Z"}}})");
+        QTest::newRow("citire fără varsta_ore")
+            << QByteArray(R"({"postari":{"a":{)" + bun + R"(,"la_24h":{"cifre":[],"adus":"2025-03-01T10:00:00Z"}}}})");
+        QTest::newRow("cifră fără valoare") << QByteArray(R"({"postari":{"a":{"cheie":"a","cifre":[{"eticheta":"x"}],"adus":"2025-03-01T10:00:00Z"}}})");
+    }
+    void fisierNedecodat()
+    {
+        QFETCH(QByteArray, continut);
+        FisiereDeTest::scrieFisier(fisier(), continut);
+        QVERIFY(InstantaneuPostari::citeste(folder()).isEmpty());
+
+        InstantaneuPostari::actualizeaza({citireCafea(25, 8)}, folder());
+        QCOMPARE(InstantaneuPostari::citeste(folder()).keys(), QStringList{cheieCafea});
+        QCOMPARE(pastrate().size(), 1);
+        QCOMPARE(FisiereDeTest::continut(folder() + "/" + pastrate().first()), continut);
+
+        // A second damaged file never lands on the first copy.
+        FisiereDeTest::scrieFisier(fisier(), "stricat din nou");
+        InstantaneuPostari::actualizeaza({citireCafea(26, 9)}, folder());
+        QCOMPARE(pastrate().size(), 2);
+        QVERIFY(pastrate().contains(pastrate().first()));
+        QStringList continuturi;
+        for (const QString &nume : pastrate())
+            continuturi << QString::fromUtf8(FisiereDeTest::continut(folder() + "/" + nume));
+        QVERIFY(continuturi.contains(QString::fromUtf8(continut)));
+        QVERIFY(continuturi.contains("stricat din nou"));
+    }
+
+    void fisierNecititNuEsteInlocuit()
+    {
+        // Past the read limit the file cannot be judged: neither replaced nor copied.
+        const qint64 marime = 33 * 1024 * 1024;
+        {
+            QFile f(fisier());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(marime));
+        }
+        InstantaneuPostari::actualizeaza({citireCafea(25, 8)}, folder());
+        QCOMPARE(QFileInfo(fisier()).size(), marime);
+        QVERIFY(pastrate().isEmpty());
+    }
+
+    void listaGoalaNuScrie()
+    {
+        InstantaneuPostari::actualizeaza({}, folder());
+        QVERIFY(!QFileInfo::exists(fisier()));
+    }
+
+    void noteFixe_data()
+    {
+        QTest::addColumn<QString>("fel");
+        QTest::addColumn<QString>("nota");
+        const QString story = "Story-ul a expirat înainte să i se culeagă cifrele (rețeaua le dă doar 24 de ore).";
+        QTest::newRow("story Facebook") << "facebookStory" << story;
+        QTest::newRow("story Instagram") << "instagramStory" << story;
+        QTest::newRow("Google") << "googleBusiness" << "Google nu dă cifre pe postare, doar pe profil (sus).";
+        QTest::newRow("Telegram film") << "telegramVideo" << "Telegram nu dă cifre pe postare.";
+        QTest::newRow("TikTok") << "tiktok" << "Cifrele TikTok apar după verificarea aplicației la TikTok.";
+        QTest::newRow("Pinterest") << "pinterest" << "Rețeaua nu dă cifre pe postare.";
+        QTest::newRow("majuscule") << "TikTok" << "Rețeaua nu dă cifre pe postare.";
+    }
+    void noteFixe()
+    {
+        QFETCH(QString, fel);
+        QFETCH(QString, nota);
+        QCOMPARE(CifrePostare::notaFixa(fel), nota);
+    }
+
+    void felulUneiChei_data()
+    {
+        QTest::addColumn<QString>("cheie");
+        QTest::addColumn<QString>("fel");
+        QTest::newRow("cu pagină") << "facebook/100200300" << "facebook";
+        QTest::newRow("începe cu /") << "/facebook" << "facebook";
+        QTest::newRow("bare duble") << "//instagramReel//x" << "instagramReel";
+        QTest::newRow("goală") << "" << "";
+        QTest::newRow("doar bare") << "//" << "//";
+    }
+    void felulUneiChei()
+    {
+        QFETCH(QString, cheie);
+        QFETCH(QString, fel);
+        QCOMPARE(primaParteCheie(cheie), fel);
+    }
+};
+
+CORVALINA_TEST_MAIN(TestCifrePostare)
+#include "tst_cifrepostare.moc"
