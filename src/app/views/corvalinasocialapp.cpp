@@ -29,6 +29,7 @@
 #include "model/foldere.h"
 #include "notifications/istoricnotificari.h"
 #include "notifications/notificaripublicare.h"
+#include "notifications/rezumatdimineata.h"
 #include "publishing/tiktoklaora.h"
 #include "views/actualizare/fereastraactualizare.h"
 #include "views/tiktok/ecrantiktok.h"
@@ -111,6 +112,9 @@ void conecteazaServiciile()
     TikTokLaOra::legaturi().deschideEcran = [](const PlecareTikTok &plecare) { EcranTikTok::comun().deschide(plecare); };
     CorvalinaSocialApp::operatiiFundal().verificaProgramari = [](Bucle::ListaFirme lista) {
         return NotificariPublicare::comun().verificaProgramarile(firmeNotificari(lista));
+    };
+    CorvalinaSocialApp::operatiiFundal().rezumatDimineata = [](Bucle::ListaFirme lista) {
+        return RezumatDimineata::comun().trimiteDacaEsteOra(firmeNotificari(lista));
     };
     CorvalinaSocialApp::operatiiFundal().stareConexiuni = [](Bucle::ListaNume firme, bool fortat) {
         return StareConexiuni::comun().reimprospateaza(std::move(firme), fortat);
