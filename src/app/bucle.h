@@ -40,7 +40,7 @@ struct OperatiiFundal
     using Op = std::function<QCoro::Task<>(A...)>;
 
     // Main poll loop.
-    Op<ListaFirme> verificaProgramari;      // NotificariPublicare::verificaProgramari
+    Op<ListaFirme> verificaProgramari;      // NotificariPublicare::verificaProgramarile
     Op<ListaFirme> cereriProgramare;        // ComandaProgramare::verificaCereri
     Op<ListaFirme> cereriPrevizualizare;    // ComandaPrevizualizare::verificaCereri
     Op<ListaFirme> cereriRaspuns;           // ComandaRaspuns::verificaCereri (also the reply-only loop)

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 QString Text::cheieComparare(const QString &text)
 {
     static const QLocale romana(QLocale::Romanian, QLocale::Romania);
@@ -25,4 +27,29 @@ QString Text::cheieComparare(const QString &text)
 bool Text::egaleIgnorandDiacritice(const QString &a, const QString &b)
 {
     return cheieComparare(a) == cheieComparare(b);
+}
+
+int Text::comparaPuncteCod(const QString &a, const QString &b)
+{
+    // Surrogates move above the rest of the BMP, which keeps its order; two surrogates compare as
+    // their code points do.
+    const auto rang = [](char16_t u) -> int {
+        if (u < 0xD800)
+            return u;
+        return u < 0xE000 ? u + 0x2000 : u - 0x800;
+    };
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a.at(i).unicode();
+        const char16_t y = b.at(i).unicode();
+        if (x != y)
+            return rang(x) < rang(y) ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+void Text::sorteazaPuncteCod(QStringList &texte)
+{
+    std::stable_sort(texte.begin(), texte.end(),
+                     [](const QString &a, const QString &b) { return comparaPuncteCod(a, b) < 0; });
 }

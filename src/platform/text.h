@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Comparing what people type in Romanian: "Brașov", "BRASOV" and " brasov " name the same thing.
 namespace Text {
@@ -11,5 +12,11 @@ QString cheieComparare(const QString &text);
 
 // True when both texts have the same comparison key.
 bool egaleIgnorandDiacritice(const QString &a, const QString &b);
+
+// Plain text order by Unicode code point, no locale rules. QString's own comparison orders UTF-16
+// units, which puts U+E000–U+FFFF after the characters beyond U+FFFF (stored as surrogates).
+// Negative, zero or positive, as a comparison gives.
+int comparaPuncteCod(const QString &a, const QString &b);
+void sorteazaPuncteCod(QStringList &texte);
 
 } // namespace Text

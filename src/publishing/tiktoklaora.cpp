@@ -50,19 +50,6 @@ bool reinnoireTikTok(const QUuid &firma)
     }
 }
 
-// Job identifier → campaign post, for tying the server's published results to their posts.
-QMap<QString, JurnalPublicari::DinCampanie> postariDupaJob()
-{
-    QMap<QString, JurnalPublicari::DinCampanie> dinCampanie;
-    for (const Campanie &campanie : Campanii::citesteToate().first) {
-        const QString numeFolder = QFileInfo(QDir::cleanPath(campanie.folder)).fileName();
-        for (const PostareCampanie &postare : campanie.postari)
-            dinCampanie.insert(Programare::idProgramare(campanie.folder, postare.id),
-                               {numeFolder, postare.id, postare.titlu});
-    }
-    return dinCampanie;
-}
-
 } // namespace
 
 TikTokLaOra::Legaturi &TikTokLaOra::legaturi()
@@ -259,27 +246,4 @@ void TikTokLaOra::noteazaConfirmarea(const RezultatPublicare &rezultat, const Co
         JurnalPublicari::adaugaDePeMac({rezultat}, confirmare.titlu, confirmare.folderFirma,
                                        QDateTime::currentDateTime(),
                                        std::make_pair(confirmare.folderCampanie, confirmare.idPostare));
-}
-
-QCoro::Task<> TikTokLaOra::verificaProgramarile(QList<FirmaVerificata> firme)
-{
-    if (Demo::esteDemo())
-        co_return;
-    // The campaigns are read once a pass, and only when some business has jobs to log.
-    std::optional<QMap<QString, JurnalPublicari::DinCampanie>> dinCampanie;
-    for (const FirmaVerificata &firma : firme) {
-        std::optional<QList<ProgramareServer>> citite;
-        try {
-            QList<ProgramareServer> programari = co_await Programare::citesteProgramari(firma.id);
-            citite = std::move(programari);
-        } catch (...) {
-            continue;
-        }
-        if (firma.folder && !citite->isEmpty()) {
-            if (!dinCampanie)
-                dinCampanie = postariDupaJob();
-            JurnalPublicari::adaugaDinProgramare(*citite, *dinCampanie, firma.folder);
-        }
-        co_await programeazaConfirmarile(firma.id, firma.nume, firma.folder, *citite);
-    }
 }

@@ -59,16 +59,4 @@ struct Confirmare
 // The window's `laFinal` for a reminder's post: confirmed, then logged.
 void noteazaConfirmarea(const RezultatPublicare &rezultat, const Confirmare &confirmare);
 
-// One business as the poll hands it on.
-struct FirmaVerificata
-{
-    QUuid id;
-    QString nume;
-    std::optional<QString> folder;
-};
-// The main loop's schedule step until the full poll lands: for each business, outside the demo
-// build, its jobs are read, logged, then its reminders reconciled; a failure skips the business.
-// It acknowledges nothing, since results must be announced first.
-QCoro::Task<> verificaProgramarile(QList<FirmaVerificata> firme);
-
 } // namespace TikTokLaOra

@@ -2,6 +2,7 @@
 
 #include "platform/eroare.h"
 #include "platform/json.h"
+#include "platform/text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -275,7 +276,7 @@ QStringList ProgramareServer::erori() const
         if (it->eroare && !it->ePublicat())
             linii << Programare::etichetaRezultat(it.key()) + QStringLiteral(": ") + *it->eroare;
     }
-    linii.sort();
+    Text::sorteazaPuncteCod(linii);
     return linii;
 }
 
@@ -286,6 +287,6 @@ QStringList ProgramareServer::note() const
         if (it->nota)
             linii << Programare::etichetaRezultat(it.key()) + QStringLiteral(": ") + *it->nota;
     }
-    linii.sort();
+    Text::sorteazaPuncteCod(linii);
     return linii;
 }

@@ -50,8 +50,8 @@ struct ProgramareServer
     // Whether a published result has the key `tinta` or `tinta` followed by "/".
     bool publicatPe(const QString &tinta) const;
 
-    // "<label>: <text>" lines for display, sorted: the errors of results not published, and the
-    // notes of every result, published or not.
+    // "<label>: <text>" lines for display, sorted by code point: the errors of results not
+    // published, and the notes of every result, published or not.
     QStringList erori() const;
     QStringList note() const;
 

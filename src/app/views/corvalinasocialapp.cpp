@@ -30,6 +30,7 @@
 #include "model/foldere.h"
 #include "notifications/istoricnotificari.h"
 #include "notifications/notificaripublicare.h"
+#include "notifications/rezumatdimineata.h"
 #include "publishing/tiktoklaora.h"
 #include "views/actualizare/fereastraactualizare.h"
 #include "views/tiktok/ecrantiktok.h"
@@ -68,12 +69,12 @@
 
 namespace {
 
-QCoro::Task<> verificaProgramarileFirmelor(Bucle::ListaFirme lista)
+QList<FirmaNotificari> firmeNotificari(const Bucle::ListaFirme &lista)
 {
-    QList<TikTokLaOra::FirmaVerificata> firme;
+    QList<FirmaNotificari> firme;
     for (const Bucle::IntrareFirma &f : lista)
         firme.append({f.id, f.nume, f.folder});
-    co_await TikTokLaOra::verificaProgramarile(firme);
+    return firme;
 }
 
 // Where the areas that are not part of the shell plug in. Each line names the operation it stands
@@ -110,7 +111,12 @@ void conecteazaServiciile()
     };
 
     TikTokLaOra::legaturi().deschideEcran = [](const PlecareTikTok &plecare) { EcranTikTok::comun().deschide(plecare); };
-    CorvalinaSocialApp::operatiiFundal().verificaProgramari = &verificaProgramarileFirmelor;
+    CorvalinaSocialApp::operatiiFundal().verificaProgramari = [](Bucle::ListaFirme lista) {
+        return NotificariPublicare::comun().verificaProgramarile(firmeNotificari(lista));
+    };
+    CorvalinaSocialApp::operatiiFundal().rezumatDimineata = [](Bucle::ListaFirme lista) {
+        return RezumatDimineata::comun().trimiteDacaEsteOra(firmeNotificari(lista));
+    };
     CorvalinaSocialApp::operatiiFundal().stareConexiuni = [](Bucle::ListaNume firme, bool fortat) {
         return StareConexiuni::comun().reimprospateaza(std::move(firme), fortat);
     };
