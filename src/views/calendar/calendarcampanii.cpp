@@ -312,7 +312,7 @@ void CalendarCampanii::reconstruiesteCasetele()
         CasetaCampanie::Actiuni actiuni;
         actiuni.programeaza = [this, c] { m_stare->ceriConfirmareCampanie(c); };
         actiuni.toatePostarile = [this, c] { m_stare->comutaDeschiderea(c.folder); };
-        actiuni.actiune = [this, c] { m_stare->comutaFiltrul(c); };
+        actiuni.actiune = [this, c] { m_stare->alegeCampania(c); };
         auto *caseta = new CasetaCampanie(std::move(date), std::move(actiuni), m_listaCasete->parentWidget());
         m_listaCasete->insertWidget(m_listaCasete->count() - 1, caseta);
         m_casete << caseta;
