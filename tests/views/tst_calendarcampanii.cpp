@@ -163,6 +163,38 @@ private slots:
         QVERIFY(f->calendar->casete().first()->date().aleasa);
     }
 
+    void campaniaDemoCuFotografii()
+    {
+        const QDir sursa(QFINDTESTDATA("../../resources/demo/Folder principal/Cafeneaua Boabe Bune/Campanii/2026-12 Crăciun la Boabe Bune"));
+        QVERIFY(sursa.exists());
+        const QString folder = m_campanii + QStringLiteral("/2026-12 Crăciun la Boabe Bune");
+        QDir().mkpath(folder);
+        for (const QString &fisier : sursa.entryList(QDir::Files))
+            QVERIFY(QFile::copy(sursa.filePath(fisier), folder + u'/' + fisier));
+        Navigare navigare;
+        auto f = deschide(&navigare);
+        CalendarCampanii *c = f->calendar;
+        c->stare()->setVedere(u"saptamana"_qs);
+        QCoreApplication::processEvents();
+        // Thursday 17 December holds the gift-box post with its photo.
+        ColoanaZi *joi = c->vedereSaptamana()->coloane().at(3);
+        const auto carduri = joi->carduri();
+        const auto cadou = std::find_if(carduri.cbegin(), carduri.cend(), [](CardSaptamana *card) {
+            return card->date().postare.id == u"z03";
+        });
+        QVERIFY(cadou != carduri.cend());
+        QTRY_VERIFY((*cadou)->miniatura().has_value());
+        QVERIFY((*cadou)->miniatura()->width() <= CardSaptamana::laturaMiniatura);
+        Capturi::fa(&f->fereastra, u"demo-saptamana"_qs);
+        c->stare()->deschideZiua(QDate(2026, 12, 17));
+        QCoreApplication::processEvents();
+        CardZi *card = c->vedereZi()->card(folder + u"/z03"_qs);
+        QVERIFY(card);
+        QTRY_VERIFY(card->miniatura().has_value());
+        QCoreApplication::processEvents();
+        Capturi::fa(&f->fereastra, u"demo-zi"_qs);
+    }
+
     void listaSaptamanaSiZiua()
     {
         const QString cafea = campanie(QStringLiteral("Cafea"), QStringLiteral(R"({"nume": "Cafeaua dimineții ☕", "firma": "Cafeneaua Boabe Bune",

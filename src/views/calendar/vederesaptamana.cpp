@@ -200,8 +200,12 @@ VedereSaptamana::VedereSaptamana(StareCalendar *stare, QWidget *parinte)
 
 void VedereSaptamana::reimprospateaza()
 {
-    const QList<QDate> zile = ReguliCalendar::zileSaptamanii(m_stare->zi());
     const QDate azi = m_stare->azi();
+    Intrari intrari{m_stare->campaniiVizibile(), m_stare->programari(), m_stare->zi(), azi};
+    if (m_intrari == intrari)
+        return;
+    m_intrari = std::move(intrari);
+    const QList<QDate> zile = ReguliCalendar::zileSaptamanii(m_stare->zi());
     for (int i = 0; i < 7; ++i)
         m_coloane.at(i)->seteaza(zile.at(i), zile.at(i) == azi);
 }

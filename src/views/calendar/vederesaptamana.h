@@ -5,6 +5,10 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
+
+#include "model/campanie.h"
+#include "scheduling/regulicalendar.h"
 
 class CardSaptamana;
 class StareCalendar;
@@ -56,6 +60,18 @@ public:
     const QList<ColoanaZi *> &coloane() const { return m_coloane; }
 
 private:
+    // What the columns were last drawn from: an unchanged reload keeps the same shared lists, so
+    // telling it apart costs two pointer compares.
+    struct Intrari
+    {
+        QList<Campanie> campanii;
+        ReguliCalendar::Programari programari;
+        QDate zi;
+        QDate azi;
+        bool operator==(const Intrari &) const = default;
+    };
+
     StareCalendar *m_stare;
     QList<ColoanaZi *> m_coloane;
+    std::optional<Intrari> m_intrari;
 };

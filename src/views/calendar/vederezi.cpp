@@ -1,6 +1,7 @@
 #include "views/calendar/vederezi.h"
 
 #include "app/starecalendar.h"
+#include "scheduling/programare.h"
 #include "scheduling/regulicarduri.h"
 #include "scheduling/reteleprogramare.h"
 #include "style/tema.h"
@@ -177,6 +178,13 @@ CardZi *VedereZi::card(const QString &cheie) const
 
 void VedereZi::reimprospateaza()
 {
+    const QDateTime acum = QDateTime::currentDateTime();
+    Intrari intrari{m_stare->campaniiVizibile(), m_stare->programari(), m_stare->zi(), m_stare->progres(),
+                    m_stare->eroareProgramare()};
+    // Unchanged values draw the same cards, until one of them passes its two-minute mark.
+    if (m_intrari == intrari && (!m_limita || acum < *m_limita))
+        return;
+    m_intrari = std::move(intrari);
     const auto &progres = m_stare->progres();
     m_progres->setVisible(progres.has_value());
     if (progres)
@@ -189,12 +197,15 @@ void VedereZi::reimprospateaza()
     const QList<ReguliCalendar::PostareInZi> lista = m_stare->postariInZiua(m_stare->zi());
     QList<std::pair<Campanie, PostareCampanie>> postari;
     QStringList chei;
+    m_limita.reset();
     for (const auto &p : lista) {
         postari.append({*p.campanie, *p.postare});
         chei << p.id();
+        const QDateTime limita = Programare::momentPostare(*p.postare).addSecs(-120);
+        if (limita > acum && (!m_limita || limita < *m_limita))
+            m_limita = limita;
     }
     m_continut->setCurrentWidget(postari.isEmpty() ? static_cast<QWidget *>(m_gol) : m_derulare);
-    const QDateTime acum = QDateTime::currentDateTime();
     StareCalendar *stare = m_stare;
     const QUuid idSeif = m_idSeif;
     m_grila->seteaza(

@@ -3,6 +3,9 @@
 #include "views/calendar/cardzi.h"
 
 #include <QUuid>
+#include <optional>
+
+#include "scheduling/regulicalendar.h"
 #include <QWidget>
 
 class GrilaCarduri;
@@ -33,8 +36,21 @@ public:
     static CardZi::Actiuni actiuniCard(StareCalendar *stare, const Campanie &campanie, const PostareCampanie &postare);
 
 private:
+    struct Intrari
+    {
+        QList<Campanie> campanii;
+        ReguliCalendar::Programari programari;
+        QDate zi;
+        std::optional<QString> progres;
+        std::optional<QString> eroare;
+        bool operator==(const Intrari &) const = default;
+    };
+
     StareCalendar *m_stare;
     QUuid m_idSeif;
+    std::optional<Intrari> m_intrari;
+    // The next moment a card stops offering to schedule its post (two minutes before it is due).
+    std::optional<QDateTime> m_limita;
     RandProgres *m_progres = nullptr;
     QLabel *m_eroare = nullptr;
     QStackedWidget *m_continut = nullptr;
