@@ -2,6 +2,9 @@
 // measures one reload of a business's list (the scan off the main thread, the business's choice
 // and the compare with what is shown) plus the 42 day lists of the month grid, beside the scan
 // alone on the same 5 businesses x 40 campaigns x 30 posts. Runs alternate, after a warm-up.
+// A second case takes one business of the demo's size, with photos: the week and the day view
+// brought up to date after an unchanged reload, beside the reload alone; the cards are updated in
+// place and their pictures come from the cache.
 #include "bench_comun.h"
 
 #include "app/starecalendar.h"
@@ -9,6 +12,11 @@
 #include "model/locfirma.h"
 #include "platform/json.h"
 #include "platform/setari.h"
+#include <QImage>
+#include <QThreadPool>
+#include "views/calendar/miniaturapostare.h"
+#include "views/calendar/vederesaptamana.h"
+#include "views/calendar/vederezi.h"
 
 #include <QApplication>
 #include <QDir>
@@ -126,5 +134,70 @@ int main(int argc, char **argv)
     std::printf("Campanii::citesteToate: %.2f ms\n", s);
     std::printf("reincarcare + 42 de zile ale lunii: %.2f ms; nicio notificare la reincarcarea neschimbata\n", c);
     std::printf("raport: %.2fx fata de scanare (tinta <= 1.2x)\n", c / s);
-    return 0;
+
+    // The demo-sized business: 12 campaigns of 30 posts, each post with a photo of its own.
+    const QString principalDemo = mediu.path() + QStringLiteral("/Demo");
+    const QString firmaDemo = principalDemo + QStringLiteral("/Firma demo");
+    for (int k = 0; k < 12; ++k) {
+        const QString folder = firmaDemo + QStringLiteral("/Campanii/%1-iarna").arg(k, 2, 10, QChar(u'0'));
+        QJsonArray postari;
+        for (int p = 0; p < 30; ++p) {
+            QJsonObject o = postareBancCalendar(p);
+            const QString foto = QStringLiteral("foto-%1.jpg").arg(p);
+            QImage imagine(1600, 1200, QImage::Format_RGB32);
+            imagine.fill(QColor::fromHsv((k * 30 + p * 7) % 360, 160, 200));
+            QDir().mkpath(folder);
+            imagine.save(folder + u'/' + foto, "JPEG", 85);
+            o.insert("fotografii", QJsonArray{foto});
+            postari.append(o);
+        }
+        scrieCampanieJson(QJsonObject{{"format", "campanie-corvalina"}, {"versiune", 1}, {"firma", "Cafeneaua Ștefan"},
+                                      {"nume", QStringLiteral("Iarnă %1 ❄️").arg(k)}, {"inceput", "2026-12-01"},
+                                      {"sfarsit", "2026-12-31"}, {"postari", postari}},
+                          folder);
+    }
+    Setari::instanta().seteaza(QStringLiteral("folderPrincipal"), principalDemo);
+    Setari::instanta().seteaza(QStringLiteral("foldereFirme"), QStringList{firmaDemo});
+    StareCalendar demo(QStringLiteral("cafeneaua stefan"), {}, new StareCampanii(false), &navigare);
+    demo.setAzi([] { return QDate(2026, 12, 16); });
+    demo.mergiAzi();
+    Banc::asteapta(demo.reincarca());
+    QWidget fereastra;
+    fereastra.resize(1600, 1000);
+    auto *saptamana = new VedereSaptamana(&demo, &fereastra);
+    saptamana->setGeometry(0, 0, 1600, 500);
+    auto *zi = new VedereZi(&demo, QUuid::createUuid(), &fereastra);
+    zi->setGeometry(0, 500, 1600, 500);
+    fereastra.show();
+    auto vederi = [&] {
+        saptamana->reimprospateaza();
+        zi->reimprospateaza();
+    };
+    vederi();
+    // Every picture in view read once, before the runs.
+    for (int i = 0; i < 20; ++i) {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    }
+    const int citiriInainte = MiniaturaPostare::citiri();
+    QList<double> timpReincarcare, timpVederi;
+    for (int r = 0; r < runde; ++r) {
+        for (int k = 0; k < 2; ++k) {
+            const bool doarReincarcare = (k == 0) == (r % 2 == 0);
+            QElapsedTimer t;
+            t.start();
+            Banc::asteapta(demo.reincarca());
+            if (!doarReincarcare)
+                vederi();
+            (doarReincarcare ? timpReincarcare : timpVederi) << t.nsecsElapsed() / 1e6;
+        }
+    }
+    const int citiriNoi = MiniaturaPostare::citiri() - citiriInainte;
+    const double rd = medianaBancCalendar(timpReincarcare);
+    const double vd = medianaBancCalendar(timpVederi);
+    std::printf("firma demo: 12 campanii x 30 postari cu fotografii\n");
+    std::printf("reincarcare: %.2f ms; reincarcare + saptamana + zi: %.2f ms; %d fotografii citite din nou\n", rd, vd,
+                citiriNoi);
+    std::printf("raport: %.2fx fata de reincarcare (tinta <= 1.1x)\n", vd / rd);
+    return citiriNoi == 0 ? 0 : 1;
 }

@@ -129,6 +129,13 @@ QList<ReguliCalendar::PostareInZi> StareCalendar::postariInZi(const QDate &zi) c
     return ReguliCalendar::postariInZi(campaniiVizibile(), zi);
 }
 
+QList<ReguliCalendar::PostareInZi> StareCalendar::postariInZiua(const QDate &zi) const
+{
+    QList<ReguliCalendar::PostareInZi> lista = postariInZi(zi);
+    ReguliCalendar::sorteazaDupaOra(lista);
+    return lista;
+}
+
 QString StareCalendar::titlu() const
 {
     if (eZi())
@@ -190,25 +197,39 @@ void StareCalendar::alegePostarea(const PostareCampanie &postare, const Campanie
     setPostareAleasa(postare.id);
 }
 
-void StareCalendar::comutaFiltrul(const Campanie &campanie)
+void StareCalendar::alegeCampania(const Campanie &campanie)
 {
-    if (campania(m_deschisa)) {
+    const QString &folder = campanie.folder;
+    if (m_deschisa) {
         setDeschisa(std::nullopt);
-        setFiltru(campanie.folder);
+        setFiltru(folder);
         return;
     }
-    if (m_filtru == campanie.folder) {
+    if (m_filtru == folder) {
         setFiltru(std::nullopt);
         return;
     }
-    setFiltru(campanie.folder);
+    setFiltru(folder);
     const QDate azi = m_azi();
-    const QDate tinta = (campanie.inceput > azi || campanie.sfarsit < azi) ? campanie.inceput : azi;
-    if (eZi() || eSaptamana())
+    const QDate tinta = (campanie.inceput <= azi && campanie.sfarsit >= azi) ? azi : campanie.inceput;
+    if (!eZi() && !eSaptamana()) {
+        const bool seIntalnesc = campanie.inceput < m_luna.addMonths(1) && campanie.sfarsit >= m_luna;
+        if (!seIntalnesc)
+            setLuna(QDate(tinta.year(), tinta.month(), 1));
+    } else if (!(campanie.inceput <= m_zi && campanie.sfarsit >= m_zi)) {
         setZi(tinta);
-    setLuna(QDate(tinta.year(), tinta.month(), 1));
-    if (m_aleasa && *m_aleasa != campanie.folder)
+        setLuna(QDate(tinta.year(), tinta.month(), 1));
+    }
+    if (m_aleasa && *m_aleasa != folder)
         setAleasa(std::nullopt);
+}
+
+void StareCalendar::deschideCampania(const Campanie &campanie, const PostareCampanie &postare)
+{
+    setLuna(QDate(m_zi.year(), m_zi.month(), 1));
+    setAleasa(campanie.folder);
+    setPostareAleasa(postare.id);
+    setVedere(QStringLiteral("luna"));
 }
 
 void StareCalendar::comutaDeschiderea(const QString &folder)
@@ -243,6 +264,12 @@ void StareCalendar::deschidePostarea(const PostareCampanie &postare, const Campa
     }
     if (m_carlige.deschide)
         m_carlige.deschide(copie, campanie);
+}
+
+void StareCalendar::republicaPostarea(const PostareCampanie &postare, const Campanie &campanie)
+{
+    if (m_carlige.republica)
+        m_carlige.republica(postare, campanie);
 }
 
 QCoro::Task<> StareCalendar::reincarca()

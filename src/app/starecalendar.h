@@ -83,6 +83,12 @@ public:
     // lists gathered from it stay valid until the campaigns or the filter change.
     const QList<Campanie> &campaniiVizibile() const { return m_vizibile; }
     QList<ReguliCalendar::PostareInZi> postariInZi(const QDate &zi) const;
+    // The posts of a day as the day view and the week columns list them: by hour text.
+    QList<ReguliCalendar::PostareInZi> postariInZiua(const QDate &zi) const;
+    // The side list: running today, the one ending soonest first; and still to come. The filter
+    // does not narrow either.
+    QList<Campanie> inDerulare() const { return ReguliCalendar::inDerulare(m_stare->campanii(), m_azi()); }
+    QList<Campanie> urmeaza() const { return ReguliCalendar::urmeaza(m_stare->campanii(), m_azi()); }
     QList<QList<QDate>> saptamaniLuna() const { return ReguliCalendar::saptamaniLuna(m_luna); }
     QString titlu() const;
     bool asteaptaPeServer(const PostareCampanie &postare, const Campanie &campanie) const;
@@ -101,7 +107,12 @@ public slots:
     void deschideZiua(const QDate &zi);
     void comutaCampania(const Campanie &campanie);
     void alegePostarea(const PostareCampanie &postare, const Campanie &campanie);
-    void comutaFiltrul(const Campanie &campanie);
+    // A campaign box pressed: narrows the calendar to the campaign (or back to all) and brings
+    // its days into view unless the shown period already meets them.
+    void alegeCampania(const Campanie &campanie);
+    void toateCampaniile() { setFiltru(std::nullopt); }
+    // From a day card: the month of the shown day, with the campaign and the post chosen.
+    void deschideCampania(const Campanie &campanie, const PostareCampanie &postare);
     void comutaDeschiderea(const QString &folder);
     void ceriConfirmareCampanie(const Campanie &campanie) { setDeConfirmat(campanie); }
     void ceriConfirmarePostare(const PostareCampanie &p, const Campanie &c) { setPostareDeConfirmat(Pereche{p, c}); }
@@ -112,6 +123,7 @@ public slots:
 
     void anuleazaPostarea(const PostareCampanie &postare, const Campanie &campanie);
     void deschidePostarea(const PostareCampanie &postare, const Campanie &campanie);
+    void republicaPostarea(const PostareCampanie &postare, const Campanie &campanie);
 
     // The history: taking its step when the screen comes into view, then writing each change.
     void laAparitie();

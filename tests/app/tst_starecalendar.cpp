@@ -230,6 +230,79 @@ private slots:
         QVERIFY(!c->aleasa());
     }
 
+
+    void alegereaCampaniei_data()
+    {
+        QTest::addColumn<QString>("vedere");
+        QTest::addColumn<QDate>("arataInainte"); // `luna` in the month, `zi` otherwise
+        QTest::addColumn<bool>("panouDeschis");
+        QTest::addColumn<bool>("dejaFiltrata");
+        QTest::addColumn<QDate>("inceput");
+        QTest::addColumn<QDate>("sfarsit");
+        QTest::addColumn<bool>("filtrata");
+        QTest::addColumn<QDate>("arataDupa");
+        QTest::addColumn<bool>("aleasaRamane");
+
+        const QDate dec(2026, 12, 1), ian(2027, 1, 10), feb(2027, 2, 10), feb20(2027, 2, 20);
+        QTest::newRow("panou deschis: doar filtrul") << u"luna"_qs << QDate(2027, 3, 1) << true << false << feb << feb20
+                                                   << true << QDate(2027, 3, 1) << true;
+        QTest::newRow("a doua apăsare scoate filtrul") << u"zi"_qs << QDate(2027, 5, 5) << false << true << dec << ian
+                                                       << false << QDate(2027, 5, 5) << true;
+        QTest::newRow("lună: începe după luna arătată") << u"luna"_qs << dec << false << false << feb << feb20 << true
+                                                        << QDate(2027, 2, 1) << false;
+        QTest::newRow("lună: luna arătată o acoperă") << u"luna"_qs << QDate(2027, 1, 1) << false << false << dec << ian
+                                                      << true << QDate(2027, 1, 1) << false;
+        QTest::newRow("lună: rulează azi, altă lună") << u"luna"_qs << QDate(2027, 3, 1) << false << false << dec << ian
+                                                      << true << dec << false;
+        QTest::newRow("zi: acoperă ziua arătată") << u"zi"_qs << QDate(2026, 12, 20) << false << false << dec << ian << true
+                                                  << QDate(2026, 12, 20) << false;
+        QTest::newRow("zi: rulează azi") << u"zi"_qs << QDate(2027, 1, 20) << false << false << dec << ian << true
+                                         << QDate(2026, 12, 16) << false;
+        QTest::newRow("săptămână: începe mai târziu") << u"saptamana"_qs << QDate(2026, 12, 16) << false << false << feb
+                                                      << feb20 << true << feb << false;
+    }
+    void alegereaCampaniei()
+    {
+        QFETCH(QString, vedere);
+        QFETCH(QDate, arataInainte);
+        QFETCH(bool, panouDeschis);
+        QFETCH(bool, dejaFiltrata);
+        QFETCH(QDate, inceput);
+        QFETCH(QDate, sfarsit);
+        QFETCH(bool, filtrata);
+        QFETCH(QDate, arataDupa);
+        QFETCH(bool, aleasaRamane);
+        auto c = calendar();
+        Campanie k;
+        k.folder = m_campanii + QStringLiteral("/Iarnă ❄️");
+        k.inceput = inceput;
+        k.sfarsit = sfarsit;
+        c->setVedere(vedere);
+        const bool luna = vedere == u"luna";
+        if (luna)
+            c->setLuna(arataInainte);
+        else
+            c->setZi(arataInainte);
+        const QDate alta = luna ? c->zi() : c->luna();
+        c->setAleasa(QStringLiteral("/altundeva"));
+        if (panouDeschis)
+            c->setDeschisa(QStringLiteral("/altundeva/deschisa"));
+        if (dejaFiltrata)
+            c->setFiltru(k.folder);
+
+        c->alegeCampania(k);
+        QCOMPARE(c->filtru().has_value(), filtrata);
+        if (filtrata)
+            QCOMPARE(*c->filtru(), k.folder);
+        QVERIFY(!c->deschisa());
+        QCOMPARE(luna ? c->luna() : c->zi(), arataDupa);
+        if (luna || arataDupa == arataInainte)
+            QCOMPARE(luna ? c->zi() : c->luna(), alta);
+        else
+            QCOMPARE(c->luna(), QDate(arataDupa.year(), arataDupa.month(), 1));
+        QCOMPARE(c->aleasa().has_value(), aleasaRamane);
+    }
+
     void intrebareaPostariiDupaJob()
     {
         campanie(QStringLiteral("Craciun"));

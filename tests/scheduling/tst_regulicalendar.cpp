@@ -126,6 +126,10 @@ private slots:
             campanie(u"trecuta"_qs, azi.addDays(-9), azi.addDays(-1)),
             campanie(u"lunaViitoare"_qs, azi.addDays(30), azi.addDays(31)),
             campanie(u"saptamanaViitoare"_qs, azi.addDays(7), azi.addDays(90)),
+            campanie(u"sfarsitAzi"_qs, azi.addDays(-5), azi),
+            // An end before the start never runs, but is still to come while its start lies ahead.
+            campanie(u"inversata"_qs, azi.addDays(3), azi.addDays(1)),
+            campanie(u"incepeMaine"_qs, azi.addDays(1), azi.addDays(10)),
         };
         auto foldere = [](const QList<Campanie> &l) {
             QStringList f;
@@ -133,8 +137,8 @@ private slots:
                 f << c.folder;
             return f;
         };
-        QCOMPARE(foldere(ReguliCalendar::inDerulare(lista, azi)), (QStringList{u"maine"_qs, u"luna"_qs, u"azi"_qs}));
-        QCOMPARE(foldere(ReguliCalendar::urmeaza(lista, azi)), (QStringList{u"saptamanaViitoare"_qs, u"lunaViitoare"_qs}));
+        QCOMPARE(foldere(ReguliCalendar::inDerulare(lista, azi)), (QStringList{u"sfarsitAzi"_qs, u"maine"_qs, u"luna"_qs, u"azi"_qs}));
+        QCOMPARE(foldere(ReguliCalendar::urmeaza(lista, azi)), (QStringList{u"incepeMaine"_qs, u"inversata"_qs, u"saptamanaViitoare"_qs, u"lunaViitoare"_qs}));
     }
 
     void saptamaniLunii_data()

@@ -6,11 +6,22 @@
 #include "style/tema.h"
 #include "views/calendar/calendarcampanii.h"
 #include "views/calendar/casetacampanie.h"
+#include "views/calendar/cardsaptamana.h"
+#include "views/calendar/cardzi.h"
+#include "views/calendar/grilacarduri.h"
 #include "views/calendar/grilaluna.h"
+#include "views/calendar/panoucampanie.h"
+#include "views/calendar/vederesaptamana.h"
+#include "views/calendar/vederezi.h"
+#include "scheduling/programare.h"
+
+#include <QCheckBox>
+#include <QPushButton>
 
 #include <QLabel>
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 class TestCalendarCampanii : public QObject
@@ -150,6 +161,117 @@ private slots:
         QCOMPARE(f->calendar->stare()->filtru(), m_campanii + QStringLiteral("/Craciun"));
         QCoreApplication::processEvents();
         QVERIFY(f->calendar->casete().first()->date().aleasa);
+    }
+
+    void campaniaDemoCuFotografii()
+    {
+        const QDir sursa(QFINDTESTDATA("../../resources/demo/Folder principal/Cafeneaua Boabe Bune/Campanii/2026-12 Crăciun la Boabe Bune"));
+        QVERIFY(sursa.exists());
+        const QString folder = m_campanii + QStringLiteral("/2026-12 Crăciun la Boabe Bune");
+        QDir().mkpath(folder);
+        for (const QString &fisier : sursa.entryList(QDir::Files))
+            QVERIFY(QFile::copy(sursa.filePath(fisier), folder + u'/' + fisier));
+        Navigare navigare;
+        auto f = deschide(&navigare);
+        CalendarCampanii *c = f->calendar;
+        c->stare()->setVedere(u"saptamana"_qs);
+        QCoreApplication::processEvents();
+        // Thursday 17 December holds the gift-box post with its photo.
+        ColoanaZi *joi = c->vedereSaptamana()->coloane().at(3);
+        const auto carduri = joi->carduri();
+        const auto cadou = std::find_if(carduri.cbegin(), carduri.cend(), [](CardSaptamana *card) {
+            return card->date().postare.id == u"z03";
+        });
+        QVERIFY(cadou != carduri.cend());
+        QTRY_VERIFY((*cadou)->miniatura().has_value());
+        QVERIFY((*cadou)->miniatura()->width() <= CardSaptamana::laturaMiniatura);
+        Capturi::fa(&f->fereastra, u"demo-saptamana"_qs);
+        c->stare()->deschideZiua(QDate(2026, 12, 17));
+        QCoreApplication::processEvents();
+        CardZi *card = c->vedereZi()->card(folder + u"/z03"_qs);
+        QVERIFY(card);
+        QTRY_VERIFY(card->miniatura().has_value());
+        QCoreApplication::processEvents();
+        Capturi::fa(&f->fereastra, u"demo-zi"_qs);
+    }
+
+    void listaSaptamanaSiZiua()
+    {
+        const QString cafea = campanie(QStringLiteral("Cafea"), QStringLiteral(R"({"nume": "Cafeaua dimineții ☕", "firma": "Cafeneaua Boabe Bune",
+            "inceput": "2026-12-01", "sfarsit": "2026-12-31",
+            "postari": [{"id": "c1", "data": "2026-12-16", "ora": "08:00", "titlu": "Espresso 👍🏽", "retele": ["facebook"]}]})"));
+        const QString craciun = m_campanii + QStringLiteral("/Craciun");
+        Navigare navigare;
+        auto f = deschide(&navigare);
+        CalendarCampanii *c = f->calendar;
+        StareCalendar *s = c->stare();
+        const QStringList toate{u"ÎN DERULARE"_qs, u"Crăciun 🎄 <b>dulce</b>"_qs, u"Cafeaua dimineții ☕"_qs, u"URMEAZĂ"_qs, u"Iarnă ☕"_qs};
+        QCOMPARE(c->texteLista(), toate);
+
+        const auto titluri = [](ColoanaZi *coloana) {
+            QStringList t;
+            for (CardSaptamana *card : coloana->carduri())
+                t << card->titluAfisat();
+            return t;
+        };
+        s->setVedere(u"saptamana"_qs);
+        QCoreApplication::processEvents();
+        const auto coloane = c->vedereSaptamana()->coloane();
+        QCOMPARE(coloane.size(), 7);
+        for (int i = 0; i < 7; ++i) {
+            QCOMPARE(coloane.at(i)->zi(), QDate(2026, 12, 14 + i));
+            QCOMPARE(coloane.at(i)->eAzi(), i == 2);
+        }
+        QCOMPARE(ColoanaZi::abreviere(coloane.at(2)->zi()), u"MIE."_qs);
+        QCOMPARE(titluri(coloane.at(2)), (QStringList{u"Espresso 👍🏽"_qs, u"Turtă dulce 👍🏽"_qs}));
+        Capturi::fa(&f->fereastra, u"calendar-saptamana"_qs);
+
+        // The filter narrows the week and the day, never the list.
+        s->alegeCampania(*s->campania(craciun));
+        QCOMPARE(titluri(coloane.at(2)), QStringList{u"Turtă dulce 👍🏽"_qs});
+        QCOMPARE(c->texteLista(), QStringList{u"↩ Toate campaniile"_qs} + toate);
+        QTest::mouseClick(coloane.at(2)->carduri().first(), Qt::LeftButton);
+        QCOMPARE(s->vedere(), u"zi"_qs);
+        QCOMPARE(s->zi(), QDate(2026, 12, 16));
+        QCoreApplication::processEvents();
+        VedereZi *zi = c->vedereZi();
+        QCOMPARE(zi->grila()->construite(), 1);
+        CardZi *card = zi->card(craciun + u"/p1"_qs);
+        QVERIFY(card);
+        Capturi::fa(&f->fereastra, u"calendar-zi"_qs);
+
+        // A job from the synchronisation updates the card in place.
+        s->setProgramari({{Programare::idProgramare(craciun, u"p1"_qs), [] {
+                               ProgramareServer j;
+                               j.stare = u"asteapta"_qs;
+                               return j;
+                           }()}});
+        QCOMPARE(zi->card(craciun + u"/p1"_qs), card);
+        QCOMPARE(card->textInsigna(), u"PROGRAMAT"_qs);
+
+        // Ticking writes the campaign's stare.json and the reloaded card is drawn as posted.
+        card->findChild<QCheckBox *>(u"postat"_qs)->click();
+        QTRY_VERIFY(s->campania(craciun)->postate.contains(u"p1"_qs));
+        QTRY_VERIFY(zi->card(craciun + u"/p1"_qs)->date().postata);
+        QVERIFY(QFile::exists(craciun + u"/stare.json"_qs));
+
+        c->findChild<QPushButton *>(u"toateCampaniile"_qs)->click();
+        QCoreApplication::processEvents();
+        QVERIFY(!s->filtru());
+        QCOMPARE(zi->grila()->construite(), 2);
+        s->setZi(QDate(2026, 12, 15));
+        QVERIFY(zi->gol()->isVisible());
+        QCOMPARE(zi->gol()->text(), u"Nicio postare în ziua aceasta."_qs);
+
+        // "Toate postările" opens the campaign whole, "Înapoi la calendar" closes it.
+        c->casete().at(1)->findChild<QToolButton *>(u"toatePostarile"_qs)->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(s->deschisa(), cafea);
+        QVERIFY(c->panouDeschis()->isVisible());
+        QCOMPARE(c->panouDeschis()->butonInchide()->text(), u"Înapoi la calendar"_qs);
+        Capturi::fa(&f->fereastra, u"calendar-panou"_qs);
+        c->panouDeschis()->butonInchide()->click();
+        QVERIFY(!s->deschisa());
     }
 };
 

@@ -6,6 +6,8 @@
 #include "views/calendar/casetacampanie.h"
 #include "views/calendar/culoricalendar.h"
 #include "views/calendar/grilaluna.h"
+#include "views/calendar/vederesaptamana.h"
+#include "views/calendar/vederezi.h"
 
 #include <QEvent>
 #include <QShowEvent>
@@ -120,7 +122,7 @@ void CalendarCampanii::construieste()
     lista->setAutoFillBackground(false);
     m_listaCasete = new QVBoxLayout(lista);
     m_listaCasete->setContentsMargins(0, 0, 0, 0);
-    m_listaCasete->setSpacing(12);
+    m_listaCasete->setSpacing(14);
     m_listaCasete->addStretch();
     derulareLista->setWidget(lista);
     derulareLista->viewport()->setAutoFillBackground(false);
@@ -205,22 +207,19 @@ void CalendarCampanii::construieste()
     m_derulareGrila->viewport()->setAutoFillBackground(false);
     m_derulareGrila->viewport()->installEventFilter(this);
     luna->addWidget(m_derulareGrila, 1);
-    // The chosen campaign's panel stands here once the panels are built.
-    m_panouAles = new QWidget(m_vedereLuna);
+    m_panouAles = new PanouCampanie(m_vedereLuna);
+    m_panouAles->setObjectName(QStringLiteral("panouAles"));
     luna->addWidget(m_panouAles, 1);
     m_moduri->addWidget(m_vedereLuna);
-    // The week and day modes stand empty until their cards are built.
-    m_moduri->addWidget(new QWidget(m_moduri));
+    m_vedereSaptamana = new VedereSaptamana(m_stare, m_moduri);
+    m_moduri->addWidget(m_vedereSaptamana);
+    m_vedereZi = new VedereZi(m_stare, m_idSeif, m_moduri);
+    m_moduri->addWidget(m_vedereZi);
     zona->addWidget(m_moduri, 1);
     m_dreapta->addWidget(m_zonaCalendar);
 
-    m_panouDeschis = new QWidget(m_dreapta);
-    auto *panou = new QVBoxLayout(m_panouDeschis);
-    panou->setContentsMargins(0, 0, 0, 0);
-    auto *inchide = new QPushButton(QStringLiteral("Înapoi la calendar"), m_panouDeschis);
-    connect(inchide, &QPushButton::clicked, m_stare, &StareCalendar::inchidePanoul);
-    panou->addWidget(inchide, 0, Qt::AlignLeft);
-    panou->addStretch();
+    m_panouDeschis = new PanouCampanie(m_dreapta);
+    m_panouDeschis->setObjectName(QStringLiteral("panouDeschis"));
     m_dreapta->addWidget(m_panouDeschis);
 }
 
@@ -281,11 +280,16 @@ void CalendarCampanii::reconstruieste()
     m_textIntrebare->setText(intrebare);
     m_intrebare->setVisible(!intrebare.isEmpty());
 
-    m_dreapta->setCurrentWidget(m_stare->campania(m_stare->deschisa()) ? m_panouDeschis : m_zonaCalendar);
+    m_dreapta->setCurrentWidget(m_stare->campania(m_stare->deschisa()) ? static_cast<QWidget *>(m_panouDeschis)
+                                                                         : m_zonaCalendar);
     const bool luna = !m_stare->eZi() && !m_stare->eSaptamana();
-    m_moduri->setCurrentIndex(luna ? 0 : 1);
-    const bool cuAleasa = m_stare->campania(m_stare->aleasa()).has_value();
-    m_panouAles->setVisible(cuAleasa);
+    m_moduri->setCurrentIndex(luna ? 0 : m_stare->eSaptamana() ? 1 : 2);
+    // Only the mode in view follows each change; the others catch up when they are shown.
+    if (m_stare->eSaptamana())
+        m_vedereSaptamana->reimprospateaza();
+    else if (m_stare->eZi())
+        m_vedereZi->reimprospateaza();
+    reconstruiestePanourile();
     reconstruiesteCasetele();
     aseazaGrila();
 }
@@ -293,30 +297,154 @@ void CalendarCampanii::reconstruieste()
 void CalendarCampanii::reconstruiesteCasetele()
 {
     // A box may be rebuilding from inside its own click: it goes once the event is handled.
-    for (const auto &c : std::as_const(m_casete)) {
-        if (c) {
-            c->hide();
-            c->deleteLater();
-        }
+    for (QWidget *w : std::as_const(m_elementeLista)) {
+        w->hide();
+        w->deleteLater();
     }
+    m_elementeLista.clear();
     m_casete.clear();
+    QWidget *lista = m_listaCasete->parentWidget();
+    const QColor estompat = Tema::textSecundar().rezolva(palette());
+    const auto adauga = [this](QWidget *w, int spatiuSus = 0) {
+        if (spatiuSus) {
+            auto *spatiu = new QWidget(w->parentWidget());
+            spatiu->setFixedHeight(spatiuSus - m_listaCasete->spacing());
+            m_listaCasete->insertWidget(m_listaCasete->count() - 1, spatiu);
+            m_elementeLista << spatiu;
+        }
+        m_listaCasete->insertWidget(m_listaCasete->count() - 1, w);
+        m_elementeLista << w;
+    };
+    const auto titlu = [&](const QString &text) {
+        QColor c = estompat;
+        c.setAlphaF(0.8f);
+        auto *e = etichetaCalendar(CuloriCalendar::font(13, QFont::DemiBold, 1.8), c, lista);
+        e->setText(text);
+        return e;
+    };
+
+    if (m_stare->filtru()) {
+        auto *toate = new QPushButton(QStringLiteral("↩ Toate campaniile"), lista);
+        toate->setObjectName(QStringLiteral("toateCampaniile"));
+        toate->setFlat(true);
+        toate->setFont(CuloriCalendar::font(13, QFont::Medium));
+        QPalette paleta = toate->palette();
+        paleta.setColor(QPalette::ButtonText, portocaliuAccent());
+        toate->setPalette(paleta);
+        toate->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        connect(toate, &QPushButton::clicked, m_stare, &StareCalendar::toateCampaniile);
+        adauga(toate);
+    }
+
     const QDateTime acum = QDateTime::currentDateTime();
-    for (const Campanie &c : m_stare->stare()->campanii()) {
+    const auto caseta = [&](const Campanie &c, bool mica) {
         CasetaCampanie::Date date;
         date.campanie = c;
         date.culoare = m_stare->stare()->culoare(c);
         date.aleasa = m_stare->filtru() == c.folder || m_stare->deschisa() == c.folder;
+        date.mica = mica;
         date.programari = m_stare->programari();
         date.progres = m_stare->progres().has_value();
         date.acum = acum;
         CasetaCampanie::Actiuni actiuni;
         actiuni.programeaza = [this, c] { m_stare->ceriConfirmareCampanie(c); };
         actiuni.toatePostarile = [this, c] { m_stare->comutaDeschiderea(c.folder); };
-        actiuni.actiune = [this, c] { m_stare->comutaFiltrul(c); };
-        auto *caseta = new CasetaCampanie(std::move(date), std::move(actiuni), m_listaCasete->parentWidget());
-        m_listaCasete->insertWidget(m_listaCasete->count() - 1, caseta);
-        m_casete << caseta;
+        actiuni.actiune = [this, c] { m_stare->alegeCampania(c); };
+        auto *w = new CasetaCampanie(std::move(date), std::move(actiuni), lista);
+        adauga(w);
+        m_casete << w;
+    };
+
+    adauga(titlu(QStringLiteral("ÎN DERULARE")));
+    const QList<Campanie> inDerulare = m_stare->inDerulare();
+    if (inDerulare.isEmpty()) {
+        auto *gol = etichetaCalendar(CuloriCalendar::font(13), estompat, lista);
+        gol->setText(QStringLiteral("Nicio campanie în derulare azi."));
+        gol->setWordWrap(true);
+        adauga(gol);
     }
+    for (const Campanie &c : inDerulare)
+        caseta(c, false);
+    const QList<Campanie> urmeaza = m_stare->urmeaza();
+    if (!urmeaza.isEmpty()) {
+        adauga(titlu(QStringLiteral("URMEAZĂ")), 14);
+        for (const Campanie &c : urmeaza)
+            caseta(c, true);
+    }
+
+    // The day view and a chosen campaign's panel show these themselves.
+    const bool aiciProgres = !m_stare->eZi() && !m_stare->aleasa();
+    if (m_stare->progres() && aiciProgres) {
+        auto *progres = new RandProgres(13, lista);
+        progres->seteaza(*m_stare->progres());
+        adauga(progres);
+    }
+    if (m_stare->eroareProgramare() && aiciProgres) {
+        auto *eroare = etichetaCalendar(CuloriCalendar::font(13), CuloriCalendar::rosu(), lista);
+        eroare->setObjectName(QStringLiteral("eroareProgramare"));
+        eroare->setWordWrap(true);
+        eroare->setText(*m_stare->eroareProgramare());
+        adauga(eroare);
+    }
+    auto *jos = new QWidget(lista);
+    jos->setFixedHeight(12 - m_listaCasete->spacing());
+    adauga(jos);
+}
+
+QStringList CalendarCampanii::texteLista() const
+{
+    QStringList texte;
+    for (QWidget *w : m_elementeLista) {
+        if (auto *e = qobject_cast<QLabel *>(w))
+            texte << e->text();
+        else if (auto *b = qobject_cast<QPushButton *>(w))
+            texte << b->text();
+        else if (auto *c = qobject_cast<CasetaCampanie *>(w))
+            texte << c->accessibleName();
+    }
+    return texte;
+}
+
+PanouCampanie::Actiuni CalendarCampanii::actiuniPanou(const Campanie &c, bool deschisa)
+{
+    StareCalendar *s = m_stare;
+    PanouCampanie::Actiuni a;
+    a.programeaza = [s, c] { s->ceriConfirmareCampanie(c); };
+    a.anuleaza = [s, c](const PostareCampanie &p) { s->anuleazaPostarea(p, c); };
+    a.publicaStory = [s, c](const PostareCampanie &p) { s->ceriConfirmareStory(p, c); };
+    if (deschisa)
+        a.programeazaPostare = [s, c](const PostareCampanie &p) { s->ceriConfirmarePostare(p, c); };
+    a.inchide = deschisa ? std::function<void()>([s] { s->inchidePanoul(); }) : std::function<void()>([s] { s->renuntaLaAlegere(); });
+    a.deschide = [s, c](const PostareCampanie &p) { s->deschidePostarea(p, c); };
+    a.republica = [s, c](const PostareCampanie &p) { s->republicaPostarea(p, c); };
+    a.bifeaza = [s, c](const PostareCampanie &p, bool bifat) { s->bifeazaPostarea(p, bifat, c); };
+    return a;
+}
+
+void CalendarCampanii::reconstruiestePanourile()
+{
+    const auto panou = [this](PanouCampanie *w, const std::optional<Campanie> &c, bool deschisa) {
+        w->setVisible(c.has_value());
+        if (!c)
+            return;
+        PanouCampanie::Date d;
+        d.campanie = *c;
+        d.firma = m_idSeif;
+        d.culoare = m_stare->stare()->culoare(*c);
+        d.programari = m_stare->programari();
+        d.progres = m_stare->progres();
+        d.eroareProgramare = m_stare->eroareProgramare();
+        if (deschisa) {
+            d.textInchide = QStringLiteral("Înapoi la calendar");
+            d.programeazaPostare = true;
+        } else {
+            d.postareAleasa = m_stare->postareAleasa();
+        }
+        w->seteaza(std::move(d), actiuniPanou(*c, deschisa));
+    };
+    panou(m_panouDeschis, m_stare->campania(m_stare->deschisa()), true);
+    const bool luna = !m_stare->eZi() && !m_stare->eSaptamana();
+    panou(m_panouAles, luna ? m_stare->campania(m_stare->aleasa()) : std::nullopt, false);
 }
 
 void CalendarCampanii::aseazaGrila()

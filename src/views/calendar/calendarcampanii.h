@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/starecalendar.h"
+#include "views/calendar/panoucampanie.h"
 
 #include <QList>
 #include <QPointer>
@@ -9,6 +10,10 @@
 
 class CasetaCampanie;
 class GrilaLuna;
+class PanouCampanie;
+class RandProgres;
+class VedereSaptamana;
+class VedereZi;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -36,6 +41,13 @@ public:
     QLabel *notaAscunse() const { return m_notaAscunse; }
     QLabel *numar() const { return m_numar; }
     QScrollArea *derulareGrila() const { return m_derulareGrila; }
+    VedereSaptamana *vedereSaptamana() const { return m_vedereSaptamana; }
+    VedereZi *vedereZi() const { return m_vedereZi; }
+    // The opened campaign's panel and the chosen campaign's, shown while there is one.
+    PanouCampanie *panouDeschis() const { return m_panouDeschis; }
+    PanouCampanie *panouAles() const { return m_panouAles; }
+    // The side list's titles and texts, top to bottom, as shown.
+    QStringList texteLista() const;
     // How many times the view was rebuilt from its state (an unchanged reload adds nothing).
     int reconstruiri() const { return m_reconstruiri; }
 
@@ -54,6 +66,8 @@ private:
     void reconstruiesteCasetele();
     void aseazaGrila();
     void aplicaCulorile();
+    void reconstruiestePanourile();
+    PanouCampanie::Actiuni actiuniPanou(const Campanie &campanie, bool deschisa);
 
     QUuid m_idSeif;
     StareCalendar *m_stare;
@@ -64,7 +78,8 @@ private:
     QList<QPointer<CasetaCampanie>> m_casete;
     QStackedWidget *m_dreapta = nullptr;
     QWidget *m_zonaCalendar = nullptr;
-    QWidget *m_panouDeschis = nullptr;
+    PanouCampanie *m_panouDeschis = nullptr;
+    QList<QWidget *> m_elementeLista;
     QLabel *m_antetCampanii = nullptr;
     QLabel *m_titlu = nullptr;
     QLabel *m_notaAscunse = nullptr;
@@ -75,7 +90,9 @@ private:
     ZileSaptamaniiAntet *m_zileAntet = nullptr;
     QScrollArea *m_derulareGrila = nullptr;
     GrilaLuna *m_grila = nullptr;
-    QWidget *m_panouAles = nullptr;
+    PanouCampanie *m_panouAles = nullptr;
+    VedereSaptamana *m_vedereSaptamana = nullptr;
+    VedereZi *m_vedereZi = nullptr;
     QWidget *m_intrebare = nullptr;
     QLabel *m_textIntrebare = nullptr;
 };

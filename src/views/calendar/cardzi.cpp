@@ -1,0 +1,433 @@
+#include "views/calendar/cardzi.h"
+
+#include "scheduling/programare.h"
+#include "scheduling/regulicarduri.h"
+#include "style/tema.h"
+#include "views/calendar/culoricalendar.h"
+#include "views/calendar/miniaturapostare.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+// The picture area: the post's picture filling it, else a placeholder text, and the photo count.
+class ImagineCardZi : public QWidget
+{
+public:
+    ImagineCardZi(QWidget *parinte)
+        : QWidget(parinte)
+    {
+        setFixedHeight(190);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    std::optional<QImage> imagine;
+    QString inlocuitor;
+    std::optional<QString> numar;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF r = rect();
+        QPainterPath forma;
+        forma.addRoundedRect(r, 10, 10);
+        p.setClipPath(forma);
+        p.fillRect(r, QColor(0, 0, 0, 77));
+        if (imagine && !imagine->isNull()) {
+            const QSizeF marime = QSizeF(imagine->size()).scaled(r.size(), Qt::KeepAspectRatioByExpanding);
+            p.drawImage(QRectF(r.center() - QPointF(marime.width() / 2, marime.height() / 2), marime), *imagine);
+        } else if (!inlocuitor.isEmpty()) {
+            p.setPen(Tema::textSecundar().rezolva(palette()));
+            p.setFont(CuloriCalendar::font(13));
+            p.drawText(r.adjusted(16, 16, -16, -16), Qt::AlignCenter | Qt::TextWordWrap, inlocuitor);
+        }
+        if (numar) {
+            p.setFont(CuloriCalendar::font(13, QFont::DemiBold));
+            const QFontMetricsF fm(p.font());
+            const QSizeF m(fm.horizontalAdvance(*numar) + 16, fm.height() + 6);
+            const QRectF capsula(r.right() - 8 - m.width(), r.bottom() - 8 - m.height(), m.width(), m.height());
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0, 0, 0, 153));
+            p.drawRoundedRect(capsula, m.height() / 2, m.height() / 2);
+            p.setPen(Qt::white);
+            p.drawText(capsula, Qt::AlignCenter, *numar);
+        }
+    }
+};
+
+namespace {
+
+QLabel *etichetaCardZi(const QString &text, const QFont &font, const QColor &culoare, QWidget *parinte)
+{
+    auto *e = new QLabel(parinte);
+    // Post texts, hashtags and the server's lines come from files and replies: never markup.
+    e->setTextFormat(Qt::PlainText);
+    e->setText(text);
+    e->setFont(font);
+    e->setWordWrap(true);
+    QPalette paleta = e->palette();
+    paleta.setColor(QPalette::WindowText, culoare);
+    e->setPalette(paleta);
+    return e;
+}
+
+// A network's logo with the dot of its result in the corner.
+class SemnReteaCardZi : public QWidget
+{
+public:
+    SemnReteaCardZi(QPixmap sigla, std::optional<QColor> punct, QWidget *parinte)
+        : QWidget(parinte)
+        , m_sigla(std::move(sigla))
+        , m_punct(std::move(punct))
+    {
+        setFixedSize(24, 24);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.drawPixmap(QPointF(0, 0), m_sigla);
+        if (m_punct) {
+            const QRectF cerc(20 - 9 + 3, 20 - 9 + 3, 9, 9);
+            p.setPen(Qt::NoPen);
+            p.setBrush(*m_punct);
+            p.drawEllipse(cerc);
+            p.setPen(QPen(QColor(0, 0, 0, 153), 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(cerc.adjusted(0.5, 0.5, -0.5, -0.5));
+        }
+    }
+
+private:
+    QPixmap m_sigla;
+    std::optional<QColor> m_punct;
+};
+
+} // namespace
+
+CardZi::CardZi(Date date, Actiuni actiuni, QWidget *parinte)
+    : QFrame(parinte)
+    , m_date(std::move(date))
+    , m_actiuni(std::move(actiuni))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(16, 16, 16, 16);
+    l->setSpacing(0);
+    construieste();
+    incarcaMiniatura();
+}
+
+void CardZi::seteaza(Date date, Actiuni actiuni)
+{
+    m_actiuni = std::move(actiuni);
+    if (date == m_date)
+        return;
+    m_date = std::move(date);
+    construieste();
+    incarcaMiniatura();
+    update();
+}
+
+void CardZi::changeEvent(QEvent *eveniment)
+{
+    QFrame::changeEvent(eveniment);
+    if (eveniment->type() == QEvent::PaletteChange && m_continut)
+        construieste();
+}
+
+bool CardZi::storyPeDisc() const
+{
+    return m_date.postare.story && !m_date.postare.story->isEmpty() && QFileInfo::exists(*m_date.postare.story);
+}
+
+QString CardZi::textInsigna() const
+{
+    if (!m_date.programare || m_date.programare->stare == u"anulata")
+        return {};
+    return ReguliCalendar::insigna(*m_date.programare).text;
+}
+
+std::optional<QString> CardZi::textStory() const
+{
+    if (!m_date.postare.story)
+        return std::nullopt;
+    if (!storyPeDisc())
+        return QStringLiteral("Story-ul lipsește din folder");
+    if (ReguliCalendar::storyNouPentruServer(m_date.programare, Programare::dataModificarii(*m_date.postare.story)))
+        return QStringLiteral("Story nou: apasă „Reprogramează”");
+    return QStringLiteral("Story și Short");
+}
+
+std::optional<QString> CardZi::titluButonStory() const
+{
+    if (!m_date.postare.story || !storyPeDisc())
+        return std::nullopt;
+    return ReguliCalendar::butonStory(m_date.postata, m_date.tinteLipsa, m_date.programare);
+}
+
+QStringList CardZi::butoane() const
+{
+    QStringList titluri;
+    for (QPushButton *b : findChildren<QPushButton *>())
+        titluri << b->text();
+    return titluri;
+}
+
+QPushButton *CardZi::buton(const QString &text, std::function<void()> Actiuni::*actiune, bool mic, QWidget *parinte)
+{
+    auto *b = new QPushButton(text, parinte);
+    b->setFont(CuloriCalendar::font(mic ? 12 : 13, QFont::Medium));
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(b, &QPushButton::clicked, this, [this, actiune] {
+        // The action may rebuild this card: take a copy before calling it.
+        const std::function<void()> f = m_actiuni.*actiune;
+        if (f)
+            f();
+    });
+    return b;
+}
+
+void CardZi::construieste()
+{
+    // The old content may hold the button being clicked: it goes once the event is handled.
+    if (m_continut) {
+        m_continut->hide();
+        m_continut->deleteLater();
+    }
+    m_continut = new QWidget(this);
+    layout()->addWidget(m_continut);
+    if (m_date.postata) {
+        auto *estompare = new QGraphicsOpacityEffect(this);
+        estompare->setOpacity(0.7);
+        setGraphicsEffect(estompare);
+    } else {
+        setGraphicsEffect(nullptr);
+    }
+    auto *coloana = new QVBoxLayout(m_continut);
+    coloana->setContentsMargins(0, 0, 0, 0);
+    coloana->setSpacing(12);
+
+    const PostareCampanie &p = m_date.postare;
+    const QPalette &paleta = palette();
+    const QColor estompat = Tema::textSecundar().rezolva(paleta);
+    const QColor principal = paleta.color(QPalette::WindowText);
+    const QColor portocaliu = portocaliuAccent();
+    const QColor verde = ReguliCalendar::verdeCalendar();
+
+    // 1. Day and hour.
+    auto *data = etichetaCardZi(ReguliCalendar::liniaDatei(p), CuloriCalendar::font(13, QFont::DemiBold, 1.6),
+                                m_date.postata ? verde : portocaliu, m_continut);
+    data->setObjectName(QStringLiteral("data"));
+    coloana->addWidget(data);
+
+    // 2. The job.
+    const auto &job = m_date.programare;
+    if (job && job->stare != u"anulata") {
+        auto *bloc = new QVBoxLayout;
+        bloc->setSpacing(6);
+        const ReguliCalendar::Stare s = ReguliCalendar::insigna(*job);
+        auto *insigna = etichetaCardZi(s.text, CuloriCalendar::font(13, QFont::DemiBold, 1.6),
+                                       CuloriCalendar::ton(s.ton, QColor(), paleta), m_continut);
+        insigna->setWordWrap(false);
+        insigna->setObjectName(QStringLiteral("insigna"));
+        bloc->addWidget(insigna);
+        if (job->stare == u"asteapta") {
+            auto *rand = new QHBoxLayout;
+            rand->setSpacing(10);
+            if (m_date.programeaza)
+                rand->addWidget(buton(QStringLiteral("Reprogramează"), &Actiuni::programeaza, true, m_continut));
+            rand->addWidget(buton(QStringLiteral("Anulează"), &Actiuni::anuleaza, true, m_continut));
+            rand->addStretch();
+            bloc->addLayout(rand);
+        }
+        if (job->stare == u"amanat") {
+            bloc->addWidget(etichetaCardZi(
+                QStringLiteral("Pe server stau doar următoarele %1 zile ale campaniei. Postarea urcă singură în ziua "
+                               "aceasta, cu calculatorul deschis, cu textul și fotografiile de atunci din campanie.")
+                    .arg(10),
+                CuloriCalendar::font(13), estompat, m_continut));
+            auto *rand = new QHBoxLayout;
+            rand->addWidget(buton(QStringLiteral("Anulează"), &Actiuni::anuleaza, true, m_continut));
+            rand->addStretch();
+            bloc->addLayout(rand);
+        }
+        QColor rosu = CuloriCalendar::rosu();
+        rosu.setAlphaF(0.9f);
+        for (const QString &linie : job->erori())
+            bloc->addWidget(etichetaCardZi(linie, CuloriCalendar::font(13), rosu, m_continut));
+        for (const QString &linie : job->note())
+            bloc->addWidget(etichetaCardZi(linie, CuloriCalendar::font(13), CuloriCalendar::portocaliuSistem(), m_continut));
+        coloana->addLayout(bloc);
+    }
+
+    // 3. The story.
+    if (const auto story = textStory()) {
+        const bool peDisc = storyPeDisc();
+        const QColor culoareStory = peDisc ? portocaliu : CuloriCalendar::rosu();
+        auto *rand = new QHBoxLayout;
+        rand->setSpacing(10);
+        auto *film = etichetaCardZi(QStringLiteral("🎬"), CuloriCalendar::font(14, QFont::DemiBold), culoareStory, m_continut);
+        film->setWordWrap(false);
+        rand->addWidget(film);
+        auto *text = etichetaCardZi(*story, CuloriCalendar::font(13, QFont::DemiBold), culoareStory, m_continut);
+        text->setObjectName(QStringLiteral("story"));
+        rand->addWidget(text, 1);
+        rand->addSpacing(8);
+        if (peDisc) {
+            auto *vezi = buton(QStringLiteral("Vezi story-ul"), &Actiuni::deschide, true, m_continut);
+            vezi->setToolTip(QStringLiteral("Deschide postarea în Postări: fotografia, story-ul și textele, de corectat acolo"));
+            rand->addWidget(vezi);
+            if (const auto titlu = titluButonStory())
+                rand->addWidget(buton(*titlu, &Actiuni::publicaStory, true, m_continut));
+        }
+        coloana->addLayout(rand);
+    }
+
+    // 4. The picture.
+    m_imagine = new ImagineCardZi(m_continut);
+    m_imagine->imagine = m_miniatura;
+    if (p.eGoala())
+        m_imagine->inlocuitor = QStringLiteral("Zi goală\nAdaugă fotografia sau filmul în Postări");
+    else if (p.fotografii.isEmpty())
+        m_imagine->inlocuitor = QStringLiteral("Fără fotografie");
+    m_imagine->numar = ReguliCalendar::numarFotografii(p);
+    coloana->addWidget(m_imagine);
+
+    // 5–7. Title, text, hashtags.
+    if (!p.titlu.isEmpty()) {
+        auto *titlu = etichetaCardZi(p.titlu, CuloriCalendar::font(15, QFont::DemiBold), principal, m_continut);
+        titlu->setObjectName(QStringLiteral("titlu"));
+        coloana->addWidget(titlu);
+    }
+    auto *text = etichetaCardZi(p.text, CuloriCalendar::font(13), estompat, m_continut);
+    text->setObjectName(QStringLiteral("text"));
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    coloana->addWidget(text);
+    if (!p.hashtaguri.isEmpty()) {
+        QColor c = portocaliu;
+        c.setAlphaF(0.85f);
+        coloana->addWidget(etichetaCardZi(p.hashtaguri, CuloriCalendar::font(13), c, m_continut));
+    }
+
+    // 8. Networks.
+    auto *retele = new QHBoxLayout;
+    retele->setSpacing(6);
+    for (Retea r : p.retele) {
+        const QPixmap sigla = pictogramaRetea(r, QSize(20, 20), culoare(r), devicePixelRatioF());
+        if (sigla.isNull())
+            continue;
+        const auto ton = ReguliCalendar::culoareStareRetea(r, job);
+        std::optional<QColor> punct;
+        if (ton)
+            punct = CuloriCalendar::ton(*ton, QColor(), paleta);
+        auto *semn = new SemnReteaCardZi(sigla, punct, m_continut);
+        semn->setToolTip(CuloriCalendar::textSimpluSfat(ReguliCalendar::ajutorRetea(r, ton)));
+        retele->addWidget(semn);
+    }
+    retele->addStretch();
+    coloana->addLayout(retele);
+
+    // 9. Scheduling the one post.
+    if (m_date.programeaza && p.areMedia() && (!job || job->stare == u"anulata")) {
+        auto *rand = new QHBoxLayout;
+        auto *programeaza = buton(QStringLiteral("Programează postarea"), &Actiuni::programeaza, false, m_continut);
+        programeaza->setToolTip(QStringLiteral("Pleacă singură la ora ei, și cu calculatorul închis"));
+        rand->addWidget(programeaza);
+        rand->addStretch();
+        coloana->addLayout(rand);
+    }
+
+    // 10. The tick and the way to the editor.
+    auto *jos = new QHBoxLayout;
+    jos->setSpacing(12);
+    auto *postat = new QCheckBox(QStringLiteral("Postat"), m_continut);
+    postat->setObjectName(QStringLiteral("postat"));
+    postat->setFont(CuloriCalendar::font(14, QFont::Medium));
+    postat->setChecked(m_date.postata);
+    connect(postat, &QCheckBox::clicked, this, [this](bool bifat) {
+        const std::function<void(bool)> f = m_actiuni.bifeaza;
+        if (f)
+            f(bifat);
+    });
+    jos->addWidget(postat);
+    jos->addStretch();
+    if (m_date.republica) {
+        auto *dinNou = buton(QStringLiteral("Publică din nou"), &Actiuni::republica, false, m_continut);
+        dinNou->setToolTip(QStringLiteral("Deschide postarea în Postări ca postare nouă, cu textul, fișierele și toate "
+                                          "rețelele ei. Postarea de aici rămâne cum a plecat."));
+        jos->addWidget(dinNou);
+    } else {
+        jos->addWidget(buton(p.eGoala() ? QStringLiteral("Completează în Postări") : QStringLiteral("Deschide în Postări"),
+                             &Actiuni::deschide, false, m_continut));
+    }
+    coloana->addLayout(jos);
+}
+
+void CardZi::incarcaMiniatura()
+{
+    const auto sursa = MiniaturaPostare::sursa(m_date.postare);
+    // Asked once per source: a reload with the same first picture leaves it alone.
+    if (m_ceruta && sursa == m_sursa)
+        return;
+    m_ceruta = true;
+    m_sursa = sursa;
+    const int generatie = ++m_generatie;
+    if (!sursa) {
+        aseazaMiniatura(std::nullopt);
+        return;
+    }
+    if (const auto gata = MiniaturaPostare::dinMemorie(*sursa, laturaMiniatura)) {
+        aseazaMiniatura(*gata);
+        return;
+    }
+    citesteMiniatura(generatie);
+}
+
+void CardZi::aseazaMiniatura(std::optional<QImage> imagine)
+{
+    m_miniatura = std::move(imagine);
+    if (m_imagine) {
+        m_imagine->imagine = m_miniatura;
+        m_imagine->update();
+    }
+}
+
+QCoro::Task<> CardZi::citesteMiniatura(int generatie)
+{
+    QPointer<CardZi> viu(this);
+    QCoro::Task<std::optional<QImage>> lucru = MiniaturaPostare::miniaturaPostare(m_date.postare, laturaMiniatura);
+    std::optional<QImage> imagine = co_await std::move(lucru);
+    if (viu && m_generatie == generatie)
+        aseazaMiniatura(std::move(imagine));
+}
+
+void CardZi::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Tema::caseta().rezolva(palette()));
+    p.drawRoundedRect(r, 14, 14);
+    p.setBrush(Qt::NoBrush);
+    if (m_date.aleasa)
+        p.setPen(QPen(portocaliuAccent(), 2));
+    else
+        p.setPen(QPen(QColor(255, 255, 255, 15), 1));
+    p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+}

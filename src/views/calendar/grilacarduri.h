@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QScrollArea;
+
+// An adaptive grid of cards inside a scroll area: as many columns as fit between the narrowest
+// and the widest card, rows aligned at their top. Cards are made only once the scrolling comes near
+// them, and a new list reuses the card of every key it still holds.
+class GrilaCarduri : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using Fabrica = std::function<QWidget *(int index, QWidget *parinte)>;
+    using Actualizare = std::function<void(QWidget *card, int index)>;
+
+    GrilaCarduri(int latimeMinima, int latimeMaxima, int spatiu, int spatiuRanduri, QScrollArea *derulare);
+
+    // The list by keys, in order. `fabrica` makes the card of an index, `actualizeaza` gives a kept
+    // card its new values.
+    void seteaza(const QStringList &chei, Fabrica fabrica, Actualizare actualizeaza);
+    QWidget *card(const QString &cheie) const { return m_carduri.value(cheie); }
+    int construite() const { return int(m_carduri.size()); }
+    int coloane() const { return m_coloane; }
+    int latimeCard() const { return m_latimeCard; }
+    // Makes the cards up to the key and gives its top, or -1 when the key is not listed.
+    int sus(const QString &cheie);
+
+protected:
+    bool eventFilter(QObject *obiect, QEvent *eveniment) override;
+
+private:
+    void aseaza();
+    // Makes cards until the rows reach `jos`.
+    void construiesteCatre(int jos);
+    int inaltime(QWidget *card) const;
+
+    int m_latimeMinima;
+    int m_latimeMaxima;
+    int m_spatiu;
+    int m_spatiuRanduri;
+    QScrollArea *m_derulare;
+    QStringList m_chei;
+    Fabrica m_fabrica;
+    QHash<QString, QPointer<QWidget>> m_carduri;
+    int m_coloane = 1;
+    int m_latimeCard = 0;
+    bool m_aseaza = false;
+};
