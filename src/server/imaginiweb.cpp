@@ -45,7 +45,10 @@ QCoro::Task<std::optional<QImage>> ImaginiWeb::aduce(QUrl adresa, qint64 limita,
     if (!raspuns || raspuns->status < 200 || raspuns->status > 299 || raspuns->corp.size() > limita)
         co_return std::nullopt;
     const QByteArray date = raspuns->corp;
-    QImage imagine = co_await QtConcurrent::run([date, latura] { return decodeaza(date, latura); });
+    // Started in its own statement: a temporary inside a co_await expression is destroyed twice by
+    // the compiler in use.
+    QFuture<QImage> decodare = QtConcurrent::run([date, latura] { return decodeaza(date, latura); });
+    const QImage imagine = co_await decodare;
     if (imagine.isNull())
         co_return std::nullopt;
     co_return imagine;

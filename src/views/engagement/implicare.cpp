@@ -236,7 +236,7 @@ CadruImplicare::CadruImplicare(const QString &titlu, QWidget *parinte)
     m_continut->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     m_derulare->setWidget(m_suprafata);
     coloana->addWidget(m_derulare, 1);
-    m_estompare = new EstompareDerulare(m_derulare, 36, [this] { return Tema::fundal().rezolva(palette()); }, this);
+    m_estompare = new EstompareDerulare(m_derulare, 36, [this] { return Tema::fundal().rezolva(palette()); });
     StilGrafit::aplica(this);
 }
 

@@ -3,15 +3,18 @@
 #include "engagement/comentarii.h"
 #include "engagement/listecomentarii.h"
 #include "engagement/timprelativ.h"
+#include "style/arc.h"
 #include "style/tema.h"
 #include "views/engagement/miniatura.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -236,6 +239,7 @@ void PostareCuComentarii::seteaza(QList<Comentariu> comentarii, bool deschisa, Q
     if (aceleasi && deschisa == m_deschisa)
         return;
     const bool focus = m_antet->hasFocus();
+    const bool seDeschide = deschisa && !m_deschisa;
     m_comentarii = std::move(comentarii);
     m_deschisa = deschisa;
     m_rezolvate = std::move(rezolvate);
@@ -246,6 +250,23 @@ void PostareCuComentarii::seteaza(QList<Comentariu> comentarii, bool deschisa, Q
     if (focus)
         m_antet->setFocus();
     construiesteLista();
+    if (seDeschide && m_lista) {
+        // The list fades in on a critically damped spring of 0.3 s.
+        auto *efect = new QGraphicsOpacityEffect(m_lista);
+        efect->setOpacity(0);
+        m_lista->setGraphicsEffect(efect);
+        auto *animatie = new QVariantAnimation(m_lista);
+        animatie->setStartValue(0.0);
+        animatie->setEndValue(1.0);
+        animatie->setDuration(int(std::lround(Arc::durata(0.3, 1.0) * 1000)));
+        QEasingCurve curba;
+        curba.setCustomType([](qreal progres) { return Arc::pozitie(0.3, 1.0, progres * Arc::durata(0.3, 1.0)); });
+        animatie->setEasingCurve(curba);
+        QWidget *lista = m_lista;
+        connect(animatie, &QVariantAnimation::valueChanged, efect, [efect](const QVariant &v) { efect->setOpacity(v.toDouble()); });
+        connect(animatie, &QVariantAnimation::finished, lista, [lista] { lista->setGraphicsEffect(nullptr); });
+        animatie->start(QAbstractAnimation::DeleteWhenStopped);
+    }
 }
 
 void PostareCuComentarii::construiesteAntetul()
