@@ -1,7 +1,9 @@
 #include "engagement/comentarii.h"
 #include "engagement/mesaje.h"
 
+#include "server/contcorvalina.h"
 #include "server/demo.h"
+#include "server/http.h"
 
 #include <QUrl>
 
@@ -14,11 +16,10 @@ const QString numeScurtCofetarieDemo = QString::fromUtf8(Demo::numeScurtFirma);
 const QString utilizatorCofetarieDemo = QString::fromUtf8(Demo::utilizatorFirma);
 const QString campanieDemo = QStringLiteral("2026-12 Dulciuri de sărbători");
 
+// The campaign's pictures, served by the demo's answering service from the shipped files.
 QString fotoDemo(const QString &fisier)
 {
-    return QUrl::fromLocalFile(Demo::folder() + QStringLiteral("/Folder principal/Campanii/") + campanieDemo
-                               + QStringLiteral("/foto/") + fisier)
-        .toString(QUrl::FullyEncoded);
+    return Http::adresaCu(ContCorvalina::adresaServer(), QStringLiteral("imagini/") + fisier).toString(QUrl::FullyEncoded);
 }
 
 QDateTime inUrmaDemo(qint64 secunde)

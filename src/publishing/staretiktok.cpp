@@ -6,6 +6,7 @@
 #include "publishing/asteptareretea.h"
 #include "server/demo.h"
 #include "server/http.h"
+#include "server/imaginiweb.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -84,26 +85,7 @@ QCoro::Task<std::optional<QImage>> cadruCoperta(QString fisier, double secunda)
 
 QCoro::Task<std::optional<QImage>> citesteAvatarTikTok(QUrl adresa)
 {
-    if (!Http::adresaPermisa(adresa))
-        co_return std::nullopt;
-    adresa.setUserInfo(QString());
-    QNetworkRequest cerere = Http::cerere(adresa);
-    // A picture is public: nothing of the user's goes with its request.
-    cerere.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    cerere.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    cerere.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-    cerere.setMaximumRedirectsAllowed(3);
-    std::optional<Http::Raspuns> raspuns;
-    try {
-        raspuns = co_await Http::trimite(cerere, "GET");
-    } catch (...) {
-    }
-    if (!raspuns || raspuns->status < 200 || raspuns->status > 299 || raspuns->corp.size() > limitaAvatarTikTok)
-        co_return std::nullopt;
-    QImage imagine = QImage::fromData(raspuns->corp);
-    if (imagine.isNull())
-        co_return std::nullopt;
-    co_return imagine;
+    return ImaginiWeb::aduce(std::move(adresa), limitaAvatarTikTok);
 }
 
 StareEcranTikTok::StareEcranTikTok(PlecareTikTok plecare, QObject *parinte)

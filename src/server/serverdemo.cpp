@@ -18,7 +18,7 @@ class RaspunsDemo : public QNetworkReply
 {
 public:
     RaspunsDemo(const QNetworkRequest &cerere, QNetworkAccessManager::Operation operatie, const QByteArray &metoda,
-                int status, const QByteArray &corp, QObject *parinte)
+                int status, const QByteArray &corp, const QByteArray &tip, QObject *parinte)
         : QNetworkReply(parinte)
         , m_corp(corp)
     {
@@ -31,7 +31,7 @@ public:
         setAttribute(QNetworkRequest::HttpReasonPhraseAttribute,
                      status == 200 ? QByteArray("OK") : QByteArray("Service Unavailable"));
         setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-        setRawHeader("Content-Type", "application/json");
+        setRawHeader("Content-Type", tip);
         setHeader(QNetworkRequest::ContentLengthHeader, m_corp.size());
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
         if (status != 200)
@@ -65,6 +65,11 @@ private:
     QByteArray m_corp;
     qint64 m_pozitie = 0;
 };
+
+bool esteImagineDemo(const QString &nume)
+{
+    return nume.endsWith(QLatin1String(".jpg"));
+}
 
 bool numeSimplu(const QString &bucata)
 {
@@ -124,7 +129,8 @@ std::optional<QString> ServerDemo::fisierPentru(const QString &folderDemo, const
     if (nume.isEmpty())
         return std::nullopt;
     const QString folderServer = folderDemo + QStringLiteral("/server");
-    const QString cale = folderServer + QLatin1Char('/') + nume + QStringLiteral(".json");
+    // The demo's post pictures are shipped as they are, so that thumbnails show offline.
+    const QString cale = folderServer + QLatin1Char('/') + nume + (esteImagineDemo(nume) ? QString() : QStringLiteral(".json"));
     if (!Fisiere::esteInauntru(cale, folderServer))
         return std::nullopt;
     return cale;
@@ -147,5 +153,7 @@ QNetworkReply *ServerDemo::createRequest(Operation operatie, const QNetworkReque
 {
     const QByteArray metoda = metodaDin(operatie, cerere);
     const auto [status, corp] = raspunsPentru(Demo::folder(), ContCorvalina::adresaServer(), cerere, metoda);
-    return new RaspunsDemo(cerere, operatie, metoda, status, corp, this);
+    const bool imagine = status == 200 && esteImagineDemo(cerere.url().path());
+    return new RaspunsDemo(cerere, operatie, metoda, status, corp, imagine ? QByteArray("image/jpeg") : QByteArray("application/json"),
+                           this);
 }

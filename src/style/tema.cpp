@@ -131,6 +131,24 @@ const QColor &portocaliuAccent()
     return c;
 }
 
+const QColor &verdeAccent()
+{
+    static const QColor c = culoareSRGB(95 / 255.0, 211 / 255.0, 141 / 255.0);
+    return c;
+}
+
+const QColor &rosuAccent()
+{
+    static const QColor c = culoareSRGB(240 / 255.0, 106 / 255.0, 90 / 255.0);
+    return c;
+}
+
+const QColor &cifreInsigna()
+{
+    static const QColor c = culoareSRGB(42 / 255.0, 24 / 255.0, 6 / 255.0);
+    return c;
+}
+
 const QColor &grafit()
 {
     static const QColor c = culoareSRGB(36 / 255.0, 34 / 255.0, 32 / 255.0);

@@ -49,8 +49,13 @@ QColor culoareSRGB(double rosu, double verde, double albastru);
 
 // Text on dark surfaces.
 const QColor &hartie();
-// The orange of accents.
+// The orange of accents: what waits for an answer, send actions, errors and count badges.
 const QColor &portocaliuAccent();
+// The outcomes of a notification: went out, and failed.
+const QColor &verdeAccent();
+const QColor &rosuAccent();
+// The digits on an orange count badge.
+const QColor &cifreInsigna();
 // The graphite of buttons and of the section menu.
 const QColor &grafit();
 

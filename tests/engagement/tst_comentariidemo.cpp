@@ -5,7 +5,9 @@
 #include "engagement/comentarii.h"
 #include "engagement/mesaje.h"
 #include "engagement/trimitere.h"
+#include "server/contcorvalina.h"
 #include "server/demo.h"
+#include "server/serverdemo.h"
 #include "statistics/statistici.h"
 
 #include <QFileInfo>
@@ -19,6 +21,20 @@ qint64 varstaDemo(const QDateTime &moment)
     return moment.secsTo(QDateTime::currentDateTimeUtc());
 }
 
+// The shipped file that answers a demo picture's address; empty when none does.
+QString fisierDemo(const QString &adresa)
+{
+    const QUrl url(adresa);
+    // The answering service resolves names inside its folder, which it expects to exist.
+    QDir().mkpath(Demo::folder() + QStringLiteral("/server"));
+    if (url.host() != ContCorvalina::adresaServer().host())
+        return {};
+    const auto cale = ServerDemo::fisierPentru(Demo::folder(), ContCorvalina::adresaServer(), QNetworkRequest(url), "GET");
+    if (!cale || !QFile::exists(":/demo" + cale->mid(Demo::folder().size())))
+        return {};
+    return QFileInfo(*cale).fileName();
+}
+
 } // namespace
 
 // In the demo build the built-in snapshots stand in for the networks: neither the daily pass nor
@@ -30,7 +46,11 @@ class TestComentariiDemo : public QObject
     const QUuid m_firma = QUuid::fromString(QStringLiteral("{7c8d9e0f-1a2b-4c3d-8e4f-5a6b7c8d9e0f}"));
 
 public:
-    TestComentariiDemo() { qputenv("CORVALINA_IDENTIFICATOR", "ro.corvalina.social.demo"); }
+    TestComentariiDemo()
+    {
+        qputenv("CORVALINA_IDENTIFICATOR", "ro.corvalina.social.demo");
+        Q_INIT_RESOURCE(demo);
+    }
 
 private slots:
     void niciOCitireDinRetele()
@@ -99,14 +119,9 @@ private slots:
             return;
         }
         QVERIFY(!c.stele);
-        // The photo is a file address in the demo folder, and the demo data ships that file.
-        const QString cale = QUrl(*c.imaginePostare).toLocalFile();
-        QCOMPARE(QFileInfo(cale).fileName(), foto);
-        QCOMPARE(QFileInfo(cale).dir().dirName(), QStringLiteral("foto"));
-        QCOMPARE(QFileInfo(QFileInfo(cale).path()).dir().dirName(), *c.campanie);
-        QVERIFY(cale.startsWith(Demo::folder() + "/Folder principal/Campanii/"));
-        Q_INIT_RESOURCE(demo);
-        QVERIFY(QFile::exists(":/demo" + cale.mid(Demo::folder().size())));
+        // The photo is an address of the own server that the demo's answering service serves
+        // from a file the demo data ships.
+        QCOMPARE(fisierDemo(*c.imaginePostare), QStringLiteral("imagini_") + foto);
     }
 
     void raspunsulSiAscunsele()
@@ -124,8 +139,7 @@ private slots:
         QCOMPARE(a.idPostare, QStringLiteral("p5"));
         QCOMPARE(a.numar, 2);
         QVERIFY(qAbs(varstaDemo(a.data) - 93600) <= 2);
-        QVERIFY(a.imaginePostare->endsWith("/foto/07-tortul.jpg"));
-        QVERIFY(QFile::exists(":/demo" + QUrl(*a.imaginePostare).toLocalFile().mid(Demo::folder().size())));
+        QCOMPARE(fisierDemo(*a.imaginePostare), QStringLiteral("imagini_07-tortul.jpg"));
     }
 
     void conversatiiDemo_data()

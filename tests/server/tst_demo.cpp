@@ -87,6 +87,8 @@ private slots:
         QTest::newRow("bară inversă") << s + "a%5C..%5Cseif" << QByteArray("GET") << QByteArray() << QString();
         QTest::newRow("firmă care nu e UUID") << s + "programari" << QByteArray("GET") << QByteArray("../../seif") << QString();
         QTest::newRow("rădăcina") << s << QByteArray("GET") << QByteArray() << QString();
+        QTest::newRow("imaginea unei postări demo") << s + "imagini/03-macarons.jpg" << QByteArray("GET") << QByteArray()
+                                                     << "imagini_03-macarons.jpg";
     }
 
     void numeleFisierelor()
@@ -102,7 +104,8 @@ private slots:
         if (fisier.isNull())
             QCOMPARE(gasit, std::nullopt);
         else
-            QCOMPARE(gasit, Demo::folder() + QStringLiteral("/server/") + fisier + QStringLiteral(".json"));
+            QCOMPARE(gasit, Demo::folder() + QStringLiteral("/server/") + fisier
+                                + (fisier.endsWith(QLatin1String(".jpg")) ? QString() : QStringLiteral(".json")));
     }
 
     void serverulPropriuRaspundeDinFisiere()
@@ -192,9 +195,6 @@ private slots:
         // Each business folder has its log of published posts, and it reads back with the strict reader.
         const QDir principal(Demo::folder() + QStringLiteral("/Folder principal"));
         QStringList firme = QDir(QStringLiteral(":/demo/Folder principal")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        // The photos of the built-in comments and conversations sit in a campaign of their own,
-        // outside every business.
-        QVERIFY(firme.removeOne(QStringLiteral("Campanii")));
         QCOMPARE(firme.size(), 3);
         for (const QString &firma : firme) {
             const auto jurnal = JurnalPublicari::decodeaza(

@@ -10,6 +10,7 @@
 #include "style/siglafirma.h"
 #include "style/tema.h"
 #include "views/calendar/calendarcampanii.h"
+#include "views/comentarii/comentariifirma.h"
 #include "views/firma/demopagina.h"
 #include "views/firma/diagnosticfirma.h"
 #include "views/firma/memorieciorna.h"
@@ -435,6 +436,9 @@ void PaginaFirma::arataVedereaSectiunii()
             [this](const PostareCampanie &postare, const Campanie &campanie) { republica(postare, campanie); });
         break;
     }
+    case Sectiune::reviewuri:
+        m_vedere = new ComentariiFirma(*m_firma);
+        break;
     default:
         // The other sections stand empty until their views are built.
         m_vedere = new QWidget;

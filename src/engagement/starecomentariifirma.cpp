@@ -1,0 +1,200 @@
+#include "engagement/starecomentariifirma.h"
+
+#include "engagement/comentarii.h"
+#include "server/demo.h"
+
+#include <QPointer>
+
+StareComentariiFirma::Servicii StareComentariiFirma::Servicii::reale()
+{
+    Servicii s;
+    s.aduce = [](QUuid id, std::optional<QString> folder, bool inregistrare, double zile) {
+        return Comentarii::aduce(id, std::move(folder), inregistrare, zile);
+    };
+    s.salveaza = &Comentarii::salveaza;
+    s.raspunde = [](Comentariu c, QString text, QUuid id) { return Comentarii::raspunde(std::move(c), std::move(text), id); };
+    s.adaugaRaspunsul = &Comentarii::adaugaRaspunsul;
+    s.salveazaRezolvate = &Comentarii::salveazaRezolvate;
+    s.instantaneuDemo = &Comentarii::instantaneuDemo;
+    s.acum = [] { return QDateTime::currentDateTimeUtc(); };
+    s.demo = Demo::esteDemo();
+    return s;
+}
+
+StareComentariiFirma::StareComentariiFirma(QUuid idSeif, std::optional<QString> folder, Servicii servicii,
+                                           QObject *parinte)
+    : QObject(parinte)
+    , m_idSeif(idSeif)
+    , m_folder(std::move(folder))
+    , m_servicii(std::move(servicii))
+{
+    recalculeaza();
+}
+
+InstantaneuComentarii StareComentariiFirma::citesteCache(const QString &folder)
+{
+    return Comentarii::citeste(folder).value_or(InstantaneuComentarii{});
+}
+
+bool StareComentariiFirma::eVechi(const std::optional<QDateTime> &adus, const QDateTime &acum)
+{
+    return !adus || adus->secsTo(acum) > vechimeMaximaSecunde;
+}
+
+void StareComentariiFirma::schimbaFirma(QUuid idSeif, std::optional<QString> folder)
+{
+    if (idSeif == m_idSeif && folder == m_folder)
+        return;
+    m_idSeif = idSeif;
+    m_folder = std::move(folder);
+    ++m_generatie;
+    m_aduceri = 0;
+    setSeAduc(false);
+}
+
+QCoro::Task<> StareComentariiFirma::incarca()
+{
+    if (m_servicii.demo) {
+        setInstantaneu(m_servicii.instantaneuDemo());
+        co_return;
+    }
+    if (!m_folder)
+        co_return;
+    const QString folder = *m_folder;
+    InstantaneuComentarii citit = citesteCache(folder);
+    const bool vechi = eVechi(citit.adus, m_servicii.acum());
+    setInstantaneu(std::move(citit));
+    setRezolvate(Comentarii::citesteRezolvate(folder));
+    // The refresh guards itself: nothing of this page is touched after it.
+    if (vechi)
+        co_await actualizeaza();
+}
+
+QCoro::Task<> StareComentariiFirma::actualizeaza()
+{
+    if (m_servicii.demo || !m_folder)
+        co_return;
+    // Everything the refresh needs is taken now: the page may be gone, or show another business,
+    // by the time the networks answer.
+    QPointer<StareComentariiFirma> paza(this);
+    const Servicii servicii = m_servicii;
+    const QUuid idSeif = m_idSeif;
+    const QString folder = *m_folder;
+    const quint64 generatie = m_generatie;
+    ++m_aduceri;
+    setSeAduc(true);
+
+    const InstantaneuComentarii proaspat = co_await servicii.aduce(idSeif, folder, false, double(zile));
+    servicii.salveaza(proaspat, folder);
+
+    if (!paza || !paza->arataInca(idSeif, generatie))
+        co_return;
+    paza->setInstantaneu(citesteCache(folder));
+    paza->m_aduceri = qMax(0, paza->m_aduceri - 1);
+    paza->setSeAduc(paza->m_aduceri > 0);
+}
+
+void StareComentariiFirma::rezolva(const Comentariu &comentariu)
+{
+    QSet<QString> rezolvate = m_rezolvate;
+    rezolvate.insert(comentariu.cheie());
+    setRezolvate(rezolvate);
+    if (!m_folder || m_servicii.demo)
+        return;
+    m_servicii.salveazaRezolvate(m_rezolvate, *m_folder);
+}
+
+QCoro::Task<> StareComentariiFirma::raspunde(Comentariu comentariu, QString text)
+{
+    if (m_servicii.demo) {
+        RaspunsComentariu r;
+        r.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        r.autor = comentariu.numeCont.value_or(QStringLiteral("Răspunsul tău"));
+        r.text = text;
+        r.data = m_servicii.acum();
+        r.alNostru = true;
+        adaugaRaspunsLocal(comentariu, r);
+        co_return;
+    }
+    QPointer<StareComentariiFirma> paza(this);
+    const Servicii servicii = m_servicii;
+    const QUuid idSeif = m_idSeif;
+    const std::optional<QString> folder = m_folder;
+    const quint64 generatie = m_generatie;
+
+    const RaspunsComentariu raspuns = co_await servicii.raspunde(comentariu, text, idSeif);
+    // The reply went out under this business: it is recorded in this business's cache.
+    if (folder)
+        servicii.adaugaRaspunsul(raspuns, comentariu.cheie(), *folder);
+    if (paza && paza->arataInca(idSeif, generatie))
+        paza->adaugaRaspunsLocal(comentariu, raspuns);
+}
+
+void StareComentariiFirma::adaugaRaspunsLocal(const Comentariu &comentariu, const RaspunsComentariu &raspuns)
+{
+    const QString cheie = comentariu.cheie();
+    if (!m_instantaneu.comentarii.contains(cheie))
+        return;
+    Comentariu &c = m_instantaneu.comentarii[cheie];
+    c.raspunsuri.append(raspuns);
+    c.numarRaspunsuri += 1;
+    recalculeaza();
+}
+
+void StareComentariiFirma::comutaPostarea(const QString &cheieGrup)
+{
+    if (!m_deschise.remove(cheieGrup))
+        m_deschise.insert(cheieGrup);
+    emit deschiseSchimbate();
+}
+
+void StareComentariiFirma::setFiltru(const QString &filtru)
+{
+    if (filtru == m_filtru)
+        return;
+    m_filtru = filtru;
+    recalculeaza();
+}
+
+void StareComentariiFirma::laComandaDemo(const QMap<QString, QString> &comanda)
+{
+    if (!m_servicii.demo)
+        return;
+    if (comanda.contains(QStringLiteral("filtru")))
+        setFiltru(comanda.value(QStringLiteral("filtru")));
+    if (comanda.value(QStringLiteral("comentarii")) == QLatin1String("deschise")) {
+        QSet<QString> toate;
+        for (const ListeComentarii::GrupPostare &g : m_liste.grupuri)
+            toate.insert(g.cheie);
+        m_deschise = toate;
+        emit deschiseSchimbate();
+    }
+}
+
+void StareComentariiFirma::setInstantaneu(InstantaneuComentarii instantaneu)
+{
+    m_instantaneu = std::move(instantaneu);
+    recalculeaza();
+}
+
+void StareComentariiFirma::setRezolvate(QSet<QString> rezolvate)
+{
+    if (rezolvate == m_rezolvate)
+        return;
+    m_rezolvate = std::move(rezolvate);
+    recalculeaza();
+}
+
+void StareComentariiFirma::setSeAduc(bool seAduc)
+{
+    if (seAduc == m_seAduc)
+        return;
+    m_seAduc = seAduc;
+    emit seAducSchimbat();
+}
+
+void StareComentariiFirma::recalculeaza()
+{
+    m_liste = ListeComentarii::calculeaza(m_instantaneu, m_rezolvate, m_filtru);
+    emit listeSchimbate();
+}
