@@ -341,6 +341,9 @@ public:
     QString semnatura() const;
     bool areModificariNesalvate() const;
     InstantaneuPostare instantaneu() const;
+    // Changes whenever the draft stops being the post it was: emptied, another post or film
+    // taken in. Work that finishes later touches the draft only while this is unchanged.
+    quint64 generatie() const { return m_golire + m_intrareMedia; }
 
     // How a film file becomes a prepared copy; tests hold it back to order its arrival.
     using PregatireFilm = std::function<QCoro::Task<VideoPregatit::Pregatire>(QString)>;
