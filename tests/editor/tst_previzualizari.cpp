@@ -46,7 +46,7 @@ FotoSchita fotoPregatita(QSize marime, const QString &nume = QStringLiteral("Bra
     return foto;
 }
 
-QList<FotoSchita> fotografii(int numar, QSize marime = {4000, 3000})
+QList<FotoSchita> fotografii(int numar, QSize marime = {800, 600})
 {
     QList<FotoSchita> lista;
     for (int i = 0; i < numar; ++i)
@@ -106,11 +106,11 @@ private slots:
         QFETCH(QString, insigna);
         SchitaPostare schita;
         // Upright photos, so that facebook's own list (4:5 first) picks the 4:5 format set.
-        const QList<FotoSchita> lista = fotografii(numar, {4000, 5000});
+        const QList<FotoSchita> lista = fotografii(numar, {400, 500});
         schita.setFotografii(lista);
         schita.setFotoAratata(lista[aratata].id);
         if (format > 0)
-            schita.setFotografiiFormat({{Proportie::r4x5, fotografii(format, {4000, 5000})}});
+            schita.setFotografiiFormat({{Proportie::r4x5, fotografii(format, {400, 500})}});
         QCOMPARE(ColoanaPrevizualizare::insignaRetea(schita, retea).value_or(QString()), insigna);
     }
 
@@ -157,7 +157,7 @@ private slots:
         QVERIFY(!card.numeAfisat());
     }
 
-    // The frame of a 4000 x 3000 photo for facebook (4:5): a 200 x 250 box.
+    // The frame of an 800 x 600 photo for facebook (4:5): a 200 x 250 box.
     void gesturi_data()
     {
         QTest::addColumn<double>("marireInitiala");
@@ -236,7 +236,7 @@ private slots:
         QVERIFY(!rama.laInceputTragere());
         const Incadrare dupa = schita.incadrareFoto(schita.listaFotografii().first(), Retea::facebook);
         // Whole pixels: the stored centre is within a pixel of the pointer's 30 points.
-        QVERIFY(std::abs((0.5 - dupa.centru.x()) * 4000 - 30 / s) <= 1);
+        QVERIFY(std::abs((0.5 - dupa.centru.x()) * 800 - 30 / s) <= 1);
         QVERIFY(bara.butonVizibil());
 
         QTest::mouseDClick(&rama, Qt::LeftButton, {}, QPoint(100, 100));
@@ -244,10 +244,45 @@ private slots:
         QVERIFY(!bara.butonVizibil());
     }
 
+    void cardulDeLaTastatura()
+    {
+        SchitaPostare schita;
+        schita.setFotografii(fotografii(2));
+        const QUuid id = schita.listaFotografii().first().id;
+        schita.seteazaIncadrareFoto(id, Retea::facebook, Incadrare{{0.5, 0.5}, 2.0, std::nullopt});
+        int editari = 0, stergeri = 0;
+        PrevizualizareRetea::Date date;
+        date.retea = Retea::facebook;
+        date.imagine = schita.imaginePentru(Retea::facebook);
+        date.proportii = {Proportie::r4x5};
+        date.proportie = {[] { return Proportie::r4x5; }, [](const Proportie &) {}};
+        date.poateSterge = true;
+        date.editeaza = [&] { ++editari; };
+        date.sterge = [&] { ++stergeri; };
+        PrevizualizareRetea card(schita, date);
+        card.setMarime(200, 250);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QWidget *media = card.findChild<QWidget *>(QStringLiteral("media"));
+        media->setFocus();
+        QVERIFY(card.peste());
+        QVERIFY(!card.butonEditeaza()->isHidden());
+        const double x = schita.incadrareFoto(schita.listaFotografii().first(), Retea::facebook).centru.x();
+        // The picture goes left, as under a drag to the left: the crop moves right.
+        QTest::keyClick(media, Qt::Key_Left);
+        QVERIFY(schita.incadrareFoto(schita.listaFotografii().first(), Retea::facebook).centru.x() > x);
+        QTest::keyClick(media, Qt::Key_Plus);
+        QVERIFY(schita.incadrareFoto(schita.listaFotografii().first(), Retea::facebook).marire > 2.0);
+        QTest::keyClick(media, Qt::Key_Return);
+        QTest::keyClick(media, Qt::Key_Delete);
+        QCOMPARE(editari, 1);
+        QCOMPARE(stergeri, 1);
+    }
+
     void fotografiaPeFundalNuPrimesteGesturi()
     {
         SchitaPostare schita;
-        FotoSchita foto = fotoPregatita({4000, 3000});
+        FotoSchita foto = fotoPregatita({800, 600});
         foto.peFundal = true;
         schita.setFotografii({foto});
         RamaIncadrare rama(schita, Retea::facebook, false);

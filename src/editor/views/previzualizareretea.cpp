@@ -10,6 +10,7 @@
 #include <QEnterEvent>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -101,8 +102,12 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(portocaliuCard(0.85), 1));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), razaCard - 0.5, razaCard - 0.5);
+        // Focused from the keyboard the outline is drawn fully opaque and twice as thick.
+        const bool focus = parentWidget() && parentWidget()->hasFocus();
+        const double grosime = focus ? 2 : 1;
+        p.setPen(QPen(portocaliuCard(focus ? 1.0 : 0.85), grosime));
+        const double d = grosime / 2;
+        p.drawRoundedRect(QRectF(rect()).adjusted(d, d, -d, -d), razaCard - d, razaCard - d);
     }
 };
 
@@ -145,6 +150,8 @@ PrevizualizareRetea::PrevizualizareRetea(SchitaPostare &schita, Date date, QWidg
 
     m_media->setObjectName(QStringLiteral("media"));
     m_media->setAttribute(Qt::WA_Hover);
+    m_media->setFocusPolicy(Qt::StrongFocus);
+    m_media->setToolTip(QStringLiteral("Săgețile mută imaginea, + și − o măresc, Enter deschide editarea."));
     m_media->installEventFilter(this);
     m_rama = new RamaIncadrare(m_schita, m_date.retea, false, m_media);
     m_rama->setRaza(razaCard);
@@ -341,12 +348,70 @@ void PrevizualizareRetea::paintEvent(QPaintEvent *)
 bool PrevizualizareRetea::eventFilter(QObject *obiect, QEvent *eveniment)
 {
     if (obiect == m_media) {
-        if (eveniment->type() == QEvent::HoverEnter || eveniment->type() == QEvent::Enter)
+        switch (eveniment->type()) {
+        case QEvent::HoverEnter:
+        case QEvent::Enter:
+        case QEvent::FocusIn:
             setPeste(true);
-        else if (eveniment->type() == QEvent::HoverLeave || eveniment->type() == QEvent::Leave)
-            setPeste(false);
+            m_contur->update();
+            break;
+        case QEvent::HoverLeave:
+        case QEvent::Leave:
+            setPeste(m_media->hasFocus());
+            break;
+        case QEvent::FocusOut:
+            setPeste(m_media->underMouse());
+            m_contur->update();
+            break;
+        case QEvent::KeyPress:
+            return tasta(static_cast<QKeyEvent *>(eveniment));
+        default:
+            break;
+        }
     }
     return QWidget::eventFilter(obiect, eveniment);
+}
+
+bool PrevizualizareRetea::tasta(QKeyEvent *eveniment)
+{
+    // The keyboard does what the pointer does on the media: moves the picture as a drag would,
+    // enlarges it as the wheel would, opens the network's panel, removes the material where the
+    // card offers it.
+    constexpr double pas = 10;
+    switch (eveniment->key()) {
+    case Qt::Key_Left:
+        m_rama->mutaCu({-pas, 0});
+        return true;
+    case Qt::Key_Right:
+        m_rama->mutaCu({pas, 0});
+        return true;
+    case Qt::Key_Up:
+        m_rama->mutaCu({0, -pas});
+        return true;
+    case Qt::Key_Down:
+        m_rama->mutaCu({0, pas});
+        return true;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        m_rama->maresteCu(1);
+        return true;
+    case Qt::Key_Minus:
+        m_rama->maresteCu(-1);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (m_date.editeaza)
+            m_date.editeaza();
+        return true;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        if (m_stergere->activa() && m_date.sterge)
+            m_date.sterge();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void PrevizualizareRetea::setPeste(bool peste)

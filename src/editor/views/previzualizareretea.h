@@ -83,6 +83,7 @@ private:
     void actualizeaza();
     void aseaza();
     void setPeste(bool peste);
+    bool tasta(class QKeyEvent *eveniment);
     QRectF zonaMedia() const;
 
     SchitaPostare &m_schita;

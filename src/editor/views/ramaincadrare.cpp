@@ -263,24 +263,38 @@ void RamaIncadrare::mouseMoveEvent(QMouseEvent *eveniment)
         m_laInceputTragere = incadrareCurenta();
         actualizeazaCursor();
     }
-    double scara = 0;
-    QSizeF sursa;
+    if (const auto ss = scaraSiSursa(); ss && ss->first > 0)
+        scrie(GesturiIncadrare::trage(*m_laInceputTragere, translatie, ss->first, ss->second));
+}
+
+std::optional<std::pair<double, QSizeF>> RamaIncadrare::scaraSiSursa() const
+{
     if (m_schita.tip() == TipMedia::video) {
         const auto r = m_schita.decupajFilm(m_retea);
         if (!r || !m_schita.video())
-            return;
-        scara = GesturiIncadrare::scara(width(), *r);
-        sursa = QSizeF(m_schita.video()->latime, m_schita.video()->inaltime);
-    } else {
-        const auto foto = m_schita.fotografiaAratata();
-        const auto r = foto ? m_schita.decupajFoto(*foto, m_retea) : std::nullopt;
-        if (!r || !foto->intreaga)
-            return;
-        scara = GesturiIncadrare::scara(width(), *r);
-        sursa = QSizeF(foto->intreaga->size());
+            return std::nullopt;
+        return std::make_pair(GesturiIncadrare::scara(width(), *r),
+                              QSizeF(m_schita.video()->latime, m_schita.video()->inaltime));
     }
-    if (scara > 0)
-        scrie(GesturiIncadrare::trage(*m_laInceputTragere, translatie, scara, sursa));
+    const auto foto = m_schita.fotografiaAratata();
+    const auto r = foto ? m_schita.decupajFoto(*foto, m_retea) : std::nullopt;
+    if (!r || !foto->intreaga)
+        return std::nullopt;
+    return std::make_pair(GesturiIncadrare::scara(width(), *r), QSizeF(foto->intreaga->size()));
+}
+
+void RamaIncadrare::mutaCu(QPointF puncte)
+{
+    if (!primesteGesturi())
+        return;
+    if (const auto ss = scaraSiSursa(); ss && ss->first > 0)
+        scrie(GesturiIncadrare::trage(incadrareCurenta(), puncte, ss->first, ss->second));
+}
+
+void RamaIncadrare::maresteCu(double pasi)
+{
+    if (primesteGesturi())
+        scrie(GesturiIncadrare::rotita(incadrareCurenta(), pasi));
 }
 
 void RamaIncadrare::mouseReleaseEvent(QMouseEvent *eveniment)

@@ -42,6 +42,11 @@ public:
     bool primesteGesturi() const;
     // The whole picture's place in the frame, for the two crop variants.
     std::optional<QRectF> locImagine() const;
+    // The keyboard's way to the same gestures: the picture moved by so many points, the wheel
+    // turned by so many steps.
+    void mutaCu(QPointF puncte);
+    void maresteCu(double pasi);
+
     // The framing taken at the start of the current drag, if one runs.
     const std::optional<Incadrare> &laInceputTragere() const { return m_laInceputTragere; }
 
@@ -61,6 +66,8 @@ private:
     // The framing now and where it is written, per variant.
     Incadrare incadrareCurenta() const;
     void scrie(const Incadrare &incadrare);
+    // Points per source pixel now and the source's size; none without a crop.
+    std::optional<std::pair<double, QSizeF>> scaraSiSursa() const;
     bool ciupire(QNativeGestureEvent *eveniment);
     void revino();
     void actualizeazaFilm();
