@@ -3,6 +3,7 @@
 #include "editor/schitapostare.h"
 #include "editor/views/baraactiuni.h"
 #include "editor/views/campuritext.h"
+#include "editor/views/coloanaprevizualizare.h"
 #include "editor/views/sertarbiblioteca.h"
 #include "editor/views/zonamaterial.h"
 #include "model/campanii.h"
@@ -141,6 +142,9 @@ PostariMacheta::PostariMacheta(Firma &firma, SchitaPostare &schita, QWidget *par
     m_coloanaPrevizualizare->setObjectName(QStringLiteral("coloanaPrevizualizare"));
     m_coloanaPrevizualizare->setContentsMargins(20, 15, 0, 0);
     m_coloanaPrevizualizare->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto *stivaPrevizualizare = new QVBoxLayout(m_coloanaPrevizualizare);
+    stivaPrevizualizare->setContentsMargins(0, 0, 0, 0);
+    stivaPrevizualizare->addWidget(new ColoanaPrevizualizare(schita));
     rand->addWidget(m_coloanaPrevizualizare, 1);
 
     connect(&m_schita, &SchitaPostare::tipChanged, this, &PostariMacheta::laSchimbareTip);
