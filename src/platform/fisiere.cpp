@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QSet>
@@ -371,4 +372,22 @@ bool Fisiere::esteInauntru(const QString &cale, const QString &folder)
     if (!ramas.isEmpty())
         rezolvat = QDir::cleanPath(rezolvat + QStringLiteral("/") + ramas);
     return rezolvat == radacina || rezolvat.startsWith(radacina + QStringLiteral("/"));
+}
+
+bool Fisiere::pastreazaCopieDatata(const QString &folder, const QString &prefix, const QDateTime &moment,
+                                   const QByteArray &continut)
+{
+    const QString zi = QLocale::c().toString(moment.toLocalTime(), QStringLiteral("yyyy-MM-dd-HHmmss"));
+    try {
+        scrieSubNumeLiber(
+            folder,
+            [&](int n) {
+                return prefix + QLatin1Char('-') + zi
+                       + (n > 1 ? QLatin1Char('-') + QString::number(n) : QString()) + QStringLiteral(".json");
+            },
+            continut);
+        return true;
+    } catch (const Eroare &) {
+        return false;
+    }
 }

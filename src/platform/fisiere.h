@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -38,6 +39,11 @@ struct NumeLiber
 // only ever shows a whole file. Throws EroareFisier; nothing is left behind on a failure.
 NumeLiber scrieSubNumeLiber(const QString &folder, const std::function<QString(int)> &nume,
                             const QByteArray &continut);
+// Keeps `continut` in `folder` as "<prefix>-<moment>.json" (local time, "yyyy-MM-dd-HHmmss"), with
+// "-2", "-3", ... before ".json" when that name is taken, never over an earlier copy. False when it
+// could not be written, so that the caller leaves the original where it is.
+bool pastreazaCopieDatata(const QString &folder, const QString &prefix, const QDateTime &moment,
+                          const QByteArray &continut);
 // The same with a copy of the file `sursa`. When `acelasi` says that a taken name already holds this
 // very file, nothing is added and that name is returned with `existent` set.
 NumeLiber copiazaSubNumeLiber(const QString &sursa, const QString &folder, const std::function<QString(int)> &nume,

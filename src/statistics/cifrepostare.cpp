@@ -108,19 +108,8 @@ QString caleCifrePostare(const QString &folder)
 // readings it holds can never be taken again.
 bool pastreazaNedecodatCifrePostare(const QString &folder, const QByteArray &date)
 {
-    const QString moment = QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("yyyy-MM-dd-HHmmss"));
-    try {
-        Fisiere::scrieSubNumeLiber(
-            folder,
-            [&moment](int n) {
-                return QStringLiteral(".statistici-postari-nedecodat-") + moment
-                       + (n > 1 ? QLatin1Char('-') + QString::number(n) : QString()) + QStringLiteral(".json");
-            },
-            date);
-        return true;
-    } catch (const Eroare &) {
-        return false;
-    }
+    return Fisiere::pastreazaCopieDatata(folder, QStringLiteral(".statistici-postari-nedecodat"),
+                                         QDateTime::currentDateTime(), date);
 }
 
 } // namespace

@@ -119,19 +119,7 @@ std::optional<QMap<QString, QMap<QString, qint64>>> decodeazaUrmaritori(const QB
 // False when it could not be kept: then nothing may replace it.
 bool pastreazaUrmaritoriNedecodati(const QString &folder, const QByteArray &date, const QDateTime &moment)
 {
-    const QString zi = QLocale::c().toString(moment.toLocalTime(), QStringLiteral("yyyy-MM-dd-HHmmss"));
-    try {
-        Fisiere::scrieSubNumeLiber(
-            folder,
-            [&zi](int n) {
-                return QStringLiteral(".urmaritori-nedecodat-") + zi
-                       + (n > 1 ? QLatin1Char('-') + QString::number(n) : QString()) + QStringLiteral(".json");
-            },
-            date);
-        return true;
-    } catch (const Eroare &) {
-        return false;
-    }
+    return Fisiere::pastreazaCopieDatata(folder, QStringLiteral(".urmaritori-nedecodat"), moment, date);
 }
 
 } // namespace

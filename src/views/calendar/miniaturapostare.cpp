@@ -12,7 +12,7 @@ struct IntrareMiniatura
     std::optional<QImage> imagine;
 };
 
-QCache<QString, IntrareMiniatura> &memorieMiniaturi()
+QCache<QString, IntrareMiniatura> &memorieMiniaturiPostare()
 {
     // A week of cards and a day's grid at both sizes fit many times over.
     static QCache<QString, IntrareMiniatura> memorie(400);
@@ -51,7 +51,7 @@ std::optional<QString> sursa(const PostareCampanie &postare)
 
 std::optional<std::optional<QImage>> dinMemorie(const QString &cale, int latura)
 {
-    if (const IntrareMiniatura *intrare = memorieMiniaturi().object(cheieMiniatura(cale, latura)))
+    if (const IntrareMiniatura *intrare = memorieMiniaturiPostare().object(cheieMiniatura(cale, latura)))
         return intrare->imagine;
     return std::nullopt;
 }
@@ -62,12 +62,12 @@ QCoro::Task<std::optional<QImage>> miniaturaPostare(const PostareCampanie &posta
     if (!cale || cale->isEmpty())
         co_return std::nullopt;
     const QString cheie = cheieMiniatura(*cale, latura);
-    if (const IntrareMiniatura *intrare = memorieMiniaturi().object(cheie))
+    if (const IntrareMiniatura *intrare = memorieMiniaturiPostare().object(cheie))
         co_return intrare->imagine;
     ++numarCitiriMiniaturi();
     QCoro::Task<std::optional<QImage>> lucru = Biblioteca::miniatura(*cale, latura);
     const std::optional<QImage> imagine = co_await std::move(lucru);
-    memorieMiniaturi().insert(cheie, new IntrareMiniatura{imagine});
+    memorieMiniaturiPostare().insert(cheie, new IntrareMiniatura{imagine});
     co_return imagine;
 }
 
@@ -78,7 +78,7 @@ int citiri()
 
 void golesteMemoria()
 {
-    memorieMiniaturi().clear();
+    memorieMiniaturiPostare().clear();
 }
 
 } // namespace MiniaturaPostare

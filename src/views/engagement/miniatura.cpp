@@ -19,7 +19,7 @@ constexpr int laturaDecodareMiniatura = 160;
 
 // Pictures already fetched, and the thumbnails waiting for a fetch under way, so that a list of
 // cards showing one post asks for its picture once.
-QCache<QString, QImage> &memorieMiniaturi()
+QCache<QString, QImage> &memorieMiniaturiWeb()
 {
     static QCache<QString, QImage> c(400);
     return c;
@@ -45,7 +45,7 @@ Miniatura::Miniatura(std::optional<QString> adresa, QString retea, int latura, Q
 
 void Miniatura::golesteMemoria()
 {
-    memorieMiniaturi().clear();
+    memorieMiniaturiWeb().clear();
 }
 
 bool Miniatura::areInsigna() const
@@ -67,7 +67,7 @@ void Miniatura::incarca()
         return;
     }
     const QString cheie = adresa->toString(QUrl::FullyEncoded);
-    if (QImage *gata = memorieMiniaturi().object(cheie)) {
+    if (QImage *gata = memorieMiniaturiWeb().object(cheie)) {
         m_imagine = *gata;
         m_stare = Stare::incarcata;
         return;
@@ -80,7 +80,7 @@ void Miniatura::incarca()
     [](QUrl adresa, QString cheie) -> QCoro::Task<> {
         const std::optional<QImage> imagine = co_await ImaginiWeb::aduce(adresa, ImaginiWeb::limitaImplicita, laturaDecodareMiniatura);
         if (imagine)
-            memorieMiniaturi().insert(cheie, new QImage(*imagine));
+            memorieMiniaturiWeb().insert(cheie, new QImage(*imagine));
         const QList<QPointer<Miniatura>> asteptau = asteptariMiniaturi().take(cheie);
         for (const QPointer<Miniatura> &m : asteptau)
             if (m)
