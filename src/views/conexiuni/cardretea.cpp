@@ -242,8 +242,11 @@ void CardRetea::reconstruiesteTextele(const Stare &s)
     // Everything under the name is made again; the name stays.
     while (m_stivaTexte->count() > 1) {
         QLayoutItem *element = m_stivaTexte->takeAt(1);
-        if (QWidget *w = element->widget())
+        if (QWidget *w = element->widget()) {
+            // Gone from sight now, not only once the event loop deletes it.
+            w->hide();
             w->deleteLater();
+        }
         delete element;
     }
     const QColor luminos = hartie();

@@ -149,8 +149,16 @@ void ConexiuniRetele::aranjeaza()
         animatie->setDuration(Arc::durataListaMs());
         animatie->setEasingCurve(Arc::curbaLista());
         c->move(inainte.value(r));
+        // Rows may have changed height while gliding: the layout places them again at the end.
+        connect(animatie, &QAbstractAnimation::finished, this, &ConexiuniRetele::reasaza);
         animatie->start(QAbstractAnimation::DeleteWhenStopped);
     }
+}
+
+void ConexiuniRetele::reasaza()
+{
+    m_stivaLista->invalidate();
+    m_stivaLista->activate();
 }
 
 void ConexiuniRetele::laTragere(Retea retea, double t)
@@ -182,6 +190,7 @@ void ConexiuniRetele::laLasare()
     animatie->setEndValue(m_stivaLista->itemAt(index)->geometry().topLeft());
     animatie->setDuration(Arc::durataRevenireMs());
     animatie->setEasingCurve(Arc::curbaRevenire());
+    connect(animatie, &QAbstractAnimation::finished, this, &ConexiuniRetele::reasaza);
     animatie->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

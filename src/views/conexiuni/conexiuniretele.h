@@ -39,6 +39,7 @@ protected:
 
 private:
     void aranjeaza();
+    void reasaza();
     void laTragere(Retea retea, double t);
     void laLasare();
     void confirmaDeconectarea(Retea retea);
