@@ -45,6 +45,12 @@ QLabel *etichetaCard(const QString &text, int pixeli, QFont::Weight greutate, co
     return l;
 }
 
+// Buttons and menu entries read "&" as a shortcut mark; names from the networks are shown as typed.
+QString faraScurtaturaCard(QString text)
+{
+    return text.replace(u'&', QStringLiteral("&&"));
+}
+
 QToolButton *meniuCard(const QString &titlu, QWidget *parinte)
 {
     auto *b = new QToolButton(parinte);
@@ -256,7 +262,7 @@ void CardRetea::reconstruiesteTextele(const Stare &s)
         QToolButton *meniu = meniuCard(QStringLiteral("Alege pagina"), m_texte);
         meniu->setObjectName(QStringLiteral("alegePagina"));
         for (const PaginaFacebook &p : m_stare.pagini()) {
-            QAction *a = meniu->menu()->addAction(p.nume);
+            QAction *a = meniu->menu()->addAction(faraScurtaturaCard(p.nume));
             connect(a, &QAction::triggered, this, [this, p] { m_stare.alegePagina(p); });
         }
         m_stivaTexte->addWidget(meniu, 0, Qt::AlignLeft);
@@ -273,7 +279,7 @@ void CardRetea::reconstruiesteTextele(const Stare &s)
         stiva->setContentsMargins(0, 6, 0, 0);
         stiva->setSpacing(6);
         for (const auto &element : lista) {
-            auto *c = new QCheckBox(element.nume, grup);
+            auto *c = new QCheckBox(faraScurtaturaCard(element.nume), grup);
             QPalette p = c->palette();
             p.setColor(QPalette::WindowText, luminos);
             c->setPalette(p);
@@ -288,11 +294,11 @@ void CardRetea::reconstruiesteTextele(const Stare &s)
         bife(m_stare.paginiBifate(), [](const PaginaPublicare &p) { return p.aleasa; },
              [this](const QString &idPagina, bool nou) { m_stare.bifeazaPagina(idPagina, nou); });
     if (panouri.size() >= 2) {
-        QToolButton *meniu = meniuCard(QStringLiteral("Panou: ") + (panouAles ? panouAles->nume : QStringLiteral("alege")),
+        QToolButton *meniu = meniuCard(QStringLiteral("Panou: ") + faraScurtaturaCard(panouAles ? panouAles->nume : QStringLiteral("alege")),
                                        m_texte);
         meniu->setObjectName(QStringLiteral("panou"));
         for (const PanouPinterest &p : std::as_const(panouri)) {
-            QAction *a = meniu->menu()->addAction(p.nume);
+            QAction *a = meniu->menu()->addAction(faraScurtaturaCard(p.nume));
             connect(a, &QAction::triggered, this, [this, p] { m_stare.alegePanou(p); });
         }
         auto *loc = new QWidget(m_texte);

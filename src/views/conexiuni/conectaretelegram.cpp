@@ -56,11 +56,12 @@ ConectareTelegram::ConectareTelegram(QUuid firma, std::function<void()> dupaCone
     auto *titlu = new QLabel(QStringLiteral("Conectează Telegram"), this);
     titlu->setFont(fontAfacad(25));
     stiva->addWidget(titlu);
-    stiva->addWidget(etichetaFoaieTelegram(
+    m_explicatie = etichetaFoaieTelegram(
         QStringLiteral("Postările pleacă pe canal prin botul tău. Botul trebuie să fie administrator pe canal, cu dreptul "
                        "„Post Messages”. Tokenul se păstrează doar în seiful acestui calculator și, pentru programare, "
                        "criptat pe server."),
-        14, secundar, this));
+        14, secundar, this);
+    stiva->addWidget(m_explicatie);
 
     const auto grup = [this, &stiva, &secundar](const QString &eticheta, QLineEdit *camp) {
         auto *g = new QVBoxLayout;
@@ -122,6 +123,11 @@ void ConectareTelegram::actualizeaza()
     m_conecteaza->setEnabled(poateConecta(m_token->text(), m_canal->text(), m_seVerifica));
     m_textEroare->setVisible(m_eroare.has_value());
     m_textEroare->setText(m_eroare.value_or(QString()));
+    // Wrapped texts take the height their lines need at the sheet's fixed width.
+    const int latime = 560 - 2 * 32;
+    m_explicatie->setMinimumHeight(m_explicatie->heightForWidth(latime));
+    m_textEroare->setMinimumHeight(m_textEroare->heightForWidth(latime));
+    adjustSize();
 }
 
 QCoro::Task<> ConectareTelegram::conecteaza()

@@ -40,6 +40,7 @@ private:
     std::optional<QString> m_eroare;
     QLineEdit *m_token;
     QLineEdit *m_canal;
+    QLabel *m_explicatie;
     QLabel *m_textEroare;
     QPushButton *m_renunta;
     QPushButton *m_conecteaza;
