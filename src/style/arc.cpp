@@ -56,3 +56,27 @@ int Arc::durataAlesMs()
 {
     return int(std::lround(durata(0.42, 0.75) * 1000));
 }
+
+QEasingCurve Arc::curbaLista()
+{
+    QEasingCurve c;
+    c.setCustomType(&curba<350, 78>);
+    return c;
+}
+
+QEasingCurve Arc::curbaRevenire()
+{
+    QEasingCurve c;
+    c.setCustomType(&curba<350, 80>);
+    return c;
+}
+
+int Arc::durataListaMs()
+{
+    return int(std::lround(durata(0.35, 0.78) * 1000));
+}
+
+int Arc::durataRevenireMs()
+{
+    return int(std::lround(durata(0.35, 0.8) * 1000));
+}

@@ -17,4 +17,11 @@ QEasingCurve curbaAles();
 int durataPesteMs();
 int durataAlesMs();
 
+// The curves of a reordered list: neighbours gliding to their places (0.35 s, 0.78) and a dragged
+// row settling back into its slot (0.35 s, 0.8).
+QEasingCurve curbaLista();
+QEasingCurve curbaRevenire();
+int durataListaMs();
+int durataRevenireMs();
+
 } // namespace Arc

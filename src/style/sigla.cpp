@@ -1,5 +1,7 @@
 #include "style/sigla.h"
 
+#include "style/tema.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -60,4 +62,23 @@ QRectF Sigla::umplere(const QSizeF &imagine, double latura)
     const double f = std::max(latura / imagine.width(), latura / imagine.height());
     const QSizeF s = imagine * f;
     return QRectF((latura - s.width()) / 2, (latura - s.height()) / 2, s.width(), s.height());
+}
+
+QPixmap Sigla::retea(Retea retea, int latura, double scara)
+{
+    return pictogramaRetea(retea, QSize(latura, latura), culoare(retea), scara);
+}
+
+double Sigla::scaraRetea(Retea retea)
+{
+    switch (retea) {
+    case Retea::instagram:
+        return 0.86;
+    case Retea::linkedin:
+        return 0.92;
+    case Retea::googleBusiness:
+        return 0.84;
+    default:
+        return 1.0;
+    }
 }

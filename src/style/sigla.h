@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/retea.h"
+#include <QPixmap>
+
 #include <QImage>
 #include <QRectF>
 #include <QSizeF>
@@ -22,5 +25,12 @@ QImage incarca(const QString &folder, int latura);
 // Where an image of `imagine` size goes to fill a square of side `latura` centred at the origin
 // square's centre, keeping its proportions (the overflow is cut away).
 QRectF umplere(const QSizeF &imagine, double latura);
+
+// A network's shipped logo ("retele/" + the raw value, letter case kept) in its brand colour,
+// `latura` logical pixels square at `scara`; a null pixmap when the resource is missing or does
+// not read. Looked up again on every call.
+QPixmap retea(Retea retea, int latura, double scara = 1.0);
+// How much a logo is scaled about its centre inside its square frame, so the marks look alike.
+double scaraRetea(Retea retea);
 
 } // namespace Sigla

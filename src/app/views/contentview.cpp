@@ -17,6 +17,7 @@
 #include "platform/fisiere.h"
 #include "platform/setari.h"
 #include "server/demo.h"
+#include "style/cadrufundal.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -175,6 +176,7 @@ ContentView::ContentView(DepozitFirme &depozit, ContAplicatie &cont, ServiciiRad
     // The page area: the page in front of the dotted background.
     m_principal = m_servicii.fundal ? m_servicii.fundal() : new AspectProvizoriu::Fundal;
     m_principal->setMinimumSize(1280, 800);
+    CadruFundal::instanta().publica(m_principal);
     m_zonaPaginii = new QStackedLayout(m_principal);
     m_faraFirma = construiesteFaraFirma();
     m_zonaPaginii->addWidget(m_faraFirma);

@@ -4,6 +4,7 @@
 #include "editor/views/postarimacheta.h"
 #include "model/firma.h"
 #include "platform/setari.h"
+#include "views/conexiuni/conexiuniretele.h"
 #include "server/comandademo.h"
 #include "style/fundalpuncte.h"
 #include "style/meniusectiuni.h"
@@ -438,6 +439,9 @@ void PaginaFirma::arataVedereaSectiunii()
     }
     case Sectiune::reviewuri:
         m_vedere = new ComentariiFirma(*m_firma);
+        break;
+    case Sectiune::setari:
+        m_vedere = new ConexiuniRetele(m_firma);
         break;
     default:
         // The other sections stand empty until their views are built.
