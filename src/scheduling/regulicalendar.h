@@ -50,6 +50,8 @@ struct PostareInZi
 
 // The posts of `zi`, campaign by campaign and in file order.
 QList<PostareInZi> postariInZi(const QList<Campanie> &campanii, const QDate &zi);
+// A list that dies at the end of the call would leave every result pointing nowhere.
+QList<PostareInZi> postariInZi(QList<Campanie> &&campanii, const QDate &zi) = delete;
 // The posts of `zi` in the order of the day and week lists: by hour text, stable.
 void sorteazaDupaOra(QList<PostareInZi> &postari);
 // Running today, the one ending soonest first; and starting later, the one starting soonest first.

@@ -103,7 +103,8 @@ private slots:
         const Campanie b = campanie(u"/c/B"_qs, zi, zi,
                                     {postare(u"b1"_qs, zi, u"08:00"_qs), postare(u"b2"_qs, zi, u"10:00"_qs),
                                      postare(u"a1"_qs, zi, u"23:00"_qs)});
-        QList<ReguliCalendar::PostareInZi> lista = ReguliCalendar::postariInZi({a, b}, zi);
+        const QList<Campanie> campanii{a, b};
+        QList<ReguliCalendar::PostareInZi> lista = ReguliCalendar::postariInZi(campanii, zi);
         QStringList adunate;
         for (const auto &p : lista)
             adunate << p.id();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/planificatorgrila.h"
+#include "editor/views/sectiunestory.h"
 #include "model/retea.h"
 
 #include <QList>
@@ -15,7 +16,6 @@ class GrilaPrevizualizari;
 class QLabel;
 class QVBoxLayout;
 class SchitaPostare;
-class SectiuneStory;
 
 // The editor's right-hand column: one preview card per chosen network in the planned grid, and,
 // for a photo post carrying a story film, the story film section under it. Without networks it
