@@ -149,7 +149,7 @@ void NotificariPublicare::laLivrare(const NotificareLivrata &notificare)
 QCoro::Task<> NotificariPublicare::laClic(NotificareLivrata notificare)
 {
     const IstoricNotificari::Livrata livrata = IstoricNotificari::Livrata::dinNotificare(notificare);
-    if (notificare.identificator.startsWith(prefixTikTok)) {
+    if (notificare.identificator.startsWith(IstoricNotificari::prefixTikTokConfirmare)) {
         // The TikTok window is the answer to this reminder; no section is opened.
         m_istoric.preiaLivrata(livrata);
         if (m_deschideTikTok)

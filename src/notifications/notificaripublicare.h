@@ -46,8 +46,6 @@ public:
     // A notification the centre has just handed to the desktop.
     void laLivrare(const NotificareLivrata &notificare);
 
-    static inline const QString prefixTikTok = QStringLiteral("tiktok-confirmare|");
-
     // ---- job results ----
 
     // What the user reads of one job's outcome, and the notification's identifier.

@@ -103,7 +103,7 @@ QCoro::Task<> TikTokLaOra::programeazaConfirmarile(QUuid firma, QString numeFirm
                 active.insert(p.id);
         }
         const QString textFirma = textFirmaTikTok(firma);
-        const QString prefix = NotificariPublicare::prefixTikTok + textFirma + QLatin1Char('|');
+        const QString prefix = IstoricNotificari::prefixTikTokConfirmare + textFirma + QLatin1Char('|');
 
         QMap<QString, CerereNotificare> dorite;
         if (reinnoireTikTok(firma)) {

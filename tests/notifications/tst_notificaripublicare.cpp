@@ -105,7 +105,7 @@ private slots:
             m_istoric->noteaza(e, true);
         } else {
             CerereNotificare c{identificator, e.titlu, e.corp, false, {}, std::nullopt};
-            if (identificator.startsWith(NotificariPublicare::prefixTikTok))
+            if (identificator.startsWith(IstoricNotificari::prefixTikTokConfirmare))
                 c.info = {{QStringLiteral("tiktok"), QStringLiteral("job-3")},
                           {QStringLiteral("folder"), QStringLiteral("/date/Brutăria 🇷🇴/Campanii/Crăciun 🎄")}};
             m_centru->adauga(c);
