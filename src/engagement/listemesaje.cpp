@@ -86,3 +86,10 @@ QString ListeMesaje::timpRelativ(const QDateTime &moment, const QDateTime &acum)
 {
     return TimpRelativ::text(moment, acum, true);
 }
+
+bool ListeMesaje::poateRaspunde(const ConversatiePrivata &conversatie, const QDateTime &acum)
+{
+    if (!conversatie.ultimulPrimit || !conversatie.idInterlocutor)
+        return false;
+    return conversatie.ultimulPrimit->secsTo(acum) < 24 * 3600;
+}

@@ -29,6 +29,8 @@ QList<Chip> chipuri(const InstantaneuMesaje &instantaneu);
 QList<std::pair<QString, QString>> eroriOrdonate(const InstantaneuMesaje &instantaneu);
 // The moment to store when the user marks the conversation resolved.
 QDateTime momentRezolvare(const ConversatiePrivata &conversatie, const QDateTime &acum);
+// The networks' reply window: someone to answer, who wrote less than 24 hours before `acum`.
+bool poateRaspunde(const ConversatiePrivata &conversatie, const QDateTime &acum);
 // The page's relative time: like the comments page's, but a moment of another year shows its year.
 QString timpRelativ(const QDateTime &moment, const QDateTime &acum);
 

@@ -5,6 +5,7 @@
 
 Q_DECLARE_METATYPE(InstantaneuMesaje)
 Q_DECLARE_METATYPE(ListeMesaje::Rezolvate)
+Q_DECLARE_METATYPE(std::optional<qint64>)
 
 namespace {
 
@@ -132,6 +133,29 @@ private slots:
         for (const ListeMesaje::Chip &c : ListeMesaje::chipuri(instantaneuLista(conversatii)))
             gasite << c.second;
         QCOMPARE(gasite, etichete);
+    }
+
+    void fereastraDeRaspuns_data()
+    {
+        QTest::addColumn<std::optional<qint64>>("secundeDeLaPrimit");
+        QTest::addColumn<bool>("cuInterlocutor");
+        QTest::addColumn<bool>("poate");
+        QTest::newRow("86.399 s") << std::optional<qint64>(86399) << true << true;
+        QTest::newRow("86.400 s") << std::optional<qint64>(86400) << true << false;
+        QTest::newRow("fără interlocutor") << std::optional<qint64>(60) << false << false;
+        QTest::newRow("nimic primit") << std::optional<qint64>() << true << false;
+    }
+    void fereastraDeRaspuns()
+    {
+        QFETCH(std::optional<qint64>, secundeDeLaPrimit);
+        QFETCH(bool, cuInterlocutor);
+        QFETCH(bool, poate);
+        ConversatiePrivata c = conversatieLista(QStringLiteral("instagram"), QStringLiteral("w"), {1}, false);
+        if (secundeDeLaPrimit)
+            c.ultimulPrimit = acumListeMesaje.addSecs(-*secundeDeLaPrimit);
+        if (cuInterlocutor)
+            c.idInterlocutor = QStringLiteral("1784💐");
+        QCOMPARE(ListeMesaje::poateRaspunde(c, acumListeMesaje), poate);
     }
 
     void momentRezolvare()
