@@ -200,6 +200,7 @@ CadruImplicare::CadruImplicare(const QString &titlu, QWidget *parinte)
     coloana->setSpacing(26);
 
     auto *antet = new QHBoxLayout;
+    m_antet = antet;
     antet->setSpacing(18);
     m_titlu = new QLabel(titlu, this);
     m_titlu->setTextFormat(Qt::PlainText);

@@ -103,6 +103,8 @@ public:
     explicit CadruImplicare(const QString &titlu, QWidget *parinte = nullptr);
 
     QLabel *titlu() const { return m_titlu; }
+    // The header row, for a page that puts its own controls after the status.
+    QHBoxLayout *antet() const { return m_antet; }
     // Where the page puts its filter bar (8 points after the title).
     QHBoxLayout *locFiltru() const { return m_locFiltru; }
     QPushButton *butonActualizeaza() const { return m_actualizeaza; }
@@ -118,6 +120,7 @@ public:
 
 private:
     QLabel *m_titlu;
+    QHBoxLayout *m_antet;
     QHBoxLayout *m_locFiltru;
     RoataProgres *m_roata;
     QLabel *m_stare;

@@ -12,6 +12,7 @@
 #include "style/tema.h"
 #include "views/calendar/calendarcampanii.h"
 #include "views/comentarii/comentariifirma.h"
+#include "views/engagement/notificarifirma.h"
 #include "views/firma/demopagina.h"
 #include "views/firma/diagnosticfirma.h"
 #include "views/firma/memorieciorna.h"
@@ -443,6 +444,15 @@ void PaginaFirma::arataVedereaSectiunii()
     case Sectiune::setari:
         m_vedere = new ConexiuniRetele(m_firma);
         break;
+    case Sectiune::notificari: {
+        // A row's action switches this page, and its menu, to the entry's section.
+        Legatura<Sectiune> sectiune{m_sectiune.citeste, [this](const Sectiune &s) {
+                                        m_sectiune.scrie(s);
+                                        reimprospateazaSectiunea();
+                                    }};
+        m_vedere = new NotificariFirma(m_firma->idSeif(), std::move(sectiune), IstoricNotificari::comun());
+        break;
+    }
     default:
         // The other sections stand empty until their views are built.
         m_vedere = new QWidget;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engagement/mesaje.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <utility>
+
+// What the messages page shows, worked out from its state alone: nothing is kept between calls.
+namespace ListeMesaje {
+
+// Conversation key -> the moment against which newer messages reopen it.
+using Rezolvate = QMap<QString, QDateTime>;
+// (filter key, label).
+using Chip = std::pair<QString, QString>;
+
+// The conversations of the chosen network ("toate": every one), newest last message first; one
+// without messages comes last.
+QList<ConversatiePrivata> filtrate(const InstantaneuMesaje &instantaneu, const QString &filtru);
+// Marked resolved, and nothing from the other party arrived after the mark.
+bool esteRezolvata(const ConversatiePrivata &conversatie, const Rezolvate &rezolvate);
+// The filtered conversations whose last message is the other party's and that are not resolved.
+QList<ConversatiePrivata> deRaspuns(const InstantaneuMesaje &instantaneu, const QString &filtru,
+                                    const Rezolvate &rezolvate);
+// "Toate", then "Messenger" and "Instagram" for the networks present.
+QList<Chip> chipuri(const InstantaneuMesaje &instantaneu);
+QList<std::pair<QString, QString>> eroriOrdonate(const InstantaneuMesaje &instantaneu);
+// The moment to store when the user marks the conversation resolved.
+QDateTime momentRezolvare(const ConversatiePrivata &conversatie, const QDateTime &acum);
+// The networks' reply window: someone to answer, who wrote less than 24 hours before `acum`.
+bool poateRaspunde(const ConversatiePrivata &conversatie, const QDateTime &acum);
+// The page's relative time: like the comments page's, but a moment of another year shows its year.
+QString timpRelativ(const QDateTime &moment, const QDateTime &acum);
+
+} // namespace ListeMesaje
