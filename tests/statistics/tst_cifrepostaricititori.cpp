@@ -504,6 +504,40 @@ private slots:
         QCOMPARE(brut.date.value("linkedin.postare 2").toObject().value("elements").toArray().size(), 1);
         QVERIFY(!QJsonDocument(brut.date).toJson().contains("tok-li"));
     }
+
+    // The pass reaches every new reader through its row, and the dump keeps each one's replies.
+    void treceCuInregistrare()
+    {
+        const QDateTime data = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        m_server->raspundeJson("/v1.0/t1/insights", 200, insightsCititori({{"views", 3}}));
+        m_server->raspundeJson("/youtube/v3/videos", 200, QJsonObject{{"items", QJsonArray{}}});
+        m_server->raspundeJson("/rest/organizationalEntityShareStatistics", 200, QJsonObject{{"elements", QJsonArray{}}});
+        m_server->raspundeJson("/v26.0/1784/stories", 200, QJsonObject{{"data", QJsonArray{}}});
+        m_server->raspundeJson("/v26.0/me/media", 200, QJsonObject{{"data", QJsonArray{}}});
+        const QList<PostarePublicata> intrari{
+            intrareCititori("threadsVideo", "mac:1", data, QStringLiteral("t1")),
+            intrareCititori("youtube", "mac:2", data, QStringLiteral("v1")),
+            intrareCititori("linkedinVideo", "mac:3", data, QStringLiteral("urn:li:ugcPost:1")),
+            intrareCititori("instagramStory", "mac:4", data),
+            intrareCititori("instagramReel", "mac:5", data),
+            intrareCititori("facebookStory/101", "mac:6", data.addDays(-1)),
+        };
+        const QList<CifrePostare> cifre = asteapta(Statistici::citesteCifrePostari(intrari, m_firma, true));
+        QMap<QString, QString> dupaCheie;
+        for (const CifrePostare &c : cifre)
+            dupaCheie.insert(c.cheie, descriereCititori(c));
+        QCOMPARE(dupaCheie, (QMap<QString, QString>{{"mac:1|threadsVideo", "id - Vizualizări=3,Distribuiri=0"},
+                                                    {"mac:2|youtube", "Filmul nu s-a găsit pe canal."},
+                                                    {"mac:3|linkedinVideo", "id - "},
+                                                    {"mac:4|instagramStory", negasitStory},
+                                                    {"mac:5|instagramReel", negasitInstagram},
+                                                    {"mac:6|facebookStory/101", expiratStory}}));
+
+        Statistici::Brut &brut = Statistici::Brut::comun();
+        QMutexLocker blocare(&brut.lacat);
+        QCOMPARE(brut.date.keys(), (QStringList{"POSTARI", "instagram.lista", "instagram.storyuri", "linkedin.postare", "threads.postare",
+                                                "youtube.filme"}));
+    }
 };
 
 CORVALINA_TEST_MAIN(TestCifrePostariCititori)
