@@ -40,17 +40,15 @@ QCoro::Task<> ruleazaFelCifrePostari(QString fel, QList<PostarePublicata> intrar
 
 QList<Statistici::RandCititorPostari> &Statistici::cititoriPostari()
 {
-    // The rows without a reader yet stay here, so that their kinds are never given a fixed note
-    // that would be merged as if it were the network's answer.
     static QList<RandCititorPostari> tabel{
         {{QStringLiteral("facebook")}, &cifreFacebook},
         {{QStringLiteral("facebookVideo")}, &cifreFilmeFacebook},
-        {{QStringLiteral("instagram"), QStringLiteral("instagramReel")}, {}},
-        {{QStringLiteral("threads"), QStringLiteral("threadsVideo")}, {}},
-        {{QStringLiteral("youtube")}, {}},
-        {{QStringLiteral("instagramStory")}, {}},
-        {{QStringLiteral("facebookStory")}, {}},
-        {{QStringLiteral("linkedin"), QStringLiteral("linkedinVideo")}, {}},
+        {{QStringLiteral("instagram"), QStringLiteral("instagramReel")}, &cifreInstagram},
+        {{QStringLiteral("threads"), QStringLiteral("threadsVideo")}, &cifreThreads},
+        {{QStringLiteral("youtube")}, &cifreYouTube},
+        {{QStringLiteral("instagramStory")}, &cifreInstagramStory},
+        {{QStringLiteral("facebookStory")}, &cifreFacebookStory},
+        {{QStringLiteral("linkedin"), QStringLiteral("linkedinVideo")}, &cifreLinkedIn},
     };
     return tabel;
 }

@@ -4,6 +4,7 @@
 #include "statistics/cifrepostare.h"
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -57,5 +58,26 @@ QCoro::Task<> diagnosticPostari(QUuid idSeif, std::optional<QString> folder, std
 QCoro::Task<QList<CifrePostare>> cifreFacebook(QList<PostarePublicata> intrari, QUuid idSeif);
 // Facebook page films, by their id only.
 QCoro::Task<QList<CifrePostare>> cifreFilmeFacebook(QList<PostarePublicata> intrari, QUuid idSeif);
+
+// Instagram posts or reels (one kind per call), by their id or found in the account's latest 100
+// media by link or by publishing time.
+QCoro::Task<QList<CifrePostare>> cifreInstagram(QList<PostarePublicata> intrari, QUuid idSeif);
+// Whether one item of the media list is the entry's post: by link when the entry has one (slashes
+// at either end ignored), else within 20 minutes of its moment and of the right product type.
+bool potrivesteMediaInstagram(const QJsonObject &element, const PostarePublicata &intrare, bool reel);
+
+// Threads posts, by their id or found by the last piece of their link in the account's threads.
+QCoro::Task<QList<CifrePostare>> cifreThreads(QList<PostarePublicata> intrari, QUuid idSeif);
+
+// YouTube films by their ids, asked for in batches of 50; any failure makes every record an error.
+QCoro::Task<QList<CifrePostare>> cifreYouTube(QList<PostarePublicata> intrari, QUuid idSeif);
+
+// Stories, read only while live (under a day old) and matched to the live stories within half an
+// hour. Expired entries come first, each with its note and no request.
+QCoro::Task<QList<CifrePostare>> cifreInstagramStory(QList<PostarePublicata> intrari, QUuid idSeif);
+QCoro::Task<QList<CifrePostare>> cifreFacebookStory(QList<PostarePublicata> intrari, QUuid idSeif);
+
+// LinkedIn company-page posts by their URN, through the chosen page's share statistics.
+QCoro::Task<QList<CifrePostare>> cifreLinkedIn(QList<PostarePublicata> intrari, QUuid idSeif);
 
 } // namespace Statistici

@@ -127,6 +127,7 @@ private slots:
         Semnal instagramGata;
         Statistici::cititoriPostari()[0].cititor = cititorFals(&facebook, &facebookGata);
         Statistici::cititoriPostari()[2].cititor = cititorFals(&instagram, &instagramGata);
+        Statistici::cititoriPostari()[4].cititor = {};
         // Instagram, started after Facebook, finishes first; Facebook only once Instagram is done.
         QTimer::singleShot(0, &instagramGata, &Semnal::gata);
         connect(&instagramGata, &Semnal::gata, this, [&facebookGata] { QTimer::singleShot(0, &facebookGata, &Semnal::gata); });
@@ -138,7 +139,7 @@ private slots:
             intrareCifre("/facebook", "link:https://www.facebook.com/boabe/posts/pfbid02x"),
             intrareCifre("googleBusiness", "mac:4"),
             intrareCifre("pinterest", "mac:5"),
-            intrareCifre("youtube", "mac:6"), // its reader does not exist yet
+            intrareCifre("youtube", "mac:6"), // a row without a reader gives no record
             intrareCifre("", "mac:7"),
             intrareCifre("instagram", "mac:8"),
             intrareCifre("facebook/101", "mac:1"),

@@ -1,0 +1,131 @@
+#include "statistics/cifrepostari.h"
+
+#include "platform/eroare.h"
+#include "server/conturi.h"
+#include "server/conturiafisare.h"
+#include "scheduling/potrivirepostari.h"
+#include "statistics/statistici.h"
+
+#include <QJsonArray>
+#include <QUrl>
+
+namespace {
+
+const QString &negasitCifreInstagram()
+{
+    static const QString text = QStringLiteral("Postarea nu s-a găsit în contul de Instagram.");
+    return text;
+}
+
+QString bazaCifreInstagram()
+{
+    QString baza = Conturi::adresa(Conturi::Interfata::instagram).toString(QUrl::FullyEncoded);
+    while (baza.endsWith(QLatin1Char('/')))
+        baza.chop(1);
+    return baza + QStringLiteral("/v26.0/");
+}
+
+QString faraBareCifreInstagram(QString text)
+{
+    while (text.startsWith(QLatin1Char('/')))
+        text.remove(0, 1);
+    while (text.endsWith(QLatin1Char('/')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+bool Statistici::potrivesteMediaInstagram(const QJsonObject &element, const PostarePublicata &intrare, bool reel)
+{
+    if (intrare.link) {
+        const QJsonValue permalink = element.value(u"permalink");
+        return permalink.isString() && faraBareCifreInstagram(permalink.toString()) == faraBareCifreInstagram(*intrare.link);
+    }
+    const std::optional<QDateTime> moment = PotrivirePostari::dataRetea(element.value(u"timestamp"));
+    if (!moment || qAbs(intrare.data.msecsTo(*moment)) >= 1200 * 1000)
+        return false;
+    const QJsonValue tip = element.value(u"media_product_type");
+    if (reel)
+        return tip.toString() == u"REELS";
+    return !tip.isString() || (tip.toString() != u"REELS" && tip.toString() != u"STORY");
+}
+
+QCoro::Task<QList<CifrePostare>> Statistici::cifreInstagram(QList<PostarePublicata> intrari, QUuid idSeif)
+{
+    QList<CifrePostare> rezultat;
+    QString cheie;
+    try {
+        cheie = Conturi::cheieDePublicare(idSeif, Retea::instagram);
+    } catch (const std::exception &) {
+        for (const PostarePublicata &p : intrari) {
+            CifrePostare c;
+            c.cheie = cheieCifrePostare(p);
+            c.adus = QDateTime::currentDateTimeUtc();
+            c.eroare = QStringLiteral("Instagram nu e conectat.");
+            rezultat.append(c);
+        }
+        co_return rezultat;
+    }
+
+    const QString baza = bazaCifreInstagram();
+    QJsonArray media;
+    const bool faraId = std::any_of(intrari.cbegin(), intrari.cend(), [](const PostarePublicata &p) { return !p.id; });
+    if (faraId) {
+        try {
+            const QJsonObject lista = co_await aduceJSON(
+                baza + QStringLiteral("me/media?fields=id,permalink,timestamp,media_product_type&limit=100"), cheie,
+                QStringLiteral("instagram.lista"));
+            media = lista.value(u"data").toArray();
+        } catch (const std::exception &) {
+            // Without the list the posts lacking an id are simply not found.
+        }
+    }
+
+    for (const PostarePublicata &p : intrari) {
+        CifrePostare c;
+        c.cheie = cheieCifrePostare(p);
+        c.adus = QDateTime::currentDateTimeUtc();
+
+        std::optional<QString> id = p.id;
+        if (!id) {
+            const bool reel = p.tinta == u"instagramReel";
+            for (const QJsonValue &v : media) {
+                const QJsonObject element = v.toObject();
+                if (!potrivesteMediaInstagram(element, p, reel))
+                    continue;
+                if (element.value(u"id").isString()) {
+                    id = element.value(u"id").toString();
+                    c.idGasit = id;
+                }
+                break;
+            }
+        }
+        if (!id) {
+            c.nota = negasitCifreInstagram();
+            rezultat.append(c);
+            continue;
+        }
+
+        try {
+            // The id may come from the network's list: it stays one path segment.
+            const QJsonObject raspuns = co_await aduceJSON(
+                baza + QString::fromLatin1(QUrl::toPercentEncoding(*id)) +
+                    QStringLiteral("/insights?metric=views,reach,likes,comments,shares,saved"),
+                cheie, QStringLiteral("instagram.postare"));
+            const QMap<QString, qint64> valori = totaluri(raspuns);
+            static const std::pair<const char *, const char *> tabel[] = {
+                {"views", "Vizualizări"}, {"reach", "Oameni ajunși"}, {"likes", "Aprecieri"},
+                {"comments", "Comentarii"}, {"shares", "Distribuiri"}, {"saved", "Salvări"}};
+            for (const auto &[metrica, eticheta] : tabel) {
+                const auto it = valori.constFind(QString::fromLatin1(metrica));
+                if (it != valori.constEnd())
+                    c.cifre.append(CifraStatistica{QString::fromUtf8(eticheta), it.value()});
+            }
+        } catch (const std::exception &e) {
+            c.eroare = textEroare(e);
+        }
+        rezultat.append(c);
+    }
+    co_return rezultat;
+}

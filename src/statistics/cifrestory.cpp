@@ -1,0 +1,214 @@
+#include "statistics/cifrepostari.h"
+
+#include "platform/eroare.h"
+#include "scheduling/potrivirepostari.h"
+#include "server/conturi.h"
+#include "server/conturiafisare.h"
+#include "server/paginisiprofiluri.h"
+#include "statistics/statistici.h"
+
+#include <QJsonArray>
+#include <QUrl>
+
+namespace {
+
+constexpr qint64 viataStoryMs = 86400 * 1000;
+constexpr qint64 fereastraStoryMs = 1800 * 1000;
+
+const QString &negasitCifreStory()
+{
+    static const QString text = QStringLiteral("Story-ul nu s-a găsit printre story-urile live.");
+    return text;
+}
+
+QString bazaCifreStory(Conturi::Interfata interfata)
+{
+    QString baza = Conturi::adresa(interfata).toString(QUrl::FullyEncoded);
+    while (baza.endsWith(QLatin1Char('/')))
+        baza.chop(1);
+    return baza + QStringLiteral("/v26.0/");
+}
+
+QString segmentCifreStory(const QString &id)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(id));
+}
+
+CifrePostare inceputCifreStory(const PostarePublicata &p)
+{
+    CifrePostare c;
+    c.cheie = Statistici::cheieCifrePostare(p);
+    c.adus = QDateTime::currentDateTimeUtc();
+    return c;
+}
+
+// Splits the entries by the age rule: the expired ones become their records at once, the rest are
+// returned to be read.
+QList<PostarePublicata> desparteCifreStory(const QList<PostarePublicata> &intrari, QList<CifrePostare> &rezultat)
+{
+    const QDateTime acum = QDateTime::currentDateTimeUtc();
+    QList<PostarePublicata> vii;
+    for (const PostarePublicata &p : intrari) {
+        if (p.data.msecsTo(acum) < viataStoryMs) {
+            vii.append(p);
+            continue;
+        }
+        CifrePostare c = inceputCifreStory(p);
+        c.nota = CifrePostare::notaFixa(QStringLiteral("instagramStory"));
+        rezultat.append(c);
+    }
+    return vii;
+}
+
+void umpleCifreStory(CifrePostare &c, const QJsonObject &raspuns, const std::pair<const char *, const char *> *tabel, size_t n)
+{
+    const QMap<QString, qint64> valori = Statistici::totaluri(raspuns);
+    for (size_t i = 0; i < n; ++i) {
+        const auto it = valori.constFind(QString::fromLatin1(tabel[i].first));
+        if (it != valori.constEnd())
+            c.cifre.append(CifraStatistica{QString::fromUtf8(tabel[i].second), it.value()});
+    }
+}
+
+} // namespace
+
+QCoro::Task<QList<CifrePostare>> Statistici::cifreInstagramStory(QList<PostarePublicata> intrari, QUuid idSeif)
+{
+    QList<CifrePostare> rezultat;
+    const QList<PostarePublicata> vii = desparteCifreStory(intrari, rezultat);
+    if (vii.isEmpty())
+        co_return rezultat;
+
+    QString cheie;
+    QString cont;
+    try {
+        cheie = Conturi::cheieDePublicare(idSeif, Retea::instagram);
+        cont = Conturi::idCont(idSeif, Retea::instagram);
+    } catch (const std::exception &) {
+        for (const PostarePublicata &p : vii) {
+            CifrePostare c = inceputCifreStory(p);
+            c.eroare = QStringLiteral("Instagram nu e conectat.");
+            rezultat.append(c);
+        }
+        co_return rezultat;
+    }
+
+    const QString baza = bazaCifreStory(Conturi::Interfata::instagram);
+    QJsonArray lista;
+    try {
+        const QJsonObject raspuns = co_await aduceJSON(baza + segmentCifreStory(cont) + QStringLiteral("/stories?fields=id,timestamp"), cheie,
+                                                       QStringLiteral("instagram.storyuri"));
+        lista = raspuns.value(u"data").toArray();
+    } catch (const std::exception &) {
+        // Without the live list only the stories with their own id can be read.
+    }
+
+    for (const PostarePublicata &p : vii) {
+        CifrePostare c = inceputCifreStory(p);
+        std::optional<QString> id = p.id;
+        if (!id) {
+            for (const QJsonValue &v : lista) {
+                const QJsonObject element = v.toObject();
+                const std::optional<QDateTime> moment = PotrivirePostari::dataRetea(element.value(u"timestamp"));
+                if (element.isEmpty() || !moment || qAbs(p.data.msecsTo(*moment)) >= fereastraStoryMs)
+                    continue;
+                // The first story in the window decides, even without an id.
+                if (element.value(u"id").isString()) {
+                    id = element.value(u"id").toString();
+                    c.idGasit = id;
+                }
+                break;
+            }
+        }
+        if (!id) {
+            c.nota = negasitCifreStory();
+            rezultat.append(c);
+            continue;
+        }
+        try {
+            const QJsonObject raspuns =
+                co_await aduceJSON(baza + segmentCifreStory(*id) + QStringLiteral("/insights?metric=views,reach,replies,shares,total_interactions"),
+                                   cheie, QStringLiteral("instagram.story"));
+            static const std::pair<const char *, const char *> tabel[] = {
+                {"views", "Vizualizări"}, {"reach", "Oameni ajunși"}, {"replies", "Comentarii"}, {"shares", "Distribuiri"}};
+            umpleCifreStory(c, raspuns, tabel, std::size(tabel));
+        } catch (const std::exception &e) {
+            c.eroare = textEroare(e);
+        }
+        rezultat.append(c);
+    }
+    co_return rezultat;
+}
+
+QCoro::Task<QList<CifrePostare>> Statistici::cifreFacebookStory(QList<PostarePublicata> intrari, QUuid idSeif)
+{
+    QList<CifrePostare> rezultat;
+    const QList<PostarePublicata> vii = desparteCifreStory(intrari, rezultat);
+    if (vii.isEmpty())
+        co_return rezultat;
+
+    // Every page counts, ticked or not: the story went to the page its target names.
+    const QList<PaginaPublicare> pagini = Conturi::paginiFacebook(idSeif);
+    const QString baza = bazaCifreStory(Conturi::Interfata::facebook);
+
+    for (const PostarePublicata &p : vii) {
+        CifrePostare c = inceputCifreStory(p);
+        const QStringList bucati = p.tinta.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        std::optional<PaginaPublicare> pagina;
+        if (bucati.size() >= 2) {
+            for (const PaginaPublicare &candidata : pagini) {
+                if (candidata.id == bucati.at(1)) {
+                    pagina = candidata;
+                    break;
+                }
+            }
+        }
+        if (!pagina) {
+            c.eroare = QStringLiteral("Pagina nu mai e în Setări.");
+            rezultat.append(c);
+            continue;
+        }
+
+        QJsonArray lista;
+        try {
+            const QJsonObject raspuns =
+                co_await aduceJSON(baza + segmentCifreStory(pagina->id) + QStringLiteral("/stories?fields=post_id,creation_time,status"),
+                                   pagina->cheie, QStringLiteral("facebook.storyuri"));
+            lista = raspuns.value(u"data").toArray();
+        } catch (const std::exception &) {
+            // A list that cannot be read leaves the story not found.
+        }
+
+        std::optional<QString> id;
+        const double publicat = double(p.data.toMSecsSinceEpoch()) / 1000.0;
+        for (const QJsonValue &v : lista) {
+            const QJsonObject element = v.toObject();
+            const std::optional<qint64> creat = numarDinJSON(element.value(u"creation_time"));
+            if (!creat || qAbs(double(*creat) - publicat) >= fereastraStoryMs / 1000)
+                continue;
+            if (element.value(u"post_id").isString()) {
+                id = element.value(u"post_id").toString();
+                c.idGasit = id;
+            }
+            break;
+        }
+        if (!id) {
+            c.nota = negasitCifreStory();
+            rezultat.append(c);
+            continue;
+        }
+        try {
+            const QJsonObject raspuns = co_await aduceJSON(
+                baza + segmentCifreStory(*id) +
+                    QStringLiteral("/insights?metric=story_media_view,story_total_media_view_unique,story_interaction"),
+                pagina->cheie, QStringLiteral("facebook.story"));
+            static const std::pair<const char *, const char *> tabel[] = {
+                {"story_media_view", "Vizualizări"}, {"story_total_media_view_unique", "Oameni ajunși"}, {"story_interaction", "Interacțiuni"}};
+            umpleCifreStory(c, raspuns, tabel, std::size(tabel));
+        } catch (const std::exception &e) {
+            c.eroare = textEroare(e);
+        }
+        rezultat.append(c);
+    }
+    co_return rezultat;
+}
