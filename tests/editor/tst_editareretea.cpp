@@ -7,6 +7,8 @@
 #include "editor/views/coperta.h"
 #include "editor/views/editareretea.h"
 #include "style/camptext.h"
+#include "style/tema.h"
+#include "capturi.h"
 #include "model/firma.h"
 #include "model/foldere.h"
 #include "platform/setari.h"
@@ -14,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPropertyAnimation>
+#include <QtMath>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -231,6 +235,42 @@ private slots:
         panou.stergeColaborator(QStringLiteral("abc"));
         QCOMPARE(panou.colaboratori(), (QStringList{"ioana.brașov", "cofetaria_dulce"}));
         QVERIFY(intrare->isVisible());
+    }
+
+    void panouPeFundalulPaginii_data()
+    {
+        QTest::addColumn<Retea>("retea");
+        QTest::addColumn<bool>("film");
+        QTest::newRow("instagram foto") << Retea::instagram << false;
+        QTest::newRow("youtube film") << Retea::youtube << true;
+    }
+    void panouPeFundalulPaginii()
+    {
+        QFETCH(Retea, retea);
+        QFETCH(bool, film);
+        SchitaPostare schita;
+        schita.schimbaTitlu(QStringLiteral("Prăjituri de toamnă 🍂"));
+        if (film) {
+            schita.setTip(TipMedia::video);
+            schita.setOrientare(OrientareVideo::orizontal);
+        }
+        schita.schimbaInEditare(retea);
+        QWidget pagina;
+        pagina.setPalette(Tema::paletaIntunecata(pagina.palette()));
+        pagina.resize(1400, 980);
+        auto *panou = new EditareRetea(retea, schita, &pagina);
+        pagina.show();
+        panou->setGeometry(QRect(QPoint(0, 0), panou->sizeHint()).translated(
+            (pagina.width() - panou->sizeHint().width()) / 2, (pagina.height() - panou->sizeHint().height()) / 2));
+        // The entrance fade ends at once here.
+        for (QPropertyAnimation *aparitie : panou->findChildren<QPropertyAnimation *>())
+            aparitie->setCurrentTime(aparitie->duration());
+        QCoreApplication::processEvents();
+        const QSizeF minim = marimeMinimaIncadrare(schita.proportiaRetelei(retea));
+        QVERIFY(panou->zonaIncadrare()->width() >= qFloor(minim.width()));
+        QVERIFY(panou->zonaIncadrare()->height() >= qFloor(minim.height()));
+        QCOMPARE(panou->numeCampuri().contains(QStringLiteral("Copertă")), film);
+        Capturi::fa(&pagina, QStringLiteral("editareretea-%1").arg(rawValue(retea)));
     }
 
     void copertaProprieAleasaFaraDialogCandEsteIncarcataDarNefolosita()

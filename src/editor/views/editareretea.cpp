@@ -549,8 +549,11 @@ void EditareRetea::masoaraDerulare()
                                               m_lista->widget()->sizeHint().height(), m_lista->viewport()->height());
     m_maner->setDerulare(d);
     // The list is never taller than its content.
-    if (d.continut > 0)
+    if (d.continut > 0) {
         m_lista->setMaximumHeight(qCeil(d.continut));
+        // Centred in its column, the list would otherwise shrink to a scroll view's small hint.
+        m_lista->setMinimumHeight(qMin(qCeil(d.continut), 560));
+    }
     if (isAncestorOf(m_lista)) {
         m_maner->move(m_lista->mapTo(this, QPoint(-22, 0)));
         m_maner->raise();
