@@ -9,6 +9,7 @@
 #include "editor/views/ramaincadrare.h"
 #include "editor/views/zonatragere.h"
 #include "scheduling/mediapentruretea.h"
+#include "style/arc.h"
 #include "style/baraalegere.h"
 #include "style/camptext.h"
 #include "style/estomparederulare.h"
@@ -32,11 +33,19 @@
 #include <QVBoxLayout>
 #include <QtMath>
 
+#include <cmath>
+
 namespace {
 
 QColor portocaliuEditareRetea()
 {
     return QColor::fromRgbF(243 / 255.0, 161 / 255.0, 73 / 255.0);
+}
+
+// The panel's spring (response 0.3, damping 1) as an easing curve over its settling time.
+qreal arcEditareRetea(qreal progres)
+{
+    return Arc::pozitie(0.3, 1.0, progres * Arc::durata(0.3, 1.0));
 }
 
 QFont fontEditareRetea(int marime, QFont::Weight greutate)
@@ -161,15 +170,17 @@ EditareRetea::EditareRetea(Retea retea, SchitaPostare &schita, QWidget *parinte)
     rand->addWidget(coloanaIncadrare(), 1);
     rand->addWidget(coloanaCampuri(), 0, Qt::AlignVCenter);
 
-    // Comes in with a fade; the page removes it at once when it closes.
+    // Comes in with a fade on the spring; the page removes it at once when it closes.
     auto *efect = new QGraphicsOpacityEffect(this);
     efect->setOpacity(0);
     setGraphicsEffect(efect);
     auto *aparitie = new QPropertyAnimation(efect, "opacity", this);
-    aparitie->setDuration(300);
+    aparitie->setDuration(int(std::lround(Arc::durata(0.3, 1.0) * 1000)));
     aparitie->setStartValue(0.0);
     aparitie->setEndValue(1.0);
-    aparitie->setEasingCurve(QEasingCurve::OutCubic);
+    QEasingCurve arc;
+    arc.setCustomType(&arcEditareRetea);
+    aparitie->setEasingCurve(arc);
     connect(aparitie, &QPropertyAnimation::finished, this, [this] { setGraphicsEffect(nullptr); });
     aparitie->start();
 }
