@@ -7,8 +7,25 @@
 #include <QImageReader>
 #include <QMimeDatabase>
 
+namespace {
+
+DialogFisier &dialogFisierInlocuit()
+{
+    static DialogFisier dialog;
+    return dialog;
+}
+
+} // namespace
+
+void folosesteDialogFisier(DialogFisier dialog)
+{
+    dialogFisierInlocuit() = std::move(dialog);
+}
+
 std::optional<QString> alegeFisier(const QStringList &tipuri, QWidget *parinte)
 {
+    if (const DialogFisier &inlocuit = dialogFisierInlocuit())
+        return inlocuit(tipuri);
     QStringList filtre;
     for (const QString &tip : tipuri) {
         if (tip == QLatin1String("image/*")) {

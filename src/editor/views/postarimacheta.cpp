@@ -1,4 +1,5 @@
 #include "editor/views/postarimacheta.h"
+#include "editor/views/panoucoperta.h"
 
 #include "editor/schitapostare.h"
 #include "editor/views/baraactiuni.h"
@@ -446,11 +447,8 @@ void PostariMacheta::construiesteColoanaMaterial()
         l->addWidget(sectiuneCuEticheta(QStringLiteral("Hashtaguri și cuvinte cheie"), cuvinte));
     } else {
         l->addWidget(caseta);
-        // The cover section comes here.
-        auto *coperta = new QWidget;
+        QWidget *coperta = sectiuneCuEticheta(QStringLiteral("Copertă"), new PanouCoperta(s, m_firma));
         coperta->setObjectName(QStringLiteral("sectiuneCoperta"));
-        new QVBoxLayout(coperta);
-        coperta->layout()->setContentsMargins(0, 0, 0, 0);
         l->addWidget(coperta);
         l->addWidget(sectiuneCuEticheta(QStringLiteral("Titlu"), titlu));
         l->addWidget(sectiuneCuEticheta(QStringLiteral("Text"), text));

@@ -1,5 +1,7 @@
 #include "views/firma/paginafirma.h"
 
+#include "editor/views/editareretea.h"
+
 #include "editor/schitapostare.h"
 #include "editor/views/postarimacheta.h"
 #include "model/firma.h"
@@ -77,28 +79,9 @@ private:
 };
 
 // Until the network's own editing panel stands: its name and a way back.
-QWidget *panouEditareSimplu(Retea retea, SchitaPostare &schita)
+QWidget *panouEditareRetea(Retea retea, SchitaPostare &schita)
 {
-    auto *panou = new QFrame;
-    panou->setObjectName(QStringLiteral("panouEditare"));
-    panou->setFrameShape(QFrame::StyledPanel);
-    panou->setAutoFillBackground(true);
-    auto *l = new QVBoxLayout(panou);
-    l->setContentsMargins(28, 24, 28, 24);
-    auto *titlu = new QLabel(nume(retea));
-    titlu->setTextFormat(Qt::PlainText);
-    titlu->setFont(fontAfacad(24, QFont::DemiBold));
-    l->addWidget(titlu);
-    auto *inchide = new QPushButton(QStringLiteral("Închide"));
-    inchide->setShortcut(Qt::Key_Escape);
-    inchide->setDefault(true);
-    QObject::connect(inchide, &QPushButton::clicked, panou, [p = QPointer<SchitaPostare>(&schita)] {
-        if (p)
-            p->schimbaInEditare(std::nullopt);
-    });
-    l->addWidget(inchide, 0, Qt::AlignRight);
-    panou->setMinimumSize(420, 160);
-    return panou;
+    return new EditareRetea(retea, schita);
 }
 
 QString numeSectiunePagina(Sectiune s)
@@ -276,7 +259,7 @@ QString PaginaFirma::etichetaNume(const QString &nume)
 
 std::function<QWidget *(Retea, SchitaPostare &)> &PaginaFirma::fabricaEditare()
 {
-    static std::function<QWidget *(Retea, SchitaPostare &)> fabrica = &panouEditareSimplu;
+    static std::function<QWidget *(Retea, SchitaPostare &)> fabrica = &panouEditareRetea;
     return fabrica;
 }
 
