@@ -121,5 +121,8 @@ QList<std::pair<QString, QString>> SincronizareCalendar::deBifat(const ReguliCal
 
 QCoro::Task<QList<PostarePublicata>> SincronizareCalendar::citesteJurnal(QString folderFirma)
 {
-    co_return co_await QtConcurrent::run([folderFirma] { return JurnalPublicari::citeste(folderFirma); });
+    QFuture<QList<PostarePublicata>> viitor =
+        QtConcurrent::run([folderFirma] { return JurnalPublicari::citeste(folderFirma); });
+    QList<PostarePublicata> intrari = co_await viitor;
+    co_return intrari;
 }
