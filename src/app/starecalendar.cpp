@@ -1,11 +1,14 @@
 #include "app/starecalendar.h"
 
 #include "model/campanii.h"
+#include "platform/eroare.h"
 #include "platform/setari.h"
 #include "scheduling/programare.h"
+#include "scheduling/sincronizarecalendar.h"
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QPointer>
 
 StareCalendar::StareCalendar(QString numeFirma, Carlige carlige, StareCampanii *stare, Navigare *navigare,
@@ -29,6 +32,14 @@ StareCalendar::StareCalendar(QString numeFirma, Carlige carlige, StareCampanii *
     connect(m_stare, &StareCampanii::eroriChanged, this, &StareCalendar::schimbat);
     if (m_navigare)
         connect(m_navigare, &Navigare::generatieChanged, this, &StareCalendar::laGeneratieNoua);
+    // Both loops run on the monotonic clock, so a change of the wall clock neither rushes nor
+    // stalls them.
+    m_reincarcare.setTimerType(Qt::PreciseTimer);
+    m_reincarcare.setInterval(std::chrono::milliseconds(3000));
+    connect(&m_reincarcare, &QTimer::timeout, this, [this] { reincarca(); });
+    m_sincronizare.setTimerType(Qt::PreciseTimer);
+    m_sincronizare.setSingleShot(true);
+    connect(&m_sincronizare, &QTimer::timeout, this, [this] { sincronizarePeriodica(m_generatieBucle); });
 }
 
 // Every field is stored only when it differs; fields of the history's part also report the new
@@ -341,4 +352,110 @@ void StareCalendar::aplicaVedere(const Navigare::VedereCalendar &v)
     if (!m_aleasa)
         setPostareAleasa(std::nullopt);
     m_aplica = false;
+}
+
+void StareCalendar::setEroareProgramare(const std::optional<QString> &eroare)
+{
+    if (m_eroareProgramare == eroare)
+        return;
+    m_eroareProgramare = eroare;
+    emit schimbat();
+}
+
+void StareCalendar::setServer(const QUuid &idSeif, std::function<std::optional<QString>()> folderFirma)
+{
+    const bool alta = idSeif != m_idSeif;
+    m_idSeif = idSeif;
+    m_folderFirma = std::move(folderFirma);
+    if (alta && m_bucleaPornite)
+        pornesteBuclele();
+}
+
+void StareCalendar::setIntervale(std::chrono::milliseconds reincarcare, std::chrono::milliseconds sincronizare)
+{
+    m_reincarcare.setInterval(reincarcare);
+    m_intervalSincronizare = sincronizare;
+}
+
+void StareCalendar::pornesteBuclele()
+{
+    opresteBuclele();
+    m_bucleaPornite = true;
+    m_reincarcare.start();
+    reincarca();
+    sincronizarePeriodica(m_generatieBucle);
+}
+
+void StareCalendar::opresteBuclele()
+{
+    ++m_generatieBucle;
+    m_bucleaPornite = false;
+    m_reincarcare.stop();
+    m_sincronizare.stop();
+}
+
+QCoro::Task<> StareCalendar::sincronizarePeriodica(quint64 generatie)
+{
+    if (generatie != m_generatieBucle || !m_bucleaPornite)
+        co_return;
+    QPointer<StareCalendar> viu(this);
+    co_await sincronizeaza();
+    // The next pass comes a full period after this one ended, so passes never overlap.
+    if (viu && generatie == viu->m_generatieBucle && viu->m_bucleaPornite)
+        viu->m_sincronizare.start(viu->m_intervalSincronizare);
+}
+
+QCoro::Task<> StareCalendar::sincronizeaza()
+{
+    // The screen may go while the server answers: after each wait, only the guard reaches it.
+    QPointer<StareCalendar> viu(this);
+    const QUuid idSeif = m_idSeif;
+    QList<ProgramareServer> joburi;
+    try {
+        joburi = co_await Programare::citesteProgramari(idSeif);
+    } catch (...) {
+        co_return;
+    }
+    if (!viu)
+        co_return;
+    ReguliCalendar::Programari harta =
+        SincronizareCalendar::hartaJoburilor(joburi, PostariAmanate::citeste(), idSeif);
+    if (const auto folder = m_folderFirma ? m_folderFirma() : std::nullopt) {
+        const QList<PostarePublicata> jurnal = co_await SincronizareCalendar::citesteJurnal(*folder);
+        if (!viu)
+            co_return;
+        SincronizareCalendar::potrivesteJurnalul(harta, jurnal, viu->m_stare->campanii());
+    }
+    viu->setProgramari(harta);
+    const auto deBifat = SincronizareCalendar::deBifat(viu->m_programari, viu->m_stare->campanii());
+    for (const auto &[idPostare, folder] : deBifat) {
+        try {
+            Campanii::scrieStare(idPostare, true, folder);
+        } catch (...) {
+            // Tried again at the next pass.
+        }
+    }
+    if (!deBifat.isEmpty())
+        co_await viu->m_stare->incarca(viu->m_numeFirma);
+}
+
+QCoro::Task<> StareCalendar::anuleazaPeServer(QString idProgramare)
+{
+    QPointer<StareCalendar> viu(this);
+    const QUuid idSeif = m_idSeif;
+    std::optional<QString> eroare;
+    try {
+        QStringList cale{QStringLiteral("programari"), idProgramare};
+        std::optional<QJsonObject> faraCorp;
+        co_await Programare::cerere(cale, QByteArray("DELETE"), faraCorp, idSeif);
+    } catch (const Eroare &e) {
+        eroare = e.errorDescription();
+    } catch (const std::exception &e) {
+        eroare = QString::fromUtf8(e.what());
+    }
+    if (!viu)
+        co_return;
+    if (eroare)
+        viu->setEroareProgramare(eroare);
+    co_await viu->sincronizeaza();
 }

@@ -8,7 +8,10 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
+#include <QUuid>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -76,6 +79,16 @@ public:
     void setDeConfirmat(const std::optional<Campanie> &campanie);
     void setPostareDeConfirmat(const std::optional<Pereche> &pereche);
     void setStoryDeConfirmat(const std::optional<Pereche> &pereche);
+    void setEroareProgramare(const std::optional<QString> &eroare);
+
+    // The business the server passes are for: its vault id and where its working folder is.
+    void setServer(const QUuid &idSeif, std::function<std::optional<QString>()> folderFirma);
+    const QUuid &idSeif() const { return m_idSeif; }
+    // The reload and synchronisation loops of a shown calendar; tests shorten the periods.
+    void setIntervale(std::chrono::milliseconds reincarcare, std::chrono::milliseconds sincronizare);
+    void pornesteBuclele();
+    void opresteBuclele();
+    bool buclePornite() const { return m_bucleaPornite; }
 
     // The loaded campaign whose folder is the path, if any.
     std::optional<Campanie> campania(const std::optional<QString> &folder) const;
@@ -133,11 +146,18 @@ public:
     QCoro::Task<> bifeazaPostarea(PostareCampanie postare, bool postata, Campanie campanie);
     QCoro::Task<> laCampanieCreata(QUrl folder);
     QCoro::Task<> reincarca();
+    // One pass over the server's jobs, the held films and the log; never fails. A pass whose job
+    // list cannot be had leaves everything as it was.
+    QCoro::Task<> sincronizeaza();
+    QCoro::Task<> reimprospateaza() { return sincronizeaza(); }
+    // Cancels a job on the server; a refusal lands in `eroareProgramare`. A pass follows.
+    QCoro::Task<> anuleazaPeServer(QString idProgramare);
 
 signals:
     void schimbat();
 
 private:
+    QCoro::Task<> sincronizarePeriodica(quint64 generatie);
     void laGeneratieNoua();
     void actualizeazaVizibile();
     void dupaSchimbare(const Navigare::VedereCalendar &inainte);
@@ -163,6 +183,14 @@ private:
     std::optional<Pereche> m_postareDeConfirmat;
     std::optional<Pereche> m_storyDeConfirmat;
     QList<Campanie> m_vizibile;
+    QUuid m_idSeif;
+    std::function<std::optional<QString>()> m_folderFirma;
+    QTimer m_reincarcare;
+    QTimer m_sincronizare;
+    std::chrono::milliseconds m_intervalSincronizare{30000};
+    bool m_bucleaPornite = false;
+    // Bumped on every start and stop, so a pass of a stopped loop does not rearm it.
+    quint64 m_generatieBucle = 0;
     bool m_aparut = false;
     bool m_aplica = false;
 };

@@ -56,15 +56,21 @@ CalendarCampanii::CalendarCampanii(QUuid idSeif, QString numeFirma, StareCalenda
     StareCalendar::Carlige carlige;
     carlige.deschide = std::move(deschide);
     carlige.republica = std::move(republica);
-    // The server side of cancelling and refreshing comes with the calendar's synchronisation.
-    carlige.anuleazaPeServer = [](const QString &) {};
-    carlige.reimprospateaza = [] {};
+    // The state the hooks reach is made just below and lives as long as this view.
+    carlige.anuleazaPeServer = [this](const QString &id) { m_stare->anuleazaPeServer(id); };
+    carlige.reimprospateaza = [this] { m_stare->reimprospateaza(); };
     carlige.scoateAmanata = [](const QString &id) { PostariAmanate::scoate(id); };
     m_stare = new StareCalendar(std::move(numeFirma), std::move(carlige), stare, navigare, this);
+    m_stare->setServer(idSeif, [] { return std::optional<QString>(); });
     construieste();
     aplicaCulorile();
     connect(m_stare, &StareCalendar::schimbat, this, &CalendarCampanii::reconstruieste);
     reconstruieste();
+}
+
+void CalendarCampanii::setFolderFirma(std::function<std::optional<QString>()> folderFirma)
+{
+    m_stare->setServer(m_idSeif, std::move(folderFirma));
 }
 
 QString CalendarCampanii::textNumar(qsizetype campanii)
@@ -479,12 +485,14 @@ void CalendarCampanii::showEvent(QShowEvent *eveniment)
         return;
     m_aratat = true;
     m_stare->laAparitie();
-    m_stare->reincarca();
+    m_stare->pornesteBuclele();
 }
 
 void CalendarCampanii::hideEvent(QHideEvent *eveniment)
 {
     QWidget::hideEvent(eveniment);
-    if (!eveniment->spontaneous())
+    if (!eveniment->spontaneous()) {
         m_aratat = false;
+        m_stare->opresteBuclele();
+    }
 }

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 class CasetaCampanie;
 class GrilaLuna;
@@ -34,6 +36,8 @@ public:
                      StareCampanii *stare = nullptr, Navigare *navigare = &Navigare::comun());
 
     StareCalendar *stare() const { return m_stare; }
+    // Where the business's working folder is now, read at each synchronisation for its log.
+    void setFolderFirma(std::function<std::optional<QString>()> folderFirma);
     QUuid idSeif() const { return m_idSeif; }
     GrilaLuna *grila() const { return m_grila; }
     QList<CasetaCampanie *> casete() const;

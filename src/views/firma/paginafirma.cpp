@@ -4,6 +4,7 @@
 
 #include "editor/schitapostare.h"
 #include "editor/views/postarimacheta.h"
+#include "model/foldere.h"
 #include "model/firma.h"
 #include "platform/setari.h"
 #include "views/conexiuni/conexiuniretele.h"
@@ -415,10 +416,14 @@ void PaginaFirma::arataVedereaSectiunii()
         m_vedere = new PostariMacheta(*m_firma, *m_schita);
         break;
     case Sectiune::calendar: {
-        m_vedere = new CalendarCampanii(
+        auto *calendar = new CalendarCampanii(
             m_firma->idSeif(), m_firma->nume(),
             [this](const PostareCampanie &postare, const Campanie &campanie) { deschide(postare, campanie); },
             [this](const PostareCampanie &postare, const Campanie &campanie) { republica(postare, campanie); });
+        calendar->setFolderFirma([firma = QPointer<Firma>(m_firma)] {
+            return firma ? Foldere::folderFirma(*firma) : std::nullopt;
+        });
+        m_vedere = calendar;
         break;
     }
     case Sectiune::reviewuri:

@@ -1,0 +1,316 @@
+#include "asteptaredetest.h"
+#include "fisieredetest.h"
+#include "interfetedetest.h"
+#include "mediudetest.h"
+#include "serverdetest.h"
+#include "app/starecalendar.h"
+#include "model/campanii.h"
+#include "platform/setari.h"
+#include "scheduling/programare.h"
+#include "scheduling/sincronizarecalendar.h"
+#include "server/seif.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString folderCraciun = QStringLiteral("/date/Firme/Brutăria 🇷🇴/Campanii/Crăciun 🎄");
+const QUuid firmaNoastra(QStringLiteral("{5b1e0c2a-7d3f-4c55-9a1b-2f6e8d4c0b11}"));
+
+QString idP(const QString &postare)
+{
+    return Programare::idProgramare(folderCraciun, postare);
+}
+
+ProgramareServer job(const QString &postare, const QString &stare, double cand = 1000)
+{
+    ProgramareServer p;
+    p.id = idP(postare);
+    p.stare = stare;
+    p.cand = cand;
+    return p;
+}
+
+PostariAmanate::Film film(const QString &postare, const QUuid &firma)
+{
+    PostariAmanate::Film f;
+    f.id = idP(postare);
+    f.firma = firma;
+    f.campanie = QStringLiteral("Crăciun 🎄");
+    f.postare = postare;
+    f.titlu = QStringLiteral("Colinde 👩‍👩‍👧");
+    f.cand = QDateTime(QDate(2026, 12, 20), QTime(9, 0), Qt::UTC);
+    return f;
+}
+
+PostarePublicata intrare(const QString &sursa, const QString &tinta, std::optional<QString> postare = std::nullopt,
+                         int zi = 20)
+{
+    PostarePublicata e;
+    e.sursa = sursa;
+    e.tinta = tinta;
+    e.data = QDateTime(QDate(2026, 12, zi), QTime(9, 0), Qt::UTC);
+    e.link = QStringLiteral("https://exemplu.ro/%1/%2").arg(tinta).arg(zi);
+    if (postare) {
+        e.campanie = QStringLiteral("Crăciun 🎄");
+        e.postare = postare;
+    }
+    return e;
+}
+
+Campanie campaniaCraciun(const QSet<QString> &postate = {})
+{
+    Campanie c;
+    c.folder = folderCraciun;
+    c.nume = QStringLiteral("Crăciun 🎄 la Brutăria 🇷🇴");
+    for (const QString &id : {QStringLiteral("p1"), QStringLiteral("p2")}) {
+        PostareCampanie p;
+        p.id = id;
+        p.data = QDate(2026, 12, id == u"p1" ? 20 : 24);
+        p.titlu = QStringLiteral("Ajun 👍🏽 %1").arg(id);
+        c.postari << p;
+    }
+    c.postate = postate;
+    return c;
+}
+
+} // namespace
+
+// The calendar's synchronisation: how the server's jobs, the held films and the log of published
+// posts make the jobs the cards show, which posts get ticked, and the pass and the cancel against a
+// loopback server.
+class TestSincronizareCalendar : public QObject
+{
+    Q_OBJECT
+
+    ServerDeTest *m_server = nullptr;
+    QTemporaryDir *m_dir = nullptr;
+    QString m_campanii;
+    const QString m_firma = QStringLiteral("Brutăria 🇷🇴");
+
+    QString campaniePeDisc(const QString &folder)
+    {
+        const QString cale = m_campanii + u'/' + folder;
+        const QByteArray text = QStringLiteral(
+            R"({"nume": "Crăciun 🎄", "firma": "%1", "inceput": "2026-12-01", "sfarsit": "2027-01-10", "postari": [
+                {"id": "p1", "data": "2026-12-20", "ora": "09:00", "titlu": "Colinde 👩‍👩‍👧", "retele": ["facebook"]},
+                {"id": "p2", "data": "2026-12-24", "titlu": "Ajun 🇷🇴"}]})").arg(m_firma).toUtf8();
+        FisiereDeTest::scrieFisier(cale + QStringLiteral("/campanie.json"), text);
+        return cale;
+    }
+
+    std::unique_ptr<StareCalendar> calendar(std::optional<QString> folderFirma = std::nullopt)
+    {
+        auto stare = std::make_unique<StareCalendar>(m_firma, StareCalendar::Carlige{}, new StareCampanii(false),
+                                                     nullptr);
+        stare->stare()->setParent(stare.get());
+        stare->setServer(firmaNoastra, [folderFirma] { return folderFirma; });
+        stare->stare()->incarcaAcum(m_firma);
+        return stare;
+    }
+
+    static QByteArray listaJoburi(const QJsonArray &joburi)
+    {
+        return QJsonDocument(QJsonObject{{QStringLiteral("programari"), joburi}}).toJson(QJsonDocument::Compact);
+    }
+
+    static QJsonObject jobJson(const QString &id, const QString &stare)
+    {
+        return QJsonObject{{QStringLiteral("id"), id},
+                           {QStringLiteral("cand"), 1.7664e12},
+                           {QStringLiteral("stare"), stare},
+                           {QStringLiteral("rezultate"), QJsonObject{}},
+                           {QStringLiteral("incercari"), 1}};
+    }
+
+public:
+    TestSincronizareCalendar() { qputenv("CORVALINA_IDENTIFICATOR", "ro.corvalina.social.teste.sincronizare"); }
+
+private slots:
+    void init()
+    {
+        m_server = new ServerDeTest(this);
+        toateInterfeteleSpre(m_server->adresa());
+        m_dir = new QTemporaryDir;
+        const QString principal = m_dir->path() + QStringLiteral("/Principal");
+        m_campanii = principal + QStringLiteral("/Campanii");
+        QDir().mkpath(m_campanii);
+        Setari::instanta().seteaza(QStringLiteral("folderPrincipal"), principal);
+        Setari::instanta().sterge(PostariAmanate::cheie);
+    }
+    void cleanup()
+    {
+        delete m_server;
+        m_server = nullptr;
+        delete m_dir;
+    }
+
+    void trecerea_data()
+    {
+        using Joburi = QList<ProgramareServer>;
+        using Filme = QList<PostariAmanate::Film>;
+        using Jurnal = QList<PostarePublicata>;
+        QTest::addColumn<Joburi>("joburi");
+        QTest::addColumn<Filme>("filme");
+        QTest::addColumn<Jurnal>("jurnal");
+        QTest::addColumn<QSet<QString>>("postate");
+        QTest::addColumn<QString>("stareP1"); // empty: no job
+        QTest::addColumn<QString>("stareP2");
+        QTest::addColumn<int>("rezultateP1");
+        QTest::addColumn<QStringList>("deBifat");
+
+        const QString id1 = QStringLiteral("programare:") + idP(QStringLiteral("p1"));
+        QTest::newRow("id repetat: ultimul rămâne")
+            << Joburi{job("p1", "asteapta"), job("p1", "esuat")} << Filme{} << Jurnal{} << QSet<QString>{}
+            << "esuat" << "" << 0 << QStringList{};
+        QTest::newRow("anulată: filmul amânat îi ia locul")
+            << Joburi{job("p1", "anulata")} << Filme{film("p1", firmaNoastra)} << Jurnal{} << QSet<QString>{}
+            << "amanat" << "" << 0 << QStringList{};
+        QTest::newRow("job viu păstrat față de film")
+            << Joburi{job("p1", "asteapta")} << Filme{film("p1", firmaNoastra)} << Jurnal{} << QSet<QString>{}
+            << "asteapta" << "" << 0 << QStringList{};
+        QTest::newRow("filmul altei firme sărit")
+            << Joburi{} << Filme{film("p2", QUuid::createUuid())} << Jurnal{} << QSet<QString>{} << "" << "" << 0
+            << QStringList{};
+        QTest::newRow("jurnal după id")
+            << Joburi{} << Filme{} << Jurnal{intrare(id1, "facebook")} << QSet<QString>{} << "gata" << "" << 1
+            << QStringList{"p1"};
+        QTest::newRow("jurnal după folder și postare")
+            << Joburi{} << Filme{} << Jurnal{intrare("mac:x", "instagram", QStringLiteral("p2"))} << QSet<QString>{}
+            << "" << "gata" << 0 << QStringList{"p2"};
+        QTest::newRow("duplicate după sursă și țintă")
+            << Joburi{} << Filme{}
+            << Jurnal{intrare(id1, "facebook", std::nullopt, 20), intrare(id1, "facebook", QStringLiteral("p1"), 21),
+                      intrare("mac:y", "linkedin", QStringLiteral("p1"))}
+            << QSet<QString>{} << "gata" << "" << 2 << QStringList{"p1"};
+        QTest::newRow("anulată dar în jurnal")
+            << Joburi{job("p1", "anulata")} << Filme{} << Jurnal{intrare(id1, "facebook")} << QSet<QString>{}
+            << "gata" << "" << 1 << QStringList{"p1"};
+        QTest::newRow("job viu: jurnalul nu contează")
+            << Joburi{job("p1", "asteapta")} << Filme{} << Jurnal{intrare(id1, "facebook")} << QSet<QString>{}
+            << "asteapta" << "" << 0 << QStringList{};
+        QTest::newRow("gata pe server, deja bifată")
+            << Joburi{job("p1", "gata"), job("p2", "gata")} << Filme{} << Jurnal{} << QSet<QString>{"p1"} << "gata"
+            << "gata" << 0 << QStringList{"p2"};
+    }
+    void trecerea()
+    {
+        QFETCH(QList<ProgramareServer>, joburi);
+        QFETCH(QList<PostariAmanate::Film>, filme);
+        QFETCH(QList<PostarePublicata>, jurnal);
+        QFETCH(QSet<QString>, postate);
+        QFETCH(QString, stareP1);
+        QFETCH(QString, stareP2);
+        QFETCH(int, rezultateP1);
+        QFETCH(QStringList, deBifat);
+
+        const QList<Campanie> campanii{campaniaCraciun(postate)};
+        auto m = SincronizareCalendar::hartaJoburilor(joburi, filme, firmaNoastra);
+        SincronizareCalendar::potrivesteJurnalul(m, jurnal, campanii);
+
+        QCOMPARE(m.value(idP(QStringLiteral("p1"))).stare, stareP1);
+        QCOMPARE(m.value(idP(QStringLiteral("p2"))).stare, stareP2);
+        if (!stareP1.isEmpty())
+            QCOMPARE(m.value(idP(QStringLiteral("p1"))).rezultate.size(), rezultateP1);
+        if (stareP1 == u"amanat")
+            QCOMPARE(qint64(m.value(idP(QStringLiteral("p1"))).cand),
+                     filme.first().cand.toMSecsSinceEpoch() - 863400LL * 1000);
+        if (stareP1 == u"gata" && joburi.isEmpty())
+            QCOMPARE(m.value(idP(QStringLiteral("p1"))).dinJurnal, std::optional<bool>(true));
+        QStringList bifate;
+        for (const auto &[postare, folder] : SincronizareCalendar::deBifat(m, campanii)) {
+            QCOMPARE(folder, folderCraciun);
+            bifate << postare;
+        }
+        QCOMPARE(bifate, deBifat);
+    }
+
+    // The later of two same-target entries gives the link; the earliest date gives the moment.
+    void duplicateleIauUltimaIntrare()
+    {
+        const QString sursa = QStringLiteral("programare:") + idP(QStringLiteral("p1"));
+        auto m = SincronizareCalendar::hartaJoburilor({}, {}, firmaNoastra);
+        SincronizareCalendar::potrivesteJurnalul(
+            m, {intrare(sursa, "facebook", std::nullopt, 22), intrare(sursa, "facebook", QStringLiteral("p1"), 21)},
+            {campaniaCraciun()});
+        const ProgramareServer p = m.value(idP(QStringLiteral("p1")));
+        QCOMPARE(p.rezultate.value(QStringLiteral("facebook")).link,
+                 std::optional<QString>(QStringLiteral("https://exemplu.ro/facebook/21")));
+    }
+
+    // Against the server: a finished job ticks the post, also after a hand untick; a server that
+    // cannot be reached leaves the jobs as they were; the log in the working folder is read.
+    void trecereaCuServerul()
+    {
+        const QString folder = campaniePeDisc(QStringLiteral("Crăciun 🎄"));
+        const QString id1 = Programare::idProgramare(folder, QStringLiteral("p1"));
+        const QString id2 = Programare::idProgramare(folder, QStringLiteral("p2"));
+        m_server->raspunde(QStringLiteral("/programari"), 200,
+                           listaJoburi({jobJson(id1, "gata"), jobJson(id2, "asteapta")}));
+        auto c = calendar();
+        QCOMPARE(c->stare()->campanii().size(), 1);
+
+        asteapta(c->sincronizeaza());
+        QCOMPARE(c->programari().value(id1).stare, QStringLiteral("gata"));
+        QVERIFY(c->stare()->campanii().first().postate.contains(QStringLiteral("p1")));
+        QVERIFY(!c->stare()->campanii().first().postate.contains(QStringLiteral("p2")));
+
+        Campanii::scrieStare(QStringLiteral("p1"), false, folder);
+        c->stare()->incarcaAcum(m_firma);
+        QVERIFY(c->stare()->campanii().first().postate.isEmpty());
+        asteapta(c->sincronizeaza());
+        QVERIFY(c->stare()->campanii().first().postate.contains(QStringLiteral("p1")));
+
+        m_server->raspunde(QStringLiteral("/programari"), 503, QByteArray());
+        const auto inainte = c->programari();
+        asteapta(c->sincronizeaza());
+        QCOMPARE(c->programari(), inainte);
+        QVERIFY(!c->eroareProgramare());
+    }
+
+    void jurnalulDinFolderulFirmei()
+    {
+        const QString folder = campaniePeDisc(QStringLiteral("Crăciun 🎄"));
+        const QString id2 = Programare::idProgramare(folder, QStringLiteral("p2"));
+        const QString firma = m_dir->path() + QStringLiteral("/Brutăria 🇷🇴");
+        FisiereDeTest::scrieFisier(firma + QStringLiteral("/.postari-publicate.json"), QStringLiteral(
+            R"([{"tinta":"instagram","data":"2026-12-24T10:00:00Z","sursa":"mac:1","campanie":"Crăciun 🎄","postare":"p2"}])")
+                                       .toUtf8());
+        m_server->raspunde(QStringLiteral("/programari"), 200, listaJoburi({}));
+        auto c = calendar(firma);
+        asteapta(c->sincronizeaza());
+        QCOMPARE(c->programari().value(id2).stare, QStringLiteral("gata"));
+        QCOMPARE(c->programari().value(id2).dinJurnal, std::optional<bool>(true));
+        QVERIFY(c->stare()->campanii().first().postate.contains(QStringLiteral("p2")));
+    }
+
+    void anulareaPeServer()
+    {
+        const QString id = idP(QStringLiteral("p1"));
+        m_server->raspundeJson(QStringLiteral("/programari/") + id, 409,
+                               QJsonObject{{QStringLiteral("eroare"), QStringLiteral("Postarea a plecat deja 🇷🇴")}});
+        m_server->raspunde(QStringLiteral("/programari"), 200, listaJoburi({}));
+        auto c = calendar();
+        asteapta(c->anuleazaPeServer(id));
+
+        const auto trimise = m_server->cereriPentru(QStringLiteral("/programari/") + id);
+        QCOMPARE(trimise.size(), 1);
+        const ServerDeTest::Cerere &r = trimise.first();
+        QCOMPARE(r.metoda, QByteArray("DELETE"));
+        QCOMPARE(r.tinta, (QStringLiteral("/programari/") + id).toUtf8());
+        QCOMPARE(r.antet("X-Firma"), firmaNoastra.toString(QUuid::WithoutBraces).toUpper().toUtf8());
+        const QByteArray cheie = Seif::citesteFirma(firmaNoastra, QStringLiteral("programare")).value_or(QByteArray());
+        QCOMPARE(cheie.size(), 43);
+        QCOMPARE(r.antet("Authorization"), QByteArray("Bearer ") + cheie);
+        QVERIFY(r.corp.isEmpty());
+        QCOMPARE(c->eroareProgramare(), std::optional<QString>(QStringLiteral("Postarea a plecat deja 🇷🇴")));
+        // A pass follows the cancel.
+        QCOMPARE(m_server->cereriPentru(QStringLiteral("/programari")).size(), 1);
+    }
+};
+
+CORVALINA_TEST_MAIN(TestSincronizareCalendar)
+#include "tst_sincronizarecalendar.moc"
