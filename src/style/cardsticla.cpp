@@ -51,22 +51,26 @@ QImage CardSticla::sticla(const QRectF &card, const QRectF &fundal, double marir
 {
     if (fundal.width() <= 0 || card.isEmpty())
         return {};
+    // Made at half the display's resolution and enlarged after: behind a blur this wide the
+    // difference cannot be seen, and a screen of cards blurs a quarter of the pixels.
+    const double redusa = scara / 2;
     // Drawn beyond the card by the blur's reach, so the edges blur over real background instead
     // of fading to transparent.
     const double rezerva = razaEstompare * 1.5;
-    const QSize pixeli = (card.size() + QSizeF(2 * rezerva, 2 * rezerva)).toSize() * scara;
+    const QSize pixeli = (card.size() + QSizeF(2 * rezerva, 2 * rezerva)).toSize() * redusa;
     QImage imagine(pixeli, QImage::Format_ARGB32_Premultiplied);
     imagine.fill(Qt::black);
     {
         QPainter p(&imagine);
-        p.scale(scara, scara);
+        p.scale(redusa, redusa);
         p.translate(rezerva, rezerva);
         p.setTransform(transformareSticla(card, fundal, marire), true);
-        DesenFundal::deseneaza(p, fundal.size(), scara * marire);
+        DesenFundal::deseneaza(p, fundal.size(), redusa * marire);
     }
-    Umbra::estompeaza(imagine, razaEstompare * scara);
-    const QRect miez(QPoint(int(rezerva * scara), int(rezerva * scara)), (card.size() * scara).toSize());
-    QImage taiata = imagine.copy(miez);
+    Umbra::estompeaza(imagine, razaEstompare * redusa);
+    const QRectF miez(QPointF(rezerva * redusa, rezerva * redusa), card.size() * redusa);
+    QImage taiata = imagine.copy(miez.toAlignedRect().intersected(imagine.rect()))
+                        .scaled((card.size() * scara).toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     taiata.setDevicePixelRatio(scara);
     return taiata;
 }

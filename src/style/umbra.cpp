@@ -1,6 +1,10 @@
 #include "style/umbra.h"
 
+#include <QCache>
+#include <QDataStream>
 #include <QHash>
+#include <QMutex>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -64,6 +68,40 @@ void Umbra::estompeaza(QImage &imagine, double raza)
     }
 }
 
+namespace {
+
+// Blurred shadows already made, by shape (relative to its frame), colour, radius, scale and the
+// frame's sub-pixel phase: a row of equal cards needs one blur, and a hovered or animated card
+// repainting every frame needs none.
+QCache<QByteArray, QImage> &umbreFacute()
+{
+    static QCache<QByteArray, QImage> umbre(32 * 1024 * 1024);
+    return umbre;
+}
+
+QMutex &pazaUmbre()
+{
+    static QMutex paza;
+    return paza;
+}
+
+QByteArray cheieUmbra(const QPainterPath &forma, const QPointF &origine, const QColor &culoare, double raza,
+                      double scara)
+{
+    QByteArray cheie;
+    QDataStream s(&cheie, QIODevice::WriteOnly);
+    const double fazaX = origine.x() * scara - std::floor(origine.x() * scara);
+    const double fazaY = origine.y() * scara - std::floor(origine.y() * scara);
+    s << culoare.rgba() << raza << scara << fazaX << fazaY << int(forma.fillRule());
+    for (int i = 0; i < forma.elementCount(); ++i) {
+        const QPainterPath::Element e = forma.elementAt(i);
+        s << int(e.type) << (e.x - origine.x()) << (e.y - origine.y());
+    }
+    return cheie;
+}
+
+} // namespace
+
 void Umbra::deseneaza(QPainter &pictor, const QPainterPath &forma, const QColor &culoare, double raza,
                       const QPointF &deplasare)
 {
@@ -72,6 +110,16 @@ void Umbra::deseneaza(QPainter &pictor, const QPainterPath &forma, const QColor 
     const double scara = pictor.device() ? pictor.device()->devicePixelRatioF() : 1.0;
     const double margine = std::ceil(raza * 1.5) + 2;
     const QRectF limite = forma.boundingRect().adjusted(-margine, -margine, margine, margine);
+    const QByteArray cheie = cheieUmbra(forma, limite.topLeft(), culoare, raza, scara);
+    {
+        QMutexLocker blocare(&pazaUmbre());
+        if (const QImage *facuta = umbreFacute().object(cheie)) {
+            const QImage img = *facuta;
+            blocare.unlock();
+            pictor.drawImage(limite.topLeft() + deplasare, img);
+            return;
+        }
+    }
     QImage img((limite.size() * scara).toSize(), QImage::Format_ARGB32_Premultiplied);
     if (img.isNull())
         return;
@@ -85,6 +133,10 @@ void Umbra::deseneaza(QPainter &pictor, const QPainterPath &forma, const QColor 
     }
     estompeaza(img, raza * scara);
     img.setDevicePixelRatio(scara);
+    {
+        QMutexLocker blocare(&pazaUmbre());
+        umbreFacute().insert(cheie, new QImage(img), int(std::min<qsizetype>(img.sizeInBytes(), INT_MAX)));
+    }
     pictor.drawImage(limite.topLeft() + deplasare, img);
 }
 
