@@ -6,6 +6,7 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QtMath>
 #include <cmath>
 
 namespace {
@@ -47,16 +48,18 @@ QTransform CardSticla::transformareSticla(const QRectF &card, const QRectF &fund
     return t;
 }
 
-QImage CardSticla::sticla(const QRectF &card, const QRectF &fundal, double marire, double scara)
+QImage CardSticla::sticla(const QRectF &card, const QRectF &fundal, double marire)
 {
     if (fundal.width() <= 0 || card.isEmpty())
         return {};
-    // Made at half the display's resolution and enlarged after: behind a blur this wide the
-    // difference cannot be seen, and a screen of cards blurs a quarter of the pixels.
-    const double redusa = scara / 2;
+    // Made at one pixel per four points whatever the display, and enlarged while drawn: a blur
+    // this wide leaves nothing finer than that to see, and a screen of cards then blurs a few
+    // thousand pixels instead of a million.
+    const double redusa = pixeliPePunctSticla;
     // Drawn beyond the card by the blur's reach, so the edges blur over real background instead
     // of fading to transparent.
-    const double rezerva = razaEstompare * 1.5;
+    // At this coarse resolution the three box passes reach about 24 points.
+    const double rezerva = razaEstompare * 2;
     const QSize pixeli = (card.size() + QSizeF(2 * rezerva, 2 * rezerva)).toSize() * redusa;
     QImage imagine(pixeli, QImage::Format_ARGB32_Premultiplied);
     imagine.fill(Qt::black);
@@ -65,13 +68,17 @@ QImage CardSticla::sticla(const QRectF &card, const QRectF &fundal, double marir
         p.scale(redusa, redusa);
         p.translate(rezerva, rezerva);
         p.setTransform(transformareSticla(card, fundal, marire), true);
-        DesenFundal::deseneaza(p, fundal.size(), redusa * marire);
+        // Only the background that lands in the image: a card shows a sliver of a whole window's dots.
+        const QRectF zona = p.transform().inverted().mapRect(QRectF(imagine.rect()));
+        DesenFundal::deseneaza(p, fundal.size(), redusa * marire, zona);
     }
     Umbra::estompeaza(imagine, razaEstompare * redusa);
-    const QRectF miez(QPointF(rezerva * redusa, rezerva * redusa), card.size() * redusa);
-    QImage taiata = imagine.copy(miez.toAlignedRect().intersected(imagine.rect()))
-                        .scaled((card.size() * scara).toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    taiata.setDevicePixelRatio(scara);
+    const int margineMiez = qRound(rezerva * redusa);
+    const QRect miez(margineMiez, margineMiez, qCeil(card.width() * redusa), qCeil(card.height() * redusa));
+    // Kept at the reduced resolution: the painter enlarges it while drawing, far cheaper than
+    // a smooth enlargement made beforehand.
+    QImage taiata = imagine.copy(miez.intersected(imagine.rect()));
+    taiata.setDevicePixelRatio(redusa);
     return taiata;
 }
 
@@ -89,9 +96,11 @@ void CardSticla::deseneaza(QPainter &pictor, const QRectF &dreptunghi, const Asp
     pictor.save();
     pictor.setClipPath(capsula);
     // 1. The glass; 2. a whisper of white over it.
-    if (!sticla.isNull())
+    if (!sticla.isNull()) {
+        pictor.setRenderHint(QPainter::SmoothPixmapTransform);
         pictor.drawImage(r, sticla);
-    pictor.fillPath(capsula, QColor(255, 255, 255, int(0.02 * 255)));
+    }
+    pictor.fillRect(r, QColor(255, 255, 255, int(0.02 * 255)));
 
     // 3. The leading tint.
     QRadialGradient stanga(QPointF(r.left(), r.center().y()), std::max(w * 0.28, 2.0));
@@ -100,7 +109,8 @@ void CardSticla::deseneaza(QPainter &pictor, const QRectF &dreptunghi, const Asp
     stanga.setColorAt(0, cuOpacitateCard(aspect.nuanta, 0.16));
     stanga.setColorAt(std::clamp(inceputStanga, 0.0, 1.0), cuOpacitateCard(aspect.nuanta, 0.16));
     stanga.setColorAt(1, Qt::transparent);
-    pictor.fillPath(capsula, stanga);
+    // Each tint is filled only where it is not transparent; the clip keeps it inside the capsule.
+    pictor.fillRect(QRectF(r.left(), r.top(), std::min(w, std::max(w * 0.28, 2.0)), h), stanga);
 
     // 4. The trailing tint, where the power button sits.
     const QPointF unitate = centruNuantaDreapta(r.size());
@@ -108,13 +118,14 @@ void CardSticla::deseneaza(QPainter &pictor, const QRectF &dreptunghi, const Asp
     dreapta.setColorAt(0, cuOpacitateCard(aspect.nuantaDreapta, 0.11));
     dreapta.setColorAt(0.5, cuOpacitateCard(aspect.nuantaDreapta, 0.03));
     dreapta.setColorAt(1, Qt::transparent);
-    pictor.fillPath(capsula, dreapta);
+    pictor.fillRect(QRectF(r.left() + unitate.x() * w - 42, r.top() + unitate.y() * h - 42, 84, 84).intersected(r),
+                    dreapta);
 
     // 5. Light from above.
     QLinearGradient sus(r.topLeft(), QPointF(r.left(), r.center().y()));
     sus.setColorAt(0, QColor(255, 255, 255, int(0.06 * 255)));
     sus.setColorAt(1, Qt::transparent);
-    pictor.fillPath(capsula, sus);
+    pictor.fillRect(QRectF(r.left(), r.top(), w, h / 2), sus);
 
     // 6. The pointer's light.
     if (aspect.lumina) {
@@ -122,7 +133,7 @@ void CardSticla::deseneaza(QPainter &pictor, const QRectF &dreptunghi, const Asp
         QRadialGradient lumina(QPointF(r.left() + u.x() * w, r.top() + u.y() * h), 180);
         lumina.setColorAt(0, QColor(255, 255, 255, int(0.09 * 255)));
         lumina.setColorAt(1, Qt::transparent);
-        pictor.fillPath(capsula, lumina);
+        pictor.fillRect(QRectF(r.left() + u.x() * w - 180, r.top() + u.y() * h - 180, 360, 360).intersected(r), lumina);
     }
     pictor.restore();
 

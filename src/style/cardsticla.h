@@ -22,6 +22,7 @@ struct Aspect
 };
 
 inline constexpr double razaEstompare = 14;
+inline constexpr double pixeliPePunctSticla = 0.25;
 inline constexpr double departareNuantaDreapta = 31;
 
 // Where the trailing tint and the pointer light sit, as fractions of the card's size; a card
@@ -34,8 +35,9 @@ QPointF centruLumina(const QPointF &lumina, const QSizeF &card);
 QTransform transformareSticla(const QRectF &card, const QRectF &fundal, double marire);
 
 // The glass layer: the magnified background under `card`, blurred without a transparent fringe,
-// at display `scara`. A null image when the background has not been measured (width 0).
-QImage sticla(const QRectF &card, const QRectF &fundal, double marire, double scara);
+// at `pixeliPePunctSticla` whatever the display (drawn enlarged). A null image when the background
+// has not been measured (width 0).
+QImage sticla(const QRectF &card, const QRectF &fundal, double marire);
 
 // The whole card in `dreptunghi` (the card's own rectangle in the painter's coordinates), with
 // the glass image when there is one; the shadow falls outside the rectangle.

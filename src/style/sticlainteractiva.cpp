@@ -102,12 +102,10 @@ void SticlaInteractiva::picteaza()
     const QRectF inFereastra(QPointF(m_continut->mapTo(m_continut->window(), QPoint(0, 0))) + repaus.topLeft(),
                              repaus.size());
     const QRectF fundal = CadruFundal::instanta().cadru(m_continut);
-    const double scara = m_continut->devicePixelRatioF();
-    if (inFereastra != m_cheieCard || fundal != m_cheieFundal || scara != m_cheieScara) {
-        m_sticla = CardSticla::sticla(inFereastra, fundal, 1.22, scara);
+    if (inFereastra != m_cheieCard || fundal != m_cheieFundal) {
+        m_sticla = CardSticla::sticla(inFereastra, fundal, 1.22);
         m_cheieCard = inFereastra;
         m_cheieFundal = fundal;
-        m_cheieScara = scara;
     }
     CardSticla::Aspect aspect;
     aspect.nuanta = m_nuanta;

@@ -49,5 +49,4 @@ private:
     QImage m_sticla;
     QRectF m_cheieCard;
     QRectF m_cheieFundal;
-    double m_cheieScara = 0;
 };

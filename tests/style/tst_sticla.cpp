@@ -50,13 +50,14 @@ private slots:
 
     void faraFundalMasuratNuEsteSticla()
     {
-        QVERIFY(CardSticla::sticla(QRectF(0, 0, 300, 60), QRectF(), 1.22, 1).isNull());
-        QVERIFY(CardSticla::sticla(QRectF(0, 0, 300, 60), QRectF(0, 0, 0, 800), 1.22, 1).isNull());
-        const QImage sticla = CardSticla::sticla(QRectF(10, 10, 300, 60), QRectF(0, 0, 1280, 800), 1.22, 2);
-        QCOMPARE(sticla.size(), QSize(600, 120));
+        QVERIFY(CardSticla::sticla(QRectF(0, 0, 300, 60), QRectF(), 1.22).isNull());
+        QVERIFY(CardSticla::sticla(QRectF(0, 0, 300, 60), QRectF(0, 0, 0, 800), 1.22).isNull());
+        const QImage sticla = CardSticla::sticla(QRectF(10, 10, 300, 60), QRectF(0, 0, 1280, 800), 1.22);
+        // Covers the card (made at a few pixels per point, enlarged while drawn).
+        QCOMPARE(sticla.deviceIndependentSize(), QSizeF(300, 60));
         // Opaque to the edge: the blur leaves no transparent fringe.
         QCOMPARE(qAlpha(sticla.pixel(0, 0)), 255);
-        QCOMPARE(qAlpha(sticla.pixel(599, 119)), 255);
+        QCOMPARE(qAlpha(sticla.pixel(sticla.width() - 1, sticla.height() - 1)), 255);
     }
 
     void butonulPower_data()
