@@ -6,6 +6,7 @@
 // brought up to date after an unchanged reload, beside the reload alone; the cards are updated in
 // place and their pictures come from the cache.
 #include "bench_comun.h"
+#include "campaniibanc.h"
 
 #include "app/starecalendar.h"
 #include "model/campanii.h"
@@ -41,49 +42,18 @@ QJsonObject postareBancCalendar(int i)
     };
 }
 
-double medianaBancCalendar(QList<double> valori)
-{
-    std::sort(valori.begin(), valori.end());
-    return valori.at(valori.size() / 2);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QTemporaryDir mediu;
-    for (const char *sub : {"config", "data", "cache"})
-        QDir().mkpath(mediu.path() + u'/' + QLatin1String(sub));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(mediu.path() + QStringLiteral("/config")));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(mediu.path() + QStringLiteral("/data")));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(mediu.path() + QStringLiteral("/cache")));
+    Banc::mediuIzolat(mediu.path());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplicatie(argc, argv);
 
+    using Banc::firme, Banc::campaniiPeFirma, Banc::postariPeCampanie;
     const QString principal = mediu.path() + QStringLiteral("/Principal");
-    QStringList foldereFirme;
-    constexpr int firme = 5, campaniiPeFirma = 40, postariPeCampanie = 30;
-    for (int f = 0; f < firme; ++f) {
-        const QString firma = principal + QStringLiteral("/Firma %1").arg(f);
-        foldereFirme << firma;
-        for (int c = 0; c < campaniiPeFirma; ++c) {
-            const QString folder = firma + QStringLiteral("/Campanii/%1-campanie-%2").arg(c, 2, 10, QChar(u'0')).arg(f);
-            QJsonArray postari;
-            QJsonArray postate;
-            for (int p = 0; p < postariPeCampanie; ++p) {
-                postari.append(postareBancCalendar(p));
-                if (p % 3 == 0)
-                    postate.append(postari.last().toObject().value("id"));
-            }
-            scrieCampanieJson(QJsonObject{{"format", "campanie-corvalina"}, {"versiune", 1}, {"firma", "Cafeneaua Ștefan"},
-                                          {"nume", QStringLiteral("Campania %1 🇷🇴").arg(c)}, {"inceput", "2026-12-01"},
-                                          {"sfarsit", "2026-12-31"}, {"culoare", "verde"}, {"postari", postari}},
-                              folder);
-            Json::scrie(folder + QStringLiteral("/stare.json"), QJsonObject{{"postate", postate}});
-        }
-    }
-    Setari::instanta().seteaza(QStringLiteral("folderPrincipal"), principal);
-    Setari::instanta().seteaza(QStringLiteral("foldereFirme"), foldereFirme);
+    Banc::scrieFirmeCampanii(principal, postareBancCalendar, QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"));
 
     Navigare navigare;
     StareCalendar calendar(QStringLiteral("cafeneaua stefan"), {}, new StareCampanii(false), &navigare);
@@ -127,8 +97,8 @@ int main(int argc, char **argv)
                     static_cast<long long>(postariLuna), static_cast<long long>(schimbari));
         return 1;
     }
-    const double s = medianaBancCalendar(timpScanare);
-    const double c = medianaBancCalendar(timpCalendar);
+    const double s = Banc::medianaDin(timpScanare);
+    const double c = Banc::medianaDin(timpCalendar);
     std::printf("%d firme x %d campanii x %d postari (mediana din %d runde alternate, dupa incalzire)\n", firme,
                 campaniiPeFirma, postariPeCampanie, runde);
     std::printf("Campanii::citesteToate: %.2f ms\n", s);
@@ -193,8 +163,8 @@ int main(int argc, char **argv)
         }
     }
     const int citiriNoi = MiniaturaPostare::citiri() - citiriInainte;
-    const double rd = medianaBancCalendar(timpReincarcare);
-    const double vd = medianaBancCalendar(timpVederi);
+    const double rd = Banc::medianaDin(timpReincarcare);
+    const double vd = Banc::medianaDin(timpVederi);
     std::printf("firma demo: 12 campanii x 30 postari cu fotografii\n");
     std::printf("reincarcare: %.2f ms; reincarcare + saptamana + zi: %.2f ms; %d fotografii citite din nou\n", rd, vd,
                 citiriNoi);

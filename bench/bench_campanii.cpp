@@ -2,6 +2,7 @@
 // This measures it on 5 businesses x 40 campaigns x 30 posts against its floor: the same files
 // read and parsed into JSON documents, spread over the same number of threads, and nothing else.
 // Runs alternate, after a warm-up, so both see the same state of the machine.
+#include "campaniibanc.h"
 #include "model/campanii.h"
 #include "model/locfirma.h"
 #include "platform/json.h"
@@ -52,12 +53,6 @@ double cpuMsCampanii()
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-double medianaCampanii(QList<double> valori)
-{
-    std::sort(valori.begin(), valori.end());
-    return valori.at(valori.size() / 2);
-}
-
 // The floor: both files of every campaign folder read whole and parsed, on a pool as large as
 // the scan's.
 qsizetype podea(QThreadPool &fire, const QStringList &foldere)
@@ -82,41 +77,14 @@ qsizetype podea(QThreadPool &fire, const QStringList &foldere)
 
 int main(int argc, char **argv)
 {
-    // Settings and everything else of this run stay in a throwaway folder, never the user's.
     QTemporaryDir mediu;
-    for (const char *sub : {"config", "data", "cache"})
-        QDir().mkpath(mediu.path() + u'/' + QLatin1String(sub));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(mediu.path() + QStringLiteral("/config")));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(mediu.path() + QStringLiteral("/data")));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(mediu.path() + QStringLiteral("/cache")));
+    Banc::mediuIzolat(mediu.path());
     QCoreApplication aplicatie(argc, argv);
 
+    using Banc::firme, Banc::campaniiPeFirma, Banc::postariPeCampanie;
     const QString principal = mediu.path() + QStringLiteral("/Principal");
-    QStringList foldereFirme;
-    QStringList foldere;
-    constexpr int firme = 5, campaniiPeFirma = 40, postariPeCampanie = 30;
-    for (int f = 0; f < firme; ++f) {
-        const QString firma = principal + QStringLiteral("/Firma %1").arg(f);
-        foldereFirme << firma;
-        for (int c = 0; c < campaniiPeFirma; ++c) {
-            const QString folder = firma + QStringLiteral("/Campanii/%1-campanie-%2").arg(c, 2, 10, QChar(u'0')).arg(f);
-            QJsonArray postari;
-            QJsonArray postate;
-            for (int p = 0; p < postariPeCampanie; ++p) {
-                postari.append(postare(p));
-                if (p % 3 == 0)
-                    postate.append(postari.last().toObject().value("id"));
-            }
-            scrieCampanieJson(QJsonObject{{"format", "campanie-corvalina"}, {"versiune", 1}, {"firma", "Cafeneaua Ștefan"},
-                                          {"nume", QStringLiteral("Campania %1 🇷🇴").arg(c)}, {"inceput", "2025-06-01"},
-                                          {"sfarsit", "2025-06-30"}, {"culoare", "verde"}, {"postari", postari}},
-                              folder);
-            Json::scrie(folder + QStringLiteral("/stare.json"), QJsonObject{{"postate", postate}});
-            foldere << folder;
-        }
-    }
-    Setari::instanta().seteaza(QStringLiteral("folderPrincipal"), principal);
-    Setari::instanta().seteaza(QStringLiteral("foldereFirme"), foldereFirme);
+    const QStringList foldere =
+        Banc::scrieFirmeCampanii(principal, postare, QStringLiteral("2025-06-01"), QStringLiteral("2025-06-30")).foldereCampanii;
 
     const int numarFire = Campanii::fireScanare();
     QThreadPool firePodea;
@@ -165,10 +133,10 @@ int main(int argc, char **argv)
         std::printf("EROARE: scanarea nu a dat toate campaniile, postarile si starile asteptate\n");
         return 1;
     }
-    const double s = medianaCampanii(timpScanare);
-    const double p = medianaCampanii(timpPodea);
-    const double cs = medianaCampanii(cpuScanare);
-    const double cp = medianaCampanii(cpuPodea);
+    const double s = Banc::medianaDin(timpScanare);
+    const double p = Banc::medianaDin(timpPodea);
+    const double cs = Banc::medianaDin(cpuScanare);
+    const double cp = Banc::medianaDin(cpuPodea);
     std::printf("%d firme x %d campanii x %d postari, %d fire (mediana din %d runde alternate, dupa incalzire)\n",
                 firme, campaniiPeFirma, postariPeCampanie, numarFire, runde);
     std::printf("Campanii::citesteToate: %.2f ms, timp CPU %.2f ms\n", s, cs);

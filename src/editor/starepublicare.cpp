@@ -129,12 +129,24 @@ struct FluxuriPublicare
         return firma ? Foldere::folderFirma(*firma) : std::nullopt;
     }
 
-    // Withdraws the campaign post's waiting job and its deferred copy. Throws what the server says.
-    static QCoro::Task<> retrage(OperatiiPublicare operatii, std::pair<QString, QString> dinCampanie, QUuid idSeif)
+    // Withdraws a campaign post's waiting job and its deferred copy before it goes out now; gives
+    // the server's sentence when it refuses (nothing to withdraw for a post of no campaign).
+    static QCoro::Task<std::optional<QString>> retrage(OperatiiPublicare operatii,
+                                                       LegaturaCampanie dinCampanie, QUuid idSeif)
     {
-        co_await operatii.anuleaza(dinCampanie.first, dinCampanie.second, idSeif);
+        if (!dinCampanie)
+            co_return std::nullopt;
+        std::optional<QString> eroare;
+        try {
+            co_await operatii.anuleaza(dinCampanie->first, dinCampanie->second, idSeif);
+        } catch (const std::exception &e) {
+            eroare = textEroare(e);
+        }
+        if (eroare)
+            co_return eroare;
         // A deferred copy left behind would be handed to the server later and go out again.
-        PostariAmanate::scoate(Programare::idProgramare(dinCampanie.first, dinCampanie.second));
+        PostariAmanate::scoate(Programare::idProgramare(dinCampanie->first, dinCampanie->second));
+        co_return std::nullopt;
     }
 
     // Watches a job until it ends or 180 polls pass; gives the last job seen. A cancelled wait
@@ -199,13 +211,9 @@ struct FluxuriPublicare
                 st->deschideTikTokCu(*s);
         };
         // A campaign post's waiting job would publish the film a second time at its moment.
-        if (d.dinCampanie) {
-            try {
-                co_await retrage(st->m_operatii, *d.dinCampanie, d.idSeif);
-            } catch (const std::exception &e) {
-                sfarsitCuEroare(textEroare(e));
-                co_return;
-            }
+        if (const std::optional<QString> eroare = co_await retrage(st->m_operatii, d.dinCampanie, d.idSeif)) {
+            sfarsitCuEroare(*eroare);
+            co_return;
         }
         QString idJob;
         try {
@@ -322,15 +330,11 @@ struct FluxuriPublicare
     {
         const Sfarsit sfarsit{st};
         StergereImaginiPublicare stergere(imagini);
-        if (d.dinCampanie) {
-            try {
-                co_await retrage(st->m_operatii, *d.dinCampanie, d.idSeif);
-            } catch (const std::exception &e) {
-                st->setEroare(textEroare(e));
-                stergere.sterge();
-                st->setSePublica(false);
-                co_return;
-            }
+        if (const std::optional<QString> eroare = co_await retrage(st->m_operatii, d.dinCampanie, d.idSeif)) {
+            st->setEroare(*eroare);
+            stergere.sterge();
+            st->setSePublica(false);
+            co_return;
         }
         QList<RezultatPublicare> rezultate;
         try {
@@ -373,15 +377,11 @@ struct FluxuriPublicare
     {
         const Sfarsit sfarsit{st};
         StergereImaginiPublicare stergere(imagini);
-        if (d.dinCampanie) {
-            try {
-                co_await retrage(st->m_operatii, *d.dinCampanie, d.idSeif);
-            } catch (const std::exception &e) {
-                st->setEroare(textEroare(e));
-                stergere.sterge();
-                st->setSePublica(false);
-                co_return;
-            }
+        if (const std::optional<QString> eroare = co_await retrage(st->m_operatii, d.dinCampanie, d.idSeif)) {
+            st->setEroare(*eroare);
+            stergere.sterge();
+            st->setSePublica(false);
+            co_return;
         }
         QList<RezultatPublicare> rezultateFoto;
         if (!imagini.isEmpty()) {

@@ -26,14 +26,6 @@ QString segmentCifreFacebook(const QString &id)
     return QString::fromLatin1(QUrl::toPercentEncoding(id));
 }
 
-CifrePostare inceputCifreFacebook(const PostarePublicata &p)
-{
-    CifrePostare c;
-    c.cheie = Statistici::cheieCifrePostare(p);
-    c.adus = QDateTime::currentDateTimeUtc();
-    return c;
-}
-
 // The page the entry went to, named by the second piece of its target; else the first ticked
 // page; none when neither exists.
 std::optional<PaginaPublicare> paginaCifreFacebook(const PostarePublicata &p, const QList<PaginaPublicare> &pagini)
@@ -111,7 +103,7 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreFacebook(QList<PostarePublicat
     QList<CifrePostare> rezultat;
 
     for (const PostarePublicata &p : intrari) {
-        CifrePostare c = inceputCifreFacebook(p);
+        CifrePostare c = Statistici::cifreNoi(p);
         const QString negasit = p.link ? QStringLiteral("Postarea nu s-a găsit pe pagină după link.")
                                        : QStringLiteral("Postarea nu are ID; cifrele nu se pot aduce.");
         const std::optional<PaginaPublicare> pagina = paginaCifreFacebook(p, pagini);
@@ -128,16 +120,10 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreFacebook(QList<PostarePublicat
                     const QJsonObject lista =
                         co_await aduceJSON(baza + segmentCifreFacebook(pagina->id) + QStringLiteral("/posts?fields=id,permalink_url&limit=100"),
                                            pagina->cheie, QStringLiteral("facebook.lista"));
-                    for (const QJsonValue &element : lista.value(u"data").toArray()) {
-                        const QJsonObject o = element.toObject();
-                        if (!o.value(u"permalink_url").toString().contains(*componenta))
-                            continue;
-                        if (o.value(u"id").isString()) {
-                            idPostare = o.value(u"id").toString();
-                            c.idGasit = idPostare;
-                        }
-                        break;
-                    }
+                    idPostare = idDinListaRetelei(lista.value(u"data").toArray(), [&](const QJsonObject &o) {
+                        return o.value(u"permalink_url").toString().contains(*componenta);
+                    });
+                    c.idGasit = idPostare;
                 } catch (const std::exception &) {
                     // A list that cannot be read leaves the post not found.
                 }
@@ -202,7 +188,7 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreFilmeFacebook(QList<PostarePub
     QList<CifrePostare> rezultat;
 
     for (const PostarePublicata &p : intrari) {
-        CifrePostare c = inceputCifreFacebook(p);
+        CifrePostare c = Statistici::cifreNoi(p);
         const std::optional<PaginaPublicare> pagina = p.id ? paginaCifreFacebook(p, pagini) : std::nullopt;
         if (!pagina) {
             c.nota = QStringLiteral("Filmul nu are ID; cifrele nu se pot aduce.");

@@ -58,14 +58,7 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreInstagram(QList<PostarePublica
     try {
         cheie = Conturi::cheieDePublicare(idSeif, Retea::instagram);
     } catch (const std::exception &) {
-        for (const PostarePublicata &p : intrari) {
-            CifrePostare c;
-            c.cheie = cheieCifrePostare(p);
-            c.adus = QDateTime::currentDateTimeUtc();
-            c.eroare = QStringLiteral("Instagram nu e conectat.");
-            rezultat.append(c);
-        }
-        co_return rezultat;
+        co_return cifreCuEroare(intrari, QStringLiteral("Instagram nu e conectat."));
     }
 
     const QString baza = bazaCifreInstagram();
@@ -83,23 +76,13 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreInstagram(QList<PostarePublica
     }
 
     for (const PostarePublicata &p : intrari) {
-        CifrePostare c;
-        c.cheie = cheieCifrePostare(p);
-        c.adus = QDateTime::currentDateTimeUtc();
+        CifrePostare c = cifreNoi(p);
 
         std::optional<QString> id = p.id;
         if (!id) {
             const bool reel = p.tinta == u"instagramReel";
-            for (const QJsonValue &v : media) {
-                const QJsonObject element = v.toObject();
-                if (!potrivesteMediaInstagram(element, p, reel))
-                    continue;
-                if (element.value(u"id").isString()) {
-                    id = element.value(u"id").toString();
-                    c.idGasit = id;
-                }
-                break;
-            }
+            id = idDinListaRetelei(media, [&](const QJsonObject &element) { return potrivesteMediaInstagram(element, p, reel); });
+            c.idGasit = id;
         }
         if (!id) {
             c.nota = negasitCifreInstagram();

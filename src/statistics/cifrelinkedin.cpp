@@ -27,14 +27,7 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreLinkedIn(QList<PostarePublicat
     const QJsonValue pagina =
         Conturi::inregistrarea(idSeif, Retea::linkedin, Conturi::Citire::ingaduitoare).value(u"pagina").toObject().value(u"id");
     if (!pagina.isString()) {
-        for (const PostarePublicata &p : intrari) {
-            CifrePostare c;
-            c.cheie = cheieCifrePostare(p);
-            c.adus = QDateTime::currentDateTimeUtc();
-            c.eroare = QStringLiteral("Pagina de firmă LinkedIn nu e aleasă.");
-            rezultat.append(c);
-        }
-        co_return rezultat;
+        co_return cifreCuEroare(intrari, QStringLiteral("Pagina de firmă LinkedIn nu e aleasă."));
     }
 
     QByteArray baza = Conturi::adresa(Conturi::Interfata::linkedin).toEncoded();
@@ -44,9 +37,7 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreLinkedIn(QList<PostarePublicat
             urnCifreLinkedIn(pagina.toString()) + '&';
 
     for (const PostarePublicata &p : intrari) {
-        CifrePostare c;
-        c.cheie = cheieCifrePostare(p);
-        c.adus = QDateTime::currentDateTimeUtc();
+        CifrePostare c = cifreNoi(p);
         if (!p.id || !p.id->startsWith(u"urn:li:")) {
             c.nota = QStringLiteral("Postarea nu are ID; cifrele nu se pot aduce.");
             rezultat.append(c);

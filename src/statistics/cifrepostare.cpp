@@ -201,6 +201,38 @@ QString Statistici::cheieCifrePostare(const PostarePublicata &postare)
     return postare.sursa + QLatin1Char('|') + postare.tinta;
 }
 
+CifrePostare Statistici::cifreNoi(const PostarePublicata &postare)
+{
+    CifrePostare c;
+    c.cheie = cheieCifrePostare(postare);
+    c.adus = QDateTime::currentDateTimeUtc();
+    return c;
+}
+
+QList<CifrePostare> Statistici::cifreCuEroare(const QList<PostarePublicata> &intrari, const QString &eroare)
+{
+    QList<CifrePostare> rezultat;
+    for (const PostarePublicata &p : intrari) {
+        CifrePostare c = cifreNoi(p);
+        c.eroare = eroare;
+        rezultat.append(c);
+    }
+    return rezultat;
+}
+
+std::optional<QString> Statistici::idDinListaRetelei(const QJsonArray &lista,
+                                                     const std::function<bool(const QJsonObject &)> &potriveste)
+{
+    for (const QJsonValue &v : lista) {
+        const QJsonObject element = v.toObject();
+        if (!potriveste(element))
+            continue;
+        const QJsonValue id = element.value(u"id");
+        return id.isString() ? std::optional<QString>(id.toString()) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
 QJsonObject InstantaneuPostari::json() const
 {
     QJsonObject harta;

@@ -5,10 +5,12 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // The figures of single published posts and the business file that keeps them. Optional fields
@@ -86,5 +88,13 @@ inline constexpr char numeFisierCifrePostari[] = ".statistici-postari.json";
 
 // A published post's key in the per-post figures file: its origin, "|" and its target.
 QString cheieCifrePostare(const PostarePublicata &postare);
+
+// A post's record before anything is read: its key, fetched now.
+CifrePostare cifreNoi(const PostarePublicata &postare);
+// One record per entry, each carrying the same error: a reader that cannot start at all.
+QList<CifrePostare> cifreCuEroare(const QList<PostarePublicata> &intrari, const QString &eroare);
+// The id of the first element of a network's listed page that `potriveste` accepts; none when no
+// element matches or the one that does has no id in text.
+std::optional<QString> idDinListaRetelei(const QJsonArray &lista, const std::function<bool(const QJsonObject &)> &potriveste);
 
 } // namespace Statistici

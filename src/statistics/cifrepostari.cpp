@@ -25,13 +25,7 @@ QCoro::Task<> ruleazaFelCifrePostari(QString fel, QList<PostarePublicata> intrar
     try {
         ale = co_await Statistici::cifreDupaFel(fel, intrari, idSeif);
     } catch (const std::exception &e) {
-        for (const PostarePublicata &p : intrari) {
-            CifrePostare c;
-            c.cheie = Statistici::cheieCifrePostare(p);
-            c.eroare = textEroare(e);
-            c.adus = QDateTime::currentDateTimeUtc();
-            ale.append(c);
-        }
+        ale = Statistici::cifreCuEroare(intrari, textEroare(e));
     }
     rezultat->append(ale);
 }
@@ -66,10 +60,8 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreDupaFel(QString fel, QList<Pos
     QList<CifrePostare> rezultat;
     const QString nota = CifrePostare::notaFixa(fel);
     for (const PostarePublicata &p : intrari) {
-        CifrePostare c;
-        c.cheie = cheieCifrePostare(p);
+        CifrePostare c = cifreNoi(p);
         c.nota = nota;
-        c.adus = QDateTime::currentDateTimeUtc();
         rezultat.append(c);
     }
     co_return rezultat;

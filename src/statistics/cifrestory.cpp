@@ -34,14 +34,6 @@ QString segmentCifreStory(const QString &id)
     return QString::fromLatin1(QUrl::toPercentEncoding(id));
 }
 
-CifrePostare inceputCifreStory(const PostarePublicata &p)
-{
-    CifrePostare c;
-    c.cheie = Statistici::cheieCifrePostare(p);
-    c.adus = QDateTime::currentDateTimeUtc();
-    return c;
-}
-
 // Splits the entries by the age rule: the expired ones become their records at once, the rest are
 // returned to be read.
 QList<PostarePublicata> desparteCifreStory(const QList<PostarePublicata> &intrari, QList<CifrePostare> &rezultat)
@@ -53,7 +45,7 @@ QList<PostarePublicata> desparteCifreStory(const QList<PostarePublicata> &intrar
             vii.append(p);
             continue;
         }
-        CifrePostare c = inceputCifreStory(p);
+        CifrePostare c = Statistici::cifreNoi(p);
         c.nota = CifrePostare::notaFixa(QStringLiteral("instagramStory"));
         rezultat.append(c);
     }
@@ -85,11 +77,7 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreInstagramStory(QList<PostarePu
         cheie = Conturi::cheieDePublicare(idSeif, Retea::instagram);
         cont = Conturi::idCont(idSeif, Retea::instagram);
     } catch (const std::exception &) {
-        for (const PostarePublicata &p : vii) {
-            CifrePostare c = inceputCifreStory(p);
-            c.eroare = QStringLiteral("Instagram nu e conectat.");
-            rezultat.append(c);
-        }
+        rezultat.append(Statistici::cifreCuEroare(vii, QStringLiteral("Instagram nu e conectat.")));
         co_return rezultat;
     }
 
@@ -104,7 +92,7 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreInstagramStory(QList<PostarePu
     }
 
     for (const PostarePublicata &p : vii) {
-        CifrePostare c = inceputCifreStory(p);
+        CifrePostare c = Statistici::cifreNoi(p);
         std::optional<QString> id = p.id;
         if (!id) {
             for (const QJsonValue &v : lista) {
@@ -152,7 +140,7 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreFacebookStory(QList<PostarePub
     const QString baza = bazaCifreStory(Conturi::Interfata::facebook);
 
     for (const PostarePublicata &p : vii) {
-        CifrePostare c = inceputCifreStory(p);
+        CifrePostare c = Statistici::cifreNoi(p);
         const QStringList bucati = p.tinta.split(QLatin1Char('/'), Qt::SkipEmptyParts);
         std::optional<PaginaPublicare> pagina;
         if (bucati.size() >= 2) {

@@ -42,21 +42,12 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreThreads(QList<PostarePublicata
     try {
         cheie = Conturi::cheieDePublicare(idSeif, Retea::threads);
     } catch (const std::exception &) {
-        for (const PostarePublicata &p : intrari) {
-            CifrePostare c;
-            c.cheie = cheieCifrePostare(p);
-            c.adus = QDateTime::currentDateTimeUtc();
-            c.eroare = QStringLiteral("Threads nu e conectat.");
-            rezultat.append(c);
-        }
-        co_return rezultat;
+        co_return cifreCuEroare(intrari, QStringLiteral("Threads nu e conectat."));
     }
 
     const QString baza = bazaCifreThreads();
     for (const PostarePublicata &p : intrari) {
-        CifrePostare c;
-        c.cheie = cheieCifrePostare(p);
-        c.adus = QDateTime::currentDateTimeUtc();
+        CifrePostare c = cifreNoi(p);
 
         std::optional<QString> id = p.id;
         if (!id) {
@@ -64,16 +55,10 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreThreads(QList<PostarePublicata
                 try {
                     const QJsonObject lista = co_await aduceJSON(baza + QStringLiteral("me/threads?fields=id,permalink&limit=100"), cheie,
                                                                  QStringLiteral("threads.lista"));
-                    for (const QJsonValue &v : lista.value(u"data").toArray()) {
-                        const QJsonObject element = v.toObject();
-                        if (!element.value(u"permalink").toString().contains(*cod))
-                            continue;
-                        if (element.value(u"id").isString()) {
-                            id = element.value(u"id").toString();
-                            c.idGasit = id;
-                        }
-                        break;
-                    }
+                    id = idDinListaRetelei(lista.value(u"data").toArray(), [&](const QJsonObject &element) {
+                        return element.value(u"permalink").toString().contains(*cod);
+                    });
+                    c.idGasit = id;
                 } catch (const std::exception &) {
                     // A list that cannot be read leaves the post not found.
                 }

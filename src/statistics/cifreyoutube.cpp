@@ -51,9 +51,7 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreYouTube(QList<PostarePublicata
 
     QList<CifrePostare> rezultat;
     for (const PostarePublicata &p : intrari) {
-        CifrePostare c;
-        c.cheie = cheieCifrePostare(p);
-        c.adus = QDateTime::currentDateTimeUtc();
+        CifrePostare c = cifreNoi(p);
         if (eroare) {
             // Figures of batches read before the failure are not shown: one reading, one outcome.
             c.eroare = eroare;
