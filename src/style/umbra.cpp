@@ -100,6 +100,15 @@ QByteArray cheieUmbra(const QPainterPath &forma, const QPointF &origine, const Q
     return cheie;
 }
 
+// Drawn at its own resolution, smoothly enlarged where it was made coarser than the display.
+void deseneazaUmbraFacuta(QPainter &pictor, const QPointF &colt, const QImage &umbra)
+{
+    pictor.save();
+    pictor.setRenderHint(QPainter::SmoothPixmapTransform);
+    pictor.drawImage(QRectF(colt, umbra.deviceIndependentSize()), umbra);
+    pictor.restore();
+}
+
 } // namespace
 
 void Umbra::deseneaza(QPainter &pictor, const QPainterPath &forma, const QColor &culoare, double raza,
@@ -116,28 +125,31 @@ void Umbra::deseneaza(QPainter &pictor, const QPainterPath &forma, const QColor 
         if (const QImage *facuta = umbreFacute().object(cheie)) {
             const QImage img = *facuta;
             blocare.unlock();
-            pictor.drawImage(limite.topLeft() + deplasare, img);
+            deseneazaUmbraFacuta(pictor, limite.topLeft() + deplasare, img);
             return;
         }
     }
-    QImage img((limite.size() * scara).toSize(), QImage::Format_ARGB32_Premultiplied);
+    // A wide shadow has nothing sharp left in it: made at half the display's resolution and
+    // enlarged while drawn, it blurs a quarter of the pixels and looks the same.
+    const double scaraUmbra = raza >= 6 ? scara / 2 : scara;
+    QImage img((limite.size() * scaraUmbra).toSize(), QImage::Format_ARGB32_Premultiplied);
     if (img.isNull())
         return;
     img.fill(Qt::transparent);
     {
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
-        p.scale(scara, scara);
+        p.scale(scaraUmbra, scaraUmbra);
         p.translate(-limite.topLeft());
         p.fillPath(forma, culoare);
     }
-    estompeaza(img, raza * scara);
-    img.setDevicePixelRatio(scara);
+    estompeaza(img, raza * scaraUmbra);
+    img.setDevicePixelRatio(scaraUmbra);
     {
         QMutexLocker blocare(&pazaUmbre());
         umbreFacute().insert(cheie, new QImage(img), int(std::min<qsizetype>(img.sizeInBytes(), INT_MAX)));
     }
-    pictor.drawImage(limite.topLeft() + deplasare, img);
+    deseneazaUmbraFacuta(pictor, limite.topLeft() + deplasare, img);
 }
 
 void Umbra::deseneazaCuUmbra(QPainter &pictor, const QRectF &limite, const std::function<void(QPainter &)> &desen,
