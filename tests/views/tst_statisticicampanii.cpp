@@ -106,7 +106,7 @@ class TestStatisticiCampanii : public QObject
             cifre.postari.insert(c.cheie, c);
         };
         pune(jurnal[0], {{"Vizualizări", 12345}, {"Aprecieri", 321}, {"Comentarii", 12}, {"Distribuiri", 4}}, 9000, 11000);
-        pune(jurnal[1], {{"Vizualizări", 2200}, {"Aprecieri", 180}, {"Comentarii", 9}}, 1500, 2000);
+        pune(jurnal[1], {{"Vizualizări", 2200}, {"Aprecieri", 180}, {"Comentarii", 9}, {"<b>Salvări</b> 🔖", 7}}, 1500, 2000);
         CifrePostare tg;
         tg.cheie = Statistici::cheieCifrePostare(jurnal[2]);
         tg.nota = CifrePostare::notaFixa(QStringLiteral("telegram"));
@@ -232,6 +232,11 @@ private slots:
         const QList<FlowTinte *> fluxuri = c->detalii()->findChildren<FlowTinte *>();
         QCOMPARE(fluxuri.size(), 2);
         QVERIFY(fluxuri[0]->inalt() != fluxuri[1]->inalt());
+        // A label from the figures file is shown as it stands, never read as markup.
+        const CipTinta *reel = fluxuri[1]->cipuri().last();
+        QCOMPARE(reel->eticheta()->text(), QStringLiteral("Instagram Reel"));
+        QVERIFY(reel->toolTip().contains(QStringLiteral("&lt;b&gt;Salvări&lt;/b&gt; 🔖: 7")));
+        QVERIFY(fluxuri[0]->cipuri().first()->toolTip().isEmpty());
 
         QLabel *gol = m_pagina->caseta(reduceri)->detalii()->findChild<QLabel *>();
         QVERIFY(gol);

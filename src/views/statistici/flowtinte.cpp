@@ -67,7 +67,11 @@ CipTinta::CipTinta(const PlecareCampanie &plecare, QWidget *parinte)
         m_linieVarste->setContentsMargins(24, 0, 0, 0);
         coloana->addWidget(m_linieVarste);
     }
-    setToolTip(SectiuniCampanie::indiciu(plecare));
+    // Figure labels come from files other tools write: a tooltip would read markup in them, so the
+    // lines go in escaped, kept as they stand.
+    const QString indiciu = SectiuniCampanie::indiciu(plecare);
+    if (!indiciu.isEmpty())
+        setToolTip(QStringLiteral("<p style=\"white-space:pre\">") + indiciu.toHtmlEscaped() + QStringLiteral("</p>"));
     setAccessibleName(m_eticheta->text() + QStringLiteral(", ") + m_vizualizari->text());
 }
 
