@@ -467,12 +467,12 @@ PostarePublicata JurnalPublicari::adaugaLink(const QString &tastat, const QStrin
 
 std::optional<Retea> reteaDinTinta(const QString &tinta)
 {
-    QString baza = tinta.section(QLatin1Char('/'), 0, 0);
+    QString baza = Programare::primaParte(tinta);
+    // Each ending is tried on what the previous one left, so "instagramReelStory" still names
+    // Instagram while "instagramVideoReel" names nothing.
     for (const char *sufix : {"Video", "Story", "Reel"}) {
-        if (baza.endsWith(QLatin1String(sufix))) {
+        if (baza.endsWith(QLatin1String(sufix)))
             baza.chop(qsizetype(qstrlen(sufix)));
-            break;
-        }
     }
     return reteaDin(baza);
 }

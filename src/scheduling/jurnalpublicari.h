@@ -80,6 +80,7 @@ PostarePublicata adaugaLink(const QString &tastat, const QString &campanie, cons
 
 } // namespace JurnalPublicari
 
-// The network a log target names: the text before the first "/" without a trailing "Video",
-// "Story" or "Reel"; none when that is no network.
+// The network a log target names: its first non-empty piece between "/" (the whole key when there
+// is none), less a trailing "Video", then "Story", then "Reel"; none when that is no network's
+// raw value exactly. The statistics views and the matching of found posts both go through it.
 std::optional<Retea> reteaDinTinta(const QString &tinta);

@@ -277,6 +277,14 @@ private slots:
         QTest::newRow("story") << "facebookStory" << "facebook";
         QTest::newRow("necunoscută") << "myspace" << QString();
         QTest::newRow("doar sufix") << "Video" << QString();
+        QTest::newRow("film Facebook") << "facebookVideo" << "facebook";
+        QTest::newRow("Google") << "googleBusiness" << "googleBusiness";
+        QTest::newRow("bară la început") << "/facebook/101" << "facebook";
+        QTest::newRow("doar bară") << "/" << QString();
+        QTest::newRow("gol") << "" << QString();
+        QTest::newRow("literă mare") << "Facebook" << QString();
+        QTest::newRow("story după reel") << "instagramReelStory" << "instagram";
+        QTest::newRow("reel după video") << "instagramVideoReel" << QString();
     }
 
     void reteaDinTinta()

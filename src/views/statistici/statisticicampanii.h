@@ -1,0 +1,103 @@
+#pragma once
+
+#include "scheduling/postarepublicata.h"
+#include "statistics/cifrepostare.h"
+#include "statistics/plecaricampanie.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+#include <functional>
+#include <qcoro/qcorotask.h>
+
+class CasetaCampanieStatistici;
+class Firma;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class StareCampanii;
+
+// The campaigns part of a business's statistics page: a box per campaign with its posts gone out
+// and their summed figures, opening to posting hours, networks and posts; under them the row that
+// attaches a post published by hand to its campaign.
+class StatisticiCampanii : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `adaugat` is called with every entry added by hand, after it is in the business's log.
+    StatisticiCampanii(Firma &firma, std::function<void(const PostarePublicata &)> adaugat, QWidget *parinte = nullptr);
+    ~StatisticiCampanii() override;
+
+    // The business's log and post figures as the page read them, each time they change.
+    void seteazaDate(const QList<PostarePublicata> &jurnal, const InstantaneuPostari &cifre);
+
+    StareCampanii *stare() const { return m_stare; }
+    const StareLinkManual &stareLink() const { return m_link; }
+    const QSet<QString> &deschise() const { return m_link.deschise; }
+
+    // The rows of every campaign and the campaigns in display order, as last computed.
+    const PlecariCampanii &plecari() const { return m_plecari; }
+    const QList<Campanie> &campaniiOrdonate() const { return m_ordonate; }
+
+    // Opens or closes the box of the campaign folder.
+    void comutaCaseta(const QString &folder);
+    // The manual-link row's action (Return in the field, or "Adaugă").
+    void adauga();
+    // The demo build's command: "deschide" opens the first campaign whose name holds the text.
+    void laComandaDemo(const QMap<QString, QString> &comanda);
+
+    // The campaign reload while the page is shown; tests shorten it.
+    void setIntervalReincarcare(std::chrono::milliseconds interval);
+    // Reloads the campaigns now, as the periodic reload does.
+    QCoro::Task<> urmaresteCampaniile();
+
+    QList<CasetaCampanieStatistici *> casete() const;
+    CasetaCampanieStatistici *caseta(const QString &folder) const;
+    QLabel *textGol() const { return m_gol; }
+    QLineEdit *campLink() const { return m_camp; }
+    QComboBox *alegereCampanie() const { return m_alegere; }
+    QPushButton *butonAdauga() const { return m_butonAdauga; }
+    QLabel *eroareLink() const { return m_eroare; }
+
+signals:
+    // The boxes were laid out anew (campaigns, log or figures changed).
+    void redesenat();
+
+protected:
+    void showEvent(QShowEvent *eveniment) override;
+    void hideEvent(QHideEvent *eveniment) override;
+
+private:
+    void recalculeaza();
+    void reconstruiesteCasete();
+    void reconstruiesteAlegerea();
+    void arataEroareLink();
+
+    QPointer<Firma> m_firma;
+    QString m_numeFirma;
+    std::function<void(const PostarePublicata &)> m_adaugat;
+    bool m_demo;
+    QList<PostarePublicata> m_jurnal;
+    InstantaneuPostari m_cifre;
+    StareCampanii *m_stare;
+    StareLinkManual m_link;
+    PlecariCampanii m_plecari;
+    QList<Campanie> m_ordonate;
+    QTimer m_reincarcare;
+
+    QLabel *m_gol;
+    QVBoxLayout *m_locCasete;
+    QHash<QString, CasetaCampanieStatistici *> m_casete;
+    QLineEdit *m_camp;
+    QComboBox *m_alegere;
+    QPushButton *m_butonAdauga;
+    QLabel *m_eroare;
+};
