@@ -1,8 +1,10 @@
 #include "comenzi/cererefisier.h"
 
+#include "model/campanii.h"
 #include "platform/eroare.h"
 #include "platform/json.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -64,6 +66,18 @@ bool mutaFaraInlocuire(const QByteArray &sursa, const QByteArray &tinta)
 }
 
 } // namespace
+
+bool CerereFisier::existaInCampanii(const QString &numeCerere)
+{
+    for (const QString &radacina : Campanii::radacini()) {
+        QDirIterator it(radacina, QDir::Dirs | QDir::NoDotAndDotDot | QDir::System);
+        while (it.hasNext()) {
+            if (QFileInfo::exists(it.next() + QLatin1Char('/') + numeCerere))
+                return true;
+        }
+    }
+    return false;
+}
 
 std::optional<CerereFisier::Citire> CerereFisier::citeste(const QString &cale)
 {

@@ -38,6 +38,10 @@ struct Citire
     quint64 nod = 0;
 };
 
+// Whether any folder under the campaign roots holds a file named `numeCerere`: one look per
+// folder, so that a pass without requests does not read every campaign.
+bool existaInCampanii(const QString &numeCerere);
+
 // Reads the request at `cale`. None, and nothing touched, when it is missing, unreadable, a
 // symbolic link or anything but a regular file: it waits for a later pass.
 std::optional<Citire> citeste(const QString &cale);

@@ -185,7 +185,11 @@ ComandaPrevizualizare::Servicii ComandaPrevizualizare::Servicii::aplicatiei()
 {
     Servicii s;
     s.acum = [] { return QDateTime::currentDateTime(); };
-    s.campanii = [] { return Campanii::citesteToate().first; };
+    s.campanii = [] {
+        if (!CerereFisier::existaInCampanii(QString::fromLatin1(numeCerere)))
+            return QList<Campanie>();
+        return Campanii::citesteToate().first;
+    };
     s.mediaPeRetele = &Programare::mediaPeRetele;
     s.pregatesteFisier = &Programare::pregatesteImaginea;
     s.pregatesteImagine = [](QImage imagine) -> QCoro::Task<ImaginePregatita> {

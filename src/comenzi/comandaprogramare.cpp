@@ -155,7 +155,11 @@ ComandaProgramare::Servicii ComandaProgramare::Servicii::aplicatiei()
 {
     Servicii s;
     s.acum = &Programare::acum;
-    s.campanii = [] { return Campanii::citesteToate().first; };
+    s.campanii = [] {
+        if (!CerereFisier::existaInCampanii(QString::fromLatin1(numeCerere)))
+            return QList<Campanie>();
+        return Campanii::citesteToate().first;
+    };
     s.citesteProgramari = &Programare::citesteProgramari;
     s.cerere = &Programare::cerere;
     s.reteleProgramabile = [](QMap<Proportie, QString> filme, QList<Retea> retele, QUuid id) {

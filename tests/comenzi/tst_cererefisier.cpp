@@ -5,6 +5,7 @@
 #include "comenzi/comenzidetest.h"
 #include "fisieredetest.h"
 #include "mediudetest.h"
+#include "platform/setari.h"
 
 #include <QDir>
 #include <QFile>
@@ -261,6 +262,16 @@ private slots:
         QCOMPARE(continut(c.cerere), QByteArray("{}"));
         QVERIFY(luate(c).isEmpty());
         QVERIFY(!QFileInfo::exists(c.raspuns));
+    }
+
+    // The look that spares a pass the reading of every campaign finds a request where the scan would.
+    void cautareaCererilor()
+    {
+        Setari::instanta().seteaza("folderPrincipal", m_folderFirma);
+        QVERIFY(!CerereFisier::existaInCampanii("programeaza.json"));
+        scrieFisier(comanda("programeaza").cerere, "{}");
+        QVERIFY(CerereFisier::existaInCampanii("programeaza.json"));
+        QVERIFY(!CerereFisier::existaInCampanii("previzualizeaza.json"));
     }
 
     // A second call while the first waits on the server returns at once and leaves its request;
