@@ -68,7 +68,7 @@ QString textEroareProgramare(const std::exception &e)
     return textEroare(e);
 }
 
-QHash<QString, QString> stariPeId(const QList<ProgramareServer> &programari)
+QHash<QString, QString> stariProgramariPeId(const QList<ProgramareServer> &programari)
 {
     QHash<QString, QString> stari;
     // When the server lists one job twice, the later entry counts.
@@ -77,7 +77,7 @@ QHash<QString, QString> stariPeId(const QList<ProgramareServer> &programari)
     return stari;
 }
 
-const PostareCampanie *postareCuId(const Campanie &campanie, const QString &id)
+const PostareCampanie *postareProgramareCuId(const Campanie &campanie, const QString &id)
 {
     for (const PostareCampanie &p : campanie.postari) {
         if (p.id == id)
@@ -86,7 +86,7 @@ const PostareCampanie *postareCuId(const Campanie &campanie, const QString &id)
     return nullptr;
 }
 
-ComandaProgramare::Stare starePostare(const PostareCampanie &postare, const QString &stare,
+ComandaProgramare::Stare liniePostareProgramare(const PostareCampanie &postare, const QString &stare,
                                       const std::optional<QString> &eroare = std::nullopt)
 {
     ComandaProgramare::Stare s;
@@ -276,7 +276,7 @@ QCoro::Task<> ComandaProgramare::trateazaCererea(Campanie campanie, CerereFisier
             alese.append(&p);
     } else {
         for (const QString &id : *cerere->postari) {
-            if (const PostareCampanie *p = postareCuId(campanie, id))
+            if (const PostareCampanie *p = postareProgramareCuId(campanie, id))
                 alese.append(p);
             else
                 raspuns.postari.append({id, std::nullopt, std::nullopt, QStringLiteral("eroare"), std::nullopt,
@@ -287,7 +287,7 @@ QCoro::Task<> ComandaProgramare::trateazaCererea(Campanie campanie, CerereFisier
     QHash<QString, QString> stari;
     try {
         const QList<ProgramareServer> programari = co_await servicii.citesteProgramari(idFirma);
-        stari = stariPeId(programari);
+        stari = stariProgramariPeId(programari);
     } catch (const std::exception &) {
         // As if the server had no jobs.
     }
@@ -306,14 +306,14 @@ QCoro::Task<> ComandaProgramare::trateazaCererea(Campanie campanie, CerereFisier
                 try {
                     const QByteArray raspunsServer = co_await servicii.cerere(cale, metoda, faraCorp, idFirma);
                     Q_UNUSED(raspunsServer);
-                    raspuns.postari.append(starePostare(*p, QStringLiteral("anulata")));
+                    raspuns.postari.append(liniePostareProgramare(*p, QStringLiteral("anulata")));
                 } catch (const std::exception &e) {
-                    raspuns.postari.append(starePostare(*p, QStringLiteral("eroare"), textEroareProgramare(e)));
+                    raspuns.postari.append(liniePostareProgramare(*p, QStringLiteral("eroare"), textEroareProgramare(e)));
                 }
             } else if (!cerere->toate) {
                 const QString motiv = stare ? QStringLiteral("Pe server e „%1”: nu se mai poate anula.").arg(*stare)
                                             : QStringLiteral("Nu e programată.");
-                raspuns.postari.append(starePostare(*p, QStringLiteral("neschimbata"), motiv));
+                raspuns.postari.append(liniePostareProgramare(*p, QStringLiteral("neschimbata"), motiv));
             }
         }
     } else {
@@ -337,7 +337,7 @@ QCoro::Task<> ComandaProgramare::trateazaCererea(Campanie campanie, CerereFisier
             if (!motiv)
                 trecute.append(p);
             else if (!cerere->toate)
-                raspuns.postari.append(starePostare(*p, QStringLiteral("neschimbata"), motiv));
+                raspuns.postari.append(liniePostareProgramare(*p, QStringLiteral("neschimbata"), motiv));
         }
 
         if (!trecute.isEmpty()) {
@@ -359,15 +359,15 @@ QCoro::Task<> ComandaProgramare::trateazaCererea(Campanie campanie, CerereFisier
                 try {
                     const bool trimisa = co_await servicii.programeaza(postare, campanie, idFirma, story);
                     if (trimisa)
-                        raspuns.postari.append(starePostare(postare, QStringLiteral("programata")));
+                        raspuns.postari.append(liniePostareProgramare(postare, QStringLiteral("programata")));
                     else
-                        raspuns.postari.append(starePostare(
+                        raspuns.postari.append(liniePostareProgramare(
                             postare, QStringLiteral("amanata"),
                             QStringLiteral("E dincolo de fereastra de %1 zile: urcă singură pe server când intră în "
                                            "fereastră (aplicația deschisă).")
                                 .arg(10)));
                 } catch (const std::exception &e) {
-                    raspuns.postari.append(starePostare(postare, QStringLiteral("eroare"), textEroareProgramare(e)));
+                    raspuns.postari.append(liniePostareProgramare(postare, QStringLiteral("eroare"), textEroareProgramare(e)));
                 }
             }
         }
@@ -375,9 +375,9 @@ QCoro::Task<> ComandaProgramare::trateazaCererea(Campanie campanie, CerereFisier
 
     try {
         const QList<ProgramareServer> programari = co_await servicii.citesteProgramari(idFirma);
-        stari = stariPeId(programari);
+        stari = stariProgramariPeId(programari);
         for (Stare &linie : raspuns.postari) {
-            if (const PostareCampanie *p = postareCuId(campanie, linie.id))
+            if (const PostareCampanie *p = postareProgramareCuId(campanie, linie.id))
                 linie.server = stareServer(*p);
         }
     } catch (const std::exception &) {

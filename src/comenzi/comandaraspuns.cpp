@@ -258,8 +258,12 @@ QCoro::Task<> ComandaRaspuns::trateazaCererea(QUuid idFirma, QString folder, Ser
     for (const Element &e : deMesaj)
         lipsesteConversatie = lipsesteConversatie || !mesaje.conversatii.contains(e.cheie());
     if (lipsesteConversatie) {
-        const InstantaneuMesaje proaspat = co_await servicii.aduceMesaje(idFirma);
-        servicii.salveazaMesaje(proaspat, folder);
+        // A refresh that fails leaves its targets missing; the request is answered all the same.
+        try {
+            const InstantaneuMesaje proaspat = co_await servicii.aduceMesaje(idFirma);
+            servicii.salveazaMesaje(proaspat, folder);
+        } catch (const std::exception &) {
+        }
         mesaje = servicii.citesteMesaje(folder);
     }
     for (const Element &e : deMesaj) {
@@ -313,8 +317,11 @@ QCoro::Task<> ComandaRaspuns::trateazaCererea(QUuid idFirma, QString folder, Ser
         for (const Element &e : deComentariu)
             lipsesteComentariu = lipsesteComentariu || !comentarii.comentarii.contains(e.cheie());
         if (lipsesteComentariu) {
-            const InstantaneuComentarii proaspat = co_await servicii.aduceComentarii(folder, idFirma);
-            servicii.salveazaComentarii(proaspat, folder);
+            try {
+                const InstantaneuComentarii proaspat = co_await servicii.aduceComentarii(folder, idFirma);
+                servicii.salveazaComentarii(proaspat, folder);
+            } catch (const std::exception &) {
+            }
             comentarii = servicii.citesteComentarii(folder);
         }
         std::optional<QSet<QString>> conectate;

@@ -77,6 +77,7 @@ class TestComandaRaspuns : public QObject
     InstantaneuMesaje m_mesajeRetea;
     InstantaneuComentarii m_comentariiRetea;
     QSet<QString> m_conectate;
+    bool m_aducereEsuata = false;
     int m_aduceriMesaje = 0;
     int m_aduceriComentarii = 0;
     int m_citiriComentarii = 0;
@@ -92,6 +93,8 @@ class TestComandaRaspuns : public QObject
             if (id != ComenziDeTest::idFirma)
                 throw EroareConexiune("altă firmă");
             ++m_aduceriMesaje;
+            if (m_aducereEsuata)
+                throw EroareConexiune("Facebook nu răspunde.");
             co_return m_mesajeRetea;
         };
         s.trimiteMesaj = [this](ConversatiePrivata c, QString text, QUuid) -> QCoro::Task<MesajPrivat> {
@@ -148,6 +151,7 @@ private slots:
         Comentarii::salveaza(m_comentariiRetea, m_folder);
         m_conectate = {"facebook", "instagram"};
         m_aduceriMesaje = m_aduceriComentarii = m_citiriComentarii = 0;
+        m_aducereEsuata = false;
         m_trimise.clear();
     }
 
@@ -288,6 +292,16 @@ private slots:
         const QJsonObject r = trateaza(R"({"tip": "mesaj", "retea": "instagram", "id": "nou", "text": "Bună! 👋", "aprobat": true})");
         QCOMPARE(m_aduceriMesaje, 1);
         QCOMPARE(raspunsuri(r).first().toObject().value("trimis").toBool(), true);
+    }
+
+    // A refresh that fails still leaves an answer for every element.
+    void reimprospatareEsuata()
+    {
+        m_aducereEsuata = true;
+        const QJsonObject r = trateaza(R"({"raspunsuri": [{"tip": "mesaj", "retea": "facebook", "id": "x1", "text": "Da"}, {"tip": "mesaj", "retea": "facebook", "id": "c1", "text": "Da", "proba": true}]})");
+        QCOMPARE(raspunsuri(r).size(), 2);
+        QVERIFY(raspunsuri(r).at(0).toObject().value("eroare").toString().startsWith("Conversația nu e în"));
+        QVERIFY(!raspunsuri(r).at(1).toObject().contains("eroare"));
     }
 
     void buildDeLucru_data()
