@@ -4,6 +4,9 @@
 #include "ajutor/views/deschidereajutor.h"
 #include "ajutor/views/fereastraprimulclic.h"
 #include "app/codpin.h"
+#include "comenzi/comandaprevizualizare.h"
+#include "comenzi/comandaprogramare.h"
+#include "comenzi/comandaraspuns.h"
 #include "app/views/dialogasteptarelogare.h"
 #include "platform/instantaunica.h"
 #include "platform/temporar.h"
@@ -77,6 +80,14 @@ QList<FirmaNotificari> firmeNotificari(const Bucle::ListaFirme &lista)
     return firme;
 }
 
+CerereFisier::FirmeComanda firmeComenzi(const Bucle::ListaFirme &lista)
+{
+    CerereFisier::FirmeComanda firme;
+    for (const Bucle::IntrareFirma &f : lista)
+        firme.append({f.id, f.nume, f.folder});
+    return firme;
+}
+
 // Where the areas that are not part of the shell plug in. Each line names the operation it stands
 // for; an area that lands adds its line here.
 void conecteazaServiciile()
@@ -113,6 +124,15 @@ void conecteazaServiciile()
     TikTokLaOra::legaturi().deschideEcran = [](const PlecareTikTok &plecare) { EcranTikTok::comun().deschide(plecare); };
     CorvalinaSocialApp::operatiiFundal().verificaProgramari = [](Bucle::ListaFirme lista) {
         return NotificariPublicare::comun().verificaProgramarile(firmeNotificari(lista));
+    };
+    CorvalinaSocialApp::operatiiFundal().cereriProgramare = [](Bucle::ListaFirme lista) {
+        return ComandaProgramare::verificaCereri(firmeComenzi(lista));
+    };
+    CorvalinaSocialApp::operatiiFundal().cereriPrevizualizare = [](Bucle::ListaFirme lista) {
+        return ComandaPrevizualizare::verificaCereri(firmeComenzi(lista));
+    };
+    CorvalinaSocialApp::operatiiFundal().cereriRaspuns = [](Bucle::ListaFirme lista) {
+        return ComandaRaspuns::verificaCereri(firmeComenzi(lista));
     };
     CorvalinaSocialApp::operatiiFundal().rezumatDimineata = [](Bucle::ListaFirme lista) {
         return RezumatDimineata::comun().trimiteDacaEsteOra(firmeNotificari(lista));

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QStringList>
+#include <QList>
+#include <QString>
+#include <QUuid>
+#include <functional>
+#include <optional>
+
+// What the three command files share: an outside program drops a JSON request into a folder of
+// the application, a polling pass takes it aside exactly once under a stamped name and leaves a
+// JSON answer beside it. The request comes from outside, so it is opened without following links,
+// only as a regular file, and never read past `marimeMaxima`.
+namespace CerereFisier {
+
+// One business as the polling loops hand it over.
+struct FirmaComanda
+{
+    QUuid id;
+    QString nume;
+    std::optional<QString> folder; // the working folder; none when it cannot be formed
+};
+using FirmeComanda = QList<FirmaComanda>;
+
+// A larger request is taken aside and answered as a bad file, unread.
+inline constexpr qint64 marimeMaxima = 1024 * 1024;
+
+// A request as read from its folder.
+struct Citire
+{
+    QByteArray date;
+    bool preaMare = false; // over `marimeMaxima`: `date` stays empty
+    // The file that was read, so that the move takes that very file and nothing put in its place.
+    quint64 dispozitiv = 0;
+    quint64 nod = 0;
+};
+
+// Whether any folder under the campaign roots holds a file named `numeCerere`: one look per
+// folder, so that a pass without requests does not read every campaign.
+bool existaInCampanii(const QString &numeCerere);
+
+// Reads the request at `cale`. None, and nothing touched, when it is missing, unreadable, a
+// symbolic link or anything but a regular file: it waits for a later pass.
+std::optional<Citire> citeste(const QString &cale);
+
+// "yyyy-MM-dd HH-mm-ss" of the local wall clock, C-locale digits.
+QString stampila(const QDateTime &moment);
+
+// Moves the request that `citire` read to prefix + stamp + ".json" in its folder, or prefix +
+// stamp + " n" + ".json" (n = 2, 3, ...) while a name is taken, the clock read again for every
+// try. An existing name (a link planted there included) is never replaced. Gives the new file
+// name; none when the file changed since it was read or cannot be moved, and then it stays.
+std::optional<QString> muta(const QString &cale, const Citire &citire, const QString &prefix,
+                            const std::function<QDateTime()> &acum);
+
+// Writes an answer through the one JSON writer (a fresh file beside it, then a rename); a
+// failure is dropped, since nobody is there to hear of it.
+bool scrieRaspuns(const QString &cale, const QJsonObject &raspuns);
+
+// The description of a request over the size limit.
+QString descrierePreaMare();
+
+// Sets a command's busy flag for as long as it lives.
+class Ocupat
+{
+public:
+    explicit Ocupat(bool &steag) : m_steag(steag) { m_steag = true; }
+    ~Ocupat() { m_steag = false; }
+    Ocupat(const Ocupat &) = delete;
+    Ocupat &operator=(const Ocupat &) = delete;
+
+private:
+    bool &m_steag;
+};
+
+// The root object of a request, or none with the failure's description in `descriere`.
+std::optional<QJsonObject> obiectCerere(const QByteArray &date, QString *descriere);
+
+// "postari" of the scheduling and preview requests: an array of texts, or else a text that is
+// "toate" in any letter case. False, with the description, for anything else or no key.
+bool decodeazaPostari(const QJsonObject &cerere, std::optional<QStringList> &postari, bool &toate,
+                      QString *descriere);
+QString descriereLipsa(const QString &cheie);
+QString descriereTip(const QString &cheie);
+
+} // namespace CerereFisier
