@@ -157,6 +157,8 @@ private slots:
     void textActualizat();
     void comandaDemo_data();
     void comandaDemo();
+    void dateleDemo_data();
+    void dateleDemo();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -476,6 +478,47 @@ void TestStareStatisticiFirma::comandaDemo()
     QCOMPARE(stare.zile(), zile);
     QCOMPARE(rezultat.value_or(-1.0), offset);
     QTRY_VERIFY(!stare.seAduc());
+}
+
+void TestStareStatisticiFirma::dateleDemo_data()
+{
+    QTest::addColumn<QString>("firma");
+    QTest::addColumn<qint64>("zile");
+    QTest::addColumn<bool>("citesteRetele"); // a saved failed account makes the page read again
+    for (const char *firma : {"Cafeneaua Boabe Bune", "Atelier Lemn Viu", "Ana Popescu"}) {
+        for (const qint64 zile : {7, 30, 90}) {
+            const bool esuat = QLatin1String(firma) == QLatin1String("Ana Popescu") && zile == 7;
+            QTest::addRow("%s, %lld", firma, zile) << QString::fromUtf8(firma) << zile << esuat;
+        }
+    }
+}
+
+// The demo's shipped folders decode, and a page on them opens on their cards without the networks.
+void TestStareStatisticiFirma::dateleDemo()
+{
+    QFETCH(QString, firma);
+    QFETCH(qint64, zile);
+    QFETCH(bool, citesteRetele);
+    Q_INIT_RESOURCE(demo);
+    const QString folder = m_dir->path();
+    const QString sursaDemo = QStringLiteral(":/demo/Folder principal/") + firma + QLatin1Char('/');
+    for (const QString &nume : {Statistici::numeFisierInstantaneu(zile), QStringLiteral(".urmaritori.json")})
+        QVERIFY(QFile::copy(sursaDemo + nume, QDir(folder).filePath(nume)));
+
+    const std::optional<InstantaneuStatistici> salvat = Statistici::citesteInstantaneu(folder, zile);
+    QVERIFY(salvat);
+    QCOMPARE(salvat->zile, zile);
+    QVERIFY(salvat->conturi.size() >= 3);
+    QVERIFY(!Statistici::citesteUrmaritori(folder).isEmpty());
+
+    Setari::instanta().seteaza(QString::fromLatin1(StareStatisticiFirma::cheiePerioada), zile);
+    Fals fals;
+    StareStatisticiFirma stare(QUuid::createUuid(), firma, sursa(folder), fals.servicii(true));
+    QCoro::Task<> sarcina = stare.porneste();
+    asteaptaSfarsit(sarcina);
+    QCOMPARE(fals.cereriConturi.size(), citesteRetele ? 1 : 0);
+    if (!citesteRetele)
+        QCOMPARE(stare.conturi(), salvat->conturi);
 }
 
 CORVALINA_TEST_MAIN(TestStareStatisticiFirma)
