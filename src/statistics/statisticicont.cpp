@@ -237,6 +237,32 @@ void Statistici::salveazaInstantaneu(const InstantaneuStatistici &instantaneu, c
     actualizeazaUrmaritori(instantaneu.conturi, instantaneu.data, folder);
 }
 
+std::optional<InstantaneuStatistici> Statistici::citesteInstantaneu(const QString &folder, qint64 zile)
+{
+    try {
+        const std::optional<QByteArray> date = Fisiere::citeste(QDir(folder).filePath(numeFisierInstantaneu(zile)));
+        if (!date)
+            return std::nullopt;
+        QJsonParseError eroare{};
+        const QJsonDocument doc = QJsonDocument::fromJson(*date, &eroare);
+        if (eroare.error != QJsonParseError::NoError || !doc.isObject())
+            return std::nullopt;
+        return InstantaneuStatistici::dinJSON(doc.object());
+    } catch (const Eroare &) {
+        return std::nullopt;
+    }
+}
+
+QMap<QString, QMap<QString, qint64>> Statistici::citesteUrmaritori(const QString &folder)
+{
+    try {
+        if (const std::optional<QByteArray> date = Fisiere::citeste(caleUrmaritori(folder)))
+            return decodeazaUrmaritori(*date).value_or(QMap<QString, QMap<QString, qint64>>{});
+    } catch (const Eroare &) {
+    }
+    return {};
+}
+
 void Statistici::actualizeazaUrmaritori(const QList<StatisticiCont> &conturi, const QDateTime &moment, const QString &folder)
 {
     QMap<QString, qint64> azi;

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <optional>
 
@@ -75,6 +76,13 @@ QString numeFisierInstantaneu(qint64 zile);
 // Replaces the period's snapshot file, then adds the followers of its accounts to the history.
 // Never throws; a failed write leaves the earlier file as it was.
 void salveazaInstantaneu(const InstantaneuStatistici &instantaneu, const QString &folder);
+
+// The period's snapshot of the folder; none when it is missing, unreadable, too large or does not
+// decode. Never throws.
+std::optional<InstantaneuStatistici> citesteInstantaneu(const QString &folder, qint64 zile);
+
+// The folder's followers history, day → account id → followers; empty on any failure. Never throws.
+QMap<QString, QMap<QString, qint64>> citesteUrmaritori(const QString &folder);
 
 // Sets the day of `moment` in ".urmaritori.json" to the follower count of every account that has
 // one (the last account with an id wins), keeping every other day and account. Read, change and

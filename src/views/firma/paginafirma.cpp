@@ -19,6 +19,7 @@
 #include "views/firma/demopagina.h"
 #include "views/firma/diagnosticfirma.h"
 #include "views/firma/memorieciorna.h"
+#include "views/statistici/statisticifirma.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -426,6 +427,9 @@ void PaginaFirma::arataVedereaSectiunii()
         m_vedere = calendar;
         break;
     }
+    case Sectiune::statistici:
+        m_vedere = new StatisticiFirma(*m_firma);
+        break;
     case Sectiune::reviewuri:
         m_vedere = new ComentariiFirma(*m_firma);
         break;

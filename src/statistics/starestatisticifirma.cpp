@@ -1,0 +1,426 @@
+#include "statistics/starestatisticifirma.h"
+
+#include "platform/setari.h"
+#include "platform/timp.h"
+#include "scheduling/jurnalpublicari.h"
+#include "scheduling/potrivirepostari.h"
+#include "server/demo.h"
+#include "statistics/cifrepostari.h"
+#include "statistics/graficestatistici.h"
+#include "statistics/statisticiconturi.h"
+
+#include <QFuture>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QtConcurrent/QtConcurrent>
+#include <cmath>
+#include <qcoro/qcorofuture.h>
+
+namespace {
+
+using IstoricStatisticiFirma = QMap<QString, QMap<QString, qint64>>;
+
+// The period as stored; anything but a whole number of days in range is the default.
+qint64 perioadaCititaStatisticiFirma(const QVariant &valoare)
+{
+    bool ok = false;
+    const qint64 zile = valoare.toLongLong(&ok);
+    return ok && zile >= 1 && zile <= 3650 ? zile : StareStatisticiFirma::perioadaImplicita;
+}
+
+struct JurnalSiCifreStatisticiFirma
+{
+    QList<PostarePublicata> jurnal;
+    InstantaneuPostari cifre;
+};
+
+// The log and the stored post figures of a folder, read off the GUI thread with the read cap of
+// files that other tools write. The future is named: a temporary one inside co_await is not safe
+// with the compiler in use.
+QCoro::Task<JurnalSiCifreStatisticiFirma> citesteJurnalSiCifreStatisticiFirma(QString folder)
+{
+    QFuture<JurnalSiCifreStatisticiFirma> viitor = QtConcurrent::run([folder] {
+        JurnalSiCifreStatisticiFirma r;
+        r.jurnal = JurnalPublicari::citeste(folder);
+        r.cifre.postari = InstantaneuPostari::citeste(folder);
+        return r;
+    });
+    JurnalSiCifreStatisticiFirma rezultat = co_await viitor;
+    co_return rezultat;
+}
+
+QCoro::Task<IstoricStatisticiFirma> citesteIstoricStatisticiFirma(QString folder)
+{
+    QFuture<IstoricStatisticiFirma> viitor = QtConcurrent::run([folder] { return Statistici::citesteUrmaritori(folder); });
+    IstoricStatisticiFirma rezultat = co_await viitor;
+    co_return rezultat;
+}
+
+QCoro::Task<std::optional<InstantaneuStatistici>> citesteInstantaneuStatisticiFirma(QString folder, qint64 zile)
+{
+    QFuture<std::optional<InstantaneuStatistici>> viitor =
+        QtConcurrent::run([folder, zile] { return Statistici::citesteInstantaneu(folder, zile); });
+    std::optional<InstantaneuStatistici> rezultat = co_await viitor;
+    co_return rezultat;
+}
+
+} // namespace
+
+StareStatisticiFirma::Servicii StareStatisticiFirma::Servicii::reale()
+{
+    Servicii s;
+    s.potriveste = [](QUuid id, QString nume, QString folder) {
+        return PotrivirePostari::potriveste(id, std::move(nume), std::move(folder));
+    };
+    s.citesteConturile = [](QUuid id, qint64 zile, bool inregistrare) {
+        return Statistici::citesteConturile(id, zile, inregistrare);
+    };
+    s.citesteCifrePostari = [](QList<PostarePublicata> postari, QUuid id, bool dump) {
+        return Statistici::citesteCifrePostari(std::move(postari), id, dump);
+    };
+    s.actualizeazaCifre = &InstantaneuPostari::actualizeaza;
+    s.salveazaInstantaneu = &Statistici::salveazaInstantaneu;
+    s.acum = [] { return QDateTime::currentDateTime(); };
+    s.demo = Demo::esteDemo();
+    return s;
+}
+
+StareStatisticiFirma::StareStatisticiFirma(QUuid idSeif, QString nume, SursaFolder folder, Servicii servicii,
+                                           QObject *parinte)
+    : QObject(parinte)
+    , m_idSeif(idSeif)
+    , m_nume(std::move(nume))
+    , m_folder(std::move(folder))
+    , m_servicii(std::move(servicii))
+    , m_zile(perioadaCititaStatisticiFirma(Setari::instanta().valoare(QString::fromLatin1(cheiePerioada))))
+{
+    connect(&Setari::instanta(), &Setari::schimbat, this, &StareStatisticiFirma::laSetare);
+}
+
+void StareStatisticiFirma::schimbaFirma(QUuid idSeif, QString nume, SursaFolder folder)
+{
+    m_idSeif = idSeif;
+    m_nume = std::move(nume);
+    m_folder = std::move(folder);
+    ++m_generatie;
+    setConturi({});
+    setActualizat(std::nullopt);
+    setSeAduc(false);
+    setJurnalSiCifre(QList<PostarePublicata>{}, InstantaneuPostari{});
+    setIstoric({});
+    porneste();
+}
+
+void StareStatisticiFirma::setZile(qint64 zile)
+{
+    if (zile == m_zile)
+        return;
+    m_zile = zile;
+    Setari::instanta().seteaza(QString::fromLatin1(cheiePerioada), zile);
+    emit zileSchimbate();
+    porneste();
+}
+
+void StareStatisticiFirma::laSetare(const QString &cheie)
+{
+    // Another business's page chose a period: this one follows.
+    if (cheie != QLatin1String(cheiePerioada))
+        return;
+    const qint64 zile = perioadaCititaStatisticiFirma(Setari::instanta().valoare(cheie));
+    if (zile == m_zile)
+        return;
+    m_zile = zile;
+    emit zileSchimbate();
+    porneste();
+}
+
+QCoro::Task<> StareStatisticiFirma::porneste()
+{
+    return ruleazaSarcina(++m_sarcina);
+}
+
+void StareStatisticiFirma::opreste()
+{
+    ++m_sarcina;
+}
+
+QCoro::Task<> StareStatisticiFirma::incarca()
+{
+    return ruleazaSarcina(m_sarcina);
+}
+
+QCoro::Task<> StareStatisticiFirma::ruleazaSarcina(quint64 sarcina)
+{
+    QPointer<StareStatisticiFirma> paza(this);
+    const auto anulata = [paza, sarcina] { return !paza || paza->m_sarcina != sarcina; };
+
+    if (const std::optional<QString> folder = m_folder ? m_folder() : std::nullopt) {
+        const QString dosar = *folder;
+        QCoro::Task<JurnalSiCifreStatisticiFirma> citireJurnal = citesteJurnalSiCifreStatisticiFirma(dosar);
+        JurnalSiCifreStatisticiFirma citite = co_await citireJurnal;
+        QCoro::Task<IstoricStatisticiFirma> citireIstoric = citesteIstoricStatisticiFirma(dosar);
+        IstoricStatisticiFirma istoric = co_await citireIstoric;
+        if (anulata())
+            co_return;
+        setJurnalSiCifre(std::move(citite.jurnal), std::move(citite.cifre));
+        setIstoric(std::move(istoric));
+    }
+
+    const qint64 zile = m_zile;
+    std::optional<InstantaneuStatistici> salvat;
+    if (const std::optional<QString> folder = m_folder ? m_folder() : std::nullopt) {
+        const QString dosar = *folder;
+        QCoro::Task<std::optional<InstantaneuStatistici>> citire = citesteInstantaneuStatisticiFirma(dosar, zile);
+        salvat = co_await citire;
+        if (anulata())
+            co_return;
+    }
+    if (salvat) {
+        setConturi(salvat->conturi);
+        setActualizat(salvat->data);
+        bool esuat = false;
+        for (const StatisticiCont &c : salvat->conturi) {
+            if (c.eroare || c.reconectare) {
+                esuat = true;
+                break;
+            }
+        }
+        if (!esuat && salvat->data.secsTo(m_servicii.acum()) < vechimeMaximaSecunde) {
+            // A reading still running loses its right to change the cards.
+            ++m_rulare;
+            setSeAduc(false);
+            co_return;
+        }
+    } else {
+        setConturi({});
+        setActualizat(std::nullopt);
+    }
+    QCoro::Task<> citire = citeste(sarcina);
+    co_await citire;
+}
+
+QCoro::Task<> StareStatisticiFirma::actualizeaza()
+{
+    return citeste(std::nullopt);
+}
+
+QCoro::Task<> StareStatisticiFirma::citeste(std::optional<quint64> sarcina)
+{
+    QPointer<StareStatisticiFirma> paza(this);
+    const Servicii s = m_servicii;
+    const quint64 numar = ++m_rulare;
+    setSeAduc(true);
+    // The business and its folder are taken once: whatever the page shows later, this reading
+    // reads and writes this business only.
+    const qint64 perioada = m_zile;
+    const QUuid idSeif = m_idSeif;
+    const QString nume = m_nume;
+    const quint64 generatie = m_generatie;
+    const std::optional<QString> folder = m_folder ? m_folder() : std::nullopt;
+    const auto aratata = [paza, idSeif, generatie] { return paza && paza->arataInca(idSeif, generatie); };
+
+    if (folder && !s.demo) {
+        QCoro::Task<int> potrivire = s.potriveste(idSeif, nume, *folder);
+        co_await potrivire;
+    }
+
+    QList<PostarePublicata> deCitit;
+    if (folder && !s.demo) {
+        const QString dosar = *folder;
+        QCoro::Task<JurnalSiCifreStatisticiFirma> citire = citesteJurnalSiCifreStatisticiFirma(dosar);
+        const JurnalSiCifreStatisticiFirma citite = co_await citire;
+        const QDateTime acum = s.acum();
+        for (const PostarePublicata &p : citite.jurnal) {
+            if (trebuieCitita(p, citite.cifre.postari, acum))
+                deCitit.append(p);
+        }
+    }
+
+    // The post figures run beside the accounts.
+    std::optional<QCoro::Task<QList<CifrePostare>>> cifreInCurs;
+    if (!deCitit.isEmpty())
+        cifreInCurs.emplace(s.citesteCifrePostari(deCitit, idSeif, false));
+    QCoro::Task<QList<StatisticiCont>> conturiInCurs = s.citesteConturile(idSeif, perioada, false);
+    const QList<StatisticiCont> conturi = co_await conturiInCurs;
+    QList<CifrePostare> cifre;
+    if (cifreInCurs) {
+        QCoro::Task<QList<CifrePostare>> &inCurs = *cifreInCurs;
+        cifre = co_await inCurs;
+    }
+
+    if (folder && !cifre.isEmpty()) {
+        s.actualizeazaCifre(cifre, *folder);
+        if (aratata()) {
+            const QString dosar = *folder;
+            QCoro::Task<JurnalSiCifreStatisticiFirma> citire = citesteJurnalSiCifreStatisticiFirma(dosar);
+            JurnalSiCifreStatisticiFirma citite = co_await citire;
+            if (aratata())
+                paza->setJurnalSiCifre(std::move(citite.jurnal), std::move(citite.cifre));
+        }
+    }
+
+    const auto curenta = [&] {
+        return aratata() && paza->m_rulare == numar && (!sarcina || paza->m_sarcina == *sarcina)
+               && paza->m_zile == perioada;
+    };
+    if (!curenta())
+        co_return;
+    const QDateTime acum = s.acum();
+    paza->setConturi(conturi);
+    paza->setActualizat(acum);
+    if (folder && !s.demo) {
+        s.salveazaInstantaneu(InstantaneuStatistici{acum, perioada, conturi}, *folder);
+        const QString dosar = *folder;
+        QCoro::Task<IstoricStatisticiFirma> citire = citesteIstoricStatisticiFirma(dosar);
+        IstoricStatisticiFirma istoric = co_await citire;
+        if (!aratata())
+            co_return;
+        paza->setIstoric(std::move(istoric));
+        // Another reading may have begun during the read; it ends the progress itself.
+        if (paza->m_rulare != numar)
+            co_return;
+    }
+    paza->setSeAduc(false);
+}
+
+bool StareStatisticiFirma::trebuieCitita(const PostarePublicata &postare, const QMap<QString, CifrePostare> &stocate,
+                                         const QDateTime &acum)
+{
+    if (postare.data.secsTo(acum) < varstaRecitireSecunde)
+        return true;
+    return !stocate.contains(Statistici::cheieCifrePostare(postare));
+}
+
+QCoro::Task<> StareStatisticiFirma::laLinkAdaugat(PostarePublicata postare)
+{
+    const std::optional<QString> folder = m_folder ? m_folder() : std::nullopt;
+    if (!folder)
+        co_return;
+    QPointer<StareStatisticiFirma> paza(this);
+    const Servicii s = m_servicii;
+    const QUuid idSeif = m_idSeif;
+    const quint64 generatie = m_generatie;
+    const auto aratata = [paza, idSeif, generatie] { return paza && paza->arataInca(idSeif, generatie); };
+
+    const QString dosar = *folder;
+    QCoro::Task<JurnalSiCifreStatisticiFirma> citireJurnal = citesteJurnalSiCifreStatisticiFirma(dosar);
+    JurnalSiCifreStatisticiFirma citite = co_await citireJurnal;
+    if (aratata())
+        paza->setJurnalSiCifre(std::move(citite.jurnal), std::nullopt);
+
+    QList<PostarePublicata> una{postare};
+    QCoro::Task<QList<CifrePostare>> citire = s.citesteCifrePostari(una, idSeif, false);
+    const QList<CifrePostare> cifre = co_await citire;
+    s.actualizeazaCifre(cifre, dosar);
+    if (!aratata())
+        co_return;
+    QCoro::Task<JurnalSiCifreStatisticiFirma> citireCifre = citesteJurnalSiCifreStatisticiFirma(dosar);
+    JurnalSiCifreStatisticiFirma dupa = co_await citireCifre;
+    if (aratata())
+        paza->setJurnalSiCifre(std::nullopt, std::move(dupa.cifre));
+}
+
+QList<ValoareZi> StareStatisticiFirma::istoricUrmaritori(const QString &id) const
+{
+    if (m_servicii.demo) {
+        for (const StatisticiCont &c : m_conturi) {
+            if (c.id != id || !c.urmaritori)
+                continue;
+            QList<ValoareZi> inventat;
+            for (int n = 1; n <= 30; ++n) {
+                const qint64 scazut = GraficeStatistici::scadeSaturat(*c.urmaritori, qint64(4) * (30 - n));
+                inventat.append({QStringLiteral("2026-11-%1").arg(n, 2, 10, QLatin1Char('0')),
+                                 GraficeStatistici::scadeSaturat(scazut, (n - 1) % 3)});
+            }
+            return inventat;
+        }
+    }
+    // The history's days are its keys, so they come out in day order.
+    QList<ValoareZi> rezultat;
+    for (auto zi = m_istoric.begin(); zi != m_istoric.end(); ++zi) {
+        const auto gasit = zi.value().constFind(id);
+        if (gasit != zi.value().constEnd())
+            rezultat.append({zi.key(), gasit.value()});
+    }
+    return rezultat;
+}
+
+QString StareStatisticiFirma::textActualizat(const QDateTime &data, const QDateTime &acum)
+{
+    const QDateTime local = data.toLocalTime();
+    const QString format = local.date() == acum.toLocalTime().date() ? QStringLiteral("'azi la' HH:mm")
+                                                                     : QStringLiteral("d MMMM 'la' HH:mm");
+    return Timp::localeRomana().toString(local, format);
+}
+
+std::optional<double> StareStatisticiFirma::laComandaDemo(const QMap<QString, QString> &comanda)
+{
+    if (!m_servicii.demo)
+        return std::nullopt;
+    if (const auto perioada = comanda.constFind(QStringLiteral("perioada")); perioada != comanda.constEnd()) {
+        static const QRegularExpression intreg(QStringLiteral("^[+-]?[0-9]+$"));
+        bool ok = false;
+        const qint64 zile = intreg.match(*perioada).hasMatch() ? perioada->toLongLong(&ok) : 0;
+        if (ok && zile >= 1 && zile <= 3650)
+            setZile(zile);
+    }
+    if (const auto derulare = comanda.constFind(QStringLiteral("derulare")); derulare != comanda.constEnd()) {
+        const QString &text = *derulare;
+        // The conversion would skip spaces at either end; a command with them is not a number.
+        if (!text.isEmpty() && !text.front().isSpace() && !text.back().isSpace()) {
+            bool ok = false;
+            const double valoare = text.toDouble(&ok);
+            if (ok && std::isfinite(valoare))
+                return valoare;
+        }
+    }
+    return std::nullopt;
+}
+
+void StareStatisticiFirma::setConturi(QList<StatisticiCont> conturi)
+{
+    if (conturi == m_conturi)
+        return;
+    m_conturi = std::move(conturi);
+    emit conturiSchimbate();
+}
+
+void StareStatisticiFirma::setSeAduc(bool seAduc)
+{
+    if (seAduc == m_seAduc)
+        return;
+    m_seAduc = seAduc;
+    emit stareSchimbata();
+}
+
+void StareStatisticiFirma::setActualizat(std::optional<QDateTime> actualizat)
+{
+    if (actualizat == m_actualizat)
+        return;
+    m_actualizat = std::move(actualizat);
+    emit stareSchimbata();
+}
+
+void StareStatisticiFirma::setJurnalSiCifre(std::optional<QList<PostarePublicata>> jurnal,
+                                           std::optional<InstantaneuPostari> cifre)
+{
+    bool schimbat = false;
+    if (jurnal && *jurnal != m_jurnal) {
+        m_jurnal = std::move(*jurnal);
+        schimbat = true;
+    }
+    if (cifre && cifre->postari != m_cifrePostari.postari) {
+        m_cifrePostari = std::move(*cifre);
+        schimbat = true;
+    }
+    if (schimbat)
+        emit jurnalSchimbat();
+}
+
+void StareStatisticiFirma::setIstoric(QMap<QString, QMap<QString, qint64>> istoric)
+{
+    if (istoric == m_istoric)
+        return;
+    m_istoric = std::move(istoric);
+    emit istoricSchimbat();
+}
