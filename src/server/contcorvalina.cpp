@@ -113,6 +113,26 @@ void ContCorvalina::setSeLogheaza(bool valoare)
     emit seLogheazaChanged();
 }
 
+void ContCorvalina::setStare(const std::optional<Stare> &stare)
+{
+    if (stare == m_stare)
+        return;
+    m_stare = stare;
+    emit stareChanged();
+}
+
+std::optional<ContCorvalina::Stare> ContCorvalina::stareDin(const QByteArray &corp)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(corp);
+    if (!document.isObject())
+        return std::nullopt;
+    Stare stare;
+    const QJsonValue email = document.object().value(QLatin1String("email"));
+    if (email.isString())
+        stare.email = email.toString();
+    return stare;
+}
+
 void ContCorvalina::setConectat(bool valoare)
 {
     if (valoare == m_conectat)
@@ -184,9 +204,14 @@ QCoro::Task<> ContCorvalina::reimprospateaza()
     if (!m_conectat)
         co_return;
     try {
-        co_await trimite(cerere(QString::fromUtf8("cont"), "GET"));
+        CerereServer c = cerere(QString::fromUtf8("cont"), "GET");
+        const QByteArray corp = co_await trimite(std::move(c));
+        // An unreadable record is ignored like any other failure: the last one read stays.
+        if (const std::optional<Stare> citita = stareDin(corp))
+            setStare(citita);
     } catch (const EroareSesiune &) {
         Seif::stergeSesiunea();
+        setStare(std::nullopt);
         setConectat(false);
     } catch (const std::exception &) {
     }
@@ -224,6 +249,7 @@ QCoro::Task<> ContCorvalina::iesiDinCont()
     } catch (const std::exception &) {
     }
     Seif::stergeSesiunea();
+    setStare(std::nullopt);
     setConectat(false);
 }
 
@@ -238,6 +264,7 @@ QCoro::Task<bool> ContCorvalina::stergeContul(QList<QUuid> firme)
         // The server never saw a valid session, so nothing was deleted there: sign out here and
         // keep the businesses' keys, which still belong to the account.
         Seif::stergeSesiunea();
+        setStare(std::nullopt);
         setConectat(false);
         setProblema(QString::fromUtf8("Sesiunea expirase, așa că contul nu a fost șters. Intră din nou în cont și încearcă iar."));
         co_return false;
@@ -248,6 +275,7 @@ QCoro::Task<bool> ContCorvalina::stergeContul(QList<QUuid> firme)
     for (const QUuid &id : firme)
         Seif::stergeCheiaFirmei(id, QString::fromUtf8("programare"));
     Seif::stergeSesiunea();
+    setStare(std::nullopt);
     setConectat(false);
     co_return true;
 }

@@ -25,6 +25,17 @@ struct CerereServer
 class ContCorvalina : public ContAplicatie
 {
     Q_OBJECT
+
+public:
+    // The account record as the server last reported it; only the e-mail is read, and the server
+    // may leave it out.
+    struct Stare
+    {
+        std::optional<QString> email;
+        bool operator==(const Stare &) const = default;
+    };
+
+private:
     Q_PROPERTY(QString problema READ problema WRITE setProblema NOTIFY problemaChanged)
     Q_PROPERTY(bool seLogheaza READ seLogheaza WRITE setSeLogheaza NOTIFY seLogheazaChanged)
     Q_PROPERTY(bool conectat READ conectat WRITE setConectat NOTIFY conectatChanged)
@@ -55,9 +66,14 @@ public:
     QString problema() const override { return m_problema; } // null: none
     bool seLogheaza() const override { return m_seLogheaza; }
     bool conectat() const override { return m_conectat; }
+    // None until the account has been read, and again once signed out.
+    std::optional<Stare> stare() const { return m_stare; }
+    // The record in a GET "cont" reply; none when the body is not a JSON object.
+    static std::optional<Stare> stareDin(const QByteArray &corp);
     void setProblema(const QString &problema);
     void setSeLogheaza(bool valoare);
     void setConectat(bool valoare);
+    void setStare(const std::optional<Stare> &stare);
 
     QCoro::Task<> intraCuApple(QList<QUuid> firme) override;
     QCoro::Task<> reimprospateaza();
@@ -69,9 +85,13 @@ public:
     QCoro::Task<QUrl> autentifica(QUrl start, QString stare);
     FereastraWeb *sesiuneWeb() const { return m_sesiuneWeb; }
 
+signals:
+    void stareChanged();
+
 private:
     QString m_problema;
     bool m_seLogheaza = false;
     bool m_conectat = false;
+    std::optional<Stare> m_stare;
     FereastraWeb *m_sesiuneWeb = nullptr;
 };

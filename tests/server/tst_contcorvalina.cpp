@@ -495,23 +495,37 @@ private slots:
     void verificareaSesiunii_data()
     {
         QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("corp");
         QTest::addColumn<bool>("ramaneConectat");
-        QTest::newRow("200") << 200 << true;
-        QTest::newRow("500") << 500 << true;
-        QTest::newRow("401") << 401 << false;
+        // "-" : no record; "" : a record without e-mail.
+        QTest::addColumn<QString>("email");
+        const QString vechi = QStringLiteral("vechi@exemplu.ro");
+        QTest::newRow("200 cu e-mail") << 200 << QByteArray(R"({"email":"ana.ionescu+🇷🇴@brutăria.ro","nume":"Ana"})") << true
+                                       << QStringLiteral("ana.ionescu+🇷🇴@brutăria.ro");
+        QTest::newRow("200 fără e-mail") << 200 << QByteArray(R"({"email":null,"nume":"Ana"})") << true << QString("");
+        QTest::newRow("200 ilizibil păstrează") << 200 << QByteArray("<html>ok</html>") << true << vechi;
+        QTest::newRow("500 păstrează") << 500 << QByteArray("{}") << true << vechi;
+        QTest::newRow("401 golește") << 401 << QByteArray("{}") << false << QStringLiteral("-");
     }
 
     void verificareaSesiunii()
     {
         QFETCH(int, status);
+        QFETCH(QByteArray, corp);
         QFETCH(bool, ramaneConectat);
+        QFETCH(QString, email);
         Seif::scrieSesiunea("s");
-        m_server->raspunde(QStringLiteral("/cont"), status, "{}");
+        m_server->raspunde(QStringLiteral("/cont"), status, corp);
         ContCorvalina cont;
         QVERIFY(cont.conectat());
+        cont.setStare(ContCorvalina::Stare{QStringLiteral("vechi@exemplu.ro")});
         asteapta(cont.reimprospateaza());
         QCOMPARE(cont.conectat(), ramaneConectat);
         QCOMPARE(Seif::citesteSesiunea().has_value(), ramaneConectat);
+        const auto stare = cont.stare();
+        QCOMPARE(stare.has_value(), email != QLatin1String("-"));
+        if (stare)
+            QCOMPARE(stare->email.value_or(QString("")), email);
         // Signed out: nothing is sent.
         m_server->golesteCererile();
         cont.setConectat(false);
@@ -564,8 +578,10 @@ private slots:
         Seif::scrieSesiunea("s");
         m_server->raspunde(QStringLiteral("/cont/iesire"), 500, "{}");
         ContCorvalina cont;
+        cont.setStare(ContCorvalina::Stare{QStringLiteral("ana@brutaria.ro")});
         asteapta(cont.iesiDinCont());
         QVERIFY(!cont.conectat());
+        QVERIFY(!cont.stare().has_value());
         QCOMPARE(Seif::citesteSesiunea(), std::nullopt);
         const auto cereri = m_server->cereriPentru(QStringLiteral("/cont/iesire"));
         QCOMPARE(cereri.size(), 1);
@@ -601,7 +617,10 @@ private slots:
         Seif::scrieFirma("k1", m_cuCheie, QStringLiteral("programare"));
         m_server->raspunde(QStringLiteral("/cont"), status, corp);
         ContCorvalina cont;
+        cont.setStare(ContCorvalina::Stare{QStringLiteral("ana@brutaria.ro")});
         QCOMPARE(asteapta(cont.stergeContul({m_cuCheie})), sters);
+        // The record goes with the session.
+        QCOMPARE(cont.stare().has_value(), conectatDupa);
         QCOMPARE(m_server->cereriPentru(QStringLiteral("/cont")).value(0).metoda, QByteArray("DELETE"));
         QCOMPARE(cont.conectat(), conectatDupa);
         QCOMPARE(Seif::citesteSesiunea().has_value(), conectatDupa);

@@ -94,6 +94,26 @@ void ConexiuniRetele::showEvent(QShowEvent *eveniment)
     m_stare->reincarca();
 }
 
+void ConexiuniRetele::incorporeaza()
+{
+    if (m_incorporat)
+        return;
+    m_incorporat = true;
+    layout()->setContentsMargins(0, 0, 0, 0);
+    m_derulare->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_stivaLista->setContentsMargins(0, 0, 0, 0);
+    m_lista->installEventFilter(this);
+    m_derulare->setFixedHeight(m_lista->sizeHint().height());
+}
+
+bool ConexiuniRetele::eventFilter(QObject *obiect, QEvent *eveniment)
+{
+    // The list grew or shrank (a card opened its pages): the whole of it stays in view.
+    if (m_incorporat && obiect == m_lista && eveniment->type() == QEvent::LayoutRequest)
+        m_derulare->setFixedHeight(m_lista->sizeHint().height());
+    return QWidget::eventFilter(obiect, eveniment);
+}
+
 void ConexiuniRetele::setFirma(Firma *firma)
 {
     m_stare->setFirma(firma);

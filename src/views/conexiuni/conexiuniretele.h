@@ -27,6 +27,9 @@ public:
 
     StareRetele &stare() { return *m_stare; }
     void setFirma(Firma *firma);
+    // Laid inside a page that scrolls by itself: no margins of its own, and the list takes its
+    // whole height instead of scrolling.
+    void incorporeaza();
     CardRetea *card(Retea retea) const;
     // The cards in the order they are laid out.
     QList<CardRetea *> carduriAfisate() const;
@@ -36,6 +39,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *eveniment) override;
+    bool eventFilter(QObject *obiect, QEvent *eveniment) override;
 
 private:
     void aranjeaza();
@@ -50,6 +54,7 @@ private:
 
     StareRetele *m_stare;
     bool m_aratat = false;
+    bool m_incorporat = false;
     ComutatorOrdine *m_comutator;
     QScrollArea *m_derulare;
     QWidget *m_lista;

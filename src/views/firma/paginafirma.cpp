@@ -7,8 +7,8 @@
 #include "model/foldere.h"
 #include "model/firma.h"
 #include "platform/setari.h"
-#include "views/conexiuni/conexiuniretele.h"
 #include "server/comandademo.h"
+#include "server/contcorvalina.h"
 #include "style/fundalpuncte.h"
 #include "style/meniusectiuni.h"
 #include "style/siglafirma.h"
@@ -19,6 +19,7 @@
 #include "views/firma/demopagina.h"
 #include "views/firma/diagnosticfirma.h"
 #include "views/firma/memorieciorna.h"
+#include "views/setari/detaliifirma.h"
 #include "views/statistici/statisticifirma.h"
 
 #include <QApplication>
@@ -384,8 +385,13 @@ void PaginaFirma::setFirma(Firma *firma)
     m_firma = firma;
     construiesteAntetul();
     m_memorie->schimbaFirma(firma ? firma->idSeif() : QUuid());
-    // The section's view was made for the previous business.
-    m_sectiuneAratata.reset();
+    if (auto *detalii = qobject_cast<DetaliiFirma *>(m_vedere); detalii && firma) {
+        // The settings stay on screen for the other business; what was typed there is dropped.
+        detalii->setFirma(firma);
+    } else {
+        // The section's view was made for the previous business.
+        m_sectiuneAratata.reset();
+    }
     reimprospateazaSectiunea();
     m_demo->incarcaFisier();
 }
@@ -434,7 +440,7 @@ void PaginaFirma::arataVedereaSectiunii()
         m_vedere = new ComentariiFirma(*m_firma);
         break;
     case Sectiune::setari:
-        m_vedere = new ConexiuniRetele(m_firma);
+        m_vedere = new DetaliiFirma(m_firma, m_cont, m_esteDemo, ContCorvalina::comun());
         break;
     case Sectiune::notificari: {
         // A row's action switches this page, and its menu, to the entry's section.

@@ -1,0 +1,6 @@
+#include "views/setari/cheiproprii.h"
+
+CheiProprii::CheiProprii(QWidget *parent)
+    : QWidget(parent)
+{
+}
