@@ -8,8 +8,10 @@
 #include <QStringList>
 #include <QWidget>
 
+class EfectAparitie;
 class QLineEdit;
 class QScrollArea;
+class QVariantAnimation;
 class QVBoxLayout;
 class SchitaPostare;
 
@@ -22,12 +24,18 @@ public:
     explicit ManerDerulare(QWidget *parinte = nullptr);
     void setDerulare(const Derulare &derulare);
     const Derulare &derulare() const { return m_derulare; }
+    // How visible it is now: it fades in when there starts being something to scroll and out
+    // when there stops.
+    double opacitate() const { return m_opacitate; }
 
 protected:
     void paintEvent(QPaintEvent *eveniment) override;
 
 private:
     Derulare m_derulare;
+    Derulare m_desenata;
+    double m_opacitate = 0;
+    QVariantAnimation *m_aparitie;
 };
 
 // One network of the post in a large panel: its framing at full size, the fields only it has and
@@ -60,6 +68,9 @@ public:
     QWidget *zonaIncadrare() const { return m_zona; }
     ManerDerulare *maner() const { return m_maner; }
 
+    // How far the entrance has come: 0 just built, 1 in place.
+    double progresAparitie() const;
+
     QSize sizeHint() const override;
 
 protected:
@@ -79,6 +90,7 @@ private:
     void masoaraDerulare();
     void aseazaZona();
     void aseazaScrim();
+    void pleaca(QWidget *pagina);
 
     Retea m_retea;
     SchitaPostare &m_schita;
@@ -86,11 +98,15 @@ private:
     QMap<QString, bool> m_comutatoare;
     QStringList m_colaboratori;
     QPointer<QWidget> m_scrim;
+    QPointer<EfectAparitie> m_efect;
+    QVariantAnimation *m_aparitie = nullptr;
     QWidget *m_gazdaZona = nullptr;
     QWidget *m_zona = nullptr;
     QScrollArea *m_lista = nullptr;
     ManerDerulare *m_maner = nullptr;
     QWidget *m_insigne = nullptr;
     QLineEdit *m_intrareColaborator = nullptr;
+    QWidget *m_campColaborator = nullptr;
+    QString m_colaboratorNou;
     QStringList m_campuri;
 };
