@@ -22,6 +22,7 @@
 #include <QAccessible>
 #include <QVariantAnimation>
 #include <QtMath>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -283,6 +284,44 @@ private slots:
             QVERIFY2(!c->isChecked(), qPrintable(c->accessibleName()));
     }
 
+    void clicPeGolulPanouluiIlInchide_data()
+    {
+        QTest::addColumn<QString>("unde");
+        QTest::addColumn<bool>("inchide");
+        QTest::newRow("marginea panoului") << QStringLiteral("margine") << true;
+        QTest::newRow("lângă zona de încadrare") << QStringLiteral("langaZona") << true;
+        QTest::newRow("eticheta unui câmp") << QStringLiteral("eticheta") << false;
+        QTest::newRow("zona de încadrare") << QStringLiteral("zona") << false;
+    }
+    void clicPeGolulPanouluiIlInchide()
+    {
+        QFETCH(QString, unde);
+        QFETCH(bool, inchide);
+        SchitaPostare schita;
+        schita.schimbaInEditare(Retea::linkedin);
+        EditareRetea panou(Retea::linkedin, schita);
+        // Wider than the area needs, so there is room beside it.
+        panou.resize(panou.sizeHint().width() + 200, 900);
+        panou.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panou));
+        QWidget *zona = panou.zonaIncadrare();
+        QWidget *tinta = &panou;
+        QPoint punct(10, 10);
+        if (unde == QLatin1String("langaZona")) {
+            tinta = zona->parentWidget();
+            punct = QPoint(2, tinta->height() / 2);
+            QVERIFY(!zona->geometry().contains(punct));
+        } else if (unde == QLatin1String("eticheta")) {
+            tinta = panou.findChild<QWidget *>(QStringLiteral("Titlu"))->findChild<QLabel *>();
+            punct = tinta->rect().center();
+        } else if (unde == QLatin1String("zona")) {
+            tinta = zona;
+            punct = zona->rect().center();
+        }
+        QTest::mouseClick(tinta, Qt::LeftButton, {}, punct);
+        QCOMPARE(!schita.inEditare().has_value(), inchide);
+    }
+
     void intrareaSiPlecareaPeArc_data()
     {
         QTest::addColumn<bool>("paginaPleaca");
@@ -304,12 +343,12 @@ private slots:
                 panou->deleteLater();
             }
         });
-        panou->setGeometry(QRect(QPoint(0, 0), panou->sizeHint()));
+        panou->setGeometry(QRect(QPoint(0, 0), panou->sizeHint().boundedTo(pagina.size())));
+        QCOMPARE(panou->progresAparitie(), 0.0);
+        QVERIFY(qobject_cast<EfectAparitie *>(panou->graphicsEffect()));
         pagina.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pagina));
 
-        QCOMPARE(panou->progresAparitie(), 0.0);
-        QVERIFY(qobject_cast<EfectAparitie *>(panou->graphicsEffect()));
         for (QVariantAnimation *a : panou->findChildren<QVariantAnimation *>())
             a->setCurrentTime(a->duration());
         QCOMPARE(panou->progresAparitie(), 1.0);
@@ -356,8 +395,9 @@ private slots:
         pagina.resize(1400, 980);
         auto *panou = new EditareRetea(retea, schita, &pagina);
         pagina.show();
-        panou->setGeometry(QRect(QPoint(0, 0), panou->sizeHint()).translated(
-            (pagina.width() - panou->sizeHint().width()) / 2, (pagina.height() - panou->sizeHint().height()) / 2));
+        const QSize marime = panou->sizeHint().boundedTo(pagina.size());
+        panou->setGeometry(QRect(QPoint(0, 0), marime)
+                               .translated((pagina.width() - marime.width()) / 2, (pagina.height() - marime.height()) / 2));
         // The entrance ends at once here.
         for (QVariantAnimation *aparitie : panou->findChildren<QVariantAnimation *>())
             aparitie->setCurrentTime(aparitie->duration());

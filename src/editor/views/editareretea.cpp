@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -227,7 +228,14 @@ protected:
     }
 };
 
-// The black backdrop of the framing area, its rounded clip and orange border.
+QPainterPath conturZonaEditareRetea(const QRectF &zona)
+{
+    QPainterPath contur;
+    contur.addRoundedRect(zona, 16, 16);
+    return contur;
+}
+
+// The black backdrop of the framing area; the framing and its border lie over it.
 class ZonaEditareRetea : public QWidget
 {
 public:
@@ -238,19 +246,54 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath contur;
-        contur.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-        p.fillPath(contur, QColor(0, 0, 0, 128));
-        QColor margine = portocaliuEditareRetea();
-        margine.setAlphaF(0.85);
-        p.setPen(QPen(margine, 1));
-        p.drawPath(contur);
+        p.fillPath(conturZonaEditareRetea(rect()), QColor(0, 0, 0, 128));
     }
     void resizeEvent(QResizeEvent *) override
     {
         for (QWidget *copil : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
             if (!copil->inherits("ButonSterge"))
                 copil->setGeometry(rect());
+    }
+};
+
+// The orange border of the framing area, over the picture.
+class MargineZonaEditareRetea : public QWidget
+{
+public:
+    explicit MargineZonaEditareRetea(QWidget *parinte)
+        : QWidget(parinte)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor margine = portocaliuEditareRetea();
+        margine.setAlphaF(0.85);
+        p.setPen(QPen(margine, 1));
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.drawRoundedRect(r, 15.5, 15.5);
+    }
+};
+
+// The room the framing area is centred in; it casts the area's shadow.
+class GazdaZonaEditareRetea : public QWidget
+{
+public:
+    QWidget *zona = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!zona)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        Umbra::deseneaza(p, conturZonaEditareRetea(zona->geometry()), QColor::fromRgbF(0, 0, 0, 0.55f), 34,
+                         QPointF(0, 14));
     }
 };
 
@@ -408,8 +451,17 @@ QStringList EditareRetea::numeCampuri() const
 
 QSize EditareRetea::sizeHint() const
 {
-    const QSizeF zona = marimeMinimaIncadrare(m_schita.proportiaRetelei(m_retea));
-    return QSize(48 + qCeil(zona.width()) + 80 + 440 + 48, 48 + qCeil(zona.height()) + 20 + 44 + 48);
+    // As large as the framing area may grow and as tall as the whole field list; the page gives
+    // what it has, the area fits itself into that and the list scrolls.
+    const QSizeF zona = marimeIncadrare(m_schita.proportiaRetelei(m_retea), QSizeF(728, 936));
+    int incadrare = qCeil(zona.height());
+    if (m_subZona)
+        incadrare += 20 + m_subZona->sizeHint().height();
+    int campuri = 0;
+    if (m_antet && m_lista && m_bara)
+        campuri = m_antet->sizeHint().height() + 16 + m_lista->widget()->sizeHint().height() + 16 +
+                  m_bara->sizeHint().height();
+    return QSize(48 + qCeil(zona.width()) + 80 + 440 + 48, 48 + std::max(incadrare, campuri) + 48);
 }
 
 QWidget *EditareRetea::coloanaIncadrare()
@@ -419,13 +471,16 @@ QWidget *EditareRetea::coloanaIncadrare()
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(20);
 
-    m_gazdaZona = new QWidget;
+    auto *gazda = new GazdaZonaEditareRetea;
+    m_gazdaZona = gazda;
     m_gazdaZona->installEventFilter(this);
     const QSizeF minim = marimeMinimaIncadrare(m_schita.proportiaRetelei(m_retea));
     m_gazdaZona->setMinimumSize(qCeil(minim.width()), qCeil(minim.height()));
     m_zona = new ZonaEditareRetea(m_gazdaZona);
+    gazda->zona = m_zona;
     auto *rama = new RamaIncadrare(m_schita, m_retea, true, m_zona);
     rama->setRaza(16);
+    new MargineZonaEditareRetea(m_zona);
     l->addWidget(m_gazdaZona, 1);
 
     const bool faraSetCampanie = !m_schita.areFilmFeed(m_retea) && !m_schita.proportieFotografiiFormat(m_retea);
@@ -456,7 +511,10 @@ QWidget *EditareRetea::coloanaIncadrare()
         auto *r = new QHBoxLayout(sub);
         r->setContentsMargins(0, 0, 0, 0);
         r->setSpacing(20);
-        r->addWidget(legendaEditareRetea(QStringLiteral("Trage filmul ca să-l muți. Rotița sau ciupirea îl măresc.")), 1);
+        QLabel *indiciu = legendaEditareRetea(QStringLiteral("Trage filmul ca să-l muți. Rotița sau ciupirea îl măresc."));
+        // Centred under the area, the row takes the width of its one line.
+        indiciu->setWordWrap(false);
+        r->addWidget(indiciu, 1);
         auto *caLaInceput = new QPushButton(QStringLiteral("Ca la început"));
         r->addWidget(caLaInceput);
         const auto arata = [this, caLaInceput] { caLaInceput->setVisible(m_schita.incadrariFilm().contains(m_retea)); };
@@ -470,6 +528,7 @@ QWidget *EditareRetea::coloanaIncadrare()
     }
     if (sub)
         l->addWidget(sub, 0, Qt::AlignHCenter);
+    m_subZona = sub;
     return coloana;
 }
 
@@ -499,6 +558,7 @@ QWidget *EditareRetea::coloanaCampuri()
     antet->addWidget(nume);
     antet->addStretch(1);
     l->addLayout(antet);
+    m_antet = antet;
 
     auto *continut = new QWidget;
     auto *campuri = new QVBoxLayout(continut);
@@ -521,18 +581,9 @@ QWidget *EditareRetea::coloanaCampuri()
     connect(m_lista->verticalScrollBar(), &QScrollBar::valueChanged, this, &EditareRetea::masoaraDerulare);
     connect(m_lista->verticalScrollBar(), &QScrollBar::rangeChanged, this, &EditareRetea::masoaraDerulare);
     m_lista->installEventFilter(this);
-    // The list lies on the scrim over the page, so its edges fade into that.
-    new EstompareDerulare(
-        m_lista, 36,
-        [this] {
-            const QColor pagina = Tema::fundal().rezolva(palette());
-            const QColor scrim = culoareScrimEditareRetea(1);
-            const double a = scrim.alphaF();
-            return QColor::fromRgbF(scrim.redF() * a + pagina.redF() * (1 - a),
-                                    scrim.greenF() * a + pagina.greenF() * (1 - a),
-                                    scrim.blueF() * a + pagina.blueF() * (1 - a));
-        },
-        m_lista);
+    // The list lies on the scrim over a blurred page, which is no one colour: the content
+    // itself fades at the edges.
+    new EstompareDerulare(m_lista, 36, m_lista);
     m_maner = new ManerDerulare(this);
     l->addWidget(m_lista, 1);
 
@@ -541,6 +592,7 @@ QWidget *EditareRetea::coloanaCampuri()
                                        {[] { return false; }, [this](const bool &) { inchide(); }});
     bara->setFixedWidth(280);
     l->addWidget(bara);
+    m_bara = bara;
     return coloana;
 }
 
@@ -811,6 +863,12 @@ void EditareRetea::aseazaScrim()
 
 bool EditareRetea::eventFilter(QObject *obiect, QEvent *eveniment)
 {
+    // Around the framing area lies the scrim, as everywhere the panel shows nothing.
+    if (eveniment->type() == QEvent::MouseButtonPress && obiect == m_gazdaZona && m_zona &&
+        !m_zona->geometry().contains(static_cast<QMouseEvent *>(eveniment)->position().toPoint())) {
+        inchide();
+        return true;
+    }
     if (eveniment->type() == QEvent::Resize) {
         if (obiect == m_gazdaZona)
             aseazaZona();
@@ -860,6 +918,16 @@ void EditareRetea::resizeEvent(QResizeEvent *eveniment)
 {
     QWidget::resizeEvent(eveniment);
     masoaraDerulare();
+}
+
+void EditareRetea::mousePressEvent(QMouseEvent *eveniment)
+{
+    // The panel's own empty room (its margins, the gap between the columns) is the scrim's.
+    if (!childAt(eveniment->position().toPoint())) {
+        inchide();
+        return;
+    }
+    QWidget::mousePressEvent(eveniment);
 }
 
 void EditareRetea::keyPressEvent(QKeyEvent *eveniment)

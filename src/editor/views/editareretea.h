@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class EfectAparitie;
+class QLayout;
 class QLineEdit;
 class QScrollArea;
 class QVariantAnimation;
@@ -79,6 +80,7 @@ protected:
     void hideEvent(QHideEvent *eveniment) override;
     void resizeEvent(QResizeEvent *eveniment) override;
     void keyPressEvent(QKeyEvent *eveniment) override;
+    void mousePressEvent(QMouseEvent *eveniment) override;
 
 private:
     QWidget *coloanaIncadrare();
@@ -102,7 +104,10 @@ private:
     QVariantAnimation *m_aparitie = nullptr;
     QWidget *m_gazdaZona = nullptr;
     QWidget *m_zona = nullptr;
+    QWidget *m_subZona = nullptr;
+    QLayout *m_antet = nullptr;
     QScrollArea *m_lista = nullptr;
+    QWidget *m_bara = nullptr;
     ManerDerulare *m_maner = nullptr;
     QWidget *m_insigne = nullptr;
     QLineEdit *m_intrareColaborator = nullptr;
