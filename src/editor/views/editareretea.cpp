@@ -455,13 +455,20 @@ QSize EditareRetea::sizeHint() const
     // what it has, the area fits itself into that and the list scrolls.
     const QSizeF zona = marimeIncadrare(m_schita.proportiaRetelei(m_retea), QSizeF(728, 936));
     int incadrare = qCeil(zona.height());
-    if (m_subZona)
+    int latimeIncadrare = qCeil(zona.width());
+    if (m_subZona) {
         incadrare += 20 + m_subZona->sizeHint().height();
+        // The film row grows by its button once the film is moved: room for both from the start.
+        int sub = m_subZona->sizeHint().width();
+        if (m_caLaInceput && m_caLaInceput->isHidden())
+            sub += 20 + m_caLaInceput->sizeHint().width();
+        latimeIncadrare = std::max(latimeIncadrare, sub);
+    }
     int campuri = 0;
     if (m_antet && m_lista && m_bara)
         campuri = m_antet->sizeHint().height() + 16 + m_lista->widget()->sizeHint().height() + 16 +
                   m_bara->sizeHint().height();
-    return QSize(48 + qCeil(zona.width()) + 80 + 440 + 48, 48 + std::max(incadrare, campuri) + 48);
+    return QSize(48 + latimeIncadrare + 80 + 440 + 48, 48 + std::max(incadrare, campuri) + 48);
 }
 
 QWidget *EditareRetea::coloanaIncadrare()
@@ -517,6 +524,7 @@ QWidget *EditareRetea::coloanaIncadrare()
         r->addWidget(indiciu, 1);
         auto *caLaInceput = new QPushButton(QStringLiteral("Ca la început"));
         r->addWidget(caLaInceput);
+        m_caLaInceput = caLaInceput;
         const auto arata = [this, caLaInceput] { caLaInceput->setVisible(m_schita.incadrariFilm().contains(m_retea)); };
         arata();
         connect(&m_schita, &SchitaPostare::incadrariFilmChanged, caLaInceput, arata);

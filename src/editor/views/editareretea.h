@@ -105,6 +105,7 @@ private:
     QWidget *m_gazdaZona = nullptr;
     QWidget *m_zona = nullptr;
     QWidget *m_subZona = nullptr;
+    QWidget *m_caLaInceput = nullptr;
     QLayout *m_antet = nullptr;
     QScrollArea *m_lista = nullptr;
     QWidget *m_bara = nullptr;
