@@ -25,15 +25,13 @@ public:
     explicit ManerDerulare(QWidget *parinte = nullptr);
     void setDerulare(const Derulare &derulare);
     const Derulare &derulare() const { return m_derulare; }
-    // How visible it is now: it fades in when there starts being something to scroll and out
-    // when there stops.
-    double opacitate() const { return m_opacitate; }
 
 protected:
     void paintEvent(QPaintEvent *eveniment) override;
 
 private:
     Derulare m_derulare;
+    // What is drawn: the last geometry with something to scroll, kept while the handle fades out.
     Derulare m_desenata;
     double m_opacitate = 0;
     QVariantAnimation *m_aparitie;
