@@ -28,7 +28,7 @@ QList<CampRetea> construiesteCampuriRetea(bool pinterest)
         {QStringLiteral("Locație"),
          {R::facebook, R::instagram},
          T::alegere,
-         {QStringLiteral("Cafeneaua Sfatului, Brașov"), QStringLiteral("Fără locație")}},
+         {QStringLiteral("Ceainăria Veche, Sibiu"), QStringLiteral("Fără locație")}},
         {QStringLiteral("Colaboratori"), {R::instagram}, T::colaboratori, {}},
         {QStringLiteral("Text alternativ"), {R::facebook, R::instagram, R::linkedin}, T::text, {}},
         {QStringLiteral("Comentarii, duet, stitch"), {R::tiktok}, T::comutator, {}},

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QGraphicsEffect>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <utility>
@@ -17,6 +19,9 @@ class EstompareDerulare : public QWidget
 public:
     // `fundal` gives the colour the content fades into.
     EstompareDerulare(QScrollArea *zona, double banda, std::function<QColor()> fundal, QWidget *parinte = nullptr);
+    // The content itself fades to transparent at the edges, for a list laid over a background of
+    // more than one colour (a scrim over a blurred page).
+    EstompareDerulare(QScrollArea *zona, double banda, QWidget *parinte = nullptr);
 
     // The two strengths for a visible rectangle spanning `yMin` to `yMax` of content `inaltime`
     // high, each within 0…1; overscroll past either end gives 0.
@@ -35,9 +40,13 @@ protected:
     bool eventFilter(QObject *obiect, QEvent *eveniment) override;
 
 private:
+    void urmaresteZona();
+
     QScrollArea *m_zona;
     double m_banda;
     std::function<QColor()> m_fundal;
+    // Set in the transparent form: the viewport's content is drawn through it.
+    QPointer<QGraphicsEffect> m_masca;
     double m_sus = 0;
     double m_jos = 0;
     int m_schimbari = 0;

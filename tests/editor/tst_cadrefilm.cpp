@@ -229,6 +229,13 @@ private slots:
         // Filling: the picture covers the box to its edges.
         QVERIFY(imagine.pixelColor(102, 50) != QColor(Qt::magenta));
         QVERIFY(imagine.pixelColor(198, 50) != QColor(Qt::magenta));
+        // In a frame with rounded corners the picture keeps to them; the frame here is the
+        // background, whose top-right corner is the filling view's.
+        plin.setRazaRama(16);
+        const QImage rotunjit = fundal.grab().toImage();
+        QCOMPARE(rotunjit.pixelColor(199, 0), QColor(Qt::magenta));
+        QVERIFY(rotunjit.pixelColor(150, 50) != QColor(Qt::magenta));
+        plin.setRazaRama(0);
 
         // Another player: same view, same fit, the new picture.
         PlayerFilm altul(m_rosuVerde, QSize(320, 320));

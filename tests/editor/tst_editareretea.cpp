@@ -7,6 +7,8 @@
 #include "editor/views/coperta.h"
 #include "editor/views/editareretea.h"
 #include "style/camptext.h"
+#include "style/comutator.h"
+#include "style/efectaparitie.h"
 #include "style/tema.h"
 #include "capturi.h"
 #include "model/firma.h"
@@ -16,9 +18,14 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QPropertyAnimation>
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QVariantAnimation>
 #include <QtMath>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 Q_DECLARE_METATYPE(Retea)
@@ -232,9 +239,136 @@ private slots:
         QVERIFY(intrare->isVisible());
         panou.adaugaColaborator(QStringLiteral("@cofetaria_dulce"));
         QVERIFY(!intrare->isVisible());
-        panou.stergeColaborator(QStringLiteral("abc"));
-        QCOMPARE(panou.colaboratori(), (QStringList{"ioana.brașov", "cofetaria_dulce"}));
+        // The chip's own cross removes it; the chip goes away under the click without harm.
+        QAbstractButton *scoate = nullptr;
+        for (QAbstractButton *b : panou.findChildren<QAbstractButton *>())
+            if (b->accessibleName() == QStringLiteral("Scoate @abc"))
+                scoate = b;
+        QVERIFY(scoate);
+        QTest::mouseClick(scoate, Qt::LeftButton);
+        QTRY_COMPARE(panou.colaboratori(), (QStringList{"ioana.brașov", "cofetaria_dulce"}));
         QVERIFY(intrare->isVisible());
+    }
+
+    void comutatorulSeApasaDinTastaturaSiSeUitaLaInchidere()
+    {
+        SchitaPostare schita;
+        schita.schimbaInEditare(Retea::tiktok);
+        auto *panou = new EditareRetea(Retea::tiktok, schita);
+        panou->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panou));
+        Comutator *comercial = nullptr;
+        for (Comutator *c : panou->findChildren<Comutator *>())
+            if (c->accessibleName() == QStringLiteral("Conținut comercial"))
+                comercial = c;
+        QVERIFY(comercial);
+        QAccessibleInterface *accesibil = QAccessible::queryAccessibleInterface(comercial);
+        QVERIFY(accesibil);
+        QCOMPARE(accesibil->text(QAccessible::Name), QStringLiteral("Conținut comercial"));
+        QVERIFY(accesibil->state().checkable);
+
+        comercial->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(comercial, Qt::Key_Space);
+        QVERIFY(panou->comutator(QStringLiteral("Conținut comercial")));
+        QVERIFY(accesibil->state().checked);
+        QVERIFY(!panou->comutator(QStringLiteral("Generat cu AI")));
+        QTest::mouseClick(comercial, Qt::LeftButton);
+        QVERIFY(!panou->comutator(QStringLiteral("Conținut comercial")));
+        QTest::keyClick(comercial, Qt::Key_Space);
+
+        panou->inchide();
+        delete panou;
+        schita.schimbaInEditare(Retea::tiktok);
+        EditareRetea redeschis(Retea::tiktok, schita);
+        for (Comutator *c : redeschis.findChildren<Comutator *>())
+            QVERIFY2(!c->isChecked(), qPrintable(c->accessibleName()));
+    }
+
+    void clicPeGolulPanouluiIlInchide_data()
+    {
+        QTest::addColumn<QString>("unde");
+        QTest::addColumn<bool>("inchide");
+        QTest::newRow("marginea panoului") << QStringLiteral("margine") << true;
+        QTest::newRow("lângă zona de încadrare") << QStringLiteral("langaZona") << true;
+        QTest::newRow("eticheta unui câmp") << QStringLiteral("eticheta") << false;
+        QTest::newRow("zona de încadrare") << QStringLiteral("zona") << false;
+    }
+    void clicPeGolulPanouluiIlInchide()
+    {
+        QFETCH(QString, unde);
+        QFETCH(bool, inchide);
+        SchitaPostare schita;
+        schita.schimbaInEditare(Retea::linkedin);
+        EditareRetea panou(Retea::linkedin, schita);
+        // Wider than the area needs, so there is room beside it.
+        panou.resize(panou.sizeHint().width() + 200, 900);
+        panou.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panou));
+        QWidget *zona = panou.zonaIncadrare();
+        QWidget *tinta = &panou;
+        QPoint punct(10, 10);
+        if (unde == QLatin1String("langaZona")) {
+            tinta = zona->parentWidget();
+            punct = QPoint(2, tinta->height() / 2);
+            QVERIFY(!zona->geometry().contains(punct));
+        } else if (unde == QLatin1String("eticheta")) {
+            tinta = panou.findChild<QWidget *>(QStringLiteral("Titlu"))->findChild<QLabel *>();
+            punct = tinta->rect().center();
+        } else if (unde == QLatin1String("zona")) {
+            tinta = zona;
+            punct = zona->rect().center();
+        }
+        QTest::mouseClick(tinta, Qt::LeftButton, {}, punct);
+        QCOMPARE(!schita.inEditare().has_value(), inchide);
+    }
+
+    void intrareaSiPlecareaPeArc_data()
+    {
+        QTest::addColumn<bool>("paginaPleaca");
+        QTest::newRow("panoul se închide") << false;
+        QTest::newRow("pagina întreagă pleacă") << true;
+    }
+    void intrareaSiPlecareaPeArc()
+    {
+        QFETCH(bool, paginaPleaca);
+        SchitaPostare schita;
+        schita.schimbaInEditare(Retea::instagram);
+        QWidget pagina;
+        pagina.resize(1400, 980);
+        QPointer<EditareRetea> panou = new EditareRetea(Retea::instagram, schita, &pagina);
+        // What the business page does: the panel goes at once when the draft leaves the network.
+        connect(&schita, &SchitaPostare::inEditareChanged, &pagina, [&] {
+            if (panou && !schita.inEditare()) {
+                panou->hide();
+                panou->deleteLater();
+            }
+        });
+        panou->setGeometry(QRect(QPoint(0, 0), panou->sizeHint().boundedTo(pagina.size())));
+        QCOMPARE(panou->progresAparitie(), 0.0);
+        QVERIFY(qobject_cast<EfectAparitie *>(panou->graphicsEffect()));
+        pagina.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pagina));
+
+        for (QVariantAnimation *a : panou->findChildren<QVariantAnimation *>())
+            a->setCurrentTime(a->duration());
+        QCOMPARE(panou->progresAparitie(), 1.0);
+        // In place, the panel is drawn directly again.
+        QVERIFY(!panou->graphicsEffect());
+
+        if (paginaPleaca)
+            pagina.hide();
+        panou->inchide();
+        QTRY_VERIFY(!panou);
+        QWidget *plecare = pagina.findChild<QWidget *>(QStringLiteral("plecareEditareRetea"));
+        QCOMPARE(plecare != nullptr, !paginaPleaca);
+        if (!plecare)
+            return;
+        // The page answers at once: what is left of the panel takes no clicks.
+        QVERIFY(plecare->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QPointer<QWidget> urma = plecare;
+        for (QVariantAnimation *a : plecare->findChildren<QVariantAnimation *>())
+            a->setCurrentTime(a->duration());
+        QTRY_VERIFY(!urma);
     }
 
     void panouPeFundalulPaginii_data()
@@ -243,6 +377,7 @@ private slots:
         QTest::addColumn<bool>("film");
         QTest::newRow("instagram foto") << Retea::instagram << false;
         QTest::newRow("youtube film") << Retea::youtube << true;
+        QTest::newRow("tiktok film") << Retea::tiktok << true;
     }
     void panouPeFundalulPaginii()
     {
@@ -260,16 +395,32 @@ private slots:
         pagina.resize(1400, 980);
         auto *panou = new EditareRetea(retea, schita, &pagina);
         pagina.show();
-        panou->setGeometry(QRect(QPoint(0, 0), panou->sizeHint()).translated(
-            (pagina.width() - panou->sizeHint().width()) / 2, (pagina.height() - panou->sizeHint().height()) / 2));
-        // The entrance fade ends at once here.
-        for (QPropertyAnimation *aparitie : panou->findChildren<QPropertyAnimation *>())
+        const QSize marime = panou->sizeHint().boundedTo(pagina.size());
+        panou->setGeometry(QRect(QPoint(0, 0), marime)
+                               .translated((pagina.width() - marime.width()) / 2, (pagina.height() - marime.height()) / 2));
+        // The entrance ends at once here.
+        for (QVariantAnimation *aparitie : panou->findChildren<QVariantAnimation *>())
             aparitie->setCurrentTime(aparitie->duration());
         QCoreApplication::processEvents();
         const QSizeF minim = marimeMinimaIncadrare(schita.proportiaRetelei(retea));
         QVERIFY(panou->zonaIncadrare()->width() >= qFloor(minim.width()));
         QVERIFY(panou->zonaIncadrare()->height() >= qFloor(minim.height()));
         QCOMPARE(panou->numeCampuri().contains(QStringLiteral("Copertă")), film);
+        if (retea == Retea::instagram) {
+            panou->adaugaColaborator(QStringLiteral("@Cofetăria_Dulce"));
+            panou->adaugaColaborator(QStringLiteral("ioana.brașov"));
+        }
+        for (Comutator *c : panou->findChildren<Comutator *>())
+            c->setChecked(c->accessibleName() == QStringLiteral("Generat cu AI"));
+        // TikTok's switches sit at the end of its list.
+        if (retea == Retea::tiktok) {
+            QScrollBar *bara = panou->findChild<QScrollArea *>()->verticalScrollBar();
+            bara->setValue(bara->maximum());
+        }
+        for (Comutator *c : panou->findChildren<Comutator *>())
+            for (QVariantAnimation *alunecare : c->findChildren<QVariantAnimation *>())
+                alunecare->setCurrentTime(alunecare->duration());
+        QCoreApplication::processEvents();
         Capturi::fa(&pagina, QStringLiteral("editareretea-%1").arg(rawValue(retea)));
     }
 

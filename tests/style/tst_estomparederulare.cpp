@@ -1,6 +1,7 @@
 #include "mediudetest.h"
 #include "style/estomparederulare.h"
 
+#include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -57,6 +58,44 @@ private slots:
         for (int v = 510; v < 900; v += 10)
             zona.verticalScrollBar()->setValue(v);
         QCOMPARE(estompare->schimbari(), schimbari);
+    }
+
+    // Over a background of many colours the content itself turns transparent at an edge with
+    // more beyond it, and stays whole where the list ends.
+    void continutulDevineTransparentLaMargini()
+    {
+        QWidget fundal;
+        fundal.resize(200, 300);
+        auto *zona = new QScrollArea(&fundal);
+        zona->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        zona->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        zona->setFrameShape(QFrame::NoFrame);
+        zona->viewport()->setAutoFillBackground(false);
+        auto *continut = new QWidget;
+        continut->setFixedSize(200, 2000);
+        continut->setAutoFillBackground(true);
+        QPalette paleta = continut->palette();
+        paleta.setColor(QPalette::Window, Qt::red);
+        continut->setPalette(paleta);
+        zona->setWidget(continut);
+        zona->resize(200, 300);
+        new EstompareDerulare(zona, 36);
+        fundal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fundal));
+
+        const auto alfa = [&](int y) {
+            QImage imagine(zona->size(), QImage::Format_ARGB32_Premultiplied);
+            imagine.fill(Qt::transparent);
+            zona->render(&imagine, QPoint(), QRegion(), QWidget::DrawChildren);
+            return qAlpha(imagine.pixel(100, y));
+        };
+        // At the top of the list: whole at the top edge, fading at the bottom one.
+        QCOMPARE(alfa(0), 255);
+        QCOMPARE(alfa(150), 255);
+        QVERIFY2(alfa(299) < 20, qPrintable(QString::number(alfa(299))));
+        zona->verticalScrollBar()->setValue(800);
+        QVERIFY2(alfa(0) < 20, qPrintable(QString::number(alfa(0))));
+        QCOMPARE(alfa(150), 255);
     }
 };
 

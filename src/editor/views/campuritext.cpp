@@ -54,6 +54,13 @@ EditorText::EditorText(Legatura<QString> valoare, QWidget *parinte)
     connect(qApp, &QApplication::focusChanged, this, [this] { update(); });
 }
 
+void EditorText::setMasuri(int marimeFont, int spatiuInterior)
+{
+    m_editor->setFont(fontCampuriText(m_editor->font(), marimeFont, QFont::Normal));
+    const int m = margineUmbra + spatiuInterior;
+    layout()->setContentsMargins(m, m, m, m);
+}
+
 void EditorText::reimprospateaza()
 {
     const QString text = m_valoare.citeste();

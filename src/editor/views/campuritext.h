@@ -24,6 +24,8 @@ public:
     explicit EditorText(Legatura<QString> valoare, QWidget *parinte = nullptr);
 
     QPlainTextEdit *editor() const { return m_editor; }
+    // The text's size and the room between the panel's edge and the text.
+    void setMasuri(int marimeFont, int spatiuInterior);
 
 public slots:
     void reimprospateaza();

@@ -5,6 +5,7 @@
 #include "editor/views/bandacadre.h"
 #include "editor/views/baraincadrare.h"
 #include "editor/views/bifafilm.h"
+#include "editor/views/campuritext.h"
 #include "editor/views/coperta.h"
 #include "editor/views/ramaincadrare.h"
 #include "editor/views/zonatragere.h"
@@ -12,24 +13,29 @@
 #include "style/arc.h"
 #include "style/baraalegere.h"
 #include "style/camptext.h"
+#include "style/comutator.h"
+#include "style/efectaparitie.h"
 #include "style/estomparederulare.h"
+#include "style/inelfocus.h"
 #include "style/legatura.h"
+#include "style/stilgrafit.h"
 #include "style/tema.h"
+#include "style/umbra.h"
 
-#include <QCheckBox>
-#include <QGraphicsOpacityEffect>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
-#include <QPropertyAnimation>
+#include <QVariantAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtMath>
 
@@ -69,7 +75,15 @@ QLabel *legendaEditareRetea(const QString &text)
     return eticheta;
 }
 
-// The dim layer over the whole page behind the panel; a click on it closes the panel.
+constexpr double scaraAparitieEditareRetea = 0.97;
+
+QColor culoareScrimEditareRetea(double progres)
+{
+    return QColor::fromRgbF(16 / 255.0, 15 / 255.0, 13 / 255.0, 0.7 * qBound(0.0, progres, 1.0));
+}
+
+// The dim layer over the whole page behind the panel; a click on it closes the panel. It fades
+// with the panel's entrance.
 class ScrimEditareRetea : public QWidget
 {
 public:
@@ -79,11 +93,17 @@ public:
     {
     }
 
+    void setProgres(double progres)
+    {
+        m_progres = progres;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.fillRect(rect(), QColor::fromRgbF(16 / 255.0, 15 / 255.0, 13 / 255.0, 0.7));
+        p.fillRect(rect(), culoareScrimEditareRetea(m_progres));
     }
     void mousePressEvent(QMouseEvent *) override
     {
@@ -93,9 +113,129 @@ protected:
 
 private:
     std::function<void()> m_inchide;
+    double m_progres = 0;
 };
 
-// The black backdrop of the framing area, its rounded clip and orange border.
+// What the closed panel leaves on the page while it goes: its last picture shrinking back to
+// 0.97 and fading with the scrim on the panel's spring. It takes no input, so the page answers
+// at once, and removes itself when it has faded.
+class PlecareEditareRetea : public QWidget
+{
+public:
+    PlecareEditareRetea(QWidget *pagina, const QPixmap &imagine, const QRect &loc, double progres)
+        : QWidget(pagina)
+        , m_imagine(imagine)
+        , m_loc(loc)
+        , m_inceput(progres)
+        , m_progres(progres)
+    {
+        setObjectName(QStringLiteral("plecareEditareRetea"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(pagina->rect());
+        auto *plecare = new QVariantAnimation(this);
+        plecare->setDuration(int(std::lround(Arc::durata(0.3, 1.0) * 1000)));
+        plecare->setStartValue(0.0);
+        plecare->setEndValue(1.0);
+        QEasingCurve arc;
+        arc.setCustomType(&arcEditareRetea);
+        plecare->setEasingCurve(arc);
+        connect(plecare, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+            m_progres = m_inceput * (1 - v.toDouble());
+            update();
+        });
+        connect(plecare, &QVariantAnimation::finished, this, &QObject::deleteLater);
+        show();
+        raise();
+        plecare->start();
+    }
+
+    double progres() const { return m_progres; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), culoareScrimEditareRetea(m_progres));
+        deseneazaAparitie(p, m_imagine, m_loc, scaraAparitieEditareRetea, m_progres);
+    }
+
+private:
+    QPixmap m_imagine;
+    QRectF m_loc;
+    double m_inceput;
+    double m_progres;
+};
+
+// The small "x" of a collaborator chip.
+class ButonScoateEditareRetea : public QAbstractButton
+{
+public:
+    explicit ButonScoateEditareRetea(QWidget *parinte = nullptr)
+        : QAbstractButton(parinte)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(16, 16);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor culoare = Tema::textSecundar().rezolva(true);
+        if (isDown())
+            culoare = culoare.darker(130);
+        p.setPen(QPen(culoare, 1.8, Qt::SolidLine, Qt::RoundCap));
+        const QRectF x = QRectF(rect()).adjusted(4.5, 4.5, -4.5, -4.5);
+        p.drawLine(x.topLeft(), x.bottomRight());
+        p.drawLine(x.topRight(), x.bottomLeft());
+        if (InelFocus::arata(this))
+            InelFocus::deseneazaInauntru(p, rect(), height() / 2.0);
+    }
+};
+
+// The collaborators field: the chips of the names entered and, under them, the input. It draws
+// the chips' capsules itself so their shadows are not cut by the chips' own edges.
+class ColaboratoriEditareRetea : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+    QWidget *insigne = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!insigne || !insigne->isVisible())
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor margine = portocaliuEditareRetea();
+        margine.setAlphaF(0.6);
+        for (QWidget *insigna : insigne->findChildren<QWidget *>(QStringLiteral("insignaColaborator"),
+                                                               Qt::FindDirectChildrenOnly)) {
+            const QRectF forma(insigna->mapTo(this, QPoint(0, 0)), QSizeF(insigna->size()));
+            QPainterPath capsula;
+            capsula.addRoundedRect(forma, forma.height() / 2, forma.height() / 2);
+            Umbra::deseneaza(p, capsula, QColor::fromRgbF(0, 0, 0, 0.4f), 10, QPointF(0, 4));
+            p.fillPath(capsula, Tema::panou().rezolva(palette()));
+            p.setPen(QPen(margine, 1));
+            p.setBrush(Qt::NoBrush);
+            const QRectF rama = forma.adjusted(0.5, 0.5, -0.5, -0.5);
+            p.drawRoundedRect(rama, rama.height() / 2, rama.height() / 2);
+        }
+    }
+};
+
+QPainterPath conturZonaEditareRetea(const QRectF &zona)
+{
+    QPainterPath contur;
+    contur.addRoundedRect(zona, 16, 16);
+    return contur;
+}
+
+// The black backdrop of the framing area; the framing and its border lie over it.
 class ZonaEditareRetea : public QWidget
 {
 public:
@@ -106,13 +246,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath contur;
-        contur.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-        p.fillPath(contur, QColor(0, 0, 0, 128));
-        QColor margine = portocaliuEditareRetea();
-        margine.setAlphaF(0.85);
-        p.setPen(QPen(margine, 1));
-        p.drawPath(contur);
+        p.fillPath(conturZonaEditareRetea(rect()), QColor(0, 0, 0, 128));
     }
     void resizeEvent(QResizeEvent *) override
     {
@@ -122,36 +256,96 @@ protected:
     }
 };
 
+// The orange border of the framing area, over the picture.
+class MargineZonaEditareRetea : public QWidget
+{
+public:
+    explicit MargineZonaEditareRetea(QWidget *parinte)
+        : QWidget(parinte)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor margine = portocaliuEditareRetea();
+        margine.setAlphaF(0.85);
+        p.setPen(QPen(margine, 1));
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.drawRoundedRect(r, 15.5, 15.5);
+    }
+};
+
+// The room the framing area is centred in; it casts the area's shadow.
+class GazdaZonaEditareRetea : public QWidget
+{
+public:
+    QWidget *zona = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!zona)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        Umbra::deseneaza(p, conturZonaEditareRetea(zona->geometry()), QColor::fromRgbF(0, 0, 0, 0.55f), 34,
+                         QPointF(0, 14));
+    }
+};
+
 } // namespace
 
 ManerDerulare::ManerDerulare(QWidget *parinte)
     : QWidget(parinte)
+    , m_aparitie(new QVariantAnimation(this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedWidth(5);
+    m_aparitie->setDuration(150);
+    m_aparitie->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_aparitie, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        m_opacitate = v.toDouble();
+        update();
+    });
 }
 
 void ManerDerulare::setDerulare(const Derulare &derulare)
 {
     if (m_derulare == derulare)
         return;
+    const bool seVedea = degetDerulare(m_derulare).has_value();
     m_derulare = derulare;
-    setFixedHeight(qMax(0, qRound(derulare.vizibil)));
+    const bool seVede = degetDerulare(derulare).has_value();
+    // While it fades out, the handle keeps showing where it last was.
+    if (seVede)
+        m_desenata = derulare;
+    if (seVede != seVedea) {
+        m_aparitie->stop();
+        m_aparitie->setStartValue(m_opacitate);
+        m_aparitie->setEndValue(seVede ? 1.0 : 0.0);
+        m_aparitie->start();
+    }
+    setFixedHeight(qMax(0, qRound(m_desenata.vizibil)));
     update();
 }
 
 void ManerDerulare::paintEvent(QPaintEvent *)
 {
-    const std::optional<Deget> deget = degetDerulare(m_derulare);
-    if (!deget)
+    const std::optional<Deget> deget = degetDerulare(m_desenata);
+    if (!deget || m_opacitate <= 0)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(m_opacitate);
     p.setPen(Qt::NoPen);
     QColor culoare = Tema::textSecundar().rezolva(true);
     culoare.setAlphaF(0.14);
     p.setBrush(culoare);
-    p.drawRoundedRect(QRectF(1.5, 0, 2, m_derulare.vizibil), 1, 1);
+    p.drawRoundedRect(QRectF(1.5, 0, 2, m_desenata.vizibil), 1, 1);
     culoare.setAlphaF(0.75);
     p.setBrush(culoare);
     p.drawRoundedRect(QRectF(0, deget->sus, 5, deget->lungime), 2.5, 2.5);
@@ -170,19 +364,32 @@ EditareRetea::EditareRetea(Retea retea, SchitaPostare &schita, QWidget *parinte)
     rand->addWidget(coloanaIncadrare(), 1);
     rand->addWidget(coloanaCampuri(), 0, Qt::AlignVCenter);
 
-    // Comes in with a fade on the spring; the page removes it at once when it closes.
-    auto *efect = new QGraphicsOpacityEffect(this);
-    efect->setOpacity(0);
-    setGraphicsEffect(efect);
-    auto *aparitie = new QPropertyAnimation(efect, "opacity", this);
-    aparitie->setDuration(int(std::lround(Arc::durata(0.3, 1.0) * 1000)));
-    aparitie->setStartValue(0.0);
-    aparitie->setEndValue(1.0);
+    StilGrafit::aplica(this);
+
+    // Comes in growing from 0.97 while it fades in, on the spring; the scrim fades in with it.
+    m_efect = new EfectAparitie(scaraAparitieEditareRetea, this);
+    setGraphicsEffect(m_efect);
+    m_aparitie = new QVariantAnimation(this);
+    m_aparitie->setDuration(int(std::lround(Arc::durata(0.3, 1.0) * 1000)));
+    m_aparitie->setStartValue(0.0);
+    m_aparitie->setEndValue(1.0);
     QEasingCurve arc;
     arc.setCustomType(&arcEditareRetea);
-    aparitie->setEasingCurve(arc);
-    connect(aparitie, &QPropertyAnimation::finished, this, [this] { setGraphicsEffect(nullptr); });
-    aparitie->start();
+    m_aparitie->setEasingCurve(arc);
+    connect(m_aparitie, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        if (m_efect)
+            m_efect->setProgres(v.toDouble());
+        if (auto *scrim = static_cast<ScrimEditareRetea *>(m_scrim.data()))
+            scrim->setProgres(v.toDouble());
+    });
+    // Drawn through the effect, the panel would be redrawn whole on every change inside it.
+    connect(m_aparitie, &QVariantAnimation::finished, this, [this] { setGraphicsEffect(nullptr); });
+    m_aparitie->start();
+}
+
+double EditareRetea::progresAparitie() const
+{
+    return m_efect ? m_efect->progres() : 1.0;
 }
 
 EditareRetea::~EditareRetea()
@@ -225,6 +432,7 @@ void EditareRetea::setComutator(const QString &camp, bool valoare)
 void EditareRetea::adaugaColaborator(const QString &text)
 {
     ::adaugaColaborator(m_colaboratori, text);
+    m_colaboratorNou.clear();
     if (m_intrareColaborator)
         m_intrareColaborator->clear();
     refaColaboratori();
@@ -243,8 +451,24 @@ QStringList EditareRetea::numeCampuri() const
 
 QSize EditareRetea::sizeHint() const
 {
-    const QSizeF zona = marimeMinimaIncadrare(m_schita.proportiaRetelei(m_retea));
-    return QSize(48 + qCeil(zona.width()) + 80 + 440 + 48, 48 + qCeil(zona.height()) + 20 + 44 + 48);
+    // As large as the framing area may grow and as tall as the whole field list; the page gives
+    // what it has, the area fits itself into that and the list scrolls.
+    const QSizeF zona = marimeIncadrare(m_schita.proportiaRetelei(m_retea), QSizeF(728, 936));
+    int incadrare = qCeil(zona.height());
+    int latimeIncadrare = qCeil(zona.width());
+    if (m_subZona) {
+        incadrare += 20 + m_subZona->sizeHint().height();
+        // The film row grows by its button once the film is moved: room for both from the start.
+        int sub = m_subZona->sizeHint().width();
+        if (m_caLaInceput && m_caLaInceput->isHidden())
+            sub += 20 + m_caLaInceput->sizeHint().width();
+        latimeIncadrare = std::max(latimeIncadrare, sub);
+    }
+    int campuri = 0;
+    if (m_antet && m_lista && m_bara)
+        campuri = m_antet->sizeHint().height() + 16 + m_lista->widget()->sizeHint().height() + 16 +
+                  m_bara->sizeHint().height();
+    return QSize(48 + latimeIncadrare + 80 + 440 + 48, 48 + std::max(incadrare, campuri) + 48);
 }
 
 QWidget *EditareRetea::coloanaIncadrare()
@@ -254,13 +478,16 @@ QWidget *EditareRetea::coloanaIncadrare()
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(20);
 
-    m_gazdaZona = new QWidget;
+    auto *gazda = new GazdaZonaEditareRetea;
+    m_gazdaZona = gazda;
     m_gazdaZona->installEventFilter(this);
     const QSizeF minim = marimeMinimaIncadrare(m_schita.proportiaRetelei(m_retea));
     m_gazdaZona->setMinimumSize(qCeil(minim.width()), qCeil(minim.height()));
     m_zona = new ZonaEditareRetea(m_gazdaZona);
+    gazda->zona = m_zona;
     auto *rama = new RamaIncadrare(m_schita, m_retea, true, m_zona);
     rama->setRaza(16);
+    new MargineZonaEditareRetea(m_zona);
     l->addWidget(m_gazdaZona, 1);
 
     const bool faraSetCampanie = !m_schita.areFilmFeed(m_retea) && !m_schita.proportieFotografiiFormat(m_retea);
@@ -291,9 +518,13 @@ QWidget *EditareRetea::coloanaIncadrare()
         auto *r = new QHBoxLayout(sub);
         r->setContentsMargins(0, 0, 0, 0);
         r->setSpacing(20);
-        r->addWidget(legendaEditareRetea(QStringLiteral("Trage filmul ca să-l muți. Rotița sau ciupirea îl măresc.")), 1);
+        QLabel *indiciu = legendaEditareRetea(QStringLiteral("Trage filmul ca să-l muți. Rotița sau ciupirea îl măresc."));
+        // Centred under the area, the row takes the width of its one line.
+        indiciu->setWordWrap(false);
+        r->addWidget(indiciu, 1);
         auto *caLaInceput = new QPushButton(QStringLiteral("Ca la început"));
         r->addWidget(caLaInceput);
+        m_caLaInceput = caLaInceput;
         const auto arata = [this, caLaInceput] { caLaInceput->setVisible(m_schita.incadrariFilm().contains(m_retea)); };
         arata();
         connect(&m_schita, &SchitaPostare::incadrariFilmChanged, caLaInceput, arata);
@@ -305,6 +536,7 @@ QWidget *EditareRetea::coloanaIncadrare()
     }
     if (sub)
         l->addWidget(sub, 0, Qt::AlignHCenter);
+    m_subZona = sub;
     return coloana;
 }
 
@@ -312,11 +544,13 @@ QWidget *EditareRetea::coloanaCampuri()
 {
     auto *coloana = new QWidget;
     coloana->setFixedWidth(440);
+    coloana->installEventFilter(this);
     auto *l = new QVBoxLayout(coloana);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(16);
 
     auto *antet = new QHBoxLayout;
+    antet->setContentsMargins(CampText::margineUmbra, 0, 0, 0);
     antet->setSpacing(16);
     const QPixmap sigla = pictogramaRetea(m_retea, QSize(52, 52), Qt::white, devicePixelRatioF());
     if (!sigla.isNull()) {
@@ -332,6 +566,7 @@ QWidget *EditareRetea::coloanaCampuri()
     antet->addWidget(nume);
     antet->addStretch(1);
     l->addLayout(antet);
+    m_antet = antet;
 
     auto *continut = new QWidget;
     auto *campuri = new QVBoxLayout(continut);
@@ -353,7 +588,10 @@ QWidget *EditareRetea::coloanaCampuri()
     continut->installEventFilter(this);
     connect(m_lista->verticalScrollBar(), &QScrollBar::valueChanged, this, &EditareRetea::masoaraDerulare);
     connect(m_lista->verticalScrollBar(), &QScrollBar::rangeChanged, this, &EditareRetea::masoaraDerulare);
-    new EstompareDerulare(m_lista, 36, [this] { return Tema::panou().rezolva(palette()); }, m_lista);
+    m_lista->installEventFilter(this);
+    // The list lies on the scrim over a blurred page, which is no one colour: the content
+    // itself fades at the edges.
+    new EstompareDerulare(m_lista, 36, m_lista);
     m_maner = new ManerDerulare(this);
     l->addWidget(m_lista, 1);
 
@@ -362,6 +600,7 @@ QWidget *EditareRetea::coloanaCampuri()
                                        {[] { return false; }, [this](const bool &) { inchide(); }});
     bara->setFixedWidth(280);
     l->addWidget(bara);
+    m_bara = bara;
     return coloana;
 }
 
@@ -375,7 +614,18 @@ QWidget *EditareRetea::randCamp(const CampRetea &camp)
     auto *eticheta = new QLabel(camp.nume);
     eticheta->setTextFormat(Qt::PlainText);
     eticheta->setFont(fontEditareRetea(15, QFont::DemiBold));
+    // The fields keep room around their shapes for shadows and focus rings; labels and shapes
+    // share one leading edge, that of the text fields' capsules.
+    eticheta->setContentsMargins(CampText::margineUmbra, 0, 0, 0);
     l->addWidget(eticheta);
+    const auto cuMargine = [](QWidget *control, int margine) {
+        auto *gazda = new QWidget;
+        auto *r = new QHBoxLayout(gazda);
+        r->setContentsMargins(margine, 0, 0, 0);
+        r->addWidget(control);
+        r->addStretch(1);
+        return gazda;
+    };
 
     switch (camp.tip) {
     case CampRetea::Tip::text: {
@@ -387,24 +637,22 @@ QWidget *EditareRetea::randCamp(const CampRetea &camp)
         break;
     }
     case CampRetea::Tip::textLung: {
-        auto *editor = new QPlainTextEdit(m_schita.text());
-        editor->setFont(fontEditareRetea(16, QFont::Normal));
-        editor->setFixedHeight(150);
-        editor->setTabChangesFocus(true);
-        connect(editor, &QPlainTextEdit::textChanged, this, [this, editor] {
-            if (m_schita.text() != editor->toPlainText())
-                m_schita.setText(editor->toPlainText());
-        });
+        auto *editor = new EditorText({[this] { return m_schita.text(); },
+                                       [this](const QString &t) { m_schita.schimbaText(t); }});
+        editor->setMasuri(16, 14);
+        editor->setFixedHeight(150 + 2 * EditorText::margineUmbra);
+        editor->editor()->setAccessibleName(camp.nume);
+        connect(&m_schita, &SchitaPostare::textChanged, editor, &EditorText::reimprospateaza);
         l->addWidget(editor);
         break;
     }
     case CampRetea::Tip::comutator: {
-        auto *comutator = new QCheckBox;
+        auto *comutator = new Comutator(portocaliuEditareRetea());
         comutator->setAccessibleName(camp.nume);
         comutator->setChecked(this->comutator(camp.nume));
         const QString nume = camp.nume;
-        connect(comutator, &QCheckBox::toggled, this, [this, nume](bool v) { setComutator(nume, v); });
-        l->addWidget(comutator);
+        connect(comutator, &QAbstractButton::toggled, this, [this, nume](bool v) { setComutator(nume, v); });
+        l->addWidget(cuMargine(comutator, CampText::margineUmbra - Comutator::margine));
         break;
     }
     case CampRetea::Tip::alegere: {
@@ -414,11 +662,16 @@ QWidget *EditareRetea::randCamp(const CampRetea &camp)
         const QString nume = camp.nume;
         auto *bara = new BaraAlegere<QString>(
             optiuni, {[this, nume] { return alegere(nume); }, [this, nume](const QString &v) { setAlegere(nume, v); }});
-        l->addWidget(bara, 0, Qt::AlignLeft);
+        // The options share the column's width.
+        auto *gazda = new QWidget;
+        auto *r = new QHBoxLayout(gazda);
+        r->setContentsMargins(CampText::margineUmbra - int(BaraAlegereBaza::margineExterioara), 0, 0, 0);
+        r->addWidget(bara, 1);
+        l->addWidget(gazda);
         break;
     }
     case CampRetea::Tip::coperta:
-        l->addWidget(campCoperta());
+        l->addWidget(cuMargine(campCoperta(), CampText::margineUmbra));
         break;
     case CampRetea::Tip::colaboratori:
         l->addWidget(campColaboratori());
@@ -501,21 +754,28 @@ QWidget *EditareRetea::campCoperta()
 
 QWidget *EditareRetea::campColaboratori()
 {
-    auto *camp = new QWidget;
+    auto *camp = new ColaboratoriEditareRetea;
     auto *l = new QVBoxLayout(camp);
     l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(10);
+    // The input keeps room for its shadow above its capsule, which makes most of the 10 points.
+    l->setSpacing(qMax(0, 10 - CampText::margineUmbra));
     m_insigne = new QWidget;
-    new QHBoxLayout(m_insigne);
-    m_insigne->layout()->setContentsMargins(0, 0, 0, 0);
-    m_insigne->layout()->setSpacing(8);
+    camp->insigne = m_insigne;
+    auto *rand = new QHBoxLayout(m_insigne);
+    // The chips line up with the input's capsule, and their shadows stay inside the field.
+    rand->setContentsMargins(CampText::margineUmbra, CampText::margineUmbra, CampText::margineUmbra, 0);
+    rand->setSpacing(8);
     l->addWidget(m_insigne);
-    m_intrareColaborator = new QLineEdit;
+    auto *intrare = new CampText(Legatura<QString>::la(m_colaboratorNou));
+    m_intrareColaborator = intrare->camp();
     m_intrareColaborator->setPlaceholderText(QStringLiteral("@nume, apoi Enter"));
-    m_intrareColaborator->setFont(fontEditareRetea(15, QFont::Normal));
-    connect(m_intrareColaborator, &QLineEdit::returnPressed, this,
-            [this] { adaugaColaborator(m_intrareColaborator->text()); });
-    l->addWidget(m_intrareColaborator);
+    m_intrareColaborator->setAccessibleName(QStringLiteral("Colaborator nou"));
+    QPalette paleta = m_intrareColaborator->palette();
+    paleta.setColor(QPalette::PlaceholderText, Tema::textSecundar().rezolva(true));
+    m_intrareColaborator->setPalette(paleta);
+    connect(m_intrareColaborator, &QLineEdit::returnPressed, this, [this] { adaugaColaborator(m_colaboratorNou); });
+    m_campColaborator = intrare;
+    l->addWidget(intrare);
     refaColaboratori();
     return camp;
 }
@@ -524,6 +784,8 @@ void EditareRetea::refaColaboratori()
 {
     if (!m_insigne)
         return;
+    // The chip that had the focus goes; the focus stays in the field rather than leaving the panel.
+    const bool aveaFocus = m_insigne->isAncestorOf(QApplication::focusWidget());
     QLayout *rand = m_insigne->layout();
     while (QLayoutItem *element = rand->takeAt(0)) {
         delete element->widget();
@@ -531,25 +793,36 @@ void EditareRetea::refaColaboratori()
     }
     for (const QString &nume : std::as_const(m_colaboratori)) {
         auto *insigna = new QWidget;
+        insigna->setObjectName(QStringLiteral("insignaColaborator"));
         auto *r = new QHBoxLayout(insigna);
-        r->setContentsMargins(14, 8, 14, 8);
-        r->setSpacing(6);
+        // The cross is drawn 4 points inside its button, which the margin and spacing give back.
+        r->setContentsMargins(14, 8, 14 - 4, 8);
+        r->setSpacing(6 - 4);
         auto *text = new QLabel(QStringLiteral("@") + nume);
         text->setTextFormat(Qt::PlainText);
         text->setFont(fontEditareRetea(14, QFont::Medium));
+        QPalette paleta = text->palette();
+        paleta.setColor(QPalette::WindowText, hartie());
+        text->setPalette(paleta);
         r->addWidget(text);
-        auto *sterge = new QToolButton;
-        sterge->setText(QStringLiteral("✕"));
-        sterge->setAutoRaise(true);
+        auto *sterge = new ButonScoateEditareRetea;
         sterge->setAccessibleName(QStringLiteral("Scoate @") + nume);
-        connect(sterge, &QToolButton::clicked, this, [this, nume] { stergeColaborator(nume); });
+        sterge->setToolTip(QStringLiteral("Scoate @") + nume);
+        connect(sterge, &QAbstractButton::clicked, this, [this, nume] { stergeColaborator(nume); }, Qt::QueuedConnection);
         r->addWidget(sterge);
-        insigna->setStyleSheet(QStringLiteral("QWidget { background: transparent; }"));
         rand->addWidget(insigna);
     }
     static_cast<QHBoxLayout *>(rand)->addStretch(1);
     m_insigne->setVisible(!m_colaboratori.isEmpty());
-    m_intrareColaborator->setVisible(m_colaboratori.size() < 3);
+    m_campColaborator->setVisible(m_colaboratori.size() < 3);
+    if (aveaFocus) {
+        if (m_campColaborator->isVisible())
+            m_intrareColaborator->setFocus(Qt::OtherFocusReason);
+        else if (auto *primul = m_insigne->findChild<QAbstractButton *>())
+            primul->setFocus(Qt::OtherFocusReason);
+    }
+    if (QWidget *camp = m_insigne->parentWidget())
+        camp->update();
 }
 
 void EditareRetea::masoaraDerulare()
@@ -586,7 +859,9 @@ void EditareRetea::aseazaScrim()
     if (!pagina)
         return;
     if (!m_scrim) {
-        m_scrim = new ScrimEditareRetea(pagina, [this] { inchide(); });
+        auto *scrim = new ScrimEditareRetea(pagina, [this] { inchide(); });
+        scrim->setProgres(progresAparitie());
+        m_scrim = scrim;
         pagina->installEventFilter(this);
     }
     m_scrim->setGeometry(pagina->rect());
@@ -596,13 +871,23 @@ void EditareRetea::aseazaScrim()
 
 bool EditareRetea::eventFilter(QObject *obiect, QEvent *eveniment)
 {
+    // Around the framing area lies the scrim, as everywhere the panel shows nothing.
+    if (eveniment->type() == QEvent::MouseButtonPress && obiect == m_gazdaZona && m_zona &&
+        !m_zona->geometry().contains(static_cast<QMouseEvent *>(eveniment)->position().toPoint())) {
+        inchide();
+        return true;
+    }
     if (eveniment->type() == QEvent::Resize) {
         if (obiect == m_gazdaZona)
             aseazaZona();
         else if (obiect == parentWidget())
             aseazaScrim();
-        else if (m_lista && obiect == m_lista->widget())
+        else if (m_lista && (obiect == m_lista->widget() || obiect == m_lista))
             masoaraDerulare();
+    } else if (eveniment->type() == QEvent::Move && m_lista &&
+               (obiect == m_lista || obiect == m_lista->parentWidget())) {
+        // The handle stands beside the list wherever the layout moves it.
+        masoaraDerulare();
     }
     return QWidget::eventFilter(obiect, eveniment);
 }
@@ -617,14 +902,40 @@ void EditareRetea::showEvent(QShowEvent *eveniment)
 void EditareRetea::hideEvent(QHideEvent *eveniment)
 {
     QWidget::hideEvent(eveniment);
+    // Hidden because the draft left this network (not because the whole page went away): its
+    // picture leaves on the spring while the page takes it out at once.
+    QWidget *pagina = parentWidget();
+    if (isHidden() && m_schita.inEditare() != m_retea && pagina && pagina->isVisible())
+        pleaca(pagina);
     if (m_scrim)
         m_scrim->hide();
+}
+
+void EditareRetea::pleaca(QWidget *pagina)
+{
+    const double progres = progresAparitie();
+    m_aparitie->stop();
+    setGraphicsEffect(nullptr);
+    if (progres <= 0)
+        return;
+    const QPixmap imagine = grab();
+    new PlecareEditareRetea(pagina, imagine, geometry(), progres);
 }
 
 void EditareRetea::resizeEvent(QResizeEvent *eveniment)
 {
     QWidget::resizeEvent(eveniment);
     masoaraDerulare();
+}
+
+void EditareRetea::mousePressEvent(QMouseEvent *eveniment)
+{
+    // The panel's own empty room (its margins, the gap between the columns) is the scrim's.
+    if (!childAt(eveniment->position().toPoint())) {
+        inchide();
+        return;
+    }
+    QWidget::mousePressEvent(eveniment);
 }
 
 void EditareRetea::keyPressEvent(QKeyEvent *eveniment)

@@ -8,8 +8,11 @@
 #include <QStringList>
 #include <QWidget>
 
+class EfectAparitie;
+class QLayout;
 class QLineEdit;
 class QScrollArea;
+class QVariantAnimation;
 class QVBoxLayout;
 class SchitaPostare;
 
@@ -28,6 +31,10 @@ protected:
 
 private:
     Derulare m_derulare;
+    // What is drawn: the last geometry with something to scroll, kept while the handle fades out.
+    Derulare m_desenata;
+    double m_opacitate = 0;
+    QVariantAnimation *m_aparitie;
 };
 
 // One network of the post in a large panel: its framing at full size, the fields only it has and
@@ -60,6 +67,9 @@ public:
     QWidget *zonaIncadrare() const { return m_zona; }
     ManerDerulare *maner() const { return m_maner; }
 
+    // How far the entrance has come: 0 just built, 1 in place.
+    double progresAparitie() const;
+
     QSize sizeHint() const override;
 
 protected:
@@ -68,6 +78,7 @@ protected:
     void hideEvent(QHideEvent *eveniment) override;
     void resizeEvent(QResizeEvent *eveniment) override;
     void keyPressEvent(QKeyEvent *eveniment) override;
+    void mousePressEvent(QMouseEvent *eveniment) override;
 
 private:
     QWidget *coloanaIncadrare();
@@ -79,6 +90,7 @@ private:
     void masoaraDerulare();
     void aseazaZona();
     void aseazaScrim();
+    void pleaca(QWidget *pagina);
 
     Retea m_retea;
     SchitaPostare &m_schita;
@@ -86,11 +98,19 @@ private:
     QMap<QString, bool> m_comutatoare;
     QStringList m_colaboratori;
     QPointer<QWidget> m_scrim;
+    QPointer<EfectAparitie> m_efect;
+    QVariantAnimation *m_aparitie = nullptr;
     QWidget *m_gazdaZona = nullptr;
     QWidget *m_zona = nullptr;
+    QWidget *m_subZona = nullptr;
+    QWidget *m_caLaInceput = nullptr;
+    QLayout *m_antet = nullptr;
     QScrollArea *m_lista = nullptr;
+    QWidget *m_bara = nullptr;
     ManerDerulare *m_maner = nullptr;
     QWidget *m_insigne = nullptr;
     QLineEdit *m_intrareColaborator = nullptr;
+    QWidget *m_campColaborator = nullptr;
+    QString m_colaboratorNou;
     QStringList m_campuri;
 };

@@ -3,6 +3,7 @@
 #include "platform/film/playerfilm.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 FilmInRama::FilmInRama(PlayerFilm *player, bool intreg, QWidget *parinte)
     : QWidget(parinte)
@@ -24,6 +25,12 @@ void FilmInRama::setPlayer(PlayerFilm *player)
     update();
 }
 
+void FilmInRama::setRazaRama(double raza)
+{
+    m_razaRama = raza;
+    update();
+}
+
 QRectF FilmInRama::locImagine(QSizeF imagine, QSizeF cutie, bool intreg)
 {
     if (imagine.isEmpty() || cutie.isEmpty())
@@ -42,5 +49,10 @@ void FilmInRama::paintEvent(QPaintEvent *)
     QPainter pictor(this);
     pictor.setRenderHint(QPainter::SmoothPixmapTransform);
     pictor.setClipRect(rect());
+    if (m_razaRama > 0 && parentWidget()) {
+        QPainterPath rama;
+        rama.addRoundedRect(QRectF(parentWidget()->rect()).translated(-pos()), m_razaRama, m_razaRama);
+        pictor.setClipPath(rama, Qt::IntersectClip);
+    }
     pictor.drawImage(locImagine(cadru.size(), size(), m_intreg), cadru);
 }

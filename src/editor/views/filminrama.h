@@ -17,6 +17,9 @@ public:
     PlayerFilm *player() const { return m_player; }
     void setPlayer(PlayerFilm *player);
     bool intreg() const { return m_intreg; }
+    // The corner radius of the frame it lies in: the picture is cut to the frame's rounded
+    // corners, which its own square box would cover.
+    void setRazaRama(double raza);
 
     // Where the picture lands in a box: centred, fitted or filling.
     static QRectF locImagine(QSizeF imagine, QSizeF cutie, bool intreg);
@@ -27,4 +30,5 @@ protected:
 private:
     QPointer<PlayerFilm> m_player;
     const bool m_intreg;
+    double m_razaRama = 0;
 };

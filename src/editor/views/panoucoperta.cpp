@@ -5,6 +5,7 @@
 #include "editor/views/bifafilm.h"
 #include "editor/views/coperta.h"
 #include "editor/views/zonatragere.h"
+#include "style/camptext.h"
 #include "style/tema.h"
 
 #include <QHBoxLayout>
@@ -17,7 +18,10 @@ PanouCoperta::PanouCoperta(SchitaPostare &schita, Firma &firma, QWidget *parinte
     , m_firma(firma)
 {
     auto *l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
+    // The column's inputs keep this much room around their shapes for shadows; the boxes line up
+    // with them and their captions, and keep the same distance to the next section.
+    const int m = CampText::margineUmbra;
+    l->setContentsMargins(m, m, m, m);
     l->setSpacing(12);
     auto *casete = new QWidget;
     auto *r = new QHBoxLayout(casete);

@@ -449,6 +449,8 @@ void PostariMacheta::construiesteColoanaMaterial()
         l->addWidget(caseta);
         QWidget *coperta = sectiuneCuEticheta(QStringLiteral("Copertă"), new PanouCoperta(s, m_firma));
         coperta->setObjectName(QStringLiteral("sectiuneCoperta"));
+        // The film's box above casts no shadow that would keep the caption away from it.
+        coperta->setContentsMargins(0, umbra, 0, 0);
         l->addWidget(coperta);
         l->addWidget(sectiuneCuEticheta(QStringLiteral("Titlu"), titlu));
         l->addWidget(sectiuneCuEticheta(QStringLiteral("Text"), text));

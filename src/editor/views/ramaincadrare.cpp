@@ -80,6 +80,8 @@ void RamaIncadrare::setRuleaza(bool ruleaza)
 void RamaIncadrare::setRaza(double raza)
 {
     m_raza = raza;
+    if (m_film)
+        m_film->setRazaRama(raza);
     update();
 }
 
@@ -169,6 +171,7 @@ void RamaIncadrare::actualizeazaFilm()
     if (!m_film || m_filmIntreg != intreg) {
         delete m_film;
         m_film = new FilmInRama(player, intreg, this);
+        m_film->setRazaRama(m_raza);
         m_filmIntreg = intreg;
     }
     m_film->setPlayer(player);

@@ -81,7 +81,7 @@ private:
     std::function<void()> m_laInchidere;
 };
 
-// Until the network's own editing panel stands: its name and a way back.
+// The network's own editing panel, shown over the blurred page while the draft names it.
 QWidget *panouEditareRetea(Retea retea, SchitaPostare &schita)
 {
     return new EditareRetea(retea, schita);
