@@ -1,6 +1,7 @@
 #include "server/contaplicatie.h"
 #include "app/navigare.h"
 #include "app/rutenotificari.h"
+#include "app/stareblocare.h"
 #include "app/views/contentview.h"
 #include "app/views/corvalinasocialapp.h"
 #include "app/views/ecrandeschidere.h"
@@ -290,11 +291,13 @@ private slots:
         Setari::instanta().seteaza("ultimaSectiune", "Calendar"); // names no section
         auto cv = vedere();
         QCOMPARE(cv->ecran(), Ecran::deschidere);
+        QVERIFY(StareBlocare::instanta().blocat());
         QCOMPARE(cv->sectiune(), Sectiune::setari);
         m_jurnal.clear();
         cv->setSelectata(b);
         cv->laDeblocare(b);
         QCOMPARE(cv->ecran(), Ecran::principal);
+        QVERIFY(!StareBlocare::instanta().blocat());
         QCOMPARE(m_jurnal.filter("deschisa:"), QStringList({"deschisa:Brutăria"}));
         QCOMPARE(cv->sectiune(), Sectiune::setari);
 
@@ -302,12 +305,16 @@ private slots:
         // view stays, and "switch account" always asks.
         cv->meniuCont().iesire();
         QCOMPARE(cv->ecran(), Ecran::deschidere);
+        QVERIFY(StareBlocare::instanta().blocat());
         Setari::instanta().seteaza("cerePin", false);
         QCOMPARE(cv->ecran(), Ecran::principal);
+        QVERIFY(!StareBlocare::instanta().blocat());
         cv->meniuCont().iesire();
         QCOMPARE(cv->ecran(), Ecran::principal);
         cv->meniuCont().schimbare();
         QCOMPARE(cv->ecran(), Ecran::deschidere);
+        // Choosing an account without a PIN locks nothing.
+        QVERIFY(!StareBlocare::instanta().blocat());
     }
 
     void sectiuneaSeTineMinteDoarInAfaraDemo_data()

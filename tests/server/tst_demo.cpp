@@ -12,6 +12,7 @@
 #include "server/demo.h"
 #include "server/http.h"
 #include "server/seif.h"
+#include "server/serverchei.h"
 #include "server/serverdemo.h"
 #include "views/demo/capturafereastra.h"
 
@@ -234,6 +235,26 @@ private slots:
         scrie(Demo::folder() + QStringLiteral("/firme.json"), "[]");
         Demo::instaleazaDate(QStringLiteral(":/demo"));
         QCOMPARE(Fisiere::citeste(Demo::folder() + QStringLiteral("/firme.json")), QByteArray("[]"));
+    }
+
+    // The own-keys list comes from the shipped file; storing and removing never leave the machine.
+    void cheileProprii()
+    {
+        const QList<GrupChei> grupuri = asteapta(ServerChei::aduce());
+        QStringList chei;
+        for (const GrupChei &g : grupuri)
+            chei << g.grup;
+        QCOMPARE(chei, QStringList({"google", "facebook", "telegram"}));
+        QCOMPARE(grupuri[0].verificat, std::optional<bool>(true));
+        QVERIFY(grupuri[1].clientId && grupuri[1].verificat != std::optional<bool>(true));
+        QVERIFY(!grupuri[2].clientId);
+
+        const QString refuz = QStringLiteral("În versiunea demo nu se trimite nimic pe internet.");
+        QCOMPARE(textulErorii(ServerChei::salveaza(QStringLiteral("google"), QStringLiteral("id"), QStringLiteral("secret"))),
+                 refuz);
+        const QString cale = ServerChei::caleGrup(QStringLiteral("facebook"));
+        const QByteArray metoda = "DELETE";
+        QCOMPARE(textulErorii(ServerChei::cerere(cale, metoda)), refuz);
     }
 
     void comandaDemoVinePeMagistralaSesiunii()

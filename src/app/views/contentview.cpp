@@ -8,6 +8,8 @@
 #include "app/navigare.h"
 #include "app/rutenotificari.h"
 #include "app/somntrezibil.h"
+#include "app/stareblocare.h"
+#include "app/views/alegefolder.h"
 #include "app/views/aspectprovizoriu.h"
 #include "app/views/ecranlogare.h"
 #include "app/views/filtrunavigare.h"
@@ -106,18 +108,6 @@ void scrieDescriere(QLabel *descriere, const QString &text)
     descriere->setFixedHeight(descriere->heightForWidth(descriere->width()));
 }
 
-// Stand-in for the main-folder picker row: the folder the user picks becomes "folderPrincipal".
-QWidget *alegeFolderSimplu(const QString &titlu)
-{
-    auto *buton = new QPushButton(titlu);
-    QObject::connect(buton, &QPushButton::clicked, buton, [buton] {
-        const QString cale = QFileDialog::getExistingDirectory(buton->window(), QStringLiteral("Folderul principal"));
-        if (!cale.isEmpty())
-            Setari::instanta().seteaza(cheieFolder, cale);
-    });
-    return buton;
-}
-
 // Stand-in for the opening screen: the businesses to open, most recently opened first.
 QWidget *deschidereSimpla(ContentView &cv, const QList<Firma *> &firme)
 {
@@ -167,7 +157,7 @@ ContentView::ContentView(DepozitFirme &depozit, ContAplicatie &cont, ServiciiRad
     QLabel *descriere = nullptr;
     m_alegereFolder = ecranInformativ(&titlu, &descriere, QStyle::SP_DirIcon,
                                       m_servicii.alegeFolder ? m_servicii.alegeFolder()
-                                                             : alegeFolderSimplu(QStringLiteral("Alege folderul…")));
+                                                             : new AlegeFolder(QStringLiteral("Alege folderul…")));
     titlu->setText(QStringLiteral("Alege folderul principal"));
     scrieDescriere(descriere, QStringLiteral("Aici aplicația păstrează câte un folder pentru fiecare firmă. Poate fi "
                                              "în Documents, pe un hard extern sau pe NAS."));
@@ -212,6 +202,8 @@ ContentView::~ContentView()
     // The pages still write what waits to be saved as they go, which touches the settings: by
     // then this view is half taken apart and must not hear of it.
     disconnect(&Setari::instanta(), nullptr, this, nullptr);
+    // A window built anew opens on the PIN when one is asked, so the lock stays until then.
+    StareBlocare::instanta().setBlocat(Setari::instanta().boolean(cheiePin));
     // Wakes the token loop so that it ends with the view.
     ++m_generatieSarcini;
     emit sarciniOprite();
@@ -241,6 +233,8 @@ void ContentView::ruteaza()
                               Setari::instanta().boolean(cheiePin),
                               m_alegeCont};
     const Rutare::Ecran nou = Rutare::ecranPentru(stare);
+    // The opening screen waits for the PIN: nothing elsewhere may undo that.
+    StareBlocare::instanta().setBlocat(nou == Rutare::Ecran::deschidere && stare.cerePin);
     const bool eraActiv = sarciniActive();
     if (m_ecranStabilit && nou == m_ecran)
         return;

@@ -4,6 +4,8 @@
 #include "ajutor/views/deschidereajutor.h"
 #include "ajutor/views/fereastraprimulclic.h"
 #include "app/codpin.h"
+#include "app/stareblocare.h"
+#include "app/views/fereastrasetari.h"
 #include "comenzi/comandaprevizualizare.h"
 #include "comenzi/comandaprogramare.h"
 #include "comenzi/comandaraspuns.h"
@@ -320,7 +322,13 @@ void CorvalinaSocialApp::comenzi(QMainWindow &fereastra, bool cuActualizator)
     aplicatie->addSeparator();
     QAction *setari = aplicatie->addAction(QStringLiteral("Setări…"));
     setari->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    // Behind the PIN the settings stay shut: they could turn the PIN off.
+    setari->setEnabled(!StareBlocare::instanta().blocat());
+    QObject::connect(&StareBlocare::instanta(), &StareBlocare::blocatChanged, setari,
+                     [setari](bool blocat) { setari->setEnabled(!blocat); });
     QObject::connect(setari, &QAction::triggered, &fereastra, [] {
+        if (StareBlocare::instanta().blocat())
+            return;
         static QPointer<QWidget> deschisa;
         if (!deschisa)
             deschisa = fereastraSetari();
@@ -355,49 +363,8 @@ void CorvalinaSocialApp::comenzi(QMainWindow &fereastra, bool cuActualizator)
 
 QWidget *CorvalinaSocialApp::fereastraSetari()
 {
-    auto *w = new QWidget(nullptr, Qt::Window);
+    auto *w = new FereastraSetari;
     w->setAttribute(Qt::WA_DeleteOnClose);
-    w->setWindowTitle(QStringLiteral("Setări"));
-    AspectProvizoriu::aplicaTema(w);
-    auto *l = new QVBoxLayout(w);
-    l->setContentsMargins(24, 20, 24, 20);
-    auto *eticheta = new QLabel(QStringLiteral("Folderul principal"));
-    auto *cale = new QLabel;
-    cale->setTextFormat(Qt::PlainText);
-    cale->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto *alege = new QPushButton(QStringLiteral("Alege…"));
-    auto *rand = new QHBoxLayout;
-    rand->addWidget(cale, 1);
-    rand->addWidget(alege);
-    auto *pin = new QCheckBox(QStringLiteral("Cere PIN la deschidere"));
-    l->addWidget(eticheta);
-    l->addLayout(rand);
-    l->addSpacing(12);
-    l->addWidget(pin);
-
-    // Both controls write the same stored values the main window reads, so a change shows there at once.
-    auto citeste = [cale, pin] {
-        const QString text = Setari::instanta().text(QStringLiteral("folderPrincipal"));
-        cale->setText(text.isEmpty() ? QStringLiteral("Niciun folder ales") : text);
-        const QSignalBlocker blocat(pin);
-        pin->setChecked(Setari::instanta().boolean(QStringLiteral("cerePin")));
-    };
-    citeste();
-    QObject::connect(&Setari::instanta(), &Setari::schimbat, w, citeste);
-    QObject::connect(alege, &QPushButton::clicked, w, [w] {
-        const QString ales = QFileDialog::getExistingDirectory(w, QStringLiteral("Folderul principal"),
-                                                               Setari::instanta().text(QStringLiteral("folderPrincipal")));
-        if (!ales.isEmpty())
-            Setari::instanta().seteaza(QStringLiteral("folderPrincipal"), ales);
-    });
-    QObject::connect(pin, &QCheckBox::toggled, w,
-                     [](bool cere) {
-                         // Switching the request on always asks for a new PIN at the next opening.
-                         if (cere)
-                             CodPin::sterge();
-                         Setari::instanta().seteaza(QStringLiteral("cerePin"), cere);
-                     });
-    w->resize(520, 160);
     return w;
 }
 

@@ -1,0 +1,15 @@
+#include "app/stareblocare.h"
+
+StareBlocare &StareBlocare::instanta()
+{
+    static StareBlocare *stare = new StareBlocare;
+    return *stare;
+}
+
+void StareBlocare::setBlocat(bool blocat)
+{
+    if (blocat == m_blocat)
+        return;
+    m_blocat = blocat;
+    emit blocatChanged(blocat);
+}
