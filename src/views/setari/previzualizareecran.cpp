@@ -17,7 +17,7 @@
 
 namespace {
 
-QPainterPath formaPrevizualizare(const QRectF &r)
+QPainterPath formaCadruPrevizualizareEcran(const QRectF &r)
 {
     QPainterPath forma;
     forma.addRoundedRect(r, PrevizualizareEcran::razaColt, PrevizualizareEcran::razaColt);
@@ -105,7 +105,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(QColor(255, 255, 255, int(0.15 * 255)), 1));
-        p.drawPath(formaPrevizualizare(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5)));
+        p.drawPath(formaCadruPrevizualizareEcran(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5)));
     }
 };
 
@@ -160,7 +160,7 @@ PrevizualizareEcran::PrevizualizareEcran(Firma *firma, QWidget *parinte)
         m_voal = v.toDouble();
         aplicaVoalul();
     });
-    setMask(QRegion(formaPrevizualizare(QRectF(rect())).toFillPolygon().toPolygon()));
+    setMask(QRegion(formaCadruPrevizualizareEcran(QRectF(rect())).toFillPolygon().toPolygon()));
     reconstruieste();
 }
 
