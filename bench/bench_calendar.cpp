@@ -13,6 +13,10 @@
 #include "model/locfirma.h"
 #include "platform/json.h"
 #include "platform/setari.h"
+#include "scheduling/jurnalpublicari.h"
+#include "scheduling/programare.h"
+#include "scheduling/sincronizarecalendar.h"
+#include <QFileInfo>
 #include <QImage>
 #include <QThreadPool>
 #include "views/calendar/miniaturapostare.h"
@@ -169,5 +173,55 @@ int main(int argc, char **argv)
     std::printf("reincarcare: %.2f ms; reincarcare + saptamana + zi: %.2f ms; %d fotografii citite din nou\n", rd, vd,
                 citiriNoi);
     std::printf("raport: %.2fx fata de reincarcare (tinta <= 1.1x)\n", vd / rd);
-    return citiriNoi == 0 ? 0 : 1;
+
+    // The pass's log matching: every post of the 5 x 40 x 30 campaigns against a 20,000-entry
+    // log, beside decoding that log alone. Half the entries name a job, half a campaign post, and
+    // a quarter of each match nothing; no post has a live job, so every post looks in the log.
+    const QList<Campanie> &toate = calendar.stare()->campanii();
+    QList<PostarePublicata> intrari;
+    constexpr int marimeJurnal = 20000;
+    for (int i = 0; i < marimeJurnal; ++i) {
+        const Campanie &c = toate.at(i % toate.size());
+        const PostareCampanie &p = c.postari.at((i / toate.size()) % c.postari.size());
+        PostarePublicata e;
+        e.tinta = i % 3 ? QStringLiteral("instagram") : QStringLiteral("facebook/100200300");
+        e.data = QDateTime(QDate(2026, 12, 1 + i % 28), QTime(9, i % 60), Qt::UTC);
+        e.link = QStringLiteral("https://www.instagram.com/p/Banc%1/").arg(i);
+        e.id = QString::number(17890000000000000LL + i);
+        e.text = QStringLiteral("Cafeaua zilei ☕ %1").arg(i);
+        const bool faraPereche = i % 4 == 3;
+        if (i % 2) {
+            e.sursa = QStringLiteral("programare:") + (faraPereche ? QStringLiteral("0").repeated(32)
+                                                                   : Programare::idProgramare(c.folder, p.id));
+        } else {
+            e.sursa = QStringLiteral("mac:%1").arg(i);
+            e.campanie = QFileInfo(c.folder).fileName();
+            e.postare = faraPereche ? QStringLiteral("nicio-postare") : p.id;
+        }
+        intrari << e;
+    }
+    const QByteArray textJurnal = JurnalPublicari::codeaza(intrari);
+    qsizetype potrivite = 0;
+    QList<double> timpDecodare, timpPotrivire;
+    for (int r = 0; r < runde; ++r) {
+        for (int k = 0; k < 2; ++k) {
+            const bool doarDecodare = (k == 0) == (r % 2 == 0);
+            QElapsedTimer t;
+            t.start();
+            const auto jurnal = JurnalPublicari::decodeaza(textJurnal);
+            if (!doarDecodare) {
+                ReguliCalendar::Programari harta;
+                SincronizareCalendar::potrivesteJurnalul(harta, *jurnal, toate);
+                potrivite = harta.size();
+            }
+            (doarDecodare ? timpDecodare : timpPotrivire) << t.nsecsElapsed() / 1e6;
+        }
+    }
+    const double dj = medianaBancCalendar(timpDecodare);
+    const double pj = medianaBancCalendar(timpPotrivire);
+    std::printf("jurnal: %d intrari, %lld postari, %lld potrivite\n", marimeJurnal, static_cast<long long>(toate.size() * postariPeCampanie),
+                static_cast<long long>(potrivite));
+    std::printf("decodarea jurnalului: %.2f ms; decodare + potrivirea tuturor postarilor: %.2f ms\n", dj, pj);
+    std::printf("raport: %.2fx fata de decodare (tinta <= 1.5x)\n", pj / dj);
+    return citiriNoi == 0 && potrivite > 0 ? 0 : 1;
 }

@@ -1,10 +1,14 @@
 #include "app/starecalendar.h"
 
 #include "model/campanii.h"
+#include "platform/amanare.h"
 #include "platform/eroare.h"
 #include "platform/setari.h"
 #include "scheduling/programare.h"
+#include "scheduling/programarepostare.h"
 #include "scheduling/sincronizarecalendar.h"
+#include "server/contcorvalina.h"
+#include "server/demo.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -19,7 +23,13 @@ StareCalendar::StareCalendar(QString numeFirma, Carlige carlige, StareCampanii *
     , m_stare(stare ? stare : new StareCampanii(this))
     , m_navigare(navigare)
     , m_azi([] { return calendarComun().zi(QDateTime::currentDateTime()); })
+    , m_demo(Demo::esteDemo())
 {
+    m_serverProgramare.trimiteConturile = [](QUuid idSeif) { return Programare::trimiteConturile(idSeif); };
+    m_serverProgramare.reimprospateazaContul = [] { return ContCorvalina::comun().reimprospateaza(); };
+    m_serverProgramare.programeazaPostarea = [](PostareCampanie p, Campanie c, QUuid idSeif, bool storyAcum) {
+        return Programare::programeazaPostarea(std::move(p), std::move(c), idSeif, storyAcum);
+    };
     const QString stocata = Setari::instanta().text(cheieVedere());
     m_vedere = stocata.isEmpty() ? QStringLiteral("luna") : stocata;
     m_zi = m_azi();
@@ -32,14 +42,6 @@ StareCalendar::StareCalendar(QString numeFirma, Carlige carlige, StareCampanii *
     connect(m_stare, &StareCampanii::eroriChanged, this, &StareCalendar::schimbat);
     if (m_navigare)
         connect(m_navigare, &Navigare::generatieChanged, this, &StareCalendar::laGeneratieNoua);
-    // Both loops run on the monotonic clock, so a change of the wall clock neither rushes nor
-    // stalls them.
-    m_reincarcare.setTimerType(Qt::PreciseTimer);
-    m_reincarcare.setInterval(std::chrono::milliseconds(3000));
-    connect(&m_reincarcare, &QTimer::timeout, this, [this] { reincarca(); });
-    m_sincronizare.setTimerType(Qt::PreciseTimer);
-    m_sincronizare.setSingleShot(true);
-    connect(&m_sincronizare, &QTimer::timeout, this, [this] { sincronizarePeriodica(m_generatieBucle); });
 }
 
 // Every field is stored only when it differs; fields of the history's part also report the new
@@ -362,6 +364,14 @@ void StareCalendar::setEroareProgramare(const std::optional<QString> &eroare)
     emit schimbat();
 }
 
+void StareCalendar::setProgres(const std::optional<QString> &progres)
+{
+    if (m_progres == progres)
+        return;
+    m_progres = progres;
+    emit schimbat();
+}
+
 void StareCalendar::setServer(const QUuid &idSeif, std::function<std::optional<QString>()> folderFirma)
 {
     const bool alta = idSeif != m_idSeif;
@@ -373,7 +383,7 @@ void StareCalendar::setServer(const QUuid &idSeif, std::function<std::optional<Q
 
 void StareCalendar::setIntervale(std::chrono::milliseconds reincarcare, std::chrono::milliseconds sincronizare)
 {
-    m_reincarcare.setInterval(reincarcare);
+    m_intervalReincarcare = reincarcare;
     m_intervalSincronizare = sincronizare;
 }
 
@@ -381,8 +391,7 @@ void StareCalendar::pornesteBuclele()
 {
     opresteBuclele();
     m_bucleaPornite = true;
-    m_reincarcare.start();
-    reincarca();
+    reincarcarePeriodica(m_generatieBucle);
     sincronizarePeriodica(m_generatieBucle);
 }
 
@@ -390,8 +399,6 @@ void StareCalendar::opresteBuclele()
 {
     ++m_generatieBucle;
     m_bucleaPornite = false;
-    m_reincarcare.stop();
-    m_sincronizare.stop();
 }
 
 QCoro::Task<> StareCalendar::sincronizarePeriodica(quint64 generatie)
@@ -400,9 +407,26 @@ QCoro::Task<> StareCalendar::sincronizarePeriodica(quint64 generatie)
         co_return;
     QPointer<StareCalendar> viu(this);
     co_await sincronizeaza();
-    // The next pass comes a full period after this one ended, so passes never overlap.
+    // The next pass comes a full period after this one ended, so passes never overlap. Waits go
+    // through the monotonic clock, so a change of the wall clock neither rushes nor stalls them.
     if (viu && generatie == viu->m_generatieBucle && viu->m_bucleaPornite)
-        viu->m_sincronizare.start(viu->m_intervalSincronizare);
+        Amanare::dupa(viu->m_intervalSincronizare, viu, [viu, generatie] {
+            if (viu)
+                viu->sincronizarePeriodica(generatie);
+        });
+}
+
+QCoro::Task<> StareCalendar::reincarcarePeriodica(quint64 generatie)
+{
+    if (generatie != m_generatieBucle || !m_bucleaPornite)
+        co_return;
+    QPointer<StareCalendar> viu(this);
+    co_await reincarca();
+    if (viu && generatie == viu->m_generatieBucle && viu->m_bucleaPornite)
+        Amanare::dupa(viu->m_intervalReincarcare, viu, [viu, generatie] {
+            if (viu)
+                viu->reincarcarePeriodica(generatie);
+        });
 }
 
 QCoro::Task<> StareCalendar::sincronizeaza()

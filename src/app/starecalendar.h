@@ -2,10 +2,12 @@
 
 #include "app/navigare.h"
 #include "model/campanie.h"
+#include "model/locfirma.h"
 #include "scheduling/regulicalendar.h"
 #include "scheduling/starecampanii.h"
 
 #include <QDate>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -39,6 +41,14 @@ public:
         std::function<void()> reimprospateaza;
         // Drops a post from the list of those held on this computer.
         std::function<void(const QString &idProgramare)> scoateAmanata;
+    };
+
+    // The server steps of the three scheduling actions; tests replace them.
+    struct ServerProgramare
+    {
+        std::function<QCoro::Task<QStringList>(QUuid)> trimiteConturile;
+        std::function<QCoro::Task<>()> reimprospateazaContul;
+        std::function<QCoro::Task<bool>(PostareCampanie, Campanie, QUuid, bool)> programeazaPostarea;
     };
 
     StareCalendar(QString numeFirma, Carlige carlige, StareCampanii *stare = nullptr,
@@ -80,6 +90,33 @@ public:
     void setPostareDeConfirmat(const std::optional<Pereche> &pereche);
     void setStoryDeConfirmat(const std::optional<Pereche> &pereche);
     void setEroareProgramare(const std::optional<QString> &eroare);
+    void setProgres(const std::optional<QString> &progres);
+    void setServerProgramare(ServerProgramare server) { m_serverProgramare = std::move(server); }
+
+    // --- scheduling from the calendar ---
+    // The posts a campaign scheduling sends, in the campaign's order: not ticked, with media, due
+    // more than two minutes from now, on a network the server publishes, not already gone or going.
+    QList<PostareCampanie> postariDeProgramat(const Campanie &campanie) const;
+    bool deProgramat(const PostareCampanie &postare, const Campanie &campanie, const QDateTime &limita) const;
+    // The messages of the three questions.
+    QString rezumatCampanie(const Campanie &campanie) const;
+    QString textConfirmarePostare(const PostareCampanie &postare) const;
+    QString textConfirmareStory(const PostareCampanie &postare) const;
+    // The three confirmed actions. While one runs (`progres` holds a text) the others are ignored;
+    // each ends with a synchronisation. They outlive the screen: the server work finishes, the
+    // state is written only while it exists.
+    void programeazaCampania(const Campanie &campanie);
+    void programeazaPostarea(const PostareCampanie &postare, const Campanie &campanie);
+    void publicaStory(const PostareCampanie &postare, const Campanie &campanie);
+
+    // --- the demo build's commands ---
+    // Where the business keeps its files, for the ready-made campaign; none without a folder.
+    void setLocFirma(std::function<std::optional<LocFirma>()> loc) { m_locFirma = std::move(loc); }
+    void setDemo(bool demo) { m_demo = demo; }
+    // Run each time the screen comes into view, and for each demo command received. Nothing at
+    // all outside the demo build.
+    QCoro::Task<> laAparitieDemo();
+    QCoro::Task<> laComandaDemo(QMap<QString, QString> comanda);
 
     // The business the server passes are for: its vault id and where its working folder is.
     void setServer(const QUuid &idSeif, std::function<std::optional<QString>()> folderFirma);
@@ -158,6 +195,10 @@ signals:
 
 private:
     QCoro::Task<> sincronizarePeriodica(quint64 generatie);
+    QCoro::Task<> reincarcarePeriodica(quint64 generatie);
+    QCoro::Task<> sarcinaCampanie(Campanie campanie, QList<PostareCampanie> postari);
+    QCoro::Task<> sarcinaPostare(PostareCampanie postare, Campanie campanie, bool storyAcum);
+    std::optional<QString> folderCampaniei(const QString &nume) const;
     void laGeneratieNoua();
     void actualizeazaVizibile();
     void dupaSchimbare(const Navigare::VedereCalendar &inainte);
@@ -185,12 +226,14 @@ private:
     QList<Campanie> m_vizibile;
     QUuid m_idSeif;
     std::function<std::optional<QString>()> m_folderFirma;
-    QTimer m_reincarcare;
-    QTimer m_sincronizare;
+    std::chrono::milliseconds m_intervalReincarcare{3000};
     std::chrono::milliseconds m_intervalSincronizare{30000};
     bool m_bucleaPornite = false;
     // Bumped on every start and stop, so a pass of a stopped loop does not rearm it.
     quint64 m_generatieBucle = 0;
     bool m_aparut = false;
     bool m_aplica = false;
+    ServerProgramare m_serverProgramare;
+    std::function<std::optional<LocFirma>()> m_locFirma;
+    bool m_demo = false;
 };

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QVarLengthArray>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <qcoro/qcorofuture.h>
 
 namespace {
@@ -59,43 +61,47 @@ void SincronizareCalendar::potrivesteJurnalul(ReguliCalendar::Programari &progra
     if (jurnal.isEmpty())
         return;
     static const QString prefix = QStringLiteral("programare:");
-    QHash<QString, QList<qsizetype>> index;
-    index.reserve(jurnal.size());
+    // Two indexes, by job id and by campaign folder and post, each built once per pass; a post
+    // then costs two look-ups whatever the size of the log.
+    QHash<QString, QVarLengthArray<qsizetype, 2>> dupaJob;
+    QHash<QString, QVarLengthArray<qsizetype, 2>> dupaPostareIndex;
+    dupaJob.reserve(jurnal.size());
+    dupaPostareIndex.reserve(jurnal.size());
     for (qsizetype i = 0; i < jurnal.size(); ++i) {
         const PostarePublicata &e = jurnal.at(i);
         if (e.sursa.startsWith(prefix))
-            index[QStringLiteral("id:") + e.sursa.mid(prefix.size())].append(i);
+            dupaJob[e.sursa.sliced(prefix.size())].append(i);
         if (e.campanie && e.postare)
-            index[*e.campanie + u'|' + *e.postare].append(i);
+            dupaPostareIndex[*e.campanie + u'|' + *e.postare].append(i);
     }
     for (const Campanie &c : campanii) {
-        const QString numeFolder = numeFolderSincronizare(c.folder);
+        const QString numeFolder = numeFolderSincronizare(c.folder) + u'|';
         for (const PostareCampanie &p : c.postari) {
             const QString id = Programare::idProgramare(c.folder, p.id);
             if (esteJobViu(programari, id))
                 continue;
-            const auto dupaId = index.constFind(QStringLiteral("id:") + id);
-            const auto dupaPostare = index.constFind(numeFolder + u'|' + p.id);
-            if (dupaId == index.cend() && dupaPostare == index.cend())
+            const auto dupaId = dupaJob.constFind(id);
+            const auto dupaPostare = dupaPostareIndex.constFind(numeFolder + p.id);
+            if (dupaId == dupaJob.cend() && dupaPostare == dupaPostareIndex.cend())
                 continue;
-            QList<qsizetype> pozitii;
-            if (dupaId != index.cend())
-                pozitii += *dupaId;
-            if (dupaPostare != index.cend())
-                pozitii += *dupaPostare;
-            // A later entry with the same source and target takes the earlier one's place.
+            QVarLengthArray<qsizetype, 4> pozitii;
+            if (dupaId != dupaJob.cend())
+                pozitii.append(dupaId->constData(), dupaId->size());
+            if (dupaPostare != dupaPostareIndex.cend())
+                pozitii.append(dupaPostare->constData(), dupaPostare->size());
+            // A later entry with the same source and target takes the earlier one's place. A
+            // post has a handful of entries, so a scan beats a hash here.
             QList<PostarePublicata> intrari;
-            QHash<QString, qsizetype> locuri;
+            intrari.reserve(pozitii.size());
             for (qsizetype i : pozitii) {
                 const PostarePublicata &e = jurnal.at(i);
-                const QString cheie = e.sursa + u'|' + e.tinta;
-                const auto loc = locuri.constFind(cheie);
-                if (loc != locuri.cend()) {
-                    intrari[*loc] = e;
-                } else {
-                    locuri.insert(cheie, intrari.size());
+                const auto la = std::find_if(intrari.begin(), intrari.end(), [&e](const PostarePublicata &x) {
+                    return x.sursa == e.sursa && x.tinta == e.tinta;
+                });
+                if (la != intrari.end())
+                    *la = e;
+                else
                     intrari.append(e);
-                }
             }
             if (auto record = ProgramareServer::dinPostariPublicate(intrari, id))
                 programari.insert(id, *record);

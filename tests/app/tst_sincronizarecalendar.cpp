@@ -1,4 +1,5 @@
 #include "asteptaredetest.h"
+#include "ceasdetest.h"
 #include "fisieredetest.h"
 #include "interfetedetest.h"
 #include "mediudetest.h"
@@ -309,6 +310,47 @@ private slots:
         QCOMPARE(c->eroareProgramare(), std::optional<QString>(QStringLiteral("Postarea a plecat deja 🇷🇴")));
         // A pass follows the cancel.
         QCOMPARE(m_server->cereriPentru(QStringLiteral("/programari")).size(), 1);
+    }
+
+    // The loops on a clock moved by hand: a pass at once and the next a full period after it
+    // ended, the reload every 3 seconds, nothing once stopped, and a fresh start for another
+    // business.
+    void bucleleMergPeCeas()
+    {
+        CeasDeTest ceas;
+        m_server->raspunde(QStringLiteral("/programari"), 200, listaJoburi({jobJson(idP(QStringLiteral("p1")), u"asteapta"_qs)}));
+        auto s = calendar();
+        s->pornesteBuclele();
+        const auto treceri = [this] { return m_server->cereriPentru(QStringLiteral("/programari")).size(); };
+        QTRY_COMPARE(s->programari().size(), 1);
+        QCOMPARE(treceri(), 1);
+        ceas.avanseaza(29999);
+        QCoreApplication::processEvents();
+        QCOMPARE(treceri(), 1);
+        ceas.avanseaza(1);
+        QTRY_COMPARE(treceri(), 2);
+
+        // A campaign written now shows at the next reload, 3 seconds after the last one.
+        QCOMPARE(s->stare()->campanii().size(), 0);
+        campaniePeDisc(QStringLiteral("Craciun"));
+        QCoreApplication::processEvents();
+        QCOMPARE(s->stare()->campanii().size(), 0);
+        ceas.avanseaza(3000);
+        QTRY_COMPARE(s->stare()->campanii().size(), 1);
+
+        s->opresteBuclele();
+        ceas.avanseaza(120000);
+        QCoreApplication::processEvents();
+        QCOMPARE(treceri(), 2);
+
+        s->pornesteBuclele();
+        QTRY_COMPARE(treceri(), 3);
+        const QUuid alta = QUuid::createUuid();
+        s->setServer(alta, [] { return std::optional<QString>(); });
+        QTRY_COMPARE(treceri(), 4);
+        QCOMPARE(m_server->cereriPentru(QStringLiteral("/programari")).last().antet("X-Firma"),
+                 alta.toString(QUuid::WithoutBraces).toUpper().toUtf8());
+        s->opresteBuclele();
     }
 };
 

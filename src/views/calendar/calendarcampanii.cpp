@@ -1,8 +1,12 @@
 #include "views/calendar/calendarcampanii.h"
 
+#include "model/firma.h"
+#include "model/foldere.h"
 #include "scheduling/postariamanate.h"
+#include "server/comandademo.h"
 #include "style/baraalegere.h"
 #include "style/tema.h"
+#include "views/calendar/campanienoua.h"
 #include "views/calendar/casetacampanie.h"
 #include "views/calendar/culoricalendar.h"
 #include "views/calendar/grilaluna.h"
@@ -14,6 +18,7 @@
 #include <QHideEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -144,21 +149,6 @@ void CalendarCampanii::construieste()
     zona->setContentsMargins(0, 0, 0, 0);
     zona->setSpacing(18);
 
-    m_intrebare = new QWidget(m_zonaCalendar);
-    auto *randIntrebare = new QHBoxLayout(m_intrebare);
-    randIntrebare->setContentsMargins(0, 0, 0, 0);
-    m_textIntrebare = etichetaCalendar(CuloriCalendar::font(15, QFont::DemiBold), palette().color(QPalette::WindowText),
-                                       m_intrebare);
-    randIntrebare->addWidget(m_textIntrebare);
-    randIntrebare->addStretch();
-    auto *renunta = new QPushButton(QStringLiteral("Renunță"), m_intrebare);
-    connect(renunta, &QPushButton::clicked, this, [this] {
-        m_stare->setDeConfirmat(std::nullopt);
-        m_stare->setPostareDeConfirmat(std::nullopt);
-        m_stare->setStoryDeConfirmat(std::nullopt);
-    });
-    randIntrebare->addWidget(renunta);
-    zona->addWidget(m_intrebare);
 
     auto *bara = new QHBoxLayout;
     bara->setSpacing(14);
@@ -258,7 +248,6 @@ void CalendarCampanii::aplicaCulorile()
         w->setPalette(paleta);
     };
     coloreaza(m_titlu, principal);
-    coloreaza(m_textIntrebare, principal);
     coloreaza(m_numar, estompat);
     coloreaza(m_antetCampanii, estompat);
     coloreaza(m_notaAscunse, CuloriCalendar::portocaliuSistem());
@@ -276,15 +265,6 @@ void CalendarCampanii::reconstruieste()
     m_numar->setText(textNumar(campanii->campanii().size()));
     m_bara->reimprospateaza();
 
-    QString intrebare;
-    if (m_stare->deConfirmat())
-        intrebare = QStringLiteral("Programezi campania?");
-    else if (m_stare->postareDeConfirmat())
-        intrebare = m_stare->intrebarePostare();
-    else if (m_stare->storyDeConfirmat())
-        intrebare = QStringLiteral("Publici story-ul acum?");
-    m_textIntrebare->setText(intrebare);
-    m_intrebare->setVisible(!intrebare.isEmpty());
 
     m_dreapta->setCurrentWidget(m_stare->campania(m_stare->deschisa()) ? static_cast<QWidget *>(m_panouDeschis)
                                                                          : m_zonaCalendar);
@@ -298,6 +278,91 @@ void CalendarCampanii::reconstruieste()
     reconstruiestePanourile();
     reconstruiesteCasetele();
     aseazaGrila();
+    // A question or the sheet may open a dialog: that waits until the rebuild is over.
+    QMetaObject::invokeMethod(this, [this] {
+        deschideIntrebarile();
+        deschideFoaia();
+    }, Qt::QueuedConnection);
+}
+
+void CalendarCampanii::setFirma(Firma *firma)
+{
+    m_firma = firma;
+    m_stare->setLocFirma([f = QPointer<Firma>(firma)] { return f ? LocFirma::din(*f) : std::nullopt; });
+    setFolderFirma([f = QPointer<Firma>(firma)] { return f ? Foldere::folderFirma(*f) : std::nullopt; });
+}
+
+void CalendarCampanii::deschideIntrebarile()
+{
+    if (m_dialog)
+        return;
+    QString titlu;
+    QString mesaj;
+    QString da = QStringLiteral("Programează");
+    // The buttons act on what the question was asked about, whatever the state holds later.
+    std::function<void()> confirma;
+    StareCalendar *s = m_stare;
+    if (const auto &c = s->deConfirmat()) {
+        titlu = QStringLiteral("Programezi campania?");
+        mesaj = s->rezumatCampanie(*c);
+        confirma = [s, campanie = *c] { s->programeazaCampania(campanie); };
+    } else if (const auto &p = s->postareDeConfirmat()) {
+        titlu = s->intrebarePostare();
+        mesaj = s->textConfirmarePostare(p->first);
+        confirma = [s, pereche = *p] { s->programeazaPostarea(pereche.first, pereche.second); };
+    } else if (const auto &st = s->storyDeConfirmat()) {
+        titlu = QStringLiteral("Publici story-ul acum?");
+        mesaj = s->textConfirmareStory(st->first);
+        da = QStringLiteral("Publică story-ul");
+        confirma = [s, pereche = *st] { s->publicaStory(pereche.first, pereche.second); };
+    } else {
+        return;
+    }
+    auto *q = new QMessageBox(this);
+    q->setAttribute(Qt::WA_DeleteOnClose);
+    // The question takes the dark look of the window it covers.
+    q->setAttribute(Qt::WA_WindowPropagation);
+    q->setPalette(window()->palette());
+    q->setIcon(QMessageBox::Question);
+    q->setWindowTitle(titlu);
+    q->setText(titlu);
+    // Titles and names inside come from campaign files.
+    q->setTextFormat(Qt::PlainText);
+    q->setInformativeText(mesaj);
+    q->setWindowModality(Qt::WindowModal);
+    QPushButton *accepta = q->addButton(da, QMessageBox::AcceptRole);
+    QPushButton *renunta = q->addButton(QStringLiteral("Renunță"), QMessageBox::RejectRole);
+    q->setDefaultButton(accepta);
+    q->setEscapeButton(renunta);
+    connect(q, &QMessageBox::finished, s, [s, q, accepta, confirma] {
+        const bool confirmat = q->clickedButton() == accepta;
+        s->setDeConfirmat(std::nullopt);
+        s->setPostareDeConfirmat(std::nullopt);
+        s->setStoryDeConfirmat(std::nullopt);
+        if (confirmat)
+            confirma();
+    });
+    m_dialog = q;
+    q->open();
+}
+
+void CalendarCampanii::deschideFoaia()
+{
+    if (m_foaie) {
+        if (!m_stare->campanieNoua())
+            m_foaie->reject();
+        return;
+    }
+    if (!m_stare->campanieNoua() || !m_firma)
+        return;
+    StareCalendar *s = m_stare;
+    auto *foaie = new CampanieNoua(*m_firma, [s](const QString &folder) {
+        s->laCampanieCreata(QUrl::fromLocalFile(folder));
+    }, this);
+    foaie->setAttribute(Qt::WA_DeleteOnClose);
+    connect(foaie, &QDialog::finished, s, [s] { s->setCampanieNoua(false); });
+    m_foaie = foaie;
+    foaie->open();
 }
 
 void CalendarCampanii::reconstruiesteCasetele()
@@ -486,6 +551,11 @@ void CalendarCampanii::showEvent(QShowEvent *eveniment)
     m_aratat = true;
     m_stare->laAparitie();
     m_stare->pornesteBuclele();
+    m_stare->laAparitieDemo();
+    // Demo commands reach the calendar only while it is shown.
+    StareCalendar *s = m_stare;
+    m_comenziDemo = connect(&ComandaDemo::instanta(), &ComandaDemo::primita, s,
+                            [s](const QMap<QString, QString> &comanda) { s->laComandaDemo(comanda); });
 }
 
 void CalendarCampanii::hideEvent(QHideEvent *eveniment)
@@ -494,5 +564,6 @@ void CalendarCampanii::hideEvent(QHideEvent *eveniment)
     if (!eveniment->spontaneous()) {
         m_aratat = false;
         m_stare->opresteBuclele();
+        disconnect(m_comenziDemo);
     }
 }

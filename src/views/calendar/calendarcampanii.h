@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/starecalendar.h"
+#include "views/calendar/campanienoua.h"
 #include "views/calendar/panoucampanie.h"
 
 #include <QList>
+#include <QMessageBox>
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
@@ -11,6 +13,7 @@
 #include <optional>
 
 class CasetaCampanie;
+class Firma;
 class GrilaLuna;
 class PanouCampanie;
 class RandProgres;
@@ -38,6 +41,11 @@ public:
     StareCalendar *stare() const { return m_stare; }
     // Where the business's working folder is now, read at each synchronisation for its log.
     void setFolderFirma(std::function<std::optional<QString>()> folderFirma);
+    // The business the new-campaign sheet and the demo's ready-made campaign are for.
+    void setFirma(Firma *firma);
+    // The question on screen (campaign, post or story), and the new-campaign sheet, while shown.
+    QMessageBox *intrebare() const { return m_dialog; }
+    CampanieNoua *foaieCampanieNoua() const { return m_foaie; }
     QUuid idSeif() const { return m_idSeif; }
     GrilaLuna *grila() const { return m_grila; }
     QList<CasetaCampanie *> casete() const;
@@ -72,6 +80,8 @@ private:
     void aplicaCulorile();
     void reconstruiestePanourile();
     PanouCampanie::Actiuni actiuniPanou(const Campanie &campanie, bool deschisa);
+    void deschideIntrebarile();
+    void deschideFoaia();
 
     QUuid m_idSeif;
     StareCalendar *m_stare;
@@ -97,6 +107,8 @@ private:
     PanouCampanie *m_panouAles = nullptr;
     VedereSaptamana *m_vedereSaptamana = nullptr;
     VedereZi *m_vedereZi = nullptr;
-    QWidget *m_intrebare = nullptr;
-    QLabel *m_textIntrebare = nullptr;
+    QPointer<QMessageBox> m_dialog;
+    QPointer<CampanieNoua> m_foaie;
+    QPointer<Firma> m_firma;
+    QMetaObject::Connection m_comenziDemo;
 };

@@ -430,6 +430,7 @@ void PaginaFirma::arataVedereaSectiunii()
         calendar->setFolderFirma([firma = QPointer<Firma>(m_firma)] {
             return firma ? Foldere::folderFirma(*firma) : std::nullopt;
         });
+        calendar->setFirma(m_firma);
         m_vedere = calendar;
         break;
     }

@@ -1,0 +1,243 @@
+// The calendar's scheduling actions: which posts a campaign sends, the texts of the three
+// questions, and the three tasks that hand posts to the server.
+#include "app/starecalendar.h"
+
+#include "platform/eroare.h"
+#include "platform/timp.h"
+#include "scheduling/programare.h"
+#include "scheduling/programarepostare.h"
+#include "scheduling/reteleprogramare.h"
+
+#include <QPointer>
+#include <algorithm>
+
+namespace {
+
+QString momentProgramareCalendar(const PostareCampanie &postare)
+{
+    return Timp::localeRomana().toString(Programare::momentPostare(postare), QStringLiteral("d MMMM, HH:mm"));
+}
+
+// The summary names Google Business Profile short.
+QString numeReteaProgramareCalendar(Retea retea)
+{
+    return retea == Retea::googleBusiness ? QStringLiteral("Google") : nume(retea);
+}
+
+QString frazaReteleProgramareCalendar(const QList<Retea> &retele)
+{
+    QStringList nume;
+    for (Retea r : retele)
+        nume << numeReteaProgramareCalendar(r);
+    if (nume.isEmpty())
+        return QStringLiteral("nicio rețea");
+    if (nume.size() == 1)
+        return nume.first();
+    const QString ultimul = nume.takeLast();
+    return nume.join(QStringLiteral(", ")) + QStringLiteral(" și ") + ultimul;
+}
+
+} // namespace
+
+bool StareCalendar::deProgramat(const PostareCampanie &postare, const Campanie &campanie, const QDateTime &limita) const
+{
+    if (campanie.postate.contains(postare.id))
+        return false;
+    if (!postare.areMedia())
+        return false;
+    if (!(Programare::momentPostare(postare) > limita))
+        return false;
+    const QList<Retea> server = Programare::reteleServerului();
+    const bool peServer = std::any_of(postare.retele.cbegin(), postare.retele.cend(),
+                                      [&server](Retea r) { return server.contains(r); });
+    if (!peServer && Programare::reteleProgramabile(postare.filmFeed, postare.retele, m_idSeif).isEmpty())
+        return false;
+    const auto job = ReguliCalendar::programareaPostarii(m_programari, campanie, postare);
+    return !job || (job->stare != u"gata" && job->stare != u"in_curs");
+}
+
+QList<PostareCampanie> StareCalendar::postariDeProgramat(const Campanie &campanie) const
+{
+    const QDateTime limita = Programare::acum().addSecs(120);
+    QList<PostareCampanie> postari;
+    for (const PostareCampanie &p : campanie.postari) {
+        if (deProgramat(p, campanie, limita))
+            postari << p;
+    }
+    return postari;
+}
+
+QString StareCalendar::rezumatCampanie(const Campanie &campanie) const
+{
+    const QList<PostareCampanie> postari = postariDeProgramat(campanie);
+    const QDateTime acum = Programare::acum();
+    int goale = 0;
+    for (const PostareCampanie &p : campanie.postari) {
+        if (p.fotografii.isEmpty() && p.filmFeed.isEmpty() && !p.story && !campanie.postate.contains(p.id)
+            && Programare::momentPostare(p) > acum)
+            ++goale;
+    }
+    QString zileGoale;
+    if (goale > 0)
+        zileGoale = QStringLiteral(" ") + QString::number(goale) + QStringLiteral(" ")
+                    + (goale == 1 ? QStringLiteral("zi e încă goală și nu pleacă")
+                                  : QStringLiteral("zile sunt încă goale și nu pleacă"))
+                    + QStringLiteral("; le completezi în Postări și apeși „Reprogramează”.");
+    if (postari.isEmpty())
+        return goale > 0 ? QStringLiteral("Toate zilele viitoare sunt încă goale. Completează-le în Postări (fotografia "
+                                          "sau filmul, textul), apoi programează campania.")
+                         : QStringLiteral("Nu e nicio postare viitoare de programat.");
+
+    QSet<Retea> folosite;
+    bool tiktokSauYoutube = false;
+    int cuStory = 0;
+    for (const PostareCampanie &p : postari) {
+        for (Retea r : p.retele) {
+            folosite.insert(r);
+            tiktokSauYoutube = tiktokSauYoutube || r == Retea::tiktok || r == Retea::youtube;
+        }
+        if (!Programare::reteleDeProgramat(p, m_idSeif).isEmpty())
+            ++cuStory;
+    }
+    QList<Retea> conectate = Programare::reteleConectate(m_idSeif);
+    conectate.removeIf([&folosite](Retea r) { return !folosite.contains(r); });
+    QStringList neconectate;
+    for (Retea r : Programare::reteleServerului()) {
+        if (folosite.contains(r) && !conectate.contains(r))
+            neconectate << numeReteaProgramareCalendar(r);
+    }
+
+    const qsizetype n = postari.size();
+    QString mesaj = QString::number(n) + (n == 1 ? QStringLiteral(" postare") : QStringLiteral(" postări"))
+                    + QStringLiteral(", de pe ") + momentProgramareCalendar(postari.first()) + QStringLiteral(" până pe ")
+                    + momentProgramareCalendar(postari.last()) + QStringLiteral(". ");
+    mesaj += QStringLiteral("Pleacă singure la ora lor pe ") + frazaReteleProgramareCalendar(conectate)
+             + QStringLiteral(", și cu calculatorul închis.");
+    if (!neconectate.isEmpty())
+        mesaj += QStringLiteral(" Neconectate, deci nu pleacă: ") + neconectate.join(QStringLiteral(", ")) + u'.';
+    if (tiktokSauYoutube)
+        mesaj += QStringLiteral(" TikTok și YouTube nu se programează încă.");
+    if (cuStory >= 1)
+        mesaj += QStringLiteral(" ") + QString::number(cuStory)
+                 + QStringLiteral(" au și story (Facebook, Instagram) și Short pe YouTube.");
+    mesaj += zileGoale;
+    mesaj += QStringLiteral(" Schimbările făcute după aceea în campanie ajung pe server doar cu „Reprogramează”.");
+    return mesaj;
+}
+
+QString StareCalendar::textConfirmarePostare(const PostareCampanie &postare) const
+{
+    return QStringLiteral("„") + postare.titlu + QStringLiteral("” pleacă singură pe ") + momentProgramareCalendar(postare)
+           + QStringLiteral(", cu textele, fotografiile și rețelele de acum din campanie. ")
+           + QStringLiteral("Dacă era deja programată, programarea veche se înlocuiește.");
+}
+
+QString StareCalendar::textConfirmareStory(const PostareCampanie &postare) const
+{
+    const QStringList chei = Programare::reteleDeProgramat(postare, m_idSeif);
+    if (chei.isEmpty())
+        return QStringLiteral("Nicio rețea conectată pentru story.");
+    QStringList etichete;
+    for (const QString &cheie : chei)
+        etichete << Programare::etichetaRezultat(cheie);
+    return QStringLiteral("„") + postare.titlu + QStringLiteral("”: filmul pleacă în următorul minut ca ")
+           + etichete.join(QStringLiteral(", ")) + QStringLiteral(". ")
+           + QStringLiteral("Fotografia nu se publică din nou, nici story-ul unde a plecat deja. Story-ul nu are text "
+                            "și nici link.");
+}
+
+void StareCalendar::programeazaCampania(const Campanie &campanie)
+{
+    QList<PostareCampanie> postari = postariDeProgramat(campanie);
+    if (postari.isEmpty() || m_progres)
+        return;
+    setEroareProgramare(std::nullopt);
+    setProgres(QStringLiteral("Se pregătește…"));
+    sarcinaCampanie(campanie, std::move(postari));
+}
+
+void StareCalendar::programeazaPostarea(const PostareCampanie &postare, const Campanie &campanie)
+{
+    if (m_progres)
+        return;
+    setEroareProgramare(std::nullopt);
+    setProgres(QStringLiteral("Se programează „") + postare.titlu + QStringLiteral("”…"));
+    sarcinaPostare(postare, campanie, false);
+}
+
+void StareCalendar::publicaStory(const PostareCampanie &postare, const Campanie &campanie)
+{
+    if (m_progres)
+        return;
+    setEroareProgramare(std::nullopt);
+    setProgres(QStringLiteral("Se urcă story-ul…"));
+    sarcinaPostare(postare, campanie, true);
+}
+
+QCoro::Task<> StareCalendar::sarcinaCampanie(Campanie campanie, QList<PostareCampanie> postari)
+{
+    // Switching section destroys the screen while the server works: the posts still go, and only
+    // the guard reaches the state after a wait.
+    QPointer<StareCalendar> viu(this);
+    const QUuid idSeif = m_idSeif;
+    const ServerProgramare server = m_serverProgramare;
+    std::optional<QString> esec;
+    QStringList probleme;
+    try {
+        probleme = co_await server.trimiteConturile(idSeif);
+    } catch (const std::exception &e) {
+        esec = textEroare(e);
+    }
+    if (!esec) {
+        if (viu && !probleme.isEmpty())
+            viu->setEroareProgramare(probleme.join(u' '));
+        co_await server.reimprospateazaContul();
+        const qsizetype n = postari.size();
+        for (qsizetype i = 0; i < n && !esec; ++i) {
+            if (viu)
+                viu->setProgres(QStringLiteral("Se programează %1 din %2…").arg(i + 1).arg(n));
+            const PostareCampanie postare = postari.at(i);
+            const bool storyAcum = false;
+            try {
+                co_await server.programeazaPostarea(postare, campanie, idSeif, storyAcum);
+            } catch (const std::exception &e) {
+                esec = textEroare(e);
+            }
+        }
+    }
+    if (!viu)
+        co_return;
+    if (esec)
+        viu->setEroareProgramare(esec);
+    viu->setProgres(std::nullopt);
+    co_await viu->sincronizeaza();
+}
+
+QCoro::Task<> StareCalendar::sarcinaPostare(PostareCampanie postare, Campanie campanie, bool storyAcum)
+{
+    QPointer<StareCalendar> viu(this);
+    const QUuid idSeif = m_idSeif;
+    const ServerProgramare server = m_serverProgramare;
+    std::optional<QString> esec;
+    QStringList probleme;
+    try {
+        probleme = co_await server.trimiteConturile(idSeif);
+    } catch (const std::exception &e) {
+        esec = textEroare(e);
+    }
+    if (!esec) {
+        if (viu && !probleme.isEmpty())
+            viu->setEroareProgramare(probleme.join(u' '));
+        try {
+            co_await server.programeazaPostarea(postare, campanie, idSeif, storyAcum);
+        } catch (const std::exception &e) {
+            esec = textEroare(e);
+        }
+    }
+    if (!viu)
+        co_return;
+    if (esec)
+        viu->setEroareProgramare(esec);
+    viu->setProgres(std::nullopt);
+    co_await viu->sincronizeaza();
+}
