@@ -217,8 +217,8 @@ int main(int argc, char **argv)
             (doarDecodare ? timpDecodare : timpPotrivire) << t.nsecsElapsed() / 1e6;
         }
     }
-    const double dj = medianaBancCalendar(timpDecodare);
-    const double pj = medianaBancCalendar(timpPotrivire);
+    const double dj = Banc::medianaDin(timpDecodare);
+    const double pj = Banc::medianaDin(timpPotrivire);
     std::printf("jurnal: %d intrari, %lld postari, %lld potrivite\n", marimeJurnal, static_cast<long long>(toate.size() * postariPeCampanie),
                 static_cast<long long>(potrivite));
     std::printf("decodarea jurnalului: %.2f ms; decodare + potrivirea tuturor postarilor: %.2f ms\n", dj, pj);
