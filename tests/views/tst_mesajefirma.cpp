@@ -258,7 +258,7 @@ private slots:
     {
         FixturaMesajePagina f;
         const ConversatiePrivata c = conversatiePagina(QStringLiteral("facebook"), QStringLiteral("7"),
-                                                       QStringLiteral("Ioana Mureșan 👩‍👩‍👧"), {90, 60, 30});
+                                                       QStringLiteral("Ioana <b>Mureșan</b> 👩‍👩‍👧"), {90, 60, 30});
         f.instantaneu.conversatii.insert(c.cheie(), c);
         f.eroare = sentintaFereastra;
         QWidget fereastra;
@@ -273,6 +273,10 @@ private slots:
 
         caseta->butonTrimite()->click();
         QVERIFY(caseta->confirmare());
+        // What people wrote is shown as it stands, never read as markup.
+        for (QLabel *e : caseta->confirmare()->findChildren<QLabel *>())
+            if (e->text().contains(QStringLiteral("Ioana")))
+                QCOMPARE(e->textFormat(), Qt::PlainText);
         QCOMPARE(caseta->confirmare()->windowModality(), Qt::WindowModal);
         QCOMPARE(caseta->confirmare()->escapeButton()->text(), QStringLiteral("Încă nu"));
         caseta->confirmare()->defaultButton()->click();

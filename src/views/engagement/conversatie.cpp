@@ -720,6 +720,10 @@ void CasetaConversatie::confirma()
     q->setWindowTitle(titluConfirmare(m_conversatie));
     q->setText(titluConfirmare(m_conversatie));
     q->setInformativeText(mesajConfirmare(m_conversatie, m_editor->toPlainText()));
+    // The name and the text come from people outside: the dialog's second label would otherwise
+    // guess markup in them.
+    if (auto *informativ = q->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        informativ->setTextFormat(Qt::PlainText);
     QPushButton *trimite = q->addButton(QStringLiteral("Trimite mesajul"), QMessageBox::AcceptRole);
     QPushButton *nu = q->addButton(QStringLiteral("Încă nu"), QMessageBox::RejectRole);
     q->setDefaultButton(trimite);
