@@ -78,7 +78,10 @@ public:
         setText(Bule::textBula(mesaj));
         setContentsMargins(14, 10, 14, 10);
         setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        // A new policy would drop the height-for-width that wrapping set: it is asked again.
+        QSizePolicy politica(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        politica.setHeightForWidth(true);
+        setSizePolicy(politica);
         if (mesaj.text.isEmpty())
             Implicare::coloreaza(this, secundarConversatie(this));
     }
@@ -166,6 +169,18 @@ protected:
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     }
 };
+
+// A card's height follows the wrapping of its bubbles at the width it was given: the grid and
+// the list it sits in would otherwise keep the height of unwrapped text and cut the rest off.
+void potrivesteInaltimeaConversatiei(QWidget *card)
+{
+    QLayout *asezare = card->layout();
+    if (!asezare || !asezare->hasHeightForWidth() || card->width() <= 0)
+        return;
+    const int h = asezare->totalHeightForWidth(card->width());
+    if (card->minimumHeight() != h)
+        card->setMinimumHeight(h);
+}
 
 } // namespace
 
@@ -403,6 +418,7 @@ void RandConversatie::seteaza(const ConversatiePrivata &conversatie, bool deschi
     if (focus)
         m_antet->setFocus();
     construiesteBulele();
+    potrivesteInaltimeaConversatiei(this);
     if (seDeschide)
         AnimatieConversatii::apare(m_bule, AnimatieConversatii::deschidere);
     else if (mesajNou && m_bule)
@@ -540,6 +556,8 @@ CasetaConversatie::CasetaConversatie(ConversatiePrivata conversatie, std::functi
     compozitor->setContentsMargins(0, 0, 0, 0);
     compozitor->setSpacing(10);
     auto *camp = new CampEditorConversatie(m_compozitor);
+    // As high as the editor inside it, which sizes itself to its text.
+    camp->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *inCamp = new QVBoxLayout(camp);
     inCamp->setContentsMargins(1, 1, 1, 1);
     m_editor = new QTextEdit(camp);
@@ -585,6 +603,8 @@ CasetaConversatie::CasetaConversatie(ConversatiePrivata conversatie, std::functi
     butoane->addWidget(m_rezolvatButon);
     butoane->addStretch(1);
     m_coloana->addLayout(butoane);
+    // Room the grid row gives beyond the card's content stays below the buttons.
+    m_coloana->addStretch(1);
 
     connect(m_trimiteButon, &QPushButton::clicked, this, &CasetaConversatie::confirma);
     connect(m_rezolvatButon, &QPushButton::clicked, this, [this] {
@@ -639,6 +659,7 @@ void CasetaConversatie::seteaza(const ConversatiePrivata &conversatie)
     m_conversatie = conversatie;
     construiesteSus();
     judecaFereastra();
+    potrivesteInaltimeaConversatiei(this);
 }
 
 void CasetaConversatie::judecaFereastra()
@@ -701,6 +722,13 @@ void CasetaConversatie::resizeEvent(QResizeEvent *eveniment)
 {
     CardImplicare::resizeEvent(eveniment);
     potrivesteEditorul();
+    potrivesteInaltimeaConversatiei(this);
+}
+
+void RandConversatie::resizeEvent(QResizeEvent *eveniment)
+{
+    CardImplicare::resizeEvent(eveniment);
+    potrivesteInaltimeaConversatiei(this);
 }
 
 void CasetaConversatie::showEvent(QShowEvent *eveniment)

@@ -114,6 +114,9 @@ public:
     // for a message without text; none without messages.
     static std::optional<QString> textUltimul(const ConversatiePrivata &conversatie);
 
+protected:
+    void resizeEvent(QResizeEvent *eveniment) override;
+
 private:
     void construiesteAntetul();
     void construiesteBulele();
