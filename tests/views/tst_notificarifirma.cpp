@@ -408,6 +408,31 @@ private slots:
         QCOMPARE(pagina.randuri().isEmpty(), confirma);
     }
 
+    // A chip draws wholly inside itself: the failure badge off the mark's corner and the mark grown
+    // under the pointer are not cut off at the edges.
+    void tintaIncapeInSine_data()
+    {
+        QTest::addColumn<QString>("nume");
+        QTest::addColumn<std::optional<bool>>("publicat");
+        QTest::newRow("n-a plecat") << QStringLiteral("LinkedIn") << std::optional<bool>(false);
+        QTest::newRow("Story n-a plecat") << QStringLiteral("Story Instagram 🇷🇴") << std::optional<bool>(false);
+        QTest::newRow("a plecat, sub indicator") << QStringLiteral("Facebook") << std::optional<bool>(true);
+        QTest::newRow("Reel, sub indicator") << QStringLiteral("Reel Instagram") << std::optional<bool>();
+    }
+
+    void tintaIncapeInSine()
+    {
+        QFETCH(QString, nume);
+        QFETCH(std::optional<bool>, publicat);
+        TintaRetea tinta(Link{nume, QStringLiteral("https://www.instagram.com/p/Cx1/"), std::nullopt, publicat});
+        tinta.resize(tinta.sizeHint());
+        const QRectF zona = tinta.zonaDesenata(true);
+        QVERIFY2(QRectF(tinta.rect()).contains(zona),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 în %5x%6")
+                                .arg(zona.x()).arg(zona.y()).arg(zona.width()).arg(zona.height())
+                                .arg(tinta.width()).arg(tinta.height())));
+    }
+
     // Looked at by eye: the demo entries, new and highlighted rows, chips with a failure badge.
     void capturaDemo()
     {

@@ -75,6 +75,19 @@ double laturaSiglaTinta(Retea retea)
 }
 
 constexpr int laturaMarcaTinta = 40;
+// Room around the mark for what is drawn past it: the mark grown by 15 % under the pointer, and
+// the failure badge hanging off its lower trailing corner.
+constexpr double cresterePesteTinta = 1.15;
+constexpr double diametruInsignaTinta = 17;
+constexpr double inelInsignaTinta = 2;
+constexpr double iesireInsignaTinta = 5;
+constexpr int margineSusTinta = 3;
+constexpr int iesireTinta = int(iesireInsignaTinta + inelInsignaTinta) + 1;
+
+QRectF marcaTinta(double latimeWidget)
+{
+    return QRectF((latimeWidget - laturaMarcaTinta) / 2.0, margineSusTinta, laturaMarcaTinta, laturaMarcaTinta);
+}
 
 } // namespace
 
@@ -112,14 +125,32 @@ bool TintaRetea::deschide()
 
 QSize TintaRetea::sizeHint() const
 {
-    int inaltime = laturaMarcaTinta + 6;
-    int latime = laturaMarcaTinta + 8;
+    // The mark is centred, so the badge's overhang on the trailing side is kept on both.
+    int inaltime = margineSusTinta + laturaMarcaTinta + iesireTinta;
+    int latime = laturaMarcaTinta + 2 * iesireTinta;
     if (m_format) {
         const QFontMetrics fm(Implicare::fontScris(13, QFont::Medium));
-        inaltime += 6 + fm.height();
+        inaltime = margineSusTinta + laturaMarcaTinta + 6 + fm.height();
         latime = qMax(latime, fm.horizontalAdvance(*m_format) + 4);
     }
     return {latime, inaltime};
+}
+
+QRectF TintaRetea::zonaDesenata(bool peste) const
+{
+    const QRectF marca = marcaTinta(width());
+    QRectF zona = marca;
+    if (peste && poateDeschide(m_tinta)) {
+        const double crestere = laturaMarcaTinta * (cresterePesteTinta - 1) / 2;
+        zona = marca.adjusted(-crestere, -crestere, crestere, crestere);
+    }
+    if (m_tinta.publicat == false) {
+        const double r = diametruInsignaTinta / 2 + inelInsignaTinta;
+        const QPointF centru(marca.right() + iesireInsignaTinta - diametruInsignaTinta / 2,
+                             marca.bottom() + iesireInsignaTinta - diametruInsignaTinta / 2);
+        zona = zona.united(QRectF(centru.x() - r, centru.y() - r, 2 * r, 2 * r));
+    }
+    return zona;
 }
 
 void TintaRetea::paintEvent(QPaintEvent *)
@@ -127,12 +158,12 @@ void TintaRetea::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     const bool publicat = m_tinta.publicat.value_or(true);
-    const QRectF marca((width() - laturaMarcaTinta) / 2.0, 0, laturaMarcaTinta, laturaMarcaTinta);
+    const QRectF marca = marcaTinta(width());
 
     p.save();
     if (m_peste && poateDeschide(m_tinta)) {
         p.translate(marca.center());
-        p.scale(1.15, 1.15);
+        p.scale(cresterePesteTinta, cresterePesteTinta);
         p.translate(-marca.center());
     }
     if (!publicat)
@@ -160,11 +191,11 @@ void TintaRetea::paintEvent(QPaintEvent *)
 
     if (!publicat) {
         // Laid over after the fading, so it keeps its full colour.
-        const double d = 17;
-        const QPointF centru(marca.right() + 5 - d / 2, marca.bottom() + 5 - d / 2);
+        const double d = diametruInsignaTinta;
+        const QPointF centru(marca.right() + iesireInsignaTinta - d / 2, marca.bottom() + iesireInsignaTinta - d / 2);
         p.setPen(Qt::NoPen);
         p.setBrush(Tema::fundal().rezolva(palette()));
-        p.drawEllipse(centru, d / 2 + 2, d / 2 + 2);
+        p.drawEllipse(centru, d / 2 + inelInsignaTinta, d / 2 + inelInsignaTinta);
         p.setBrush(rosuAccent());
         p.drawEllipse(centru, d / 2, d / 2);
         QPen cruce(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap);
@@ -176,7 +207,8 @@ void TintaRetea::paintEvent(QPaintEvent *)
     if (m_format) {
         p.setFont(Implicare::fontScris(13, QFont::Medium));
         p.setPen(Tema::textSecundar().rezolva(palette()));
-        p.drawText(QRectF(0, laturaMarcaTinta + 6, width(), height() - laturaMarcaTinta - 6),
+        const double susText = margineSusTinta + laturaMarcaTinta + 6;
+        p.drawText(QRectF(0, susText, width(), height() - susText),
                    Qt::AlignHCenter | Qt::AlignTop, *m_format);
     }
     if (hasFocus()) {

@@ -2,6 +2,7 @@
 
 #include "notifications/istoricnotificari.h"
 
+#include <QRectF>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -27,6 +28,9 @@ public:
     bool deschide();
 
     QSize sizeHint() const override;
+    // Where the chip paints, in its own coordinates: the mark (grown under the pointer) and the
+    // failure badge.
+    QRectF zonaDesenata(bool peste) const;
 
 protected:
     void paintEvent(QPaintEvent *eveniment) override;

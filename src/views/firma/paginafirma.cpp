@@ -15,6 +15,7 @@
 #include "style/tema.h"
 #include "views/calendar/calendarcampanii.h"
 #include "views/comentarii/comentariifirma.h"
+#include "views/engagement/mesajefirma.h"
 #include "views/engagement/notificarifirma.h"
 #include "views/firma/demopagina.h"
 #include "views/firma/diagnosticfirma.h"
@@ -439,6 +440,9 @@ void PaginaFirma::arataVedereaSectiunii()
         break;
     case Sectiune::reviewuri:
         m_vedere = new ComentariiFirma(*m_firma);
+        break;
+    case Sectiune::mesaje:
+        m_vedere = new MesajeFirma(*m_firma);
         break;
     case Sectiune::setari:
         m_vedere = new DetaliiFirma(m_firma, m_cont, m_esteDemo, ContCorvalina::comun());
