@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QLabel>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QToolTip>
@@ -125,6 +126,15 @@ void StilGrafit::polish(QWidget *widget)
     QProxyStyle::polish(widget);
     if (qobject_cast<QPushButton *>(widget))
         widget->setAttribute(Qt::WA_Hover);
+    // A message box reads its second text as markup and opens the links in it. What ours show
+    // there comes from outside as often as not (server and network sentences, the names and words
+    // of the people a reply goes to): it is shown as it stands, and nothing in it opens.
+    if (widget->objectName() == QLatin1String("qt_msgbox_informativelabel")) {
+        if (auto *eticheta = qobject_cast<QLabel *>(widget)) {
+            eticheta->setTextFormat(Qt::PlainText);
+            eticheta->setOpenExternalLinks(false);
+        }
+    }
 }
 
 void StilGrafit::unpolish(QWidget *widget)
