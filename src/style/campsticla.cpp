@@ -49,21 +49,12 @@ void CampSticla::paintEvent(QPaintEvent *)
     const QRectF card = capsula();
     if (card.isEmpty())
         return;
-    const QRectF inFereastra(QPointF(mapTo(window(), QPoint(0, 0))) + card.topLeft(), card.size());
-    const QRectF fundal = CadruFundal::instanta().cadru(this);
-    const double scara = devicePixelRatioF();
-    if (inFereastra != m_cheieCard || fundal != m_cheieFundal || scara != m_cheieScara) {
-        m_sticla = CardSticla::sticla(inFereastra, fundal, marire, scara);
-        m_cheieCard = inFereastra;
-        m_cheieFundal = fundal;
-        m_cheieScara = scara;
-    }
     CardSticla::Aspect aspect;
     aspect.nuanta = Qt::transparent;
     aspect.nuantaDreapta = Qt::transparent;
     aspect.marire = marire;
     QPainter p(this);
-    CardSticla::deseneaza(p, card, aspect, m_sticla);
+    CardSticla::deseneaza(p, card, aspect, m_sticla.pentru(this, card, marire));
     if (!activ())
         return;
     p.setRenderHint(QPainter::Antialiasing);

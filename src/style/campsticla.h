@@ -1,5 +1,7 @@
 #pragma once
 
+#include "style/cardsticla.h"
+
 #include <QImage>
 #include <QRectF>
 #include <QWidget>
@@ -33,9 +35,5 @@ protected:
 
 private:
     QLineEdit *m_camp;
-    // The blurred glass, made again only when the capsule or the background frame moves.
-    QImage m_sticla;
-    QRectF m_cheieCard;
-    QRectF m_cheieFundal;
-    double m_cheieScara = 0;
+    CardSticla::Pastrata m_sticla;
 };

@@ -1,11 +1,13 @@
 #include "style/cardsticla.h"
 
+#include "style/cadrufundal.h"
 #include "style/desenfundal.h"
 #include "style/umbra.h"
 
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QWidget>
 #include <QtMath>
 #include <cmath>
 
@@ -80,6 +82,19 @@ QImage CardSticla::sticla(const QRectF &card, const QRectF &fundal, double marir
     QImage taiata = imagine.copy(miez.intersected(imagine.rect()));
     taiata.setDevicePixelRatio(redusa);
     return taiata;
+}
+
+const QImage &CardSticla::Pastrata::pentru(const QWidget *widget, const QRectF &card, double marire)
+{
+    const QRectF inFereastra(QPointF(widget->mapTo(widget->window(), QPoint(0, 0))) + card.topLeft(), card.size());
+    const QRectF fundal = CadruFundal::instanta().cadru(widget);
+    if (inFereastra != m_card || fundal != m_fundal || marire != m_marire) {
+        m_sticla = sticla(inFereastra, fundal, marire);
+        m_card = inFereastra;
+        m_fundal = fundal;
+        m_marire = marire;
+    }
+    return m_sticla;
 }
 
 void CardSticla::deseneaza(QPainter &pictor, const QRectF &dreptunghi, const Aspect &aspect, const QImage &sticla)

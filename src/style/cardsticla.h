@@ -8,6 +8,8 @@
 #include <QTransform>
 #include <optional>
 
+class QWidget;
+
 // A capsule of frosted glass lying on the dotted background: the background beneath it,
 // magnified and blurred, tinted from both ends, lit where the pointer is, with a two-tone rim and
 // a drop shadow.
@@ -38,6 +40,21 @@ QTransform transformareSticla(const QRectF &card, const QRectF &fundal, double m
 // at `pixeliPePunctSticla` whatever the display (drawn enlarged). A null image when the background
 // has not been measured (width 0).
 QImage sticla(const QRectF &card, const QRectF &fundal, double marire);
+
+// The glass of one card of a widget, made again only when the card, the widget's place in its
+// window or the background frame moves: painting a card again (hover, focus) blurs nothing.
+class Pastrata
+{
+public:
+    // `card` in the widget's coordinates, at rest.
+    const QImage &pentru(const QWidget *widget, const QRectF &card, double marire);
+
+private:
+    QImage m_sticla;
+    QRectF m_card;
+    QRectF m_fundal;
+    double m_marire = 0;
+};
 
 // The whole card in `dreptunghi` (the card's own rectangle in the painter's coordinates), with
 // the glass image when there is one; the shadow falls outside the rectangle.

@@ -99,19 +99,12 @@ void SticlaInteractiva::picteaza()
     // The glass is made for the card at rest; the swell only stretches it, so hovering never
     // blurs the background again.
     const QRectF repaus = QRectF(m_continut->rect()).marginsRemoved(m_margine);
-    const QRectF inFereastra(QPointF(m_continut->mapTo(m_continut->window(), QPoint(0, 0))) + repaus.topLeft(),
-                             repaus.size());
-    const QRectF fundal = CadruFundal::instanta().cadru(m_continut);
-    if (inFereastra != m_cheieCard || fundal != m_cheieFundal) {
-        m_sticla = CardSticla::sticla(inFereastra, fundal, 1.22);
-        m_cheieCard = inFereastra;
-        m_cheieFundal = fundal;
-    }
+    const QImage &sticla = m_sticla.pentru(m_continut, repaus, 1.22);
     CardSticla::Aspect aspect;
     aspect.nuanta = m_nuanta;
     aspect.nuantaDreapta = m_nuantaDreapta;
     if (m_cursor)
         aspect.lumina = *m_cursor - card.topLeft();
     QPainter p(m_continut);
-    CardSticla::deseneaza(p, card, aspect, m_sticla);
+    CardSticla::deseneaza(p, card, aspect, sticla);
 }

@@ -45,8 +45,5 @@ private:
     std::optional<QPointF> m_cursor;
     double m_umflare = 0;
     QVariantAnimation m_animatie;
-    // The blurred glass, made again only when the card or the background frame moves.
-    QImage m_sticla;
-    QRectF m_cheieCard;
-    QRectF m_cheieFundal;
+    CardSticla::Pastrata m_sticla;
 };

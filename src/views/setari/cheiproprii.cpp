@@ -38,29 +38,17 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const QRectF inFereastra(QPointF(mapTo(window(), QPoint(0, 0))) + card.topLeft(), card.size());
-        const QRectF fundal = CadruFundal::instanta().cadru(this);
-        const double scara = devicePixelRatioF();
-        if (inFereastra != m_cheieCard || fundal != m_cheieFundal || scara != m_cheieScara) {
-            m_sticla = CardSticla::sticla(inFereastra, fundal, 1.22, scara);
-            m_cheieCard = inFereastra;
-            m_cheieFundal = fundal;
-            m_cheieScara = scara;
-        }
         CardSticla::Aspect aspect;
         aspect.nuanta = m_nuanta;
         aspect.nuantaDreapta = Qt::transparent;
         aspect.marire = 1.22;
         QPainter p(this);
-        CardSticla::deseneaza(p, card, aspect, m_sticla);
+        CardSticla::deseneaza(p, card, aspect, m_sticla.pentru(this, card, 1.22));
     }
 
 private:
     QColor m_nuanta;
-    QImage m_sticla;
-    QRectF m_cheieCard;
-    QRectF m_cheieFundal;
-    double m_cheieScara = 0;
+    CardSticla::Pastrata m_sticla;
 };
 
 QLabel *pictogramaCheiProprii(Retea retea, QWidget *parinte)
