@@ -161,17 +161,28 @@ PrevizualizareEcran::PrevizualizareEcran(Firma *firma, QWidget *parinte)
         aplicaVoalul();
     });
     setMask(QRegion(formaCadruPrevizualizareEcran(QRectF(rect())).toFillPolygon().toPolygon()));
-    reconstruieste();
 }
 
 void PrevizualizareEcran::setFirma(Firma *firma)
 {
     m_firma = firma;
-    reconstruieste();
+    m_deFacut = true;
+    update();
+}
+
+void PrevizualizareEcran::paintEvent(QPaintEvent *)
+{
+    // Made when first seen: the section lies below the opening view, and reading its picture
+    // brings in every image reader of the system, which a start that shows it not need wait for.
+    if (m_deFacut) {
+        m_deFacut = false;
+        QMetaObject::invokeMethod(this, &PrevizualizareEcran::reconstruieste, Qt::QueuedConnection);
+    }
 }
 
 void PrevizualizareEcran::reconstruieste()
 {
+    m_deFacut = false;
     delete m_compozitie.data();
     if (m_firma) {
         m_compozitie = CompozitieEcran::dinFirma(*m_firma, m_baza);

@@ -47,6 +47,7 @@ protected:
     void focusInEvent(QFocusEvent *eveniment) override;
     void focusOutEvent(QFocusEvent *eveniment) override;
     void keyPressEvent(QKeyEvent *eveniment) override;
+    void paintEvent(QPaintEvent *eveniment) override;
 
 private:
     void schimba();
@@ -57,6 +58,7 @@ private:
     bool m_focus = false;
     double m_voal = 0;
     int m_reconstruiri = 0;
+    bool m_deFacut = true;
     QVariantAnimation m_animatie;
     QWidget *m_baza;
     QGraphicsBlurEffect *m_estompare;
