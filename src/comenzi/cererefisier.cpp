@@ -1,5 +1,7 @@
 #include "comenzi/cererefisier.h"
 
+#include "model/foldere.h"
+
 #include "model/campanii.h"
 #include "platform/eroare.h"
 #include "platform/json.h"
@@ -66,6 +68,34 @@ bool mutaFaraInlocuire(const QByteArray &sursa, const QByteArray &tinta)
 }
 
 } // namespace
+
+QList<Campanie> CerereFisier::campaniiCuCerere(QList<Campanie> campanii, const QString &numeCerere)
+{
+    QList<Campanie> cu;
+    for (Campanie &c : campanii) {
+        if (QFileInfo::exists(Foldere::alatura(c.folder, numeCerere)))
+            cu.append(std::move(c));
+    }
+    return cu;
+}
+
+std::optional<CerereFisier::Luata> CerereFisier::ia(const QString &folder, const QString &numeCerere,
+                                                    const QString &prefix, const std::function<QDateTime()> &acum)
+{
+    const QString cale = Foldere::alatura(folder, numeCerere);
+    std::optional<Citire> citire = citeste(cale);
+    if (!citire)
+        return std::nullopt;
+    std::optional<QString> nume = muta(cale, *citire, prefix, acum);
+    if (!nume)
+        return std::nullopt;
+    return Luata{std::move(*citire), std::move(*nume)};
+}
+
+QString CerereFisier::textNecitit(const QString &descriere, const QString &forma)
+{
+    return QStringLiteral("Fișierul nu se poate citi: ") + descriere + QLatin1Char(' ') + forma;
+}
 
 bool CerereFisier::existaInCampanii(const QString &numeCerere)
 {

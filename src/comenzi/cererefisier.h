@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/campanie.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonObject>
@@ -45,6 +47,24 @@ bool existaInCampanii(const QString &numeCerere);
 // Reads the request at `cale`. None, and nothing touched, when it is missing, unreadable, a
 // symbolic link or anything but a regular file: it waits for a later pass.
 std::optional<Citire> citeste(const QString &cale);
+
+// The campaigns whose folder holds a file named `numeCerere`.
+QList<Campanie> campaniiCuCerere(QList<Campanie> campanii, const QString &numeCerere);
+
+// A request read and taken aside: what was read and the file name it has now.
+struct Luata
+{
+    Citire citire;
+    QString nume;
+};
+
+// Reads the request named `numeCerere` in `folder` and takes it aside under `prefix` (see `muta`).
+// None, and nothing touched, when it cannot be read or moved: it waits for a later pass.
+std::optional<Luata> ia(const QString &folder, const QString &numeCerere, const QString &prefix,
+                        const std::function<QDateTime()> &acum);
+
+// The answer's sentence for a request that cannot be read: its description, then the form.
+QString textNecitit(const QString &descriere, const QString &forma);
 
 // "yyyy-MM-dd HH-mm-ss" of the local wall clock, C-locale digits.
 QString stampila(const QDateTime &moment);

@@ -220,11 +220,7 @@ QCoro::Task<> ComandaPrevizualizare::verificaCereri(CerereFisier::FirmeComanda f
 {
     if (servicii.demo || ocupatPrevizualizare())
         co_return;
-    QList<Campanie> candidate;
-    for (Campanie &c : servicii.campanii()) {
-        if (QFileInfo::exists(Foldere::alatura(c.folder, QString::fromLatin1(numeCerere))))
-            candidate.append(std::move(c));
-    }
+    const QList<Campanie> candidate = CerereFisier::campaniiCuCerere(servicii.campanii(), QString::fromLatin1(numeCerere));
     if (candidate.isEmpty())
         co_return;
     CerereFisier::Ocupat ocupat(ocupatPrevizualizare());
@@ -235,24 +231,20 @@ QCoro::Task<> ComandaPrevizualizare::verificaCereri(CerereFisier::FirmeComanda f
 QCoro::Task<> ComandaPrevizualizare::trateazaCererea(Campanie campanie, CerereFisier::FirmeComanda firme,
                                                      Servicii servicii)
 {
-    const QString caleCerere = Foldere::alatura(campanie.folder, QString::fromLatin1(numeCerere));
-    const std::optional<CerereFisier::Citire> citire = CerereFisier::citeste(caleCerere);
-    if (!citire)
+    const std::optional<CerereFisier::Luata> luata =
+        CerereFisier::ia(campanie.folder, QString::fromLatin1(numeCerere), QString::fromLatin1(prefixCerere), servicii.acum);
+    if (!luata)
         co_return;
-    const std::optional<QString> numeNou =
-        CerereFisier::muta(caleCerere, *citire, QString::fromLatin1(prefixCerere), servicii.acum);
-    if (!numeNou)
-        co_return;
+    const CerereFisier::Citire *citire = &luata->citire;
 
     Raspuns raspuns;
-    raspuns.cerere = *numeNou;
+    raspuns.cerere = luata->nume;
     raspuns.terminat = servicii.acum();
 
     QString descriere = CerereFisier::descrierePreaMare();
     const std::optional<Cerere> cerere = citire->preaMare ? std::nullopt : decodeaza(citire->date, &descriere);
     if (!cerere) {
-        raspuns.eroare = QStringLiteral("Fișierul nu se poate citi: ") + descriere + QLatin1Char(' ')
-                         + formaPrevizualizare();
+        raspuns.eroare = CerereFisier::textNecitit(descriere, formaPrevizualizare());
         scrieRaspunsul(raspuns, campanie.folder, servicii.acum());
         co_return;
     }

@@ -219,11 +219,7 @@ QCoro::Task<> ComandaProgramare::verificaCereri(CerereFisier::FirmeComanda firme
 {
     if (servicii.demo || ocupatProgramare())
         co_return;
-    QList<Campanie> candidate;
-    for (Campanie &c : servicii.campanii()) {
-        if (QFileInfo::exists(Foldere::alatura(c.folder, QString::fromLatin1(numeCerere))))
-            candidate.append(std::move(c));
-    }
+    const QList<Campanie> candidate = CerereFisier::campaniiCuCerere(servicii.campanii(), QString::fromLatin1(numeCerere));
     if (candidate.isEmpty())
         co_return;
     CerereFisier::Ocupat ocupat(ocupatProgramare());
@@ -234,23 +230,20 @@ QCoro::Task<> ComandaProgramare::verificaCereri(CerereFisier::FirmeComanda firme
 QCoro::Task<> ComandaProgramare::trateazaCererea(Campanie campanie, CerereFisier::FirmeComanda firme,
                                                  Servicii servicii)
 {
-    const QString caleCerere = Foldere::alatura(campanie.folder, QString::fromLatin1(numeCerere));
-    const std::optional<CerereFisier::Citire> citire = CerereFisier::citeste(caleCerere);
-    if (!citire)
+    const std::optional<CerereFisier::Luata> luata =
+        CerereFisier::ia(campanie.folder, QString::fromLatin1(numeCerere), QString::fromLatin1(prefixCerere), servicii.acum);
+    if (!luata)
         co_return;
-    const std::optional<QString> numeNou =
-        CerereFisier::muta(caleCerere, *citire, QString::fromLatin1(prefixCerere), servicii.acum);
-    if (!numeNou)
-        co_return;
+    const CerereFisier::Citire *citire = &luata->citire;
 
     Raspuns raspuns;
-    raspuns.cerere = *numeNou;
+    raspuns.cerere = luata->nume;
     raspuns.terminat = servicii.acum();
 
     QString descriere = CerereFisier::descrierePreaMare();
     const std::optional<Cerere> cerere = citire->preaMare ? std::nullopt : decodeaza(citire->date, &descriere);
     if (!cerere) {
-        raspuns.eroare = QStringLiteral("Fișierul nu se poate citi: ") + descriere + QLatin1Char(' ') + formaProgramare();
+        raspuns.eroare = CerereFisier::textNecitit(descriere, formaProgramare());
         scrieRaspunsul(raspuns, campanie);
         co_return;
     }
