@@ -256,6 +256,9 @@ void TestStareStatisticiFirma::douaActualizari()
     fals.tine = true;
     StareStatisticiFirma stare(QUuid::createUuid(), QStringLiteral("Boabe Bune"), sursa(folder), fals.servicii());
     QCoro::Task<> prima = stare.actualizeaza();
+    // Each reading reads the folder on a thread of its own first: the second starts once the first
+    // waits at its gate, so that gate 0 is the first's.
+    QTRY_COMPARE(fals.porti.size(), size_t(1));
     QCoro::Task<> adoua = stare.actualizeaza();
     QTRY_COMPARE(fals.porti.size(), size_t(2));
 
