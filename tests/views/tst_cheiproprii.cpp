@@ -60,6 +60,19 @@ public:
         QCoreApplication::processEvents();
     }
 
+    // Wakes every request still waiting (and those their endings start), so that none is left
+    // suspended when a test ends.
+    void elibereazaTot()
+    {
+        stergereLibera = salvareLibera = true;
+        for (int runda = 0; runda < 10; ++runda) {
+            for (int numar = 1; numar <= incarcari; ++numar)
+                m_deschise.insert(numar);
+            emit deschisa();
+            QCoreApplication::processEvents();
+        }
+    }
+
     CheiProprii::Servicii servicii()
     {
         CheiProprii::Servicii s;
@@ -150,6 +163,7 @@ private slots:
     }
     void cleanup()
     {
+        m_server->elibereazaTot();
         delete m_server;
     }
 
