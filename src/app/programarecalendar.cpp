@@ -37,6 +37,23 @@ QString frazaReteleProgramareCalendar(const QList<Retea> &retele)
     return nume.join(QStringLiteral(", ")) + QStringLiteral(" și ") + ultimul;
 }
 
+// Every scheduling task first pushes the business's accounts to the server; its problem lines
+// reach the screen if it is still there. Gives the failure when the push itself failed.
+QCoro::Task<std::optional<QString>> trimiteConturileProgramareCalendar(StareCalendar::ServerProgramare server, QUuid idSeif,
+                                                                       QPointer<StareCalendar> viu)
+{
+    std::optional<QString> esec;
+    QStringList probleme;
+    try {
+        probleme = co_await server.trimiteConturile(idSeif);
+    } catch (const std::exception &e) {
+        esec = textEroare(e);
+    }
+    if (!esec && viu && !probleme.isEmpty())
+        viu->setEroareProgramare(probleme.join(u' '));
+    co_return esec;
+}
+
 } // namespace
 
 bool StareCalendar::deProgramat(const PostareCampanie &postare, const Campanie &campanie, const QDateTime &limita) const
@@ -181,16 +198,9 @@ QCoro::Task<> StareCalendar::sarcinaCampanie(Campanie campanie, QList<PostareCam
     QPointer<StareCalendar> viu(this);
     const QUuid idSeif = m_idSeif;
     const ServerProgramare server = m_serverProgramare;
-    std::optional<QString> esec;
-    QStringList probleme;
-    try {
-        probleme = co_await server.trimiteConturile(idSeif);
-    } catch (const std::exception &e) {
-        esec = textEroare(e);
-    }
+    QCoro::Task<std::optional<QString>> conturi = trimiteConturileProgramareCalendar(server, idSeif, viu);
+    std::optional<QString> esec = co_await conturi;
     if (!esec) {
-        if (viu && !probleme.isEmpty())
-            viu->setEroareProgramare(probleme.join(u' '));
         co_await server.reimprospateazaContul();
         const qsizetype n = postari.size();
         for (qsizetype i = 0; i < n && !esec; ++i) {
@@ -218,16 +228,9 @@ QCoro::Task<> StareCalendar::sarcinaPostare(PostareCampanie postare, Campanie ca
     QPointer<StareCalendar> viu(this);
     const QUuid idSeif = m_idSeif;
     const ServerProgramare server = m_serverProgramare;
-    std::optional<QString> esec;
-    QStringList probleme;
-    try {
-        probleme = co_await server.trimiteConturile(idSeif);
-    } catch (const std::exception &e) {
-        esec = textEroare(e);
-    }
+    QCoro::Task<std::optional<QString>> conturi = trimiteConturileProgramareCalendar(server, idSeif, viu);
+    std::optional<QString> esec = co_await conturi;
     if (!esec) {
-        if (viu && !probleme.isEmpty())
-            viu->setEroareProgramare(probleme.join(u' '));
         try {
             co_await server.programeazaPostarea(postare, campanie, idSeif, storyAcum);
         } catch (const std::exception &e) {
