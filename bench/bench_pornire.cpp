@@ -143,7 +143,18 @@ int main(int argc, char **argv)
         }
     }
     QTemporaryDir radacina;
-    const QProcessEnvironment mediu = mediuIzolat(radacina.path());
+    QProcessEnvironment mediu = mediuIzolat(radacina.path());
+    // A desktop session always has its message bus. Without one, each launch that speaks to it
+    // would start a bus of its own, a cost no user meets: the launches share a private bus here.
+    QProcess magistrala;
+    if (!mediu.contains(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"))) {
+        magistrala.start(QStringLiteral("dbus-daemon"),
+                         {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (magistrala.waitForReadyRead(10000) && magistrala.canReadLine())
+            mediu.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(magistrala.readLine().trimmed()));
+        else
+            std::printf("no private message bus (dbus-daemon): launches start their own\n");
+    }
 
     for (ProgramMasurat &p : programe) {
         if (!lanseaza(p.cale, mediu)) {
@@ -178,5 +189,7 @@ int main(int argc, char **argv)
     std::printf("  ratio            %8.2f x  (aim: at most 1.50 x); processor time %.2f x\n",
                 medianaPornire(programe[0].timpi) / medianaPornire(programe[1].timpi),
                 medianaPornire(programe[0].timpiProcesor) / std::max(1.0, medianaPornire(programe[1].timpiProcesor)));
+    magistrala.kill();
+    magistrala.waitForFinished(5000);
     return 0;
 }

@@ -10,7 +10,8 @@ int main(int argc, char **argv)
     PrimaPictare::anuntaLaCerere();
     QApplication aplicatie(argc, argv);
     QWidget fereastra;
-    fereastra.resize(1100, 720);
+    // The size the application's main window cannot go below, so both fill as many pixels.
+    fereastra.resize(1280, 800);
     fereastra.show();
     return aplicatie.exec();
 }

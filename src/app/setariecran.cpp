@@ -7,8 +7,8 @@
 #include "platform/fisiere.h"
 #include "platform/json.h"
 #include "platform/setari.h"
+#include "platform/text.h"
 
-#include <QCollator>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -296,7 +296,7 @@ QList<Firma *> firmeDupaUltimaDeschidere(const QList<Firma *> &firme)
     QHash<Firma *, double> timpFirma;
     for (Firma *f : firme)
         timpFirma.insert(f, timpi.value(cheieFirma(*f), 0.0));
-    QCollator colator{QLocale()};
+    const QCollator &colator = Text::colatorRomanesc();
     QList<Firma *> rezultat = firme;
     std::stable_sort(rezultat.begin(), rezultat.end(), [&](Firma *a, Firma *b) {
         const double ta = timpFirma.value(a), tb = timpFirma.value(b);

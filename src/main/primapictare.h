@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QMetaObject>
 #include <QObject>
 
 #include <cstdio>
@@ -21,16 +20,20 @@ public:
     {
         if (!m_anuntat && eveniment->type() == QEvent::Paint) {
             m_anuntat = true;
-            // Queued: it runs once the paint under way (the whole window's) is done.
-            QMetaObject::invokeMethod(
-                this,
-                [] {
-                    std::fputs("pictat\n", stdout);
-                    std::fflush(stdout);
-                },
-                Qt::QueuedConnection);
+            // Posted: it arrives once the paint under way (the whole window's) is done, and ahead
+            // of any other work the program has queued for after its first paint.
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
         }
         return QObject::eventFilter(obiect, eveniment);
+    }
+
+    bool event(QEvent *eveniment) override
+    {
+        if (eveniment->type() != QEvent::User)
+            return QObject::event(eveniment);
+        std::fputs("pictat\n", stdout);
+        std::fflush(stdout);
+        return true;
     }
 
 private:

@@ -2,8 +2,8 @@
 
 #include "model/firma.h"
 #include "platform/eroare.h"
+#include "platform/text.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -125,7 +125,7 @@ QList<Firma *> DepozitFirme::firme(bool dupaNume) const
 {
     QList<Firma *> lista = m_firme;
     if (dupaNume) {
-        QCollator colator(QLocale(QLocale::Romanian, QLocale::Romania));
+        const QCollator &colator = Text::colatorRomanesc();
         std::stable_sort(lista.begin(), lista.end(), [&](const Firma *a, const Firma *b) {
             return colator.compare(a->nume(), b->nume()) < 0;
         });

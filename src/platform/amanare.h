@@ -17,4 +17,10 @@ void dupa(std::chrono::milliseconds durata, QObject *context, std::function<void
 // Replaces the timer behind `dupa`; an empty scheduler restores it.
 void folosesteProgramator(Programator programator);
 
+// Runs `fa` on the thread of `context` once the application has painted its first window, so
+// background work started at launch does not hold up the window's appearance; at once (before
+// returning) when that has happened already. Should no window be painted within two seconds,
+// the work runs then all the same. Nothing runs when `context` is gone by then.
+void dupaPrimaPictare(QObject *context, std::function<void()> fa);
+
 } // namespace Amanare

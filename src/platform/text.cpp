@@ -53,3 +53,9 @@ void Text::sorteazaPuncteCod(QStringList &texte)
     std::stable_sort(texte.begin(), texte.end(),
                      [](const QString &a, const QString &b) { return comparaPuncteCod(a, b) < 0; });
 }
+
+const QCollator &Text::colatorRomanesc()
+{
+    thread_local const QCollator colator(QLocale(QLocale::Romanian, QLocale::Romania));
+    return colator;
+}

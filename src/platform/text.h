@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCollator>
 #include <QString>
 #include <QStringList>
 
@@ -18,5 +19,9 @@ bool egaleIgnorandDiacritice(const QString &a, const QString &b);
 // Negative, zero or positive, as a comparison gives.
 int comparaPuncteCod(const QString &a, const QString &b);
 void sorteazaPuncteCod(QStringList &texte);
+
+// The Romanian alphabetical order of names shown in lists. One collator per thread, made on first
+// use: opening one costs far more than the comparisons of a whole list.
+const QCollator &colatorRomanesc();
 
 } // namespace Text

@@ -10,8 +10,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QDir>
+#include <QFile>
 #include <QMutex>
 #include <QStringDecoder>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -158,10 +161,10 @@ QMutex &mutexFisier()
 // The file's object; an empty one when there is no file. None when a file is there but cannot be
 // read or is not a JSON object: such a file is never written over, since that would lose every
 // token and the session in it.
-std::optional<QJsonObject> citesteObiect()
+std::optional<QJsonObject> citesteObiectDinFisier(const QString &cale)
 {
     try {
-        const auto date = Fisiere::citeste(SeifDemo::cale());
+        const auto date = Fisiere::citeste(cale);
         if (!date)
             return QJsonObject();
         const QJsonDocument doc = QJsonDocument::fromJson(*date);
@@ -171,6 +174,63 @@ std::optional<QJsonObject> citesteObiect()
     } catch (const Eroare &) {
         return std::nullopt;
     }
+}
+
+// What identifies one version of the file: a rewrite (made beside it and renamed over it) or any
+// other change gives another inode, size or change time.
+struct VersiuneFisier {
+    QString cale;
+    dev_t dispozitiv = 0;
+    ino_t inod = 0;
+    off_t marime = -1;
+    timespec modificat{};
+
+    bool operator==(const VersiuneFisier &alta) const
+    {
+        return cale == alta.cale && dispozitiv == alta.dispozitiv && inod == alta.inod && marime == alta.marime
+               && modificat.tv_sec == alta.modificat.tv_sec && modificat.tv_nsec == alta.modificat.tv_nsec;
+    }
+};
+
+std::optional<VersiuneFisier> versiuneFisier(const QString &cale)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(cale).constData(), &st) != 0)
+        return std::nullopt;
+    return VersiuneFisier{cale, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
+struct ObiectCitit {
+    std::optional<VersiuneFisier> versiune;
+    std::optional<QJsonObject> obiect;
+};
+
+ObiectCitit &ultimaCitire()
+{
+    static ObiectCitit citit;
+    return citit;
+}
+
+// Every card of the settings asks for its network's entry: the file is parsed again only when it
+// has changed since the last read. Called with the file's mutex held.
+std::optional<QJsonObject> citesteObiect()
+{
+    std::optional<VersiuneFisier> &versiuneCitita = ultimaCitire().versiune;
+    std::optional<QJsonObject> &obiectCitit = ultimaCitire().obiect;
+    const QString cale = SeifDemo::cale();
+    const std::optional<VersiuneFisier> versiune = versiuneFisier(cale);
+    if (versiune && versiuneCitita && *versiune == *versiuneCitita)
+        return obiectCitit;
+    std::optional<QJsonObject> obiect = citesteObiectDinFisier(cale);
+    // Read again when it changed while being read.
+    const std::optional<VersiuneFisier> dupa = versiuneFisier(cale);
+    if (versiune && dupa && *versiune == *dupa) {
+        versiuneCitita = versiune;
+        obiectCitit = obiect;
+    } else {
+        versiuneCitita.reset();
+    }
+    return obiect;
 }
 
 std::optional<QByteArray> valoareDin(const QJsonValue &v, bool cuEtichete)
@@ -245,6 +305,7 @@ void SeifDemo::scrie(const QString &cont, const std::optional<QByteArray> &date)
     else
         nou.remove(cont);
     nou.insert(cheieFormat, formatCuEtichete);
+    ultimaCitire() = {};
     try {
         QDir().mkpath(Demo::folder());
         Json::scrieSecret(cale(), nou);

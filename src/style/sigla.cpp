@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
@@ -67,6 +68,23 @@ QRectF Sigla::umplere(const QSizeF &imagine, double latura)
 QPixmap Sigla::retea(Retea retea, int latura, double scara)
 {
     return pictogramaRetea(retea, QSize(latura, latura), culoare(retea), scara);
+}
+
+QPixmap Sigla::reteaInCadru(Retea retea, int cadru, double scara)
+{
+    const int latura = int(std::lround(cadru * scaraRetea(retea)));
+    QPixmap imagine = Sigla::retea(retea, latura, scara);
+    if (!imagine.isNull())
+        return imagine;
+    imagine = QPixmap(QSize(latura, latura) * scara);
+    imagine.setDevicePixelRatio(scara);
+    imagine.fill(Qt::transparent);
+    QPainter p(&imagine);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(culoare(retea));
+    p.drawEllipse(QRectF(0, 0, latura, latura));
+    return imagine;
 }
 
 double Sigla::scaraRetea(Retea retea)

@@ -32,5 +32,8 @@ QRectF umplere(const QSizeF &imagine, double latura);
 QPixmap retea(Retea retea, int latura, double scara = 1.0);
 // How much a logo is scaled about its centre inside its square frame, so the marks look alike.
 double scaraRetea(Retea retea);
+// The logo for a square frame of side `cadru` (scaled by `scaraRetea`); where the network has no
+// logo, a disc in its colour.
+QPixmap reteaInCadru(Retea retea, int cadru, double scara = 1.0);
 
 } // namespace Sigla

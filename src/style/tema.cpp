@@ -236,7 +236,10 @@ public:
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
         QList<QSize> marimi;
-        for (int latura : {16, 22, 24, 32, 48, 64, 128, 256})
+        // The window system is handed every size listed here whenever a window is made, so the
+        // list stops at 128: a larger one would cost a good part of the start-up and a dock that
+        // wants more takes the scalable icon installed with the desktop entry.
+        for (int latura : {16, 24, 32, 48, 64, 128})
             marimi.append(QSize(latura, latura));
         return marimi;
     }

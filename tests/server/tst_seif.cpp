@@ -145,6 +145,29 @@ private slots:
         QCOMPARE(SeifDemo::citeste(QStringLiteral("nou")), QByteArray("x"));
     }
 
+    // Read once, the file is not parsed again until it changes; a change made by another program
+    // (saved in place, or beside it and renamed over it) is seen at the next read.
+    void fisierulDemoSchimbatDinAfaraSeCitesteDinNou_data()
+    {
+        QTest::addColumn<bool>("redenumit");
+        QTest::newRow("scris pe loc") << false;
+        QTest::newRow("înlocuit prin redenumire") << true;
+    }
+    void fisierulDemoSchimbatDinAfaraSeCitesteDinNou()
+    {
+        QFETCH(bool, redenumit);
+        SeifDemo::scrie(QStringLiteral("cont.sesiune"), QByteArray("prima 🇷🇴"));
+        QCOMPARE(SeifDemo::citeste(QStringLiteral("cont.sesiune")), QByteArray("prima 🇷🇴"));
+        const QString tinta = redenumit ? SeifDemo::cale() + QStringLiteral(".nou") : SeifDemo::cale();
+        QFile f(tinta);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QJsonDocument(QJsonObject{{"cont.sesiune", "a doua 👩🏽‍💻"}}).toJson());
+        f.close();
+        if (redenumit)
+            QCOMPARE(::rename(QFile::encodeName(tinta).constData(), QFile::encodeName(SeifDemo::cale()).constData()), 0);
+        QCOMPARE(SeifDemo::citeste(QStringLiteral("cont.sesiune")), QByteArray("a doua 👩🏽‍💻"));
+    }
+
     // A file that is there but does not read as the vault's object is never written over: the
     // write fails with the vault's sentence and every byte stays.
     void fisierulDemoIlizibilNuEsteSuprascris_data()

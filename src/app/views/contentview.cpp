@@ -153,25 +153,11 @@ ContentView::ContentView(DepozitFirme &depozit, ContAplicatie &cont, ServiciiRad
     spatiat.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
     setFont(spatiat);
 
-    QLabel *titlu = nullptr;
-    QLabel *descriere = nullptr;
-    m_alegereFolder = ecranInformativ(&titlu, &descriere, QStyle::SP_DirIcon,
-                                      m_servicii.alegeFolder ? m_servicii.alegeFolder()
-                                                             : new AlegeFolder(QStringLiteral("Alege folderul…")));
-    titlu->setText(QStringLiteral("Alege folderul principal"));
-    scrieDescriere(descriere, QStringLiteral("Aici aplicația păstrează câte un folder pentru fiecare firmă. Poate fi "
-                                             "în Documents, pe un hard extern sau pe NAS."));
-    m_alegereFolder->setMinimumSize(1280, 800);
-
     // The page area: the page in front of the dotted background.
     m_principal = m_servicii.fundal ? m_servicii.fundal() : new AspectProvizoriu::Fundal;
     m_principal->setMinimumSize(1280, 800);
     CadruFundal::instanta().publica(m_principal);
     m_zonaPaginii = new QStackedLayout(m_principal);
-    m_faraFirma = construiesteFaraFirma();
-    m_zonaPaginii->addWidget(m_faraFirma);
-
-    m_stiva->addWidget(m_alegereFolder);
     m_stiva->addWidget(m_principal);
 
     connect(&Setari::instanta(), &Setari::schimbat, this, &ContentView::laSchimbareSetare);
@@ -261,7 +247,7 @@ void ContentView::ruteaza()
         break;
     }
     case Rutare::Ecran::alegereFolder:
-        m_stiva->setCurrentWidget(m_alegereFolder);
+        m_stiva->setCurrentWidget(ecranAlegereFolder());
         break;
     case Rutare::Ecran::deschidere:
         alegeUltimaFirma();
@@ -286,8 +272,18 @@ void ContentView::ruteaza()
         pornesteGesturileNavigare();
         break;
     }
-    if (!eraActiv && esteActiv)
-        pornesteSarcini();
+    if (!eraActiv && esteActiv) {
+        if (m_servicii.amanaSarcinile) {
+            const quint64 generatie = m_generatieSarcini;
+            m_servicii.amanaSarcinile(this, [this, generatie] {
+                // Stopped (and maybe started again) meanwhile: that start has its own turn.
+                if (m_generatieSarcini == generatie && sarciniActive())
+                    pornesteSarcini();
+            });
+        } else {
+            pornesteSarcini();
+        }
+    }
     emit ecranChanged();
 }
 
@@ -507,6 +503,23 @@ QWidget *ContentView::construiesteFaraFirma()
     return w;
 }
 
+QWidget *ContentView::ecranAlegereFolder()
+{
+    if (m_alegereFolder)
+        return m_alegereFolder;
+    QLabel *titlu = nullptr;
+    QLabel *descriere = nullptr;
+    m_alegereFolder = ecranInformativ(&titlu, &descriere, QStyle::SP_DirIcon,
+                                      m_servicii.alegeFolder ? m_servicii.alegeFolder()
+                                                             : new AlegeFolder(QStringLiteral("Alege folderul…")));
+    titlu->setText(QStringLiteral("Alege folderul principal"));
+    scrieDescriere(descriere, QStringLiteral("Aici aplicația păstrează câte un folder pentru fiecare firmă. Poate fi "
+                                             "în Documents, pe un hard extern sau pe NAS."));
+    m_alegereFolder->setMinimumSize(1280, 800);
+    m_stiva->addWidget(m_alegereFolder);
+    return m_alegereFolder;
+}
+
 void ContentView::reconstruiestePagina(bool totusi)
 {
     // A change of the list (a rename, another business added) keeps the page and the post being
@@ -529,6 +542,10 @@ void ContentView::reconstruiestePagina(bool totusi)
         m_zonaPaginii->addWidget(m_pagina);
         m_zonaPaginii->setCurrentWidget(m_pagina);
         return;
+    }
+    if (!m_faraFirma) {
+        m_faraFirma = construiesteFaraFirma();
+        m_zonaPaginii->addWidget(m_faraFirma);
     }
     const bool exista = m_depozit.numar() > 0;
     m_faraFirma->findChild<QLabel *>(QStringLiteral("titlu"))

@@ -47,6 +47,9 @@ struct ServiciiRadacina
     std::function<void(const QString &)> previzualizeazaActualizarea;
     std::function<void(const QString &, std::optional<QUuid>)> deschideMostraTikTok;
     std::function<void(const QString &, std::optional<QString>)> capturaFereastra;
+    // Holds the tasks of the opening screen and the main view back until the window is on screen;
+    // without it they start at once.
+    std::function<void(QObject *, std::function<void()>)> amanaSarcinile;
 };
 
 // The main window's root: decides which screen fills the window (sign-in, main-folder choice,
@@ -137,6 +140,7 @@ private:
 
     QWidget *construiesteAlegereFolder();
     QWidget *construiesteFaraFirma();
+    QWidget *ecranAlegereFolder();
 
     DepozitFirme &m_depozit;
     ContAplicatie &m_cont;
@@ -155,7 +159,8 @@ private:
 
     QStackedLayout *m_stiva;
     EcranLogare *m_logare = nullptr;
-    QWidget *m_alegereFolder;
+    // The screens few starts need are made the first time they are shown.
+    QWidget *m_alegereFolder = nullptr;
     QWidget *m_deschidere = nullptr;
     QWidget *m_principal;
     QStackedLayout *m_zonaPaginii;

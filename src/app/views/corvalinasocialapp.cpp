@@ -52,6 +52,7 @@
 #include "app/views/aspectprovizoriu.h"
 #include "app/views/filtrunavigare.h"
 #include "model/depozitfirme.h"
+#include "platform/amanare.h"
 #include "platform/aplicatie.h"
 #include "platform/eroare.h"
 #include "platform/setari.h"
@@ -62,6 +63,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDBusConnection>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -70,6 +72,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace {
@@ -169,6 +172,7 @@ void conecteazaServiciile()
     PaginaFirma::urmaresteNecitite() = [](QObject *context, std::function<void()> schimbat) {
         QObject::connect(&IstoricNotificari::comun(), &IstoricNotificari::elementeSchimbate, context, std::move(schimbat));
     };
+    radacina.amanaSarcinile = &Amanare::dupaPrimaPictare;
     radacina.ecranDeschidere = &CorvalinaSocialApp::ecranDeschidere;
     radacina.paginaFirma = &CorvalinaSocialApp::paginaFirma;
     radacina.firmaNoua = &CorvalinaSocialApp::firmaNoua;
@@ -513,6 +517,10 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
                                  .arg(Aplicatie::nume()));
         return 1;
     }
+    // Reaching the session bus takes a while (and starts a bus where the session has none). The
+    // notifications and the demo's command listener want it soon after: it begins beside the rest
+    // of the start-up rather than in front of the first window.
+    QThreadPool::globalInstance()->start([] { QDBusConnection::sessionBus(); });
     QObject::connect(&instanta, &InstantaUnica::adresaPrimita, [](const QUrl &adresa) { FereastraWeb::livreaza(adresa); });
     FereastraWeb::seteazaFabricaDialog([] { return std::make_unique<DialogAsteptareLogare>(); });
 
@@ -594,8 +602,9 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
     // window (Settings) kept the application running.
     QObject::connect(&instanta, &InstantaUnica::lansare, &aplicatie, [&app] { app.aduFereastraPrincipala(); });
 
-    // The launch tasks start once start-up is over, on the main thread, and live with the process.
-    QTimer::singleShot(0, &aplicatie, [sarcini] {
+    // The launch tasks start once the window is on screen, on the main thread, and live with the
+    // process.
+    Amanare::dupaPrimaPictare(&aplicatie, [sarcini] {
         for (const auto &sarcina : sarcini)
             sarcina();
     });

@@ -30,6 +30,37 @@
 
 namespace {
 
+// The network's logo, drawn the first time it is painted: most cards start below the fold and
+// reading twelve drawings up front would hold up the window's first appearance.
+class SiglaCardRetea : public QWidget
+{
+public:
+    SiglaCardRetea(Retea retea, QWidget *parinte)
+        : QWidget(parinte)
+        , m_retea(retea)
+    {
+        setFixedSize(40, 40);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const double scara = devicePixelRatioF();
+        if (m_imagine.isNull() || m_scara != scara) {
+            m_scara = scara;
+            m_imagine = Sigla::reteaInCadru(m_retea, 40, scara);
+        }
+        QPainter p(this);
+        const QSizeF marime = m_imagine.deviceIndependentSize();
+        p.drawPixmap(QPointF((width() - marime.width()) / 2, (height() - marime.height()) / 2), m_imagine);
+    }
+
+private:
+    Retea m_retea;
+    double m_scara = 0;
+    QPixmap m_imagine;
+};
+
 QLabel *etichetaCard(const QString &text, int pixeli, QFont::Weight greutate, const QColor &culoare, QWidget *parinte)
 {
     auto *l = new QLabel(text, parinte);
@@ -84,9 +115,7 @@ CardRetea::CardRetea(Retea retea, StareRetele &stare, QWidget *parinte)
     auto *identitate = new QHBoxLayout(m_identitate);
     identitate->setContentsMargins(18, 12, 0, 12);
     identitate->setSpacing(16);
-    m_sigla = new QLabel(m_identitate);
-    m_sigla->setFixedSize(40, 40);
-    m_sigla->setAlignment(Qt::AlignCenter);
+    m_sigla = new SiglaCardRetea(retea, m_identitate);
     identitate->addWidget(m_sigla, 0, Qt::AlignVCenter);
 
     m_texte = new QWidget(m_identitate);
@@ -125,24 +154,6 @@ CardRetea::CardRetea(Retea retea, StareRetele &stare, QWidget *parinte)
     connect(m_renunta, &QPushButton::clicked, this, [this] { m_stare.renunta(); });
     asteptare->addWidget(m_renunta, 0, Qt::AlignVCenter);
     rand->addWidget(m_asteptare, 0, Qt::AlignVCenter);
-
-    const double scaraSigla = Sigla::scaraRetea(retea);
-    const int latura = int(std::lround(40 * scaraSigla));
-    const QPixmap sigla = Sigla::retea(retea, latura, devicePixelRatioF());
-    if (!sigla.isNull()) {
-        m_sigla->setPixmap(sigla);
-    } else {
-        // No logo: a disc in the network's colour.
-        QPixmap disc(QSize(latura, latura) * devicePixelRatioF());
-        disc.setDevicePixelRatio(devicePixelRatioF());
-        disc.fill(Qt::transparent);
-        QPainter p(&disc);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(culoare(retea));
-        p.drawEllipse(QRectF(0, 0, latura, latura));
-        m_sigla->setPixmap(disc);
-    }
 
     connect(&m_stare, &StareRetele::schimbat, this, &CardRetea::actualizeaza);
     connect(&m_stare.stareConexiuni(), &StareConexiuni::peSchimbat, this, &CardRetea::actualizeaza);

@@ -75,7 +75,7 @@ private:
     StareRetele &m_stare;
     SticlaInteractiva *m_sticla;
     QWidget *m_identitate;
-    QLabel *m_sigla;
+    QWidget *m_sigla;
     QLabel *m_nume;
     QWidget *m_texte;
     QVBoxLayout *m_stivaTexte;

@@ -57,21 +57,7 @@ QLabel *pictogramaCheiProprii(Retea retea, QWidget *parinte)
     l->setFixedSize(40, 40);
     l->setAlignment(Qt::AlignCenter);
     l->setToolTip(nume(retea));
-    const double scara = l->devicePixelRatioF();
-    const int latura = int(std::lround(40 * Sigla::scaraRetea(retea)));
-    QPixmap imagine = Sigla::retea(retea, latura, scara);
-    if (imagine.isNull()) {
-        // No logo: a disc in the network's colour.
-        imagine = QPixmap(QSize(latura, latura) * scara);
-        imagine.setDevicePixelRatio(scara);
-        imagine.fill(Qt::transparent);
-        QPainter p(&imagine);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(culoare(retea));
-        p.drawEllipse(QRectF(0, 0, latura, latura));
-    }
-    l->setPixmap(imagine);
+    l->setPixmap(Sigla::reteaInCadru(retea, 40, l->devicePixelRatioF()));
     return l;
 }
 
