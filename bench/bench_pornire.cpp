@@ -89,10 +89,12 @@ std::optional<Lansare> lanseaza(const QString &program, const QProcessEnvironmen
     ceas.start();
     proces.start(program, {});
     std::optional<Lansare> lansare;
-    while (proces.waitForReadyRead(30000)) {
-        if (!proces.canReadLine())
-            continue;
-        if (proces.readLine().trimmed() == "pictat") {
+    // Every line that has come so far is read: a second one arriving with the first would
+    // otherwise wait for more output that never comes.
+    while (!lansare && proces.waitForReadyRead(30000)) {
+        while (proces.canReadLine()) {
+            if (proces.readLine().trimmed() != "pictat")
+                continue;
             const double milisecunde = double(ceas.nsecsElapsed()) / 1e6;
             lansare = Lansare{milisecunde, milisecundeProcesorIn(proces.processId()),
                               obiectePartajateIn(proces.processId())};

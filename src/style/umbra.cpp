@@ -4,6 +4,7 @@
 #include <QDataStream>
 #include <QHash>
 #include <QMutex>
+#include <QPainter>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -51,6 +52,40 @@ void trecere(QImage &img, int r, bool orizontal)
     }
 }
 
+// The same pass over a mask of one byte per pixel: a shadow of one colour is that colour times a
+// blurred coverage, so the three colour channels need no blur of their own.
+void trecereMasca(QImage &masca, int r, bool orizontal)
+{
+    if (r <= 0)
+        return;
+    const int linii = orizontal ? masca.height() : masca.width();
+    const int lungime = orizontal ? masca.width() : masca.height();
+    const int fereastra = 2 * r + 1;
+    uchar *const inceput = masca.bits();
+    const qsizetype linie = masca.bytesPerLine();
+    const qsizetype pas = orizontal ? 1 : linie;
+    std::vector<quint32> buf(size_t(lungime + 2 * r + 1), 0);
+    for (int l = 0; l < linii; ++l) {
+        uchar *const primul = orizontal ? inceput + l * linie : inceput + l;
+        for (int i = 0; i < lungime; ++i)
+            buf[size_t(i + r)] = primul[i * pas];
+        quint32 suma = 0;
+        for (int i = 0; i < fereastra; ++i)
+            suma += buf[size_t(i)];
+        for (int i = 0; i < lungime; ++i) {
+            primul[i * pas] = uchar(suma / quint32(fereastra));
+            suma += buf[size_t(i + fereastra)] - buf[size_t(i)];
+        }
+    }
+}
+
+// Box widths whose three passes give a Gaussian of standard deviation raza / 2.
+int latimeCutie(double raza)
+{
+    const double sigma = raza / 2.0;
+    return std::max(1, int(std::lround(std::sqrt(12.0 * sigma * sigma / 3.0 + 1.0) / 2.0)));
+}
+
 } // namespace
 
 void Umbra::estompeaza(QImage &imagine, double raza)
@@ -59,9 +94,7 @@ void Umbra::estompeaza(QImage &imagine, double raza)
         return;
     if (imagine.format() != QImage::Format_ARGB32_Premultiplied)
         imagine = imagine.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    // Three boxes of this width give a Gaussian of standard deviation raza / 2.
-    const double sigma = raza / 2.0;
-    const int r = std::max(1, int(std::lround(std::sqrt(12.0 * sigma * sigma / 3.0 + 1.0) / 2.0)));
+    const int r = latimeCutie(raza);
     for (int i = 0; i < 3; ++i) {
         trecere(imagine, r, true);
         trecere(imagine, r, false);
@@ -132,18 +165,33 @@ void Umbra::deseneaza(QPainter &pictor, const QPainterPath &forma, const QColor 
     // A wide shadow has nothing sharp left in it: made at half the display's resolution and
     // enlarged while drawn, it blurs a quarter of the pixels and looks the same.
     const double scaraUmbra = raza >= 6 ? scara / 2 : scara;
-    QImage img((limite.size() * scaraUmbra).toSize(), QImage::Format_ARGB32_Premultiplied);
-    if (img.isNull())
+    QImage masca((limite.size() * scaraUmbra).toSize(), QImage::Format_Alpha8);
+    if (masca.isNull())
         return;
-    img.fill(Qt::transparent);
+    masca.fill(0);
     {
-        QPainter p(&img);
+        QPainter p(&masca);
         p.setRenderHint(QPainter::Antialiasing);
         p.scale(scaraUmbra, scaraUmbra);
         p.translate(-limite.topLeft());
-        p.fillPath(forma, culoare);
+        p.fillPath(forma, Qt::black);
     }
-    estompeaza(img, raza * scaraUmbra);
+    const int r = latimeCutie(raza * scaraUmbra);
+    for (int i = 0; i < 3; ++i) {
+        trecereMasca(masca, r, true);
+        trecereMasca(masca, r, false);
+    }
+    // The colour laid over the blurred coverage, premultiplied as the painter wants it.
+    QImage img(masca.size(), QImage::Format_ARGB32_Premultiplied);
+    const QRgb culoareRgb = culoare.rgba();
+    for (int y = 0; y < masca.height(); ++y) {
+        const uchar *acoperire = masca.constScanLine(y);
+        auto *tinta = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < masca.width(); ++x) {
+            const int a = qAlpha(culoareRgb) * acoperire[x] / 255;
+            tinta[x] = qPremultiply(qRgba(qRed(culoareRgb), qGreen(culoareRgb), qBlue(culoareRgb), a));
+        }
+    }
     img.setDevicePixelRatio(scaraUmbra);
     {
         QMutexLocker blocare(&pazaUmbre());

@@ -312,8 +312,17 @@ void ContentView::laSchimbareFirma()
     if (m_ecran != Rutare::Ecran::principal)
         return;
     // With a PIN the unlock has recorded the opening already.
-    if (m_selectata && !Setari::instanta().boolean(cheiePin) && m_servicii.noteazaDeschidereaFirmei)
-        m_servicii.noteazaDeschidereaFirmei(m_selectata);
+    if (m_selectata && !Setari::instanta().boolean(cheiePin) && m_servicii.noteazaDeschidereaFirmei) {
+        // Writing the settings file is no reason to keep the window from appearing.
+        auto noteaza = [this, firma = QPointer<Firma>(m_selectata)] {
+            if (firma)
+                m_servicii.noteazaDeschidereaFirmei(firma);
+        };
+        if (m_servicii.amanaSarcinile)
+            m_servicii.amanaSarcinile(this, noteaza);
+        else
+            noteaza();
+    }
     reconstruiestePagina();
     consemneazaPasul();
 }

@@ -47,8 +47,8 @@ struct ServiciiRadacina
     std::function<void(const QString &)> previzualizeazaActualizarea;
     std::function<void(const QString &, std::optional<QUuid>)> deschideMostraTikTok;
     std::function<void(const QString &, std::optional<QString>)> capturaFereastra;
-    // Holds the tasks of the opening screen and the main view back until the window is on screen;
-    // without it they start at once.
+    // Holds the tasks of the opening screen and the main view, and the record of an opening, back
+    // until the window is on screen; without it they run at once.
     std::function<void(QObject *, std::function<void()>)> amanaSarcinile;
 };
 

@@ -503,7 +503,9 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
     QApplication::setDesktopFileName(Aplicatie::identificator());
     Traducere::instaleaza();
     StilGrafit::instaleaza();
-    QApplication::setWindowIcon(iconitaAplicatiei());
+    // A window is handed the icon in every size as it is made; drawing them waits until the first
+    // window is on screen.
+    Amanare::dupaPrimaPictare(&aplicatie, [] { QApplication::setWindowIcon(iconitaAplicatiei()); });
 
     // One process per build: a later launch hands itself (and the browser's callback address at
     // the end of a web sign-in) to the running one, which shows its main window.
