@@ -11,58 +11,14 @@
 
 namespace {
 
-// One horizontal or vertical box pass of width 2·r + 1 over premultiplied pixels.
-void trecere(QImage &img, int r, bool orizontal)
+// One horizontal or vertical box pass of width 2·r + 1 over a plane of one byte per pixel. Every
+// line is copied between r zeros on each side, so the window never tests its bounds: this runs
+// over every pixel of every frame of an animated shadow.
+void trecere(uchar *inceput, int latime, int inaltime, qsizetype linie, int r, bool orizontal)
 {
-    if (r <= 0)
-        return;
-    const int linii = orizontal ? img.height() : img.width();
-    const int lungime = orizontal ? img.width() : img.height();
+    const int linii = orizontal ? inaltime : latime;
+    const int lungime = orizontal ? latime : inaltime;
     const int fereastra = 2 * r + 1;
-    // One detach up front (scanLine() on a non-const image checks for sharing on every call),
-    // and every line copied between r transparent pixels on each side, so the window never
-    // tests its bounds: this runs over every pixel of every frame of an animated shadow.
-    uchar *const inceput = img.bits();
-    const qsizetype linie = img.bytesPerLine();
-    const qsizetype pas = orizontal ? 1 : linie / qsizetype(sizeof(QRgb));
-    std::vector<quint32> buf(size_t(lungime + 2 * r + 1) * 4, 0);
-    for (int l = 0; l < linii; ++l) {
-        QRgb *const primul = orizontal ? reinterpret_cast<QRgb *>(inceput + l * linie)
-                                       : reinterpret_cast<QRgb *>(inceput) + l;
-        for (int i = 0; i < lungime; ++i) {
-            const QRgb c = primul[i * pas];
-            quint32 *b = &buf[size_t(i + r) * 4];
-            b[0] = qAlpha(c);
-            b[1] = qRed(c);
-            b[2] = qGreen(c);
-            b[3] = qBlue(c);
-        }
-        quint32 suma[4] = {0, 0, 0, 0};
-        for (int i = 0; i < fereastra; ++i)
-            for (int k = 0; k < 4; ++k)
-                suma[k] += buf[size_t(i) * 4 + k];
-        for (int i = 0; i < lungime; ++i) {
-            primul[i * pas] = qRgba(int(suma[1] / fereastra), int(suma[2] / fereastra), int(suma[3] / fereastra),
-                                    int(suma[0] / fereastra));
-            const quint32 *intra = &buf[size_t(i + fereastra) * 4];
-            const quint32 *iese = &buf[size_t(i) * 4];
-            for (int k = 0; k < 4; ++k)
-                suma[k] += intra[k] - iese[k];
-        }
-    }
-}
-
-// The same pass over a mask of one byte per pixel: a shadow of one colour is that colour times a
-// blurred coverage, so the three colour channels need no blur of their own.
-void trecereMasca(QImage &masca, int r, bool orizontal)
-{
-    if (r <= 0)
-        return;
-    const int linii = orizontal ? masca.height() : masca.width();
-    const int lungime = orizontal ? masca.width() : masca.height();
-    const int fereastra = 2 * r + 1;
-    uchar *const inceput = masca.bits();
-    const qsizetype linie = masca.bytesPerLine();
     const qsizetype pas = orizontal ? 1 : linie;
     std::vector<quint32> buf(size_t(lungime + 2 * r + 1), 0);
     for (int l = 0; l < linii; ++l) {
@@ -76,6 +32,17 @@ void trecereMasca(QImage &masca, int r, bool orizontal)
             primul[i * pas] = uchar(suma / quint32(fereastra));
             suma += buf[size_t(i + fereastra)] - buf[size_t(i)];
         }
+    }
+}
+
+// Three boxes of width 2·r + 1 each way: close to a Gaussian.
+void estompeazaPlan(uchar *inceput, int latime, int inaltime, qsizetype linie, int r)
+{
+    if (r <= 0)
+        return;
+    for (int i = 0; i < 3; ++i) {
+        trecere(inceput, latime, inaltime, linie, r, true);
+        trecere(inceput, latime, inaltime, linie, r, false);
     }
 }
 
@@ -94,10 +61,30 @@ void Umbra::estompeaza(QImage &imagine, double raza)
         return;
     if (imagine.format() != QImage::Format_ARGB32_Premultiplied)
         imagine = imagine.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Each channel of the premultiplied pixels blurred as a plane of its own.
+    const int latime = imagine.width();
+    const int inaltime = imagine.height();
+    const size_t pixeli = size_t(latime) * size_t(inaltime);
+    std::vector<uchar> planuri(pixeli * 4);
+    for (int y = 0; y < inaltime; ++y) {
+        const auto *rand = reinterpret_cast<const QRgb *>(imagine.constScanLine(y));
+        for (int x = 0; x < latime; ++x) {
+            const size_t i = size_t(y) * size_t(latime) + size_t(x);
+            planuri[i] = uchar(qAlpha(rand[x]));
+            planuri[pixeli + i] = uchar(qRed(rand[x]));
+            planuri[2 * pixeli + i] = uchar(qGreen(rand[x]));
+            planuri[3 * pixeli + i] = uchar(qBlue(rand[x]));
+        }
+    }
     const int r = latimeCutie(raza);
-    for (int i = 0; i < 3; ++i) {
-        trecere(imagine, r, true);
-        trecere(imagine, r, false);
+    for (int c = 0; c < 4; ++c)
+        estompeazaPlan(planuri.data() + size_t(c) * pixeli, latime, inaltime, latime, r);
+    for (int y = 0; y < inaltime; ++y) {
+        auto *rand = reinterpret_cast<QRgb *>(imagine.scanLine(y));
+        for (int x = 0; x < latime; ++x) {
+            const size_t i = size_t(y) * size_t(latime) + size_t(x);
+            rand[x] = qRgba(planuri[pixeli + i], planuri[2 * pixeli + i], planuri[3 * pixeli + i], planuri[i]);
+        }
     }
 }
 
@@ -176,11 +163,8 @@ void Umbra::deseneaza(QPainter &pictor, const QPainterPath &forma, const QColor 
         p.translate(-limite.topLeft());
         p.fillPath(forma, Qt::black);
     }
-    const int r = latimeCutie(raza * scaraUmbra);
-    for (int i = 0; i < 3; ++i) {
-        trecereMasca(masca, r, true);
-        trecereMasca(masca, r, false);
-    }
+    // A shadow of one colour is that colour over a blurred coverage: only the coverage is blurred.
+    estompeazaPlan(masca.bits(), masca.width(), masca.height(), masca.bytesPerLine(), latimeCutie(raza * scaraUmbra));
     // The colour laid over the blurred coverage, premultiplied as the painter wants it.
     QImage img(masca.size(), QImage::Format_ARGB32_Premultiplied);
     const QRgb culoareRgb = culoare.rgba();
