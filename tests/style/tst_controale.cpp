@@ -3,6 +3,7 @@
 #include "mediudetest.h"
 #include "model/firma.h"
 #include "platform/eroare.h"
+#include "style/etichetapotrivita.h"
 #include "style/selectieretele.h"
 #include "style/sigla.h"
 #include "style/siglafirma.h"
@@ -132,6 +133,33 @@ private slots:
         const QSet<Retea> baza{Retea::x, Retea::threads};
         QCOMPARE(SelectieRetele::cuComutarea(baza, Retea::x, true), baza);
         QCOMPARE(SelectieRetele::cuComutarea(baza, Retea::youtube, false), baza);
+    }
+
+    // A one-line title in a narrow place is drawn smaller, whole, down to its smallest size.
+    void titlulSeMicsoreazaCatSaIncapa_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("latime");
+        QTest::addColumn<bool>("micsorat");
+        QTest::addColumn<bool>("incape");
+        QTest::newRow("încape deja") << "Decembrie 2026" << 600 << false << true;
+        QTest::newRow("ziua lungă, loc îngust") << "Miercuri, 30 decembrie 2026" << 230 << true << true;
+        QTest::newRow("emoji și steag") << "Sâmbătă 🇷🇴👩🏽‍💻, 2 ianuarie 2027" << 320 << true << true;
+        QTest::newRow("prea îngust: rămâne la cel mai mic") << "Miercuri, 30 decembrie 2026" << 40 << true << false;
+    }
+    void titlulSeMicsoreazaCatSaIncapa()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, latime);
+        QFETCH(bool, micsorat);
+        QFETCH(bool, incape);
+        const QFont baza = fontAfacad(30, QFont::DemiBold);
+        const QFont potrivit = EtichetaPotrivita::fontPotrivit(baza, text, latime, 20);
+        QCOMPARE(potrivit.pixelSize() < baza.pixelSize(), micsorat);
+        QVERIFY(potrivit.pixelSize() >= 20);
+        QCOMPARE(QFontMetricsF(potrivit).horizontalAdvance(text) <= latime, incape);
+        if (!incape)
+            QCOMPARE(potrivit.pixelSize(), 20);
     }
 
     // Business logo.

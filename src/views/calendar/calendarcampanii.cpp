@@ -5,6 +5,7 @@
 #include "scheduling/postariamanate.h"
 #include "server/comandademo.h"
 #include "style/baraalegere.h"
+#include "style/etichetapotrivita.h"
 #include "style/tema.h"
 #include "views/calendar/campanienoua.h"
 #include "views/calendar/casetacampanie.h"
@@ -155,7 +156,8 @@ void CalendarCampanii::construieste()
     auto *inapoi = sagetaCalendar(Qt::LeftArrow, QStringLiteral("Perioada dinainte"), m_zonaCalendar);
     connect(inapoi, &QToolButton::clicked, this, [this] { m_stare->muta(-1); });
     bara->addWidget(inapoi);
-    m_titlu = etichetaCalendar(fontAfacad(30, QFont::DemiBold), palette().color(QPalette::WindowText), m_zonaCalendar);
+    // A long day title ("Miercuri, 30 decembrie 2026") in a narrow window is drawn smaller, whole.
+    m_titlu = new EtichetaPotrivita(fontAfacad(30, QFont::DemiBold), 20, m_zonaCalendar);
     m_titlu->setMinimumWidth(230);
     bara->addWidget(m_titlu);
     auto *inainte = sagetaCalendar(Qt::RightArrow, QStringLiteral("Perioada următoare"), m_zonaCalendar);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QFont>
+#include <QLabel>
+
+// A one-line label that keeps its whole text in view: where the layout gives it less width than
+// the text needs, the text is drawn in a smaller size, down to `pixeliMinimi`, instead of being
+// cut. Its size hints stay those of the full size, so it gets that room whenever there is some.
+class EtichetaPotrivita : public QLabel
+{
+public:
+    EtichetaPotrivita(const QFont &font, int pixeliMinimi, QWidget *parinte = nullptr);
+
+    // `font` made smaller, one pixel at a time, until `text` fits in `latime` or it is
+    // `pixeliMinimi` high.
+    static QFont fontPotrivit(const QFont &font, const QString &text, int latime, int pixeliMinimi);
+
+protected:
+    void paintEvent(QPaintEvent *eveniment) override;
+
+private:
+    int m_pixeliMinimi;
+};
