@@ -112,6 +112,27 @@ private slots:
         qDBusRegisterMetaType<QMap<QString, QString>>();
     }
 
+    // The name button asks for room for its name as it is drawn, letter spacing of the window
+    // included, so the chevron never lands on the last letter.
+    void butonulContuluiCereLocPentruNumeleDesenat_data()
+    {
+        QTest::addColumn<QString>("nume");
+        QTest::newRow("diacritice") << "Cafeneaua Boabe Bune";
+        QTest::newRow("emoji") << "Brutăria Țării 🇷🇴👩🏽‍🍳";
+    }
+    void butonulContuluiCereLocPentruNumeleDesenat()
+    {
+        QFETCH(QString, nume);
+        QWidget parinte;
+        QFont spatiat = parinte.font();
+        spatiat.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
+        parinte.setFont(spatiat);
+        auto *buton = new ButonCont(&parinte);
+        buton->setNume(nume);
+        const QFont desenat = fontAfacad(30, QFont::DemiBold).resolve(buton->font());
+        QVERIFY(QFontMetricsF(desenat).horizontalAdvance(nume) + 8 + 8 + 14 + 8 <= buton->sizeHint().width());
+    }
+
     void init()
     {
         stergeMemoria();

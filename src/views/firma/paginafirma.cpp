@@ -32,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <cmath>
 #include <QPainterPath>
 #include <QPushButton>
 
@@ -179,8 +180,9 @@ void ButonCont::setEvidentiat(bool pointer, bool meniu)
 
 QSize ButonCont::sizeHint() const
 {
-    const QFontMetrics fm(fontAfacad(30, QFont::DemiBold));
-    return QSize(8 + fm.horizontalAdvance(m_nume) + 8 + 14 + 8, 4 + fm.height() + 4);
+    // Resolved against the widget's font as the painter will: the letter spacing comes from there.
+    const QFontMetricsF fm(fontAfacad(30, QFont::DemiBold).resolve(font()));
+    return QSize(8 + int(std::ceil(fm.horizontalAdvance(m_nume))) + 8 + 14 + 8, 4 + int(std::ceil(fm.height())) + 4);
 }
 
 QSize ButonCont::minimumSizeHint() const
@@ -204,14 +206,17 @@ void ButonCont::paintEvent(QPaintEvent *)
         p.setPen(QPen(portocaliuAccent(), 2));
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
     }
-    const QFont numeFont = fontAfacad(30, QFont::DemiBold);
+    const QFont numeFont = fontAfacad(30, QFont::DemiBold).resolve(font());
     p.setFont(numeFont);
     p.setPen(palette().color(QPalette::WindowText));
     const QFontMetrics fm(numeFont);
     const int loc = std::max(0, width() - 8 - 8 - 14 - 8);
     const QString afisat = fm.elidedText(m_nume, Qt::ElideRight, loc);
-    const QRect text(8, 4, std::min(loc, fm.horizontalAdvance(afisat)), height() - 8);
-    p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, afisat);
+    // Measured with fractional advances, as the text is laid out: the whole-pixel width can fall
+    // short by a pixel and cut the last letter.
+    const int latimeText = int(std::ceil(QFontMetricsF(numeFont).horizontalAdvance(afisat)));
+    const QRect text(8, 4, std::min(loc, latimeText), height() - 8);
+    p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextDontClip, afisat);
     // The chevron, 2 pt below the centre line.
     const QColor culoareSageata = activ ? palette().color(QPalette::Highlight) : Tema::textSecundar().rezolva(intunecat);
     p.setPen(QPen(culoareSageata, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
