@@ -15,6 +15,7 @@
 #include <QStringDecoder>
 
 #include <sys/stat.h>
+#include <ctime>
 
 namespace {
 
@@ -177,7 +178,7 @@ std::optional<QJsonObject> citesteObiectDinFisier(const QString &cale)
 }
 
 // What identifies one version of the file: a rewrite (made beside it and renamed over it) or any
-// other change gives another inode, size or change time.
+// later change gives another inode, size or modification time.
 struct VersiuneFisier {
     QString cale;
     dev_t dispozitiv = 0;
@@ -222,9 +223,14 @@ std::optional<QJsonObject> citesteObiect()
     if (versiune && versiuneCitita && *versiune == *versiuneCitita)
         return obiectCitit;
     std::optional<QJsonObject> obiect = citesteObiectDinFisier(cale);
-    // Read again when it changed while being read.
+    // Kept only when the file did not change while being read and its change time lies well in
+    // the past: the file system's clock moves in steps, so a file rewritten in place at the same
+    // size within one step of the last change would show the same version.
     const std::optional<VersiuneFisier> dupa = versiuneFisier(cale);
-    if (versiune && dupa && *versiune == *dupa) {
+    timespec acum{};
+    clock_gettime(CLOCK_REALTIME, &acum);
+    const bool vechi = versiune && acum.tv_sec - versiune->modificat.tv_sec >= 2;
+    if (versiune && dupa && *versiune == *dupa && vechi) {
         versiuneCitita = versiune;
         obiectCitit = obiect;
     } else {

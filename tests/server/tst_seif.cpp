@@ -150,22 +150,29 @@ private slots:
     void fisierulDemoSchimbatDinAfaraSeCitesteDinNou_data()
     {
         QTest::addColumn<bool>("redenumit");
-        QTest::newRow("scris pe loc") << false;
-        QTest::newRow("înlocuit prin redenumire") << true;
+        QTest::addColumn<QString>("prima");
+        QTest::addColumn<QString>("aDoua");
+        QTest::newRow("scris pe loc") << false << "prima 🇷🇴" << "a doua 👩🏽‍💻";
+        QTest::newRow("scris pe loc, aceeași mărime") << false << "Cluj 🇷🇴" << "Arad 🇷🇴";
+        QTest::newRow("înlocuit prin redenumire") << true << "prima 🇷🇴" << "a doua 👩🏽‍💻";
     }
     void fisierulDemoSchimbatDinAfaraSeCitesteDinNou()
     {
         QFETCH(bool, redenumit);
-        SeifDemo::scrie(QStringLiteral("cont.sesiune"), QByteArray("prima 🇷🇴"));
-        QCOMPARE(SeifDemo::citeste(QStringLiteral("cont.sesiune")), QByteArray("prima 🇷🇴"));
+        QFETCH(QString, prima);
+        QFETCH(QString, aDoua);
+        const auto scrieAfara = [](const QString &cale, const QString &valoare) {
+            QFile f(cale);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QJsonDocument(QJsonObject{{"cont.sesiune", valoare}}).toJson(QJsonDocument::Compact));
+        };
+        scrieAfara(SeifDemo::cale(), prima);
+        QCOMPARE(SeifDemo::citeste(QStringLiteral("cont.sesiune")), prima.toUtf8());
         const QString tinta = redenumit ? SeifDemo::cale() + QStringLiteral(".nou") : SeifDemo::cale();
-        QFile f(tinta);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QJsonDocument(QJsonObject{{"cont.sesiune", "a doua 👩🏽‍💻"}}).toJson());
-        f.close();
+        scrieAfara(tinta, aDoua);
         if (redenumit)
             QCOMPARE(::rename(QFile::encodeName(tinta).constData(), QFile::encodeName(SeifDemo::cale()).constData()), 0);
-        QCOMPARE(SeifDemo::citeste(QStringLiteral("cont.sesiune")), QByteArray("a doua 👩🏽‍💻"));
+        QCOMPARE(SeifDemo::citeste(QStringLiteral("cont.sesiune")), aDoua.toUtf8());
     }
 
     // A file that is there but does not read as the vault's object is never written over: the

@@ -1,6 +1,7 @@
 #include "mediudetest.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 QTemporaryDir *&folder()
@@ -24,6 +25,12 @@ void MediuDeTest::pregateste()
     qputenv("TMPDIR", QFile::encodeName(r + QStringLiteral("/tmp")));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The test programs run side by side against one secret store: each keeps its items under a
+    // service named after itself, unless it names one of its own.
+    if (qEnvironmentVariableIsEmpty("CORVALINA_IDENTIFICATOR")) {
+        const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+        qputenv("CORVALINA_IDENTIFICATOR", "ro.corvalina.social.teste." + QFileInfo(program).fileName().toUtf8());
+    }
 }
 
 QString MediuDeTest::radacina()

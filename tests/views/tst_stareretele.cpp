@@ -49,7 +49,7 @@ class TestStareRetele : public QObject
     }
 
 public:
-    TestStareRetele() { qputenv("CORVALINA_IDENTIFICATOR", "ro.corvalina.social.teste.retele"); }
+    TestStareRetele() { qputenv("CORVALINA_IDENTIFICATOR", "ro.corvalina.social.teste.stareretele"); }
 
 private slots:
     void init()

@@ -253,6 +253,15 @@ void CalendarCampanii::aplicaCulorile()
     coloreaza(m_numar, estompat);
     coloreaza(m_antetCampanii, estompat);
     coloreaza(m_notaAscunse, CuloriCalendar::portocaliuSistem());
+    // "Astăzi": a card-coloured capsule with a faint white edge, the orange ring when focused.
+    if (auto *azi = findChild<QPushButton *>(QStringLiteral("astazi"))) {
+        const QColor fond = Tema::caseta().rezolva(palette());
+        azi->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid rgba(255,255,255,23);"
+                                          " border-radius: 9px; padding: 8px 16px; }"
+                                          " QPushButton:hover { border-color: rgba(255,255,255,60); }"
+                                          " QPushButton:focus { border: 2px solid rgb(243,161,73); padding: 7px 15px; }")
+                               .arg(principal.name(QColor::HexArgb), fond.name(QColor::HexArgb)));
+    }
 }
 
 void CalendarCampanii::reconstruieste()
