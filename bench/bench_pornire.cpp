@@ -157,11 +157,22 @@ int main(int argc, char **argv)
         else
             std::printf("no private message bus (dbus-daemon): launches start their own\n");
     }
+    const auto incheie = [&magistrala](int cod) {
+        magistrala.kill();
+        magistrala.waitForFinished(5000);
+        return cod;
+    };
 
+    // The first launches on the fresh bus also start the services it activates on demand (the
+    // accessibility bus), which on a loaded machine can outlast a launch's wait: a warm-up that
+    // does not paint is tried again.
     for (ProgramMasurat &p : programe) {
-        if (!lanseaza(p.cale, mediu)) {
+        bool pictat = false;
+        for (int incercare = 0; incercare < 3 && !pictat; ++incercare)
+            pictat = lanseaza(p.cale, mediu).has_value();
+        if (!pictat) {
             std::printf("%s never painted a window\n", p.nume);
-            return 1;
+            return incheie(1);
         }
     }
     for (int runda = 0; runda < runde; ++runda) {
@@ -170,7 +181,7 @@ int main(int argc, char **argv)
             const std::optional<Lansare> lansare = lanseaza(p.cale, mediu);
             if (!lansare) {
                 std::printf("%s never painted a window\n", p.nume);
-                return 1;
+                return incheie(1);
             }
             p.timpi.push_back(lansare->milisecunde);
             p.timpiProcesor.push_back(lansare->milisecundeProcesor);
@@ -191,7 +202,5 @@ int main(int argc, char **argv)
     std::printf("  ratio            %8.2f x  (aim: at most 1.50 x); processor time %.2f x\n",
                 medianaPornire(programe[0].timpi) / medianaPornire(programe[1].timpi),
                 medianaPornire(programe[0].timpiProcesor) / std::max(1.0, medianaPornire(programe[1].timpiProcesor)));
-    magistrala.kill();
-    magistrala.waitForFinished(5000);
-    return 0;
+    return incheie(0);
 }
