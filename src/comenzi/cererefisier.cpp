@@ -79,6 +79,21 @@ QList<Campanie> CerereFisier::campaniiCuCerere(QList<Campanie> campanii, const Q
     return cu;
 }
 
+QCoro::Task<> CerereFisier::treceCererile(QList<Campanie> campanii, QString numeCerere, bool &ocupat,
+                                          std::function<QCoro::Task<>(Campanie)> trateaza)
+{
+    if (ocupat)
+        co_return;
+    const QList<Campanie> candidate = campaniiCuCerere(std::move(campanii), numeCerere);
+    if (candidate.isEmpty())
+        co_return;
+    Ocupat steag(ocupat);
+    for (const Campanie &c : candidate) {
+        Campanie campanie = c;
+        co_await trateaza(std::move(campanie));
+    }
+}
+
 std::optional<CerereFisier::Luata> CerereFisier::ia(const QString &folder, const QString &numeCerere,
                                                     const QString &prefix, const std::function<QDateTime()> &acum)
 {

@@ -2,6 +2,8 @@
 
 #include "model/campanie.h"
 
+#include <qcoro/qcorotask.h>
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonObject>
@@ -50,6 +52,12 @@ std::optional<Citire> citeste(const QString &cale);
 
 // The campaigns whose folder holds a file named `numeCerere`.
 QList<Campanie> campaniiCuCerere(QList<Campanie> campanii, const QString &numeCerere);
+
+// Hands every campaign of `campanii` that holds a request named `numeCerere` to `trateaza`, one
+// after another, with `ocupat` raised meanwhile; nothing when it is raised already (a round is
+// under way).
+QCoro::Task<> treceCererile(QList<Campanie> campanii, QString numeCerere, bool &ocupat,
+                            std::function<QCoro::Task<>(Campanie)> trateaza);
 
 // A request read and taken aside: what was read and the file name it has now.
 struct Luata

@@ -217,14 +217,15 @@ QCoro::Task<> ComandaProgramare::verificaCereri(CerereFisier::FirmeComanda firme
 
 QCoro::Task<> ComandaProgramare::verificaCereri(CerereFisier::FirmeComanda firme, Servicii servicii)
 {
+    // Busy: the campaigns are not even read.
     if (servicii.demo || ocupatProgramare())
         co_return;
-    const QList<Campanie> candidate = CerereFisier::campaniiCuCerere(servicii.campanii(), QString::fromLatin1(numeCerere));
-    if (candidate.isEmpty())
-        co_return;
-    CerereFisier::Ocupat ocupat(ocupatProgramare());
-    for (const Campanie &campanie : candidate)
-        co_await trateazaCererea(campanie, firme, servicii);
+    QList<Campanie> campanii = servicii.campanii();
+    QString cerere = QString::fromLatin1(numeCerere);
+    std::function<QCoro::Task<>(Campanie)> trateaza = [firme, servicii](Campanie campanie) {
+        return trateazaCererea(std::move(campanie), firme, servicii);
+    };
+    co_await CerereFisier::treceCererile(std::move(campanii), std::move(cerere), ocupatProgramare(), std::move(trateaza));
 }
 
 QCoro::Task<> ComandaProgramare::trateazaCererea(Campanie campanie, CerereFisier::FirmeComanda firme,
