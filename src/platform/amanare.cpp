@@ -14,6 +14,7 @@ Amanare::Programator &programatorAmanare()
     static Amanare::Programator programator;
     return programator;
 }
+
 // Watches the application's events until the first paint, then runs what waited for it.
 class AsteptarePictare : public QObject
 {
