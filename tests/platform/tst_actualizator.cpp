@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QDirIterator>
 
 #include <sodium.h>
 #include <unistd.h>
@@ -108,6 +109,9 @@ struct Chei
 
 const QByteArray programNou = "#!/bin/sh\necho 'Corvalina Dezido 2.0.0'\n";
 
+const QByteArray numeLista = QByteArray(Actualizator::numeLista);
+
+// A release as it is published: its files and, at its root, the list of them.
 QList<IntrareTar> continutNou()
 {
     return {
@@ -115,7 +119,38 @@ QList<IntrareTar> continutNou()
         {"./corvalina-social", programNou, '0', 0755, {}},
         {"./resurse/", {}, '5', 0755, {}},
         {"./resurse/noutati.txt", QStringLiteral("Publicare pe 🇷🇴 Telegram 👩‍👩‍👧").toUtf8(), '0', 0644, {}},
+        {"./" + numeLista, "corvalina-social\nresurse/noutati.txt\n", '0', 0644, {}},
     };
+}
+
+// Every entry below `folder`, links not followed: a file by its bytes, a folder by a trailing "/".
+QMap<QString, QByteArray> instantaneu(const QString &folder)
+{
+    QMap<QString, QByteArray> intrari;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString cale = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString relativ = QDir(folder).relativeFilePath(cale);
+        if (info.isSymLink()) {
+            intrari[relativ] = "-> " + info.symLinkTarget().toUtf8();
+        } else if (info.isDir()) {
+            intrari[relativ + QLatin1Char('/')] = {};
+        } else {
+            QFile f(cale);
+            intrari[relativ] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(necitit)");
+        }
+    }
+    return intrari;
+}
+
+void scrieFisierDeProba(const QString &cale, const QByteArray &continut)
+{
+    QDir().mkpath(QFileInfo(cale).absolutePath());
+    QFile f(cale);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(continut);
 }
 
 // ------------------------------------------------------------------ a driver that answers by itself
@@ -228,15 +263,19 @@ private:
         QJsonObject flux;
         std::unique_ptr<Actualizator> actualizator;
 
-        Scena()
+        // Version 1.4.2 as its release unpacked it: the program, a guide and their list.
+        explicit Scena(const QString &folder = QStringLiteral("Corvalina Dezido"))
         {
-            instalare = radacina.filePath(QStringLiteral("Corvalina Dezido"));
+            instalare = radacina.filePath(folder);
             QDir().mkpath(instalare);
             QFile program(instalare + QStringLiteral("/corvalina-social"));
             program.open(QIODevice::WriteOnly);
             program.write("#!/bin/sh\necho 'Corvalina Dezido 1.4.2'\n");
             program.close();
             program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            scrieFisierDeProba(instalare + QStringLiteral("/resurse/ghid.txt"), QStringLiteral("Ghid 1.4.2 ✍️").toUtf8());
+            scrieFisierDeProba(instalare + QLatin1Char('/') + QString::fromLatin1(numeLista),
+                               "corvalina-social\nresurse/ghid.txt\n");
             arhiva = gzip(tar(continutNou()));
             flux = QJsonObject{
                 {"versiune", "2.0.0"},
@@ -245,6 +284,7 @@ private:
                 {"lungime", double(arhiva.size())},
                 {"semnatura", QString::fromLatin1(chei.semneaza("2.0.0", arhiva).toBase64())},
             };
+            retine();
         }
 
         void serveste(const QByteArray &corpArhiva = {})
@@ -295,11 +335,26 @@ private:
             return p;
         }
 
-        bool instalareaNeatinsa() const
+        // Everything beside and inside the installation as it was before the updater ran.
+        QMap<QString, QByteArray> inainte;
+        void retine() { inainte = instantaneu(radacina.path()); }
+
+        // The entries that differ from `inainte` (a relaunch counts as one).
+        QStringList schimbari() const
         {
-            return citesteText(instalare + QStringLiteral("/corvalina-social")).contains(QLatin1String("1.4.2"))
-                   && !QFileInfo::exists(instalare + QStringLiteral(".actualizare"))
-                   && !QFileInfo::exists(instalare + QStringLiteral(".anterioara")) && relansate.isEmpty();
+            const QMap<QString, QByteArray> acum = instantaneu(radacina.path());
+            QStringList diferite;
+            for (auto it = acum.cbegin(); it != acum.cend(); ++it) {
+                if (inainte.value(it.key(), "(lipsă)") != it.value())
+                    diferite << it.key();
+            }
+            for (auto it = inainte.cbegin(); it != inainte.cend(); ++it) {
+                if (!acum.contains(it.key()))
+                    diferite << it.key() + QStringLiteral(" (șters)");
+            }
+            if (!relansate.isEmpty())
+                diferite << QStringLiteral("relansat");
+            return diferite;
         }
     };
 
@@ -335,7 +390,7 @@ private slots:
     {
         Scena s;
         s.serveste();
-        QDir().mkpath(s.instalare + QStringLiteral(".actualizare"));
+        scrieFisierDeProba(s.instalare + QStringLiteral(".actualizare/.corvalina-actualizator"), "rest");
         Actualizator &a = s.porneste();
         a.porneste();
         QVERIFY2(!QFileInfo::exists(s.instalare + QStringLiteral(".actualizare")), "resturile de data trecută rămân");
@@ -355,6 +410,9 @@ private slots:
         QVERIFY(QFileInfo(s.instalare + QStringLiteral("/corvalina-social")).isExecutable());
         QCOMPARE(citesteText(s.instalare + QStringLiteral("/resurse/noutati.txt")),
                  QStringLiteral("Publicare pe 🇷🇴 Telegram 👩‍👩‍👧"));
+        QVERIFY(!QFileInfo::exists(s.instalare + QStringLiteral("/resurse/ghid.txt")));
+        QCOMPARE(citesteText(s.instalare + QLatin1Char('/') + QString::fromLatin1(numeLista)),
+                 QStringLiteral("corvalina-social\nresurse/noutati.txt\n"));
         // The old installation stays beside the new one until the new program has started.
         QVERIFY(citesteText(s.instalare + QStringLiteral(".anterioara/corvalina-social")).contains(QLatin1String("1.4.2")));
         QVERIFY(!QFileInfo::exists(s.instalare + QStringLiteral(".actualizare")));
@@ -378,7 +436,7 @@ private slots:
         QVERIFY(s.sofer.jurnal.contains(
             QStringLiteral("eroare Versiunea nouă nu a putut porni. A rămas instalată versiunea de acum.")));
         QCOMPARE(s.iesiri, 0);
-        QVERIFY(s.instalareaNeatinsa());
+        QCOMPARE(s.schimbari(), QStringList());
     }
 
     void arhivaRefuzataNuInstaleazaNimic_data()
@@ -400,6 +458,10 @@ private slots:
         QTest::newRow("arhivă tăiată") << "taiata" << invalida;
         QTest::newRow("fără program")
             << "faraProgram" << QStringLiteral("Arhiva actualizării nu conține aplicația. Actualizarea nu a fost instalată.");
+        QTest::newRow("fără listă") << "faraLista" << invalida;
+        QTest::newRow("fișier în afara listei") << "nelistat" << invalida;
+        QTest::newRow("listă cu fișier lipsă") << "lipsa" << invalida;
+        QTest::newRow("listă cu ..") << "listaUrca" << invalida;
     }
     void arhivaRefuzataNuInstaleazaNimic()
     {
@@ -440,6 +502,19 @@ private slots:
             semneazaDinNou(tar(intrari).left(1024));
         } else if (caz == QLatin1String("faraProgram")) {
             intrari.removeAt(1);
+            intrari.last().continut = "resurse/noutati.txt\n";
+            semneazaDinNou(gzip(tar(intrari)));
+        } else if (caz == QLatin1String("faraLista")) {
+            intrari.removeLast();
+            semneazaDinNou(gzip(tar(intrari)));
+        } else if (caz == QLatin1String("nelistat")) {
+            intrari << IntrareTar{"./resurse/în plus.txt", "🙂", '0', 0644, {}};
+            semneazaDinNou(gzip(tar(intrari)));
+        } else if (caz == QLatin1String("lipsa")) {
+            intrari.last().continut += "resurse/lipsă.txt\n";
+            semneazaDinNou(gzip(tar(intrari)));
+        } else if (caz == QLatin1String("listaUrca")) {
+            intrari.last().continut += "../Documente/cv.pdf\n";
             semneazaDinNou(gzip(tar(intrari)));
         }
         s.serveste(servita);
@@ -449,7 +524,7 @@ private slots:
 
         QCOMPARE(s.sofer.jurnal.filter(QStringLiteral("eroare")), QStringList{QStringLiteral("eroare ") + eroare});
         QVERIFY(!s.sofer.jurnal.contains(QStringLiteral("gata")));
-        QVERIFY(s.instalareaNeatinsa());
+        QCOMPARE(s.schimbari(), QStringList());
         QVERIFY(!QFileInfo::exists(s.radacina.filePath(QStringLiteral("afara.txt"))));
         QCOMPARE(resturiTemporare(), QStringList());
         QCOMPARE(a.faza(), Actualizator::Faza::inactiv);
@@ -557,7 +632,7 @@ private slots:
         QCOMPARE(s.pasi(), (QStringList{"cauta", "gasita 2.0.0", "incepe", "inchide"}));
         QCOMPARE(a.faza(), Actualizator::Faza::inactiv);
         QCOMPARE(resturiTemporare(), QStringList());
-        QVERIFY(s.instalareaNeatinsa());
+        QCOMPARE(s.schimbari(), QStringList());
     }
 
     void amanareaPastreazaActualizareaPregatita()
@@ -607,19 +682,143 @@ private slots:
         QCOMPARE(s.sofer.jurnal, QStringList());
     }
 
-    void instalareDinPachetNuDescarca()
+    // The program kept among the user's own files: an update, a failed start and the next launch
+    // touch only what the releases listed.
+    void folderComunPastreazaFisiereleUtilizatorului_data()
     {
-        if (::geteuid() == 0)
+        QTest::addColumn<bool>("pornesteNoua");
+        QTest::newRow("instalată") << true;
+        QTest::newRow("pornire eșuată") << false;
+    }
+    void folderComunPastreazaFisiereleUtilizatorului()
+    {
+        QFETCH(bool, pornesteNoua);
+        Scena s(QStringLiteral("Descărcări"));
+        const QMap<QString, QByteArray> aleUtilizatorului{
+            {QStringLiteral("Factură martie 🧾.pdf"), "%PDF-1.4 factură"},
+            {QStringLiteral("Poze de la mare 🏖️/plajă.jpg"), "\xff\xd8\xff poză"},
+            {QStringLiteral("resurse/notițele mele.txt"), QStringLiteral("De postat joi 📌").toUtf8()},
+            {QStringLiteral(".ascuns"), "al meu"},
+        };
+        for (auto it = aleUtilizatorului.cbegin(); it != aleUtilizatorului.cend(); ++it)
+            scrieFisierDeProba(s.instalare + QLatin1Char('/') + it.key(), it.value());
+        s.retine();
+        s.serveste();
+        Actualizator::Configurare c = s.configurare();
+        c.relanseaza = [&s, pornesteNoua](const QString &p) {
+            if (pornesteNoua)
+                s.relansate << p;
+            return pornesteNoua;
+        };
+        Actualizator a(s.sofer, c);
+        a.verificaLaCerere();
+        QTRY_VERIFY_WITH_TIMEOUT(s.sofer.terminat, 20000);
+        if (!pornesteNoua) {
+            QVERIFY(s.sofer.jurnal.contains(
+                QStringLiteral("eroare Versiunea nouă nu a putut porni. A rămas instalată versiunea de acum.")));
+            QCOMPARE(s.schimbari(), QStringList());
+        }
+
+        // The next launch clears what the update left and nothing else.
+        Actualizator urmator(s.sofer, s.configurare());
+        urmator.porneste();
+        if (!pornesteNoua) {
+            QCOMPARE(s.schimbari(), QStringList());
+            return;
+        }
+        QMap<QString, QByteArray> asteptat = aleUtilizatorului;
+        asteptat.insert(QStringLiteral("corvalina-social"), programNou);
+        asteptat.insert(QStringLiteral("resurse/noutati.txt"), QStringLiteral("Publicare pe 🇷🇴 Telegram 👩‍👩‍👧").toUtf8());
+        asteptat.insert(QString::fromLatin1(numeLista), "corvalina-social\nresurse/noutati.txt\n");
+        asteptat.insert(QStringLiteral("resurse/"), {});
+        asteptat.insert(QStringLiteral("Poze de la mare 🏖️/"), {});
+        QCOMPARE(instantaneu(s.instalare).keys(), asteptat.keys());
+        QVERIFY(instantaneu(s.instalare) == asteptat);
+        QCOMPARE(QDir(s.radacina.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("Descărcări")});
+    }
+
+    // A folder that no release list describes, or that the user cannot change, is not updated:
+    // nothing is downloaded and nothing touched, and the window says how to install instead.
+    void instalareaNeactualizabilaNuDescarca_data()
+    {
+        QTest::addColumn<QString>("caz");
+        QTest::newRow("fără listă") << "faraLista";
+        QTest::newRow("lista nu numește programul") << "programNelistat";
+        QTest::newRow("lista iese din folder") << "urca";
+        QTest::newRow("lista e o legătură") << "legatura";
+        QTest::newRow("folder fără drept de scriere") << "readonly";
+    }
+    void instalareaNeactualizabilaNuDescarca()
+    {
+        QFETCH(QString, caz);
+        if (caz == QLatin1String("readonly") && ::geteuid() == 0)
             QSKIP("root poate scrie oriunde");
         Scena s;
+        const QString lista = s.instalare + QLatin1Char('/') + QString::fromLatin1(numeLista);
+        if (caz == QLatin1String("faraLista")) {
+            QVERIFY(QFile::remove(lista));
+        } else if (caz == QLatin1String("programNelistat")) {
+            scrieFisierDeProba(lista, "resurse/ghid.txt\n");
+        } else if (caz == QLatin1String("urca")) {
+            scrieFisierDeProba(lista, "corvalina-social\n../Documente/cv.pdf\n");
+        } else if (caz == QLatin1String("legatura")) {
+            scrieFisierDeProba(s.radacina.filePath(QStringLiteral("lista.txt")), "corvalina-social\n");
+            QVERIFY(QFile::remove(lista));
+            QVERIFY(QFile::link(s.radacina.filePath(QStringLiteral("lista.txt")), lista));
+        }
+        s.retine();
         s.serveste();
-        QFile::setPermissions(s.radacina.path(), QFile::ReadOwner | QFile::ExeOwner);
+        if (caz == QLatin1String("readonly"))
+            QFile::setPermissions(s.radacina.path(), QFile::ReadOwner | QFile::ExeOwner);
         Actualizator &a = s.porneste();
         a.verificaLaCerere();
         QTRY_VERIFY_WITH_TIMEOUT(s.sofer.terminat, 20000);
         QFile::setPermissions(s.radacina.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QVERIFY(s.sofer.jurnal.filter(QStringLiteral("eroare Aplicația a fost instalată din pachetele sistemului")).size() == 1);
+        QCOMPARE(s.sofer.jurnal.filter(QStringLiteral("eroare")),
+                 QStringList{QStringLiteral(
+                     "eroare Această instalare nu se poate actualiza singură: ca să primești actualizări, despachetează "
+                     "arhiva aplicației într-un folder gol în care poți scrie și pornește-o de acolo.")});
         QCOMPARE(s.caiCerute(), QStringList{"GET /actualizari/linux.json"});
+        QCOMPARE(s.schimbari(), QStringList());
+    }
+
+    // A name the new release needs that holds something of the user's stops the update before
+    // anything moves.
+    void numeOcupatOpresteInstalarea_data()
+    {
+        QTest::addColumn<QString>("ocupat");
+        QTest::newRow("fișierul nou există deja") << "resurse/noutati.txt";
+        QTest::newRow("folder de lucru străin lângă instalare") << "../Corvalina Dezido.anterioara/vechi.txt";
+        QTest::newRow("folder de pregătire străin") << "../Corvalina Dezido.actualizare/lucrare.odt";
+        QTest::newRow("folderul nou e o legătură") << "resurse";
+    }
+    void numeOcupatOpresteInstalarea()
+    {
+        QFETCH(QString, ocupat);
+        Scena s;
+        if (ocupat == QLatin1String("resurse")) {
+            QVERIFY(QDir(s.instalare + QStringLiteral("/resurse")).removeRecursively());
+            scrieFisierDeProba(s.radacina.filePath(QStringLiteral("Documente/ghid.txt")), "al meu");
+            QVERIFY(QFile::link(s.radacina.filePath(QStringLiteral("Documente")), s.instalare + QStringLiteral("/resurse")));
+        } else {
+            scrieFisierDeProba(s.instalare + QLatin1Char('/') + ocupat, QStringLiteral("al meu 📎").toUtf8());
+        }
+        s.retine();
+        s.serveste();
+        Actualizator &a = s.porneste();
+        a.porneste();
+        a.verificaLaCerere();
+        QTRY_VERIFY_WITH_TIMEOUT(s.sofer.terminat, 20000);
+        QCOMPARE(s.sofer.jurnal.filter(QStringLiteral("eroare")),
+                 QStringList{QStringLiteral("eroare Actualizarea nu a putut fi instalată. A rămas instalată versiunea de acum.")});
+        QStringList schimbari = s.schimbari();
+        // A release that could not be placed may stay prepared in the updater's own folder.
+        schimbari.removeIf([&s](const QString &cale) {
+            return cale.startsWith(QLatin1String("Corvalina Dezido.actualizare/")) && !s.inainte.contains(cale);
+        });
+        QCOMPARE(schimbari, QStringList());
+        QCOMPARE(s.iesiri, 0);
     }
 };
 

@@ -10,20 +10,24 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QTemporaryFile>
 #include <QThread>
 #include <QtConcurrent/QtConcurrent>
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcoronetworkreply.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -40,8 +44,8 @@ const QString textSemnatura =
     QStringLiteral("Semnătura actualizării nu este validă. Actualizarea nu a fost instalată.");
 const QString textFaraAplicatie =
     QStringLiteral("Arhiva actualizării nu conține aplicația. Actualizarea nu a fost instalată.");
-const QString textPachet = QStringLiteral(
-    "Aplicația a fost instalată din pachetele sistemului, în care nu poate scrie. Actualizeaz-o din administratorul de pachete.");
+const QString textNeactualizabila = QStringLiteral(
+    "Această instalare nu se poate actualiza singură: ca să primești actualizări, despachetează arhiva aplicației într-un folder gol în care poți scrie și pornește-o de acolo.");
 const QString textPornireEsuata =
     QStringLiteral("Versiunea nouă nu a putut porni. A rămas instalată versiunea de acum.");
 const QString textInlocuireEsuata =
@@ -69,20 +73,168 @@ QNetworkRequest cerereActualizare(const QUrl &adresa)
     return cerere;
 }
 
-// Removes a folder left by an earlier update; a link in its place is removed, never followed.
+// The updater's own folders beside the installation carry this file from the moment they are made;
+// a folder of the same name without it belongs to the user and is never touched.
+const QString numeSemnActualizator = QStringLiteral(".corvalina-actualizator");
+
+bool esteFisierSimpluActualizare(const QString &cale)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(cale).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool existaIntrareActualizare(const QString &cale, struct stat *st = nullptr)
+{
+    struct stat propriu {};
+    return ::lstat(QFile::encodeName(cale).constData(), st ? st : &propriu) == 0;
+}
+
+// Removes a folder that the updater made (see `numeSemnActualizator`); anything else under that
+// name, a link included, stays as it is.
 void stergeFolderActualizare(const QString &cale)
 {
-    const QFileInfo info(cale);
-    if (info.isSymLink() || info.isFile())
-        QFile::remove(cale);
-    else if (info.isDir())
+    struct stat st {};
+    if (!existaIntrareActualizare(cale, &st) || !S_ISDIR(st.st_mode))
+        return;
+    if (esteFisierSimpluActualizare(QDir(cale).filePath(numeSemnActualizator)))
         QDir(cale).removeRecursively();
 }
 
-bool redenumesteFolder(const QString &din, const QString &in)
+// Makes one of the updater's own folders; false when the name is taken.
+bool creeazaFolderActualizare(const QString &cale)
+{
+    if (::mkdir(QFile::encodeName(cale).constData(), 0700) != 0)
+        return false;
+    QFile semn(QDir(cale).filePath(numeSemnActualizator));
+    if (semn.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+        && semn.write("Folder de lucru al actualizării; se șterge singur.\n") > 0 && semn.flush())
+        return true;
+    semn.remove();
+    ::rmdir(QFile::encodeName(cale).constData());
+    return false;
+}
+
+bool redenumesteActualizare(const QString &din, const QString &in)
 {
     return ::rename(QFile::encodeName(din).constData(), QFile::encodeName(in).constData()) == 0;
 }
+
+// The release's list of the files it installs: one path a line, relative to the installation,
+// folders made as their files need them. None when the list is missing, is not a plain file, or
+// names anything that could reach outside the folder or into the updater's own names.
+std::optional<QStringList> citesteListaActualizare(const QString &folder)
+{
+    const QString cale = QDir(folder).filePath(QString::fromLatin1(Actualizator::numeLista));
+    if (!esteFisierSimpluActualizare(cale))
+        return std::nullopt;
+    QFile fisier(cale);
+    if (!fisier.open(QIODevice::ReadOnly) || fisier.size() > 1024 * 1024)
+        return std::nullopt;
+    const QByteArray date = fisier.readAll();
+    const QString text = QString::fromUtf8(date);
+    if (text.toUtf8() != date)
+        return std::nullopt;
+    QStringList lista;
+    QSet<QString> vazute;
+    QSet<QString> foldere;
+    for (const QString &linie : text.split(QLatin1Char('\n'))) {
+        if (linie.isEmpty())
+            continue;
+        const QStringList parti = linie.split(QLatin1Char('/'));
+        for (const QString &parte : parti) {
+            if (parte.isEmpty() || parte == QLatin1String(".") || parte == QLatin1String("..") || parte.contains(QChar(0)))
+                return std::nullopt;
+        }
+        if (parti.first() == QLatin1String(Actualizator::numeLista) || parti.first() == numeSemnActualizator)
+            return std::nullopt;
+        if (vazute.contains(linie))
+            continue;
+        vazute.insert(linie);
+        lista << linie;
+        for (qsizetype i = 1; i < parti.size(); ++i)
+            foldere.insert(parti.mid(0, i).join(QLatin1Char('/')));
+    }
+    // A name cannot be a file and a folder of the same release.
+    for (const QString &cale : std::as_const(lista)) {
+        if (foldere.contains(cale))
+            return std::nullopt;
+    }
+    if (lista.isEmpty())
+        return std::nullopt;
+    return lista;
+}
+
+// Every file the unpacked release holds is on its list and every file on its list is there.
+bool listaAcoperaDespachetarea(const QString &folder, const QStringList &lista)
+{
+    QSet<QString> gasite;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    const QDir radacina(folder);
+    while (it.hasNext()) {
+        const QString cale = it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isDir() && !info.isSymLink())
+            continue;
+        const QString relativ = radacina.relativeFilePath(cale);
+        if (relativ == QLatin1String(Actualizator::numeLista) || relativ == numeSemnActualizator)
+            continue;
+        if (!esteFisierSimpluActualizare(cale))
+            return false;
+        gasite.insert(relativ);
+    }
+    return gasite == QSet<QString>(lista.cbegin(), lista.cend());
+}
+
+// The proper parent folders of a listed path, outermost first.
+QStringList foldereParinteActualizare(const QString &relativ)
+{
+    QStringList parti = relativ.split(QLatin1Char('/'));
+    parti.removeLast();
+    QStringList foldere;
+    for (qsizetype i = 1; i <= parti.size(); ++i)
+        foldere << parti.mid(0, i).join(QLatin1Char('/'));
+    return foldere;
+}
+
+// The moves of one swap, undone in reverse order when anything fails before the new program runs.
+class SchimbInstalare
+{
+public:
+    bool muta(const QString &din, const QString &in)
+    {
+        if (!redenumesteActualizare(din, in))
+            return false;
+        m_mutari.append({din, in});
+        return true;
+    }
+    // The folders of `relativ` below `radacina` that are missing, made and remembered.
+    bool pregatesteFoldere(const QString &radacina, const QString &relativ)
+    {
+        for (const QString &f : foldereParinteActualizare(relativ)) {
+            const QString cale = QDir(radacina).filePath(f);
+            if (existaIntrareActualizare(cale))
+                continue;
+            if (::mkdir(QFile::encodeName(cale).constData(), 0755) != 0)
+                return false;
+            m_foldereNoi.append(cale);
+        }
+        return true;
+    }
+    void anuleaza()
+    {
+        for (auto it = m_mutari.crbegin(); it != m_mutari.crend(); ++it)
+            redenumesteActualizare(it->second, it->first);
+        for (auto it = m_foldereNoi.crbegin(); it != m_foldereNoi.crend(); ++it)
+            ::rmdir(QFile::encodeName(*it).constData());
+        m_mutari.clear();
+        m_foldereNoi.clear();
+    }
+
+private:
+    QList<std::pair<QString, QString>> m_mutari;
+    QStringList m_foldereNoi;
+};
 
 // What the worker thread hands back: an error sentence, or nothing when the update is ready.
 QString verificaSiDespacheteaza(const QByteArray &arhiva, const QString &versiune, const QByteArray &semnatura,
@@ -96,8 +248,11 @@ QString verificaSiDespacheteaza(const QByteArray &arhiva, const QString &versiun
     } catch (const Eroare &e) {
         return e.errorDescription();
     }
+    const std::optional<QStringList> lista = citesteListaActualizare(tinta);
+    if (!lista || !listaAcoperaDespachetarea(tinta, *lista))
+        return Despachetare::textArhivaInvalida();
     const QFileInfo program(QDir(tinta).filePath(executabilRelativ));
-    if (!program.isFile() || program.isSymLink() || !program.isExecutable())
+    if (!lista->contains(executabilRelativ) || !program.isFile() || program.isSymLink() || !program.isExecutable())
         return textFaraAplicatie;
     return {};
 }
@@ -399,20 +554,27 @@ void Actualizator::laAlegereOferta(int generatie, AlegereActualizare alegere)
     }
 }
 
-bool Actualizator::instalareaPermisa() const
+std::optional<QStringList> Actualizator::listaInstalarii() const
 {
     const QString folder = QDir::cleanPath(m_configurare.folderInstalare);
     const QString parinte = QFileInfo(folder).absolutePath();
-    return ::access(QFile::encodeName(folder).constData(), W_OK) == 0
-           && ::access(QFile::encodeName(parinte).constData(), W_OK) == 0;
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0
+        || ::access(QFile::encodeName(parinte).constData(), W_OK) != 0)
+        return std::nullopt;
+    // Only a folder that a release was unpacked into knows which of its files are the
+    // application's; the program that runs must be one of them.
+    std::optional<QStringList> lista = citesteListaActualizare(folder);
+    if (!lista || !lista->contains(QDir(folder).relativeFilePath(m_configurare.executabil)))
+        return std::nullopt;
+    return lista;
 }
 
 QCoro::Task<> Actualizator::descarcaSiPregateste(int generatie)
 {
-    // A package of the distribution is updated by the package manager; nothing is downloaded
-    // that could not be installed.
-    if (!instalareaPermisa()) {
-        arataEroarea(textPachet);
+    // Nothing is downloaded that could not be installed: a package of the distribution, or a
+    // program kept among other files that no release list tells apart.
+    if (!listaInstalarii()) {
+        arataEroarea(textNeactualizabila);
         co_return;
     }
     const FluxActualizare flux = *m_flux;
@@ -512,7 +674,7 @@ QCoro::Task<> Actualizator::descarcaSiPregateste(int generatie)
 
     const QString pregatit = folderPregatit();
     stergeFolderActualizare(pregatit);
-    if (!QDir().mkdir(pregatit)) {
+    if (!creeazaFolderActualizare(pregatit)) {
         arataEroarea(textInlocuireEsuata);
         co_return;
     }
@@ -563,42 +725,96 @@ void Actualizator::instaleazaAcum(int generatie)
         return;
     seteazaFaza(Faza::instaleaza);
     m_sofer.seInstaleaza(false, [] {});
-    if (!instalareaPermisa()) {
-        arataEroarea(textPachet);
+    const std::optional<QStringList> veche = listaInstalarii();
+    if (!veche) {
+        arataEroarea(textNeactualizabila);
         return;
     }
     const QString instalare = QDir::cleanPath(m_configurare.folderInstalare);
     const QString pregatit = folderPregatit();
     const QString anterior = folderAnterior();
     const QString executabilRelativ = QDir(instalare).relativeFilePath(m_configurare.executabil);
-    if (!QFileInfo(pregatit).isDir()) {
+    const std::optional<QStringList> noua = QFileInfo(pregatit).isDir() ? citesteListaActualizare(pregatit) : std::nullopt;
+    if (!noua) {
         m_pregatita.clear();
         arataEroarea(textInlocuireEsuata);
         return;
     }
+    const QString lista = QString::fromLatin1(numeLista);
+    const QDir dinInstalare(instalare);
 
-    // The running installation steps aside and stays beside the new one until the new program
-    // has started; the new one removes it then.
+    // Only what the running release installed steps aside; a name of the new release that holds
+    // something else of the user's stops the update before anything moves, as does a listed file
+    // reached through a link.
+    QSet<QString> deMutat;
+    for (const QString &f : *veche + QStringList{lista}) {
+        bool printreLegaturi = false;
+        for (const QString &parinte : foldereParinteActualizare(f)) {
+            struct stat st {};
+            if (existaIntrareActualizare(dinInstalare.filePath(parinte), &st) && !S_ISDIR(st.st_mode))
+                printreLegaturi = true;
+        }
+        struct stat st {};
+        if (printreLegaturi || !existaIntrareActualizare(dinInstalare.filePath(f), &st))
+            continue;
+        if (!S_ISDIR(st.st_mode))
+            deMutat.insert(f);
+    }
+    bool ocupat = false;
+    for (const QString &f : *noua + QStringList{lista}) {
+        for (const QString &parinte : foldereParinteActualizare(f)) {
+            struct stat st {};
+            if (existaIntrareActualizare(dinInstalare.filePath(parinte), &st) && !S_ISDIR(st.st_mode)
+                && !deMutat.contains(parinte))
+                ocupat = true;
+        }
+        if (existaIntrareActualizare(dinInstalare.filePath(f)) && !deMutat.contains(f))
+            ocupat = true;
+    }
     stergeFolderActualizare(anterior);
-    if (!redenumesteFolder(instalare, anterior)) {
+    if (ocupat || !creeazaFolderActualizare(anterior)) {
         arataEroarea(textInlocuireEsuata);
         return;
     }
-    if (!redenumesteFolder(pregatit, instalare)) {
-        redenumesteFolder(anterior, instalare);
+
+    // The running release's files wait beside the new one until the new program has started;
+    // the new one removes them then.
+    SchimbInstalare schimb;
+    bool bine = true;
+    for (const QString &f : *veche + QStringList{lista}) {
+        if (!bine || !deMutat.contains(f))
+            continue;
+        bine = schimb.pregatesteFoldere(anterior, f) && schimb.muta(dinInstalare.filePath(f), QDir(anterior).filePath(f));
+    }
+    for (const QString &f : *noua + QStringList{lista}) {
+        if (!bine)
+            break;
+        bine = schimb.pregatesteFoldere(instalare, f) && schimb.muta(QDir(pregatit).filePath(f), dinInstalare.filePath(f));
+    }
+    if (!bine) {
+        schimb.anuleaza();
+        stergeFolderActualizare(anterior);
         arataEroarea(textInlocuireEsuata);
         return;
     }
     m_pregatita.clear();
-    const bool pornit = m_configurare.relanseaza && m_configurare.relanseaza(QDir(instalare).filePath(executabilRelativ));
+    const bool pornit = m_configurare.relanseaza && m_configurare.relanseaza(dinInstalare.filePath(executabilRelativ));
     if (!pornit) {
         // Back to the installation that runs now; the new one is dropped.
-        redenumesteFolder(instalare, pregatit);
-        redenumesteFolder(anterior, instalare);
+        schimb.anuleaza();
         stergeFolderActualizare(pregatit);
+        stergeFolderActualizare(anterior);
         arataEroarea(textPornireEsuata);
         return;
     }
+    // Folders that only the old release's files needed go once they are empty.
+    QStringList foldereVechi;
+    for (const QString &f : *veche)
+        foldereVechi += foldereParinteActualizare(f);
+    std::sort(foldereVechi.begin(), foldereVechi.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    for (const QString &f : std::as_const(foldereVechi))
+        ::rmdir(QFile::encodeName(dinInstalare.filePath(f)).constData());
+    stergeFolderActualizare(pregatit);
     m_sofer.instalatSiRelansat(true, [this, generatie] {
         if (generatie == m_generatie)
             incheieDialogul();

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QUrl>
 #include <functional>
@@ -18,7 +19,7 @@ class QNetworkReply;
 
 // The application's own updater: reads the update feed, offers a newer release through the user
 // driver, downloads it into the private temporary folder, verifies its signature, unpacks it
-// beside the installation and, when the user agrees, swaps the installation folder and relaunches.
+// beside the installation and, when the user agrees, swaps the files of the release and relaunches.
 // Nothing downloaded is unpacked before its signature verifies. Everything runs on the GUI thread;
 // only verifying and unpacking are done by a worker thread, on bytes already in memory.
 class Actualizator : public QObject
@@ -31,7 +32,7 @@ public:
         QUrl adresaFlux;
         QByteArray cheiePublica;       // Ed25519, 32 bytes
         QString versiuneCurenta;
-        QString folderInstalare;       // the folder that an update replaces as a whole
+        QString folderInstalare;       // the folder that holds the release's list and its files
         QString executabil;            // the running program, inside `folderInstalare`
         // Starts the program of the new installation; false when it could not be started.
         std::function<bool(const QString &program)> relanseaza;
@@ -75,6 +76,10 @@ public:
 
     // The environment variable through which a relaunched program learns which process it
     // replaces, and the wait for that process to end (called first thing by the program).
+    // The file at the root of every release that lists, one path a line, the files the release
+    // installs. An update moves, replaces, restores and removes those files and no others.
+    static constexpr const char *numeLista = ".corvalina-fisiere";
+
     static constexpr const char *variabilaProcesInlocuit = "CORVALINA_PROCES_INLOCUIT";
     static void asteaptaProcesulInlocuit();
 
@@ -92,7 +97,9 @@ private:
     void arataEroarea(const QString &mesaj);
     void incheieDialogul();
     void seteazaFaza(Faza faza);
-    bool instalareaPermisa() const;
+    // The files of the running release, when its folder can be updated: the user can write it
+    // and it holds the release's list, which names the running program.
+    std::optional<QStringList> listaInstalarii() const;
     void curataResturi();
     void programeazaVerificarea();
 

@@ -17,7 +17,7 @@ namespace {
 
 [[noreturn]] void arhivaInvalida()
 {
-    throw EroareFisier(QStringLiteral("Arhiva actualizării nu este validă. Actualizarea nu a fost instalată."));
+    throw EroareFisier(Despachetare::textArhivaInvalida());
 }
 
 [[noreturn]] void scriereEsuata()
@@ -204,6 +204,11 @@ void scrieFisierArhiva(const QString &cale, SursaArhiva &sursa, quint64 marime, 
 }
 
 } // namespace
+
+QString Despachetare::textArhivaInvalida()
+{
+    return QStringLiteral("Arhiva actualizării nu este validă. Actualizarea nu a fost instalată.");
+}
 
 void Despachetare::despacheteaza(const QByteArray &arhiva, const QString &tinta, const std::function<void(double)> &progres)
 {
