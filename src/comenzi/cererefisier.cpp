@@ -101,10 +101,7 @@ std::optional<CerereFisier::Luata> CerereFisier::ia(const QString &folder, const
     std::optional<Citire> citire = citeste(cale);
     if (!citire)
         return std::nullopt;
-    std::optional<QString> nume = muta(cale, *citire, prefix, acum);
-    if (!nume)
-        return std::nullopt;
-    return Luata{std::move(*citire), std::move(*nume)};
+    return muta(cale, *citire, prefix, acum);
 }
 
 QString CerereFisier::textNecitit(const QString &descriere, const QString &forma)
@@ -158,8 +155,9 @@ QString CerereFisier::stampila(const QDateTime &moment)
     return QLocale::c().toString(moment.toLocalTime(), QStringLiteral("yyyy-MM-dd HH-mm-ss"));
 }
 
-std::optional<QString> CerereFisier::muta(const QString &cale, const Citire &citire, const QString &prefix,
-                                          const std::function<QDateTime()> &acum)
+std::optional<CerereFisier::Luata> CerereFisier::muta(const QString &cale, const Citire &citire, const QString &prefix,
+                                                      const std::function<QDateTime()> &acum,
+                                                      const std::function<bool(const Citire &)> &primeste)
 {
     const QFileInfo info(cale);
     const QByteArray sursa = QFile::encodeName(info.absoluteFilePath());
@@ -169,17 +167,27 @@ std::optional<QString> CerereFisier::muta(const QString &cale, const Citire &cit
         return std::nullopt;
 
     const QString folder = info.absolutePath() + QLatin1Char('/');
-    for (int n = 1; n <= 10000; ++n) {
-        QString numeNou = prefix + stampila(acum());
+    std::optional<QString> numeNou;
+    for (int n = 1; n <= 10000 && !numeNou; ++n) {
+        QString nume = prefix + stampila(acum());
         if (n > 1)
-            numeNou += QLatin1Char(' ') + QString::number(n);
-        numeNou += QStringLiteral(".json");
-        const QByteArray tinta = QFile::encodeName(folder + numeNou);
-        if (mutaFaraInlocuire(sursa, tinta))
-            return numeNou;
-        if (errno != EEXIST)
+            nume += QLatin1Char(' ') + QString::number(n);
+        nume += QStringLiteral(".json");
+        if (mutaFaraInlocuire(sursa, QFile::encodeName(folder + nume)))
+            numeNou = nume;
+        else if (errno != EEXIST)
             return std::nullopt;
     }
+    if (!numeNou)
+        return std::nullopt;
+
+    // A file written in place of the one read can carry the same device and inode (a freed inode
+    // is reused at once), so what is answered is what the taken file holds, read again.
+    std::optional<Citire> citireLuata = citeste(folder + *numeNou);
+    if (citireLuata && (!primeste || primeste(*citireLuata)))
+        return Luata{std::move(*citireLuata), std::move(*numeNou)};
+    // Not a request for this caller after all: back under its name, for a later pass or another build.
+    mutaFaraInlocuire(QFile::encodeName(folder + *numeNou), sursa);
     return std::nullopt;
 }
 

@@ -37,7 +37,8 @@ struct Citire
 {
     QByteArray date;
     bool preaMare = false; // over `marimeMaxima`: `date` stays empty
-    // The file that was read, so that the move takes that very file and nothing put in its place.
+    // The file that was read: a file of another device or inode at its name is not moved. The same
+    // pair does not prove the same file, so the move reads again what it took.
     quint64 dispozitiv = 0;
     quint64 nod = 0;
 };
@@ -80,9 +81,13 @@ QString stampila(const QDateTime &moment);
 // Moves the request that `citire` read to prefix + stamp + ".json" in its folder, or prefix +
 // stamp + " n" + ".json" (n = 2, 3, ...) while a name is taken, the clock read again for every
 // try. An existing name (a link planted there included) is never replaced. Gives the new file
-// name; none when the file changed since it was read or cannot be moved, and then it stays.
-std::optional<QString> muta(const QString &cale, const Citire &citire, const QString &prefix,
-                            const std::function<QDateTime()> &acum);
+// name with what that file holds, read once it is taken: another request written in place of the
+// one read is answered as itself. None when the file is not the one read or cannot be moved, and
+// then it stays; none also when what was taken is not a plain file or `primeste` declines it, and
+// then it goes back under its name (when still free).
+std::optional<Luata> muta(const QString &cale, const Citire &citire, const QString &prefix,
+                          const std::function<QDateTime()> &acum,
+                          const std::function<bool(const Citire &)> &primeste = {});
 
 // Writes an answer through the one JSON writer (a fresh file beside it, then a rename); a
 // failure is dropped, since nobody is there to hear of it.

@@ -221,25 +221,24 @@ QCoro::Task<> ComandaRaspuns::trateazaCererea(QUuid idFirma, QString folder, Ser
     const std::optional<CerereFisier::Citire> citire = CerereFisier::citeste(caleCerere);
     if (!citire)
         co_return;
-    const std::optional<QList<Element>> elemente =
-        citire->preaMare ? std::nullopt : decodeaza(citire->date);
-
     // The work build answers dry runs alone and leaves every other request to the main build.
-    if (servicii.lucru) {
-        if (!elemente)
-            co_return;
-        for (const Element &e : *elemente) {
-            if (!e.proba)
-                co_return;
-        }
-    }
-
-    const std::optional<QString> numeNou =
-        CerereFisier::muta(caleCerere, *citire, QString::fromLatin1(prefixCerere), servicii.acum);
-    if (!numeNou)
+    auto primeste = [lucru = servicii.lucru](const CerereFisier::Citire &c) {
+        if (!lucru)
+            return true;
+        const std::optional<QList<Element>> e = c.preaMare ? std::nullopt : decodeaza(c.date);
+        return e && std::all_of(e->cbegin(), e->cend(), [](const Element &x) { return x.proba; });
+    };
+    if (!primeste(*citire))
         co_return;
+
+    const std::optional<CerereFisier::Luata> luata =
+        CerereFisier::muta(caleCerere, *citire, QString::fromLatin1(prefixCerere), servicii.acum, primeste);
+    if (!luata)
+        co_return;
+    const std::optional<QList<Element>> elemente =
+        luata->citire.preaMare ? std::nullopt : decodeaza(luata->citire.date);
     Raspuns raspuns;
-    raspuns.cerere = *numeNou;
+    raspuns.cerere = luata->nume;
     raspuns.terminat = servicii.acum();
     if (!elemente) {
         raspuns.eroare = formaRaspuns();

@@ -2,6 +2,7 @@
 #include "comenzi/comandaprevizualizare.h"
 #include "comenzi/comandaprogramare.h"
 #include "comenzi/comandaraspuns.h"
+#include "comenzi/cererefisier.h"
 #include "comenzi/comenzidetest.h"
 #include "fisieredetest.h"
 #include "mediudetest.h"
@@ -149,6 +150,60 @@ private slots:
         QCOMPARE(continut(m_campanie.folder + "/" + stampila + " 2.json"), anterioare[1]);
         QCOMPARE(continut(m_campanie.folder + "/" + stampila + " 3.json"), anterioare[2]);
         QCOMPARE(ComenziDeTest::raspuns(c.raspuns).value("cerere").toString(), stampila + " 3.json");
+    }
+
+    // A request written in place of the one just read is answered as itself, never with what was
+    // read before it; one its taker does not serve (a dry-run-only taker here) goes back under its name.
+    void cerereInlocuitaIntreCitireSiMutare_data()
+    {
+        QTest::addColumn<QString>("inlocuire");
+        QTest::addColumn<bool>("doarProba");
+        QTest::newRow("rescrisă pe loc") << "peLoc" << false;
+        QTest::newRow("ștearsă, alta redenumită în loc") << "redenumita" << false;
+        QTest::newRow("rescrisă pe loc, nepotrivită celui care o ia") << "peLoc" << true;
+    }
+    void cerereInlocuitaIntreCitireSiMutare()
+    {
+        QFETCH(QString, inlocuire);
+        QFETCH(bool, doarProba);
+        const QString cale = m_folderFirma + "/raspunde.json";
+        const QByteArray citita =
+            R"({"raspunsuri": [{"retea": "facebook", "id": "c1", "text": "Mulțumim! 🙏", "aprobat": true, "proba": true}]})";
+        const QByteArray noua =
+            R"({"raspunsuri": [{"retea": "facebook", "id": "c2", "text": "Vă așteptăm 🥐", "aprobat": true, "proba": false}]})";
+        scrieFisier(cale, citita);
+        const std::optional<CerereFisier::Citire> citire = CerereFisier::citeste(cale);
+        QVERIFY(citire);
+        QCOMPARE(citire->date, citita);
+
+        if (inlocuire == u"peLoc") {
+            QFile f(cale);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(noua);
+        } else {
+            QVERIFY(QFile::remove(cale));
+            scrieFisier(m_folderFirma + "/.raspunde.json.nou", noua);
+            QVERIFY(QFile::rename(m_folderFirma + "/.raspunde.json.nou", cale));
+        }
+        std::function<bool(const CerereFisier::Citire &)> primeste;
+        if (doarProba)
+            primeste = [](const CerereFisier::Citire &c) { return !c.date.contains(R"("proba": false)"); };
+        const std::optional<CerereFisier::Luata> luata =
+            CerereFisier::muta(cale, *citire, "raspunde-", [this] { return m_ceas; }, primeste);
+
+        const QStringList luate = QDir(m_folderFirma).entryList({"raspunde-*"}, QDir::Files);
+        if (!luata) {
+            // Not taken (another inode, or declined): the new request waits under its name.
+            QVERIFY(inlocuire == u"redenumita" || doarProba);
+            QCOMPARE(continut(cale), noua);
+            QCOMPARE(luate, QStringList());
+            return;
+        }
+        QVERIFY(!doarProba);
+        QCOMPARE(luata->citire.date, noua);
+        QCOMPARE(luate, QStringList{luata->nume});
+        QCOMPARE(continut(m_folderFirma + "/" + luata->nume), noua);
+        QVERIFY(!QFileInfo::exists(cale));
     }
 
     void cerereNepreluata_data()
