@@ -197,6 +197,10 @@ private slots:
             QVERIFY(inlocuire == u"redenumita" || doarProba);
             QCOMPARE(continut(cale), noua);
             QCOMPARE(luate, QStringList());
+            // The next pass of the main build takes it and answers it as itself.
+            ruleaza("raspunde");
+            const QString numeLuat = ComenziDeTest::raspuns(m_folderFirma + "/raspunde-raspuns.json").value("cerere").toString();
+            QCOMPARE(continut(m_folderFirma + "/" + numeLuat), noua);
             return;
         }
         QVERIFY(!doarProba);
