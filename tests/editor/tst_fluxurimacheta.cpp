@@ -1,3 +1,4 @@
+#include "capturi.h"
 #include "editor/schitapostare.h"
 #include "editor/urmaprogramarii.h"
 #include "editor/views/baraactiuni.h"
@@ -398,23 +399,30 @@ private slots:
         QCOMPARE(m.mesajProgramare(), std::optional<QString>(esec));
         QVERIFY(m.mesajProgramareEsec());
         m.show();
-        auto *rand = m.findChild<QWidget *>(QStringLiteral("mesajProgramare"));
-        QVERIFY(rand && rand->isVisible());
-        QLabel *text = nullptr;
-        for (QLabel *l : rand->findChildren<QLabel *>()) {
-            if (l->text() == esec)
-                text = l;
-        }
-        QVERIFY(text);
-        // The sentence wraps inside the column, whole, at the narrow window sizes.
-        for (const QSize marime : {QSize(1280, 819), QSize(1400, 900)}) {
-            m.resize(marime);
-            QApplication::processEvents();
-            QWidget *vizibil = m.coloanaActiuni()->viewport();
-            const QRect loc(text->mapTo(vizibil, QPoint(0, 0)), text->size());
-            QVERIFY2(loc.left() >= 0 && loc.right() < vizibil->width(), qPrintable(QString::number(marime.width())));
-            QVERIFY2(text->height() >= text->heightForWidth(text->width()), qPrintable(QString::number(marime.width())));
-        }
+        // The sentence wraps inside the column, whole, at the narrow window sizes; also when it
+        // changes while the editor is shown.
+        auto intreaga = [&m](const QString &propozitie, const QString &captura) {
+            auto *rand = m.findChild<QWidget *>(QStringLiteral("mesajProgramare"));
+            QVERIFY(rand && rand->isVisible());
+            QLabel *text = nullptr;
+            for (QLabel *l : rand->findChildren<QLabel *>()) {
+                if (l->text() == propozitie)
+                    text = l;
+            }
+            QVERIFY(text);
+            for (const QSize marime : {QSize(1280, 819), QSize(1400, 900)}) {
+                m.resize(marime);
+                QApplication::processEvents();
+                const QString latime = QString::number(marime.width());
+                QWidget *vizibil = m.coloanaActiuni()->viewport();
+                const QRect loc(text->mapTo(vizibil, QPoint(0, 0)), text->size());
+                QVERIFY2(loc.left() >= 0 && loc.right() < vizibil->width(), qPrintable(latime));
+                QVERIFY2(text->height() >= text->heightForWidth(text->width()), qPrintable(latime));
+                Capturi::fa(&m, captura + QLatin1Char('-') + latime);
+            }
+        };
+        m.show();
+        intreaga(esec, QStringLiteral("editor-esec"));
 
         serverNou();
         m_server->raspunde(QStringLiteral("/programari/firma"), 200, "{}");
@@ -423,6 +431,7 @@ private slots:
         QVERIFY(!m.mesajProgramare());
         QTRY_VERIFY_WITH_TIMEOUT(!m.seProgrameaza(), 30000);
         QVERIFY2(m.mesajProgramare()->startsWith(QStringLiteral("Programată ")), qPrintable(*m.mesajProgramare()));
+        intreaga(*m.mesajProgramare(), QStringLiteral("editor-programata"));
     }
 
     void punereaInCampanie_data()
