@@ -194,7 +194,14 @@ void ConexiuniRetele::laTragere(Retea retea, double t)
     if (m_ridicat && (m_ridicat->retea() != retea || m_ridicat->ridicare() < 1))
         puneCardulJos();
     if (!m_ridicat) {
-        m_ridicat = new CardRidicat(retea, c->grab(), m_lista);
+        // Only the card's own drawing: the list's background around the glass stays out, or
+        // the picture would lift a dark box and cast its square shadow.
+        const double dpr = c->devicePixelRatioF();
+        QPixmap imagine(c->size() * dpr);
+        imagine.setDevicePixelRatio(dpr);
+        imagine.fill(Qt::transparent);
+        c->render(&imagine, QPoint(), QRegion(), QWidget::DrawChildren);
+        m_ridicat = new CardRidicat(retea, imagine, m_lista);
         // The card keeps its place and its pointer grab; only its picture moves.
         auto *ascuns = new QGraphicsOpacityEffect(c);
         ascuns->setOpacity(0);
