@@ -435,8 +435,8 @@ QCoro::Task<> PostariMacheta::salveazaModificarile(QPointer<PostariMacheta> ecra
                      + QStringLiteral(" postări programate.");
         if (materialRamas)
             mesaj += QStringLiteral(" Materialul postării din campanie a rămas neschimbat.");
-        // Recorded even when the file kept its media: the draft then counts as saved, and the
-        // campaign watch may bring the stored media back into it.
+        // Recorded even when the file kept its media: the draft counts as saved, so the campaign
+        // watch is free to reload it at the next change made to the file elsewhere.
         schita->setSemnaturaSalvata(schita->semnatura());
         schita->setCampanieCitita(dataModificareCampanie(folder));
     } catch (const std::exception &e) {
