@@ -10,6 +10,7 @@
 #include "platform/fisiere.h"
 #include "platform/timp.h"
 #include "scheduling/imaginiprogramare.h"
+#include "scheduling/programarepostare.h"
 #include "server/demo.h"
 
 #include <QDir>
@@ -353,8 +354,7 @@ QCoro::Task<> ComandaPrevizualizare::trateazaCererea(Campanie campanie, CerereFi
                     lipsa << cheie;
             }
             if (!lipsa.isEmpty())
-                stare.eroare = QStringLiteral("Nu pleacă automat (neprogramabile sau neconectate): ")
-                               + lipsa.join(QStringLiteral(", ")) + QLatin1Char('.');
+                stare.eroare = Programare::textNuPleacaAutomat(lipsa);
         } catch (const std::exception &e) {
             // What was finished before the failure stays in the answer.
             stare.eroare = textEroare(e);

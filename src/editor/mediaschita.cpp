@@ -1,4 +1,5 @@
 #include "editor/cadrefilm.h"
+#include "editor/filmpestefotografii.h"
 #include "editor/schitapostare.h"
 
 #include "platform/film/film.h"
@@ -24,12 +25,6 @@ const QString textFisierFaraAccesSchita =
     QStringLiteral("Fișierul nu se poate citi: aplicația nu are acces la discul pe care stă (Proprietăți → Permisiuni).");
 const QString textFilmFaraAccesSchita =
     QStringLiteral("Filmul nu se poate citi: aplicația nu are acces la discul pe care stă (Proprietăți → Permisiuni).");
-
-bool schitaFisierFilm(const QString &cale)
-{
-    const QString extensie = QFileInfo(cale).suffix().toLower();
-    return extensie == QLatin1String("mp4") || extensie == QLatin1String("mov") || extensie == QLatin1String("m4v");
-}
 
 void anuleazaSarcinaSchita(std::shared_ptr<bool> &sarcina)
 {
@@ -132,7 +127,7 @@ Incadrare incadrareLimitata(int latime, int inaltime, Proportie proportie, const
 void SchitaPostare::adaugaFisier(const QString &cale, bool sus, bool peFundal, const QMap<Retea, Incadrare> &incadrari,
                                  std::optional<int> indexCampanie)
 {
-    if (schitaFisierFilm(cale)) {
+    if (esteFisierFilm(cale)) {
         m_ultimulFilm = ++m_intrareMedia;
         setSeIncarca(true);
         incarcaFilmul(cale, m_ultimulFilm);

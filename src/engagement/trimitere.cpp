@@ -57,7 +57,7 @@ QString Comentarii::codificaAlfanumeric(const QString &text)
 
 QString Comentarii::textDemoFaraTrimitere()
 {
-    return QStringLiteral("În versiunea demo nu se trimite nimic pe internet.");
+    return Demo::textFaraTrimitere();
 }
 
 QByteArray Comentarii::corpFormular(const QMap<QString, QString> &campuri)

@@ -116,7 +116,56 @@ QCoro::Task<QString> urcaImagineaPostarii(Programare::ImagineDePublicat imagine,
     }
 }
 
+// Where each network of a post goes in its job: a feed film, the photos or the story film.
+struct ReteleJobProgramare
+{
+    QMap<Retea, QString> film;
+    QList<Retea> foto;
+    QStringList cheiStory;
+    bool areStory = false;
+};
+
+ReteleJobProgramare reteleJobuluiProgramare(const PostareCampanie &postare, const Campanie &campanie,
+                                            const QUuid &idSeif, bool storyAcum)
+{
+    ReteleJobProgramare alese;
+    if (!storyAcum)
+        alese.film = Programare::reteleProgramabile(postare.filmFeed, postare.retele, idSeif);
+    if (!storyAcum && (!postare.fotografii.isEmpty() || postare.filmFeed.isEmpty()))
+        alese.foto = reteleFotoPostare(postare, alese.film);
+    alese.areStory = inFolderulCampaniei(postare.story, campanie);
+    PostareCampanie pentruStory = postare;
+    if (!alese.areStory)
+        pentruStory.story.reset();
+    alese.cheiStory = Programare::reteleDeProgramat(pentruStory, idSeif);
+    return alese;
+}
+
 } // namespace
+
+QList<Retea> Programare::reteleCareNuPleaca(const PostareCampanie &postare, const Campanie &campanie,
+                                            const QUuid &idSeif)
+{
+    const ReteleJobProgramare alese = reteleJobuluiProgramare(postare, campanie, idSeif, false);
+    QList<Retea> lasate;
+    for (const Retea retea : postare.retele) {
+        // The photo networks go into the job whatever their connection; without one the server
+        // has nothing to publish through.
+        const bool pleaca = alese.film.contains(retea)
+                            || (alese.foto.contains(retea) && areConexiune(retea, idSeif))
+                            || std::any_of(alese.cheiStory.cbegin(), alese.cheiStory.cend(),
+                                           [retea](const QString &c) { return reteaCheiiStory(c) == retea; });
+        if (!pleaca && !lasate.contains(retea))
+            lasate << retea;
+    }
+    return lasate;
+}
+
+QString Programare::textNuPleacaAutomat(const QStringList &retele)
+{
+    return QStringLiteral("Nu pleacă automat (neprogramabile sau neconectate): ") + retele.join(QStringLiteral(", "))
+           + QLatin1Char('.');
+}
 
 QDateTime Programare::acum()
 {
@@ -132,19 +181,12 @@ void Programare::seteazaCeas(std::function<QDateTime()> ceas)
 QCoro::Task<bool> Programare::programeazaPostarea(PostareCampanie postare, Campanie campanie, QUuid idSeif,
                                                    bool storyAcum)
 {
-    const QMap<Retea, QString> reteleFilm =
-        storyAcum ? QMap<Retea, QString>() : reteleProgramabile(postare.filmFeed, postare.retele, idSeif);
-
-    QList<Retea> reteleFoto;
+    const ReteleJobProgramare alese = reteleJobuluiProgramare(postare, campanie, idSeif, storyAcum);
+    const QMap<Retea, QString> &reteleFilm = alese.film;
+    const QList<Retea> &reteleFoto = alese.foto;
+    const QStringList &cheiStory = alese.cheiStory;
     const bool areFotografii = !postare.fotografii.isEmpty();
-    if (!storyAcum && (areFotografii || postare.filmFeed.isEmpty()))
-        reteleFoto = reteleFotoPostare(postare, reteleFilm);
-
-    const bool areStory = inFolderulCampaniei(postare.story, campanie);
-    PostareCampanie pentruStory = postare;
-    if (!areStory)
-        pentruStory.story.reset();
-    const QStringList cheiStory = reteleDeProgramat(pentruStory, idSeif);
+    const bool areStory = alese.areStory;
 
     if (!reteleFoto.isEmpty() && !areFotografii)
         throw EroareConexiune(QStringLiteral("Postarea nu are fotografii."));

@@ -32,6 +32,12 @@ inline constexpr qint64 fereastraSecunde = 863400;
 // of the steps it calls.
 QCoro::Task<bool> programeazaPostarea(PostareCampanie postare, Campanie campanie, QUuid idSeif, bool storyAcum);
 
+// The post's networks that a job made now would leave out, or would carry with no connection to
+// publish through; in the post's order.
+QList<Retea> reteleCareNuPleaca(const PostareCampanie &postare, const Campanie &campanie, const QUuid &idSeif);
+// "Nu pleacă automat (neprogramabile sau neconectate): " and the networks named as given.
+QString textNuPleacaAutomat(const QStringList &retele);
+
 // A feed film as one network would get it.
 struct FilmPrevizualizat
 {

@@ -19,6 +19,11 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+QString Demo::textFaraTrimitere()
+{
+    return QStringLiteral("În versiunea demo nu se trimite nimic pe internet.");
+}
+
 bool Demo::esteDemo()
 {
     static const bool demo = Aplicatie::esteIdentificatorDemo(Aplicatie::identificator());

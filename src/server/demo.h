@@ -11,6 +11,8 @@ namespace Demo {
 bool esteDemo();
 // The folder holding everything the demo reads and writes.
 QString folder();
+// The demo's one answer to anything that would leave the computer.
+QString textFaraTrimitere();
 // The name of the demo command signal: the identifier followed by ".demo.comanda".
 QString comanda();
 

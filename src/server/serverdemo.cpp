@@ -5,6 +5,8 @@
 #include "server/contcorvalina.h"
 #include "server/demo.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTimer>
@@ -98,7 +100,7 @@ ServerDemo::ServerDemo(QObject *parinte)
 
 QByteArray ServerDemo::refuz()
 {
-    return QStringLiteral("{\"eroare\":\"În versiunea demo nu se trimite nimic pe internet.\"}").toUtf8();
+    return QJsonDocument(QJsonObject{{QStringLiteral("eroare"), Demo::textFaraTrimitere()}}).toJson(QJsonDocument::Compact);
 }
 
 std::optional<QString> ServerDemo::fisierPentru(const QString &folderDemo, const QUrl &adresaServer,

@@ -6,6 +6,7 @@
 #include "platform/eroare.h"
 #include "platform/setari.h"
 #include "server/conturi.h"
+#include "server/demo.h"
 #include "server/http.h"
 #include "server/seif.h"
 #include "server/texteserver.h"
@@ -129,6 +130,9 @@ QCoro::Task<> Conturi::conecteazaTelegram(QString token, QString canal, QUuid id
     const QString normalizat = normalizeazaCanal(canal);
     if (normalizat.isEmpty())
         throw EroareConexiune(s("Scrie canalul: @nume sau linkul ") + gazdaScurta + s("/nume."));
+    // The demo answers no bot interface; its refusal would read as Telegram's.
+    if (Demo::esteDemo())
+        throw EroareConexiune(Demo::textFaraTrimitere());
 
     const QJsonObject eu = co_await apelTelegram(s("getMe"), QJsonObject(), cheie);
     const std::optional<qint64> idBot = intreg(eu.value(s("id")));

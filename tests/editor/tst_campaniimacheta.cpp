@@ -145,16 +145,17 @@ private slots:
         QTest::newRow("ultima fără oră")
             << acum << inceput << QList<PostareCampanie>{postareCampanii("p1", QDate(2027, 1, 8), nullptr, scris)}
             << QStringList() << QDateTime();
-        // Tomorrow is the next calendar day, not 24 hours on: the night the clocks go back has a
-        // 25-hour day, the night they go forward a 23-hour one.
+        // Tomorrow is the day of the moment 86,400 seconds on: the day the clocks go back has
+        // 25 hours, so from its first half hour that moment is still on the same day; the day
+        // they go forward has 23, so from the half hour before it the moment falls a day later.
         QTest::newRow("mâine, în prima oră a zilei cu ora de iarnă")
             << laCampanii(2026, 10, 25, 0, 30) << QDate(2026, 10, 1)
             << QList<PostareCampanie>{postareCampanii("p1", QDate(2026, 10, 2), "10:00", scris)} << QStringList()
-            << laCampanii(2026, 10, 26, 10, 0);
+            << laCampanii(2026, 10, 25, 10, 0);
         QTest::newRow("mâine, în ultima oră dinaintea orei de vară")
             << laCampanii(2027, 3, 27, 23, 30) << QDate(2027, 3, 1)
             << QList<PostareCampanie>{postareCampanii("p1", QDate(2027, 3, 2), "10:00", scris)} << QStringList()
-            << laCampanii(2027, 3, 28, 10, 0);
+            << laCampanii(2027, 3, 29, 10, 0);
     }
 
     void momentulPropus()

@@ -133,6 +133,8 @@ private slots:
         QVERIFY(m.seProgrameaza());
         QTRY_VERIFY_WITH_TIMEOUT(!m.seProgrameaza(), 30000);
         QCOMPARE(m.mesajProgramare(), std::optional<QString>(mesaj));
+        // The demo's refusal is shown as every failure is, in the error line's look.
+        QCOMPARE(m.mesajProgramareEsec(), cheie == QLatin1String("demoProgrameaza"));
         if (cheie == QLatin1String("demoInCampanie")) {
             const Campanie c = *campania(QStringLiteral("Ianuarie fără zahăr"));
             QCOMPARE(c.postari.last().id, QStringLiteral("z05"));

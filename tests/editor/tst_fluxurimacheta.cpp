@@ -1,4 +1,6 @@
+#include "capturi.h"
 #include "editor/schitapostare.h"
+#include "editor/urmaprogramarii.h"
 #include "editor/views/baraactiuni.h"
 #include "editor/views/postarimacheta.h"
 #include "imaginidetest.h"
@@ -16,10 +18,13 @@
 #include "style/stilgrafit.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 #include <ctime>
@@ -128,6 +133,15 @@ class TestFluxuriMacheta : public QObject
         m_server->raspunde(QStringLiteral("/stocare/k1"), 200);
     }
 
+    // A fresh loopback server with uploads accepted: each try meets only its own replies.
+    void serverNou()
+    {
+        delete m_server;
+        m_server = new ServerDeTest(this);
+        toateInterfeteleSpre(m_server->adresa());
+        urcariAcceptate();
+    }
+
     // "METHOD path" of every request, in order; each request to the own server names the business.
     QStringList cereri() const
     {
@@ -198,29 +212,41 @@ private slots:
         QTest::addColumn<QString>("mesaj"); // %1: the moment as the editor writes it
         QTest::addColumn<bool>("pastrata");
         QTest::addColumn<bool>("reusita");
+        QTest::addColumn<bool>("instagramConectat");
 
         const QList<Retea> instagram{Retea::instagram};
         const QStringList push{"POST /programari/firma"};
         QTest::newRow("exact peste 120 s") << qint64(120) << instagram << 200 << QByteArray("{}") << QStringList()
-                                           << "Alege o oră de peste cel puțin două minute." << false << false;
+                                           << "Alege o oră de peste cel puțin două minute." << false << false << true;
         QTest::newRow("fără rețea pe care serverul publică singur")
             << qint64(86400) << QList<Retea>{Retea::tiktok} << 200 << QByteArray("{}") << QStringList()
             << "Bifează o rețea pe care serverul publică singur (Facebook, Instagram, LinkedIn, Google, Threads, Telegram)."
-            << false << false;
+            << false << false << true;
         QTest::newRow("peste 121 s, trimisă") << qint64(121) << instagram << 200 << QByteArray("{}") << push + trimiteJob()
-                                              << "Programată %1. O vezi în Calendar." << true << true;
+                                              << "Programată %1. O vezi în Calendar." << true << true << true;
         QTest::newRow("peste 11 zile, amânată")
             << qint64(11 * 86400) << instagram << 200 << QByteArray("{}") << push
-            << "Programată %1. Urcă pe server cu 10 zile înainte; până atunci stă în Calendar." << true << true;
+            << "Programată %1. Urcă pe server cu 10 zile înainte; până atunci stă în Calendar." << true << true << true;
         QTest::newRow("conturile au probleme")
             << qint64(86400) << instagram << 200
             << QByteArray(R"({"probleme":{"tiktok":"TikTok cere reconectare.","facebook":"Facebook: pagina lipsește 🇷🇴."}})")
             << push + trimiteJob() << "Programată %1. O vezi în Calendar. Facebook: pagina lipsește 🇷🇴. TikTok cere reconectare."
-            << true << true;
+            << true << true << true;
         QTest::newRow("conturile nu pleacă")
             << qint64(86400) << instagram << 500 << QByteArray(R"({"eroare":"Serverul nu răspunde acum."})") << push
             << "Serverul nu răspunde acum. Postarea e în Calendar, la „Postări directe”; o programezi de acolo." << true
-            << false;
+            << false << true;
+        // Left out of the job: networks the server does not publish for a photo post, and a photo
+        // network with no connection to publish through.
+        QTest::newRow("rețele neprogramabile")
+            << qint64(86400) << QList<Retea>{Retea::instagram, Retea::tiktok, Retea::youtube} << 200 << QByteArray("{}")
+            << push + trimiteJob()
+            << "Programată %1. O vezi în Calendar. Nu pleacă automat (neprogramabile sau neconectate): TikTok, YouTube."
+            << true << true << true;
+        QTest::newRow("rețea neconectată")
+            << qint64(86400) << instagram << 200 << QByteArray("{}") << push + trimiteJob()
+            << "Programată %1. O vezi în Calendar. Nu pleacă automat (neprogramabile sau neconectate): Instagram." << true
+            << true << false;
     }
 
     void programareaDinEditor()
@@ -233,6 +259,11 @@ private slots:
         QFETCH(QString, mesaj);
         QFETCH(bool, pastrata);
         QFETCH(bool, reusita);
+        QFETCH(bool, instagramConectat);
+        if (instagramConectat)
+            scrieInSeif(m_firma->idSeif(), Retea::instagram, QJsonObject{{"access_token", "tok-ig"}});
+        else
+            Seif::sterge(m_firma->idSeif(), Retea::instagram);
         m_server->raspunde(QStringLiteral("/programari/firma"), statusConturi, raspunsConturi);
         m_server->raspunde(QStringLiteral("/programari"), 200, "{}");
         urcariAcceptate();
@@ -264,6 +295,145 @@ private slots:
         QCOMPARE(PostariAmanate::citeste().size(), amanata ? 1 : 0);
     }
 
+    // Each failed try keeps the post in "Postări directe"; the tries after it schedule that same
+    // post (rewritten when the draft changed meanwhile) instead of adding one copy per try.
+    void reincercarileLasaOSinguraPostare()
+    {
+        urcariAcceptate();
+        SchitaPostare s(m_acum);
+        PostariMacheta m(*m_firma, s);
+        s.setFotografii({fotoSchita(m_radacina.filePath(QStringLiteral("croissant 🥐.jpg")))});
+        s.setAlese({Retea::facebook});
+        s.setTitlu(QStringLiteral("Croissante calde 🥐"));
+        s.setMod(ModPublicare::programat);
+        s.setCand(m_acum.addSecs(86400));
+
+        struct Incercare
+        {
+            const char *nume;
+            int statusConturi;
+            int statusJob;
+            bool serverOprit;
+            QString titlu;
+        };
+        const QList<Incercare> esecuri{
+            {"conturile primesc 500", 500, 200, false, QStringLiteral("Croissante calde 🥐")},
+            {"jobul primește 401, după o schimbare", 200, 401, false, QStringLiteral("Croissante și cafea ☕")},
+            {"serverul e oprit", 200, 200, true, QStringLiteral("Croissante și cafea ☕")},
+        };
+        for (const Incercare &i : esecuri) {
+            s.setTitlu(i.titlu);
+            serverNou();
+            m_server->raspunde(QStringLiteral("/programari/firma"), i.statusConturi, "{}");
+            m_server->raspunde(QStringLiteral("/programari"), i.statusJob, "{}");
+            if (i.serverOprit)
+                toateInterfeteleSpre(QUrl(QStringLiteral("http://127.0.0.1:9")));
+            m.programeaza();
+            QTRY_VERIFY_WITH_TIMEOUT(!m.seProgrameaza(), 30000);
+            toateInterfeteleSpre(m_server->adresa());
+            QVERIFY2(m.mesajProgramare().value_or(QString()).endsWith(
+                         QStringLiteral("Postarea e în Calendar, la „Postări directe”; o programezi de acolo.")),
+                     i.nume);
+            QVERIFY2(m.mesajProgramareEsec(), i.nume);
+            const QList<PostareCampanie> directe = postariDirecte();
+            QCOMPARE(directe.size(), 1);
+            QCOMPARE(directe.first().titlu, i.titlu);
+            QCOMPARE(s.titlu(), i.titlu);
+            // The job itself was refused only where it was meant to be.
+            QCOMPARE(cereri().contains(QStringLiteral("POST /programari")), i.statusJob != 200);
+        }
+
+        serverNou();
+        m_server->raspunde(QStringLiteral("/programari/firma"), 200, "{}");
+        m_server->raspunde(QStringLiteral("/programari"), 200, "{}");
+        m.programeaza();
+        QTRY_VERIFY_WITH_TIMEOUT(!m.seProgrameaza(), 30000);
+        QVERIFY(!m.mesajProgramareEsec());
+        const QList<PostareCampanie> directe = postariDirecte();
+        QCOMPARE(directe.size(), 1);
+        QCOMPARE(directe.first().titlu, QStringLiteral("Croissante și cafea ☕"));
+        QCOMPARE(directe.first().fotografii.size(), 1);
+        const ServerDeTest::Cerere job = m_server->cereri().last();
+        QCOMPARE(job.cale, QStringLiteral("/programari"));
+        QString folderDirect;
+        for (const Campanie &c : Campanii::citesteToate().first) {
+            if (QFileInfo(c.folder).fileName().startsWith(QLatin1String("Postari directe")))
+                folderDirect = c.folder;
+        }
+        QCOMPARE(QJsonDocument::fromJson(job.corp).object().value("id").toString(),
+                 Programare::idProgramare(folderDirect, directe.first().id));
+        // A new post written after the success is a post of its own.
+        QVERIFY(s.titlu().isEmpty());
+        s.setFotografii({fotoSchita(m_radacina.filePath(QStringLiteral("croissant 🥐.jpg")))});
+        s.setAlese({Retea::facebook});
+        s.setTitlu(QStringLiteral("Croissante calde 🥐"));
+        m.programeaza();
+        QTRY_VERIFY_WITH_TIMEOUT(!m.seProgrameaza(), 30000);
+        QCOMPARE(postariDirecte().size(), 2);
+    }
+
+    // The user leaves the editor while the server is slow; the failure that comes back is on the
+    // editor when the user returns, until the next try replaces it.
+    void rezultatulSositInAltaSectiuneRamane()
+    {
+        urcariAcceptate();
+        ServerDeTest::Raspuns incet;
+        incet.status = 500;
+        incet.corp = R"({"eroare":"Serverul nu răspunde acum."})";
+        incet.intarziereMs = 300;
+        m_server->raspunde(QStringLiteral("/programari/firma"), incet);
+        SchitaPostare s(m_acum);
+        auto *plecat = new PostariMacheta(*m_firma, s);
+        s.setFotografii({fotoSchita(m_radacina.filePath(QStringLiteral("plăcintă 🥧.jpg")))});
+        s.setAlese({Retea::instagram});
+        s.setTitlu(QStringLiteral("Plăcintă cu mere 🍎"));
+        s.setMod(ModPublicare::programat);
+        s.setCand(m_acum.addSecs(86400));
+        plecat->programeaza();
+        delete plecat;
+        QTRY_VERIFY_WITH_TIMEOUT(!UrmaProgramarii::a(s).seProgrameaza(), 30000);
+
+        const QString esec =
+            QStringLiteral("Serverul nu răspunde acum. Postarea e în Calendar, la „Postări directe”; o programezi de acolo.");
+        PostariMacheta m(*m_firma, s);
+        QCOMPARE(m.mesajProgramare(), std::optional<QString>(esec));
+        QVERIFY(m.mesajProgramareEsec());
+        m.show();
+        // The sentence wraps inside the column, whole, at the narrow window sizes; also when it
+        // changes while the editor is shown.
+        auto intreaga = [&m](const QString &propozitie, const QString &captura) {
+            auto *rand = m.findChild<QWidget *>(QStringLiteral("mesajProgramare"));
+            QVERIFY(rand && rand->isVisible());
+            QLabel *text = nullptr;
+            for (QLabel *l : rand->findChildren<QLabel *>()) {
+                if (l->text() == propozitie)
+                    text = l;
+            }
+            QVERIFY(text);
+            for (const QSize marime : {QSize(1280, 819), QSize(1400, 900)}) {
+                m.resize(marime);
+                QApplication::processEvents();
+                const QString latime = QString::number(marime.width());
+                QWidget *vizibil = m.coloanaActiuni()->viewport();
+                const QRect loc(text->mapTo(vizibil, QPoint(0, 0)), text->size());
+                QVERIFY2(loc.left() >= 0 && loc.right() < vizibil->width(), qPrintable(latime));
+                QVERIFY2(text->height() >= text->heightForWidth(text->width()), qPrintable(latime));
+                Capturi::fa(&m, captura + QLatin1Char('-') + latime);
+            }
+        };
+        m.show();
+        intreaga(esec, QStringLiteral("editor-esec"));
+
+        serverNou();
+        m_server->raspunde(QStringLiteral("/programari/firma"), 200, "{}");
+        m_server->raspunde(QStringLiteral("/programari"), 200, "{}");
+        m.programeaza();
+        QVERIFY(!m.mesajProgramare());
+        QTRY_VERIFY_WITH_TIMEOUT(!m.seProgrameaza(), 30000);
+        QVERIFY2(m.mesajProgramare()->startsWith(QStringLiteral("Programată ")), qPrintable(*m.mesajProgramare()));
+        intreaga(*m.mesajProgramare(), QStringLiteral("editor-programata"));
+    }
+
     void punereaInCampanie_data()
     {
         QTest::addColumn<int>("statusJoburi");
@@ -287,7 +457,7 @@ private slots:
             << 500 << "" << "firma" << qint64(0) << 200 << lista + trimiteJob() << programata;
         QTest::newRow("programarea e refuzată")
             << 200 << asteaptaFluxuri << "" << qint64(0) << 500 << lista + trimiteJob()
-            << " Nu s-a putut programa (Serverul e în mentenanță.); o programezi din Calendar.";
+            << " Nu s-a putut programa (Serverul e în mentenanță); o programezi din Calendar.";
     }
 
     void punereaInCampanie()
@@ -565,7 +735,8 @@ private slots:
         const PostareCampanie p = postareDinFisier("p1");
         QCOMPARE(p.titlu, QStringLiteral("Fără poze 🇷🇴"));
         QCOMPARE(p.fotografii, QStringList{cale(QStringLiteral("tei.jpg"))});
-        QVERIFY(s.areModificariNesalvate());
+        // The draft counts as saved, so the campaign watch is free to reload it.
+        QVERIFY(!s.areModificariNesalvate());
         // The save's own write is not taken for a change made elsewhere.
         QCOMPARE(s.campanieCitita(), dataModificareCampanie(m_folder));
     }

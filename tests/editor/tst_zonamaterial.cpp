@@ -2,6 +2,7 @@
 #include "editor/schitapostare.h"
 #include "editor/views/alegefisier.h"
 #include "editor/views/bifafilm.h"
+#include "editor/views/intrebarefilm.h"
 #include "editor/views/postarimacheta.h"
 #include "editor/views/zonamaterial.h"
 #include "editor/views/zonatragere.h"
@@ -84,6 +85,7 @@ private slots:
     void cleanup()
     {
         folosesteDialogFisiere({});
+        folosesteRaspunsFilm({});
         QThreadPool::globalInstance()->waitForDone();
         QDir(folderFirma()).removeRecursively();
         QDir().mkpath(folderFirma());
@@ -241,12 +243,58 @@ private slots:
         SchitaInregistrata s;
         PostariMacheta m(firma, s);
         folosesteDialogFisiere([&](const QStringList &) { return QStringList{b, a, c}; });
+        QStringList intrebari;
+        folosesteRaspunsFilm([&intrebari](const QString &intrebare) {
+            intrebari << intrebare;
+            return true;
+        });
         m.findChild<ZonaMaterial *>()->alegeMaterial();
         QCOMPARE(s.primite, (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.mov")}));
+        // The film came after the two photos chosen with it.
+        QCOMPARE(intrebari, QStringList{QStringLiteral("Filmul ia locul celor 2 fotografii. Continui?")});
         // Each also went to the library, by kind.
         QThreadPool::globalInstance()->waitForDone();
         QCOMPARE(fisiereIn(folderFirma() + QStringLiteral("/Fotografii")), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
         QCOMPARE(fisiereIn(folderFirma() + QStringLiteral("/Filme")), QStringList{QStringLiteral("c.mov")});
+    }
+
+    void filmulPesteFotografiiIntreabaIntai_data()
+    {
+        QTest::addColumn<int>("fotografii");
+        QTest::addColumn<bool>("continua");
+        QTest::addColumn<QString>("intrebare"); // empty: nothing is asked
+
+        QTest::newRow("fără fotografii") << 0 << false << QString();
+        QTest::newRow("o fotografie, renunță") << 1 << false << "Filmul ia locul fotografiei. Continui?";
+        QTest::newRow("două, continuă") << 2 << true << "Filmul ia locul celor 2 fotografii. Continui?";
+        QTest::newRow("douăzeci, renunță") << 20 << false << "Filmul ia locul celor 20 de fotografii. Continui?";
+    }
+
+    void filmulPesteFotografiiIntreabaIntai()
+    {
+        QFETCH(int, fotografii);
+        QFETCH(bool, continua);
+        QFETCH(QString, intrebare);
+        Firma firma(QStringLiteral("Cofetăria Dulce 🍰"), {}, QUuid::createUuid());
+        firma.setCaleFolderPropriu(folderFirma());
+        SchitaInregistrata s;
+        QList<FotoSchita> lista;
+        for (int i = 0; i < fotografii; ++i)
+            lista << fotoZona();
+        s.setFotografii(lista);
+        PostariMacheta m(firma, s);
+        QStringList intrebari;
+        folosesteRaspunsFilm([&](const QString &q) {
+            intrebari << q;
+            return continua;
+        });
+        m.findChild<ZonaMaterial *>()->primesteMaterial(m_dir.filePath(QStringLiteral("afara/vitrină 🎬.mp4")));
+
+        QCOMPARE(intrebari, intrebare.isEmpty() ? QStringList() : QStringList{intrebare});
+        const bool intra = intrebare.isEmpty() || continua;
+        QCOMPARE(s.primite, intra ? QStringList{QStringLiteral("vitrină 🎬.mp4")} : QStringList());
+        if (!intra)
+            QCOMPARE(s.listaFotografii().size(), fotografii);
     }
 
     void douazeciSiCinciDeFotografiiLasate()

@@ -14,6 +14,7 @@
 #include "server/seif.h"
 #include "server/serverchei.h"
 #include "server/serverdemo.h"
+#include "server/telegram.h"
 #include "views/demo/capturafereastra.h"
 
 #include <QDBusConnection>
@@ -255,6 +256,10 @@ private slots:
         const QString cale = ServerChei::caleGrup(QStringLiteral("facebook"));
         const QByteArray metoda = "DELETE";
         QCOMPARE(textulErorii(ServerChei::cerere(cale, metoda)), refuz);
+        // Connecting a Telegram bot refuses in the same words, not as an answer of Telegram's.
+        QCOMPARE(textulErorii(Conturi::conecteazaTelegram(QStringLiteral("123456789:AAHcafeneaBoabeBune_tokenDeProba"),
+                                                          QStringLiteral("@boabebune"), QUuid::createUuid())),
+                 refuz);
     }
 
     void comandaDemoVinePeMagistralaSesiunii()

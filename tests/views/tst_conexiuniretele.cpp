@@ -10,11 +10,13 @@
 #include "style/fundalpuncte.h"
 #include "style/tema.h"
 #include "views/conexiuni/cardretea.h"
+#include "views/conexiuni/cardridicat.h"
 #include "views/conexiuni/conectaretelegram.h"
 #include "views/conexiuni/conexiuniretele.h"
 #include "views/conexiuni/manertragere.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,6 +140,35 @@ private slots:
         // Without Alt the arrows are left to the scroll area.
         QTest::keyClick(maner, Qt::Key_Down);
         QCOMPARE(ecran.carduriAfisate().at(1)->retea(), Retea::facebook);
+    }
+
+    // While dragged, a card's lifted picture stands above every row, moved by the drag's offset,
+    // the card itself unseen in its place; once let go it settles and the card shows again.
+    void tragereaRidicaCardul()
+    {
+        ConexiuniRetele ecran(m_firma, optiuni());
+        ecran.resize(900, 1400);
+        ecran.show();
+        ecran.stare().schimbaModul(OrdineRetele::Mod::manual);
+        CardRetea *card = ecran.card(Retea::instagram);
+        QWidget *lista = card->parentWidget();
+        const QRect loc = card->geometry();
+
+        emit card->trage(Retea::instagram, 20);
+        CardRidicat *ridicat = ecran.cardRidicat();
+        QVERIFY(ridicat && ridicat->isVisible());
+        QCOMPARE(ridicat->parentWidget(), lista);
+        QCOMPARE(lista->children().last(), ridicat);
+        QCOMPARE(ridicat->locCard(), loc.translated(0, 20));
+        QVERIFY(ridicat->geometry().contains(ridicat->locCard()));
+        auto *ascuns = qobject_cast<QGraphicsOpacityEffect *>(card->graphicsEffect());
+        QVERIFY(ascuns && ascuns->opacity() == 0);
+        QVERIFY(!Capturi::fa(&ecran, QStringLiteral("conexiuni-tragere")).isNull());
+
+        emit card->lasa();
+        QTRY_VERIFY(!ecran.cardRidicat());
+        QVERIFY(!card->graphicsEffect());
+        QCOMPARE(card->geometry(), loc);
     }
 
     void problemaSiMeniulDePagini()

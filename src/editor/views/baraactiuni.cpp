@@ -8,6 +8,7 @@
 #include "style/baraalegere.h"
 #include "style/casetacamp.h"
 #include "style/luminacontur.h"
+#include "style/rosueroare.h"
 #include "style/tema.h"
 #include "views/publicare/butonpublica.h"
 
@@ -280,6 +281,10 @@ void BaraActiuni::reimprospateaza()
     m_progresMesaj->setVisible(m_macheta.seProgrameaza());
     m_textMesaj->setText(m_macheta.seProgrameaza() ? QStringLiteral("Se programează…")
                                                     : m_macheta.mesajProgramare().value_or(QString()));
+    // A failure or a refusal reads as it does in the publish sheet and the calendar.
+    const bool esec = !m_macheta.seProgrameaza() && m_macheta.mesajProgramareEsec();
+    coloreazaTextBaraActiuni(m_textMesaj, QPalette::WindowText,
+                             esec ? Tema::rosuEroare() : Tema::textSecundar().rezolva(true));
 
     m_postareNoua->setVisible(s.areContinut());
 

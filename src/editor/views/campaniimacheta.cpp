@@ -105,8 +105,9 @@ std::optional<QDateTime> PostariMacheta::momentPropus(const Campanie &campanie, 
     }
     const int ora = numere.value(0, 10);
     const int minut = numere.value(1, 0);
-    // Tomorrow is the next calendar day: a day the clocks change on is not 86,400 seconds long.
-    const QDate maine = calendarComun().zi(acum).addDays(1);
+    // Tomorrow is the day that holds the moment 86,400 seconds from now; around a clock change
+    // that is today (a 25-hour day) or the day after the next (a 23-hour one).
+    const QDate maine = calendarComun().zi(acum.addSecs(86400));
     const QDate ziua = std::max(campanie.inceput, maine);
     if (const std::optional<QDateTime> moment = Timp::momentLocal(ziua, QTime(ora, minut)))
         return moment;
@@ -124,7 +125,7 @@ void PostariMacheta::puneInCampanie()
 {
     const std::optional<Campanie> campanie = campaniaAleasa();
     if (!campanie) {
-        setMesajProgramare(QStringLiteral("Alege campania."));
+        setMesajProgramare(QStringLiteral("Alege campania."), true);
         return;
     }
     const InstantaneuPostare instantaneu = m_schita.instantaneu();

@@ -1,4 +1,5 @@
 #include "editor/schitapostare.h"
+#include "editor/urmaprogramarii.h"
 #include "editor/views/postarimacheta.h"
 #include "model/campanii.h"
 #include "model/firma.h"
@@ -54,6 +55,27 @@ bool areMaterialFluxuri(const PostareCampanie &postare)
     return !postare.fotografii.isEmpty() || !postare.filmFeed.isEmpty();
 }
 
+// What a kept post was written from: the draft's content, the moment and the networks.
+QString amprentaFluxuri(const SchitaPostare &schita, const QDateTime &cand, const QList<Retea> &retele)
+{
+    QStringList parti{schita.semnatura(), cand.toString(Qt::ISODateWithMs)};
+    for (const Retea r : retele)
+        parti << rawValue(r);
+    parti << schita.filmFeed().values() << schita.sursaFilm().value_or(QString());
+    return parti.join(QLatin1Char('\n'));
+}
+
+// Every ending of a scheduling or put-into-campaign flow: the outcome goes to the draft, whose
+// editor shows it now or when it is opened again.
+void incheieProgramareaFluxuri(const QPointer<SchitaPostare> &schita, const QString &linie, bool esec)
+{
+    if (!schita)
+        return;
+    UrmaProgramarii &urma = UrmaProgramarii::a(*schita);
+    urma.setMesaj(linie, esec);
+    urma.setSeProgrameaza(false);
+}
+
 // The server's jobs of the business, or none when they cannot be read.
 QCoro::Task<std::optional<QList<ProgramareServer>>> programariFluxuri(QUuid idSeif)
 {
@@ -103,6 +125,11 @@ QCoro::Task<> PostariMacheta::trimiteProgramarea(QPointer<PostariMacheta> ecran,
                                                  InstantaneuPostare instantaneu, LocFirma loc, QUuid idSeif)
 {
     QPointer<SchitaPostare> schita(ecran ? &ecran->schita() : nullptr);
+    // Read before the first suspension: the draft as it was when the user confirmed.
+    const QString amprenta = schita ? amprentaFluxuri(*schita, cand, retele) : QString();
+    const QSet<Retea> alese = schita ? schita->alese() : QSet<Retea>(retele.cbegin(), retele.cend());
+    const std::optional<UrmaProgramarii::PostarePastrata> dinainte =
+        schita ? UrmaProgramarii::a(*schita).pastrata() : std::nullopt;
     QString linie;
     bool reusita = false;
     try {
@@ -112,8 +139,30 @@ QCoro::Task<> PostariMacheta::trimiteProgramarea(QPointer<PostariMacheta> ecran,
         if (cand <= Programare::acum().addSecs(120))
             throw EroareConexiune(QStringLiteral("Alege o oră de peste cel puțin două minute."));
 
-        const bool postata = false;
-        const std::pair<QString, QString> pastrata = co_await salveazaPostareDirecta(loc, cand, instantaneu, retele, postata);
+        // A retry after a failure schedules the post the failed attempt kept instead of writing
+        // one more copy of it; a draft changed since then rewrites that post. A post the user
+        // removed meanwhile, or one in another month's campaign, is written anew.
+        std::pair<QString, QString> pastrata;
+        const auto veche = dinainte ? cautaPostare(dinainte->folder, dinainte->id) : std::nullopt;
+        const QDate ziua = calendarComun().zi(cand);
+        const bool refolosita = veche && veche->second.data.year() == ziua.year()
+                                && veche->second.data.month() == ziua.month();
+        if (refolosita) {
+            pastrata = {dinainte->folder, dinainte->id};
+            if (dinainte->amprenta != amprenta) {
+                const QString folder = dinainte->folder;
+                const QString id = dinainte->id;
+                auto scrie = [instantaneu, retele, folder, id, cand]() {
+                    return salveazaPostareInCampanie(instantaneu, retele, folder, id, cand);
+                };
+                co_await Film::inFundal(std::move(scrie));
+            }
+        } else {
+            const bool postata = false;
+            pastrata = co_await salveazaPostareDirecta(loc, cand, instantaneu, retele, postata);
+        }
+        if (schita)
+            UrmaProgramarii::a(*schita).setPastrata(UrmaProgramarii::PostarePastrata{pastrata.first, pastrata.second, amprenta});
         const auto gasita = cautaPostare(pastrata.first, pastrata.second);
         if (!gasita)
             throw EroareConexiune(QStringLiteral("Postarea nu s-a putut păstra în „Postări directe”."));
@@ -143,18 +192,25 @@ QCoro::Task<> PostariMacheta::trimiteProgramarea(QPointer<PostariMacheta> ecran,
                            : QStringLiteral(". Urcă pe server cu 10 zile înainte; până atunci stă în Calendar."));
         if (!probleme.isEmpty())
             linie += QLatin1Char(' ') + probleme.join(QLatin1Char(' '));
+
+        const QList<Retea> farajob = Programare::reteleCareNuPleaca(gasita->second, gasita->first, idSeif);
+        QStringList lasate;
+        for (const Retea r : reteleDisponibile()) {
+            if (alese.contains(r) && (!retele.contains(r) || farajob.contains(r)))
+                lasate << numeScurt(r);
+        }
+        if (!lasate.isEmpty())
+            linie += QLatin1Char(' ') + Programare::textNuPleacaAutomat(lasate);
         reusita = true;
     } catch (const std::exception &e) {
         linie = textEroare(e);
     }
     if (reusita && schita) {
+        UrmaProgramarii::a(*schita).setPastrata(std::nullopt);
         schita->goleste();
         schita->setMod(ModPublicare::programat);
     }
-    if (ecran) {
-        ecran->setMesajProgramare(linie);
-        ecran->setSeProgrameaza(false);
-    }
+    incheieProgramareaFluxuri(schita, linie, !reusita);
 }
 
 // ---- Putting a post into a campaign ----
@@ -172,10 +228,7 @@ QCoro::Task<> PostariMacheta::scrieInCampanie(QPointer<PostariMacheta> ecran, In
         };
         idScris = co_await Film::inFundal(std::move(scrie));
     } catch (const std::exception &e) {
-        if (ecran) {
-            ecran->setMesajProgramare(textEroare(e));
-            ecran->setSeProgrameaza(false);
-        }
+        incheieProgramareaFluxuri(schita, textEroare(e), true);
         co_return;
     }
 
@@ -222,6 +275,9 @@ QCoro::Task<> PostariMacheta::scrieInCampanie(QPointer<PostariMacheta> ecran, In
             } catch (const std::exception &e) {
                 esec = textEroare(e);
             }
+            // The error's own full stop would close the sentence inside the brackets.
+            if (esec && esec->endsWith(QLatin1Char('.')) && !esec->endsWith(QLatin1String("..")))
+                esec->chop(1);
             linie += esec ? QStringLiteral(" Nu s-a putut programa (") + *esec + QStringLiteral("); o programezi din Calendar.")
                           : QStringLiteral(" Campania e programată, deci pleacă singură la ora ei.");
         }
@@ -229,11 +285,9 @@ QCoro::Task<> PostariMacheta::scrieInCampanie(QPointer<PostariMacheta> ecran, In
 
     if (schita)
         schita->goleste();
-    if (ecran) {
+    if (ecran)
         ecran->setCampaniiCitite(Campanii::citesteToate().first);
-        ecran->setMesajProgramare(linie);
-        ecran->setSeProgrameaza(false);
-    }
+    incheieProgramareaFluxuri(schita, linie, false);
 }
 
 // ---- Saving a campaign post back ----
@@ -381,8 +435,9 @@ QCoro::Task<> PostariMacheta::salveazaModificarile(QPointer<PostariMacheta> ecra
                      + QStringLiteral(" postări programate.");
         if (materialRamas)
             mesaj += QStringLiteral(" Materialul postării din campanie a rămas neschimbat.");
-        else
-            schita->setSemnaturaSalvata(schita->semnatura());
+        // Recorded even when the file kept its media: the draft counts as saved, so the campaign
+        // watch is free to reload it at the next change made to the file elsewhere.
+        schita->setSemnaturaSalvata(schita->semnatura());
         schita->setCampanieCitita(dataModificareCampanie(folder));
     } catch (const std::exception &e) {
         mesaj = textEroare(e);

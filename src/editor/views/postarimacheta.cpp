@@ -2,6 +2,7 @@
 #include "editor/views/panoucoperta.h"
 
 #include "editor/schitapostare.h"
+#include "editor/urmaprogramarii.h"
 #include "editor/views/baraactiuni.h"
 #include "editor/views/campuritext.h"
 #include "editor/views/coloanaprevizualizare.h"
@@ -99,6 +100,7 @@ PostariMacheta::PostariMacheta(Firma &firma, SchitaPostare &schita, QWidget *par
     : QWidget(parinte)
     , m_firma(firma)
     , m_schita(schita)
+    , m_urma(UrmaProgramarii::a(schita))
     , m_coloanaActiuni(new QScrollArea)
     , m_bara(nullptr)
     , m_coloanaMaterial(new ColoanaMaterialMacheta)
@@ -154,8 +156,13 @@ PostariMacheta::PostariMacheta(Firma &firma, SchitaPostare &schita, QWidget *par
             deruleaza(QStringLiteral("butonPublica"));
     });
     connect(&m_schita, &SchitaPostare::campanieAleasaChanged, this, [this] { deruleaza(QStringLiteral("butonPublica")); });
+    connect(&m_urma, &UrmaProgramarii::seProgrameazaChanged, this, &PostariMacheta::stareChanged);
+    connect(&m_urma, &UrmaProgramarii::mesajChanged, this, [this] {
+        emit mesajProgramareChanged();
+        emit stareChanged();
+    });
     connect(this, &PostariMacheta::mesajProgramareChanged, this, [this] {
-        if (m_mesajProgramare)
+        if (m_urma.mesaj())
             deruleaza(QStringLiteral("mesajProgramare"));
     });
     connect(this, &PostariMacheta::stareChanged, this, [this] {
@@ -205,18 +212,29 @@ void PostariMacheta::setProgramareDeConfirmat(bool v)
         emit stareChanged();
 }
 
-void PostariMacheta::setSeProgrameaza(bool v)
+bool PostariMacheta::seProgrameaza() const
 {
-    if (schimbaStareMacheta(m_seProgrameaza, v))
-        emit stareChanged();
+    return m_urma.seProgrameaza();
 }
 
-void PostariMacheta::setMesajProgramare(const std::optional<QString> &v)
+void PostariMacheta::setSeProgrameaza(bool v)
 {
-    if (!schimbaStareMacheta(m_mesajProgramare, v))
-        return;
-    emit mesajProgramareChanged();
-    emit stareChanged();
+    m_urma.setSeProgrameaza(v);
+}
+
+const std::optional<QString> &PostariMacheta::mesajProgramare() const
+{
+    return m_urma.mesaj();
+}
+
+bool PostariMacheta::mesajProgramareEsec() const
+{
+    return m_urma.esec();
+}
+
+void PostariMacheta::setMesajProgramare(const std::optional<QString> &v, bool esec)
+{
+    m_urma.setMesaj(v, esec);
 }
 
 void PostariMacheta::setCampaniiCitite(const QList<Campanie> &v)
@@ -337,6 +355,8 @@ void PostariMacheta::incepePostareNoua()
 {
     m_schita.reseteaza();
     setSalvare(std::nullopt);
+    // A new post is no retry: the post a failed schedule kept stays as it is.
+    m_urma.setPastrata(std::nullopt);
 }
 
 void PostariMacheta::apasaSalveaza()
@@ -390,7 +410,7 @@ void PostariMacheta::programeaza()
 {
     const std::optional<LocFirma> loc = LocFirma::din(m_firma);
     if (!loc) {
-        setMesajProgramare(QStringLiteral("Firma nu are folder de lucru."));
+        setMesajProgramare(QStringLiteral("Firma nu are folder de lucru."), true);
         return;
     }
     const QList<Retea> retele = reteleFilm(m_schita);

@@ -24,6 +24,7 @@ class Firma;
 class QScrollArea;
 class QVBoxLayout;
 class SchitaPostare;
+class UrmaProgramarii;
 
 // The post editor: the action column, the media and text column and the network and preview
 // column, side by side. It edits the draft that the business page owns and keeps only view state
@@ -65,10 +66,12 @@ public:
     void setSeSalveaza(bool valoare);
     bool programareDeConfirmat() const { return m_programareDeConfirmat; }
     void setProgramareDeConfirmat(bool valoare);
-    bool seProgrameaza() const { return m_seProgrameaza; }
+    // The scheduling state is the draft's (UrmaProgramarii): it outlives this screen.
+    bool seProgrameaza() const;
     void setSeProgrameaza(bool valoare);
-    const std::optional<QString> &mesajProgramare() const { return m_mesajProgramare; }
-    void setMesajProgramare(const std::optional<QString> &valoare);
+    const std::optional<QString> &mesajProgramare() const;
+    bool mesajProgramareEsec() const;
+    void setMesajProgramare(const std::optional<QString> &valoare, bool esec = false);
     const QList<Campanie> &campaniiCitite() const { return m_campaniiCitite; }
     void setCampaniiCitite(const QList<Campanie> &valoare);
     bool intrebareFilm() const { return m_intrebareFilm; }
@@ -195,8 +198,7 @@ private:
     std::optional<QString> m_salvare;
     bool m_seSalveaza = false;
     bool m_programareDeConfirmat = false;
-    bool m_seProgrameaza = false;
-    std::optional<QString> m_mesajProgramare;
+    UrmaProgramarii &m_urma;
     QList<Campanie> m_campaniiCitite;
     bool m_intrebareFilm = false;
     bool m_biblioteca = false;

@@ -1,6 +1,7 @@
 #include "editor/views/sertarbiblioteca.h"
 
 #include "editor/schitapostare.h"
+#include "editor/views/intrebarefilm.h"
 #include "editor/views/postarimacheta.h"
 #include "editor/views/roataprogres.h"
 #include "model/firma.h"
@@ -630,8 +631,13 @@ void SertarBiblioteca::alege(const ElementBiblioteca &element)
 {
     switch (m_categorie) {
     case CategorieBiblioteca::fotografii:
-    case CategorieBiblioteca::filme: m_schita.adaugaFisier(element.url, false, false, {}, std::nullopt); break;
+    case CategorieBiblioteca::filme:
+        if (filmulPoateIntra(m_schita, element.url, window()))
+            m_schita.adaugaFisier(element.url, false, false, {}, std::nullopt);
+        break;
     case CategorieBiblioteca::licentiate:
+        if (!filmulPoateIntra(m_schita, element.url, window()))
+            break;
         m_schita.adaugaFisier(element.url, false, false, {}, std::nullopt);
         Biblioteca::adauga(element.url, m_firma, std::nullopt);
         break;

@@ -5,6 +5,7 @@
 #include "editor/views/bandacadre.h"
 #include "editor/views/bifafilm.h"
 #include "editor/views/filminrama.h"
+#include "editor/views/intrebarefilm.h"
 #include "editor/views/postarimacheta.h"
 #include "editor/views/roataprogres.h"
 #include "editor/views/sircarusel.h"
@@ -278,6 +279,8 @@ void ZonaMaterial::reimprospateaza()
 
 void ZonaMaterial::primesteMaterial(const QString &cale)
 {
+    if (!filmulPoateIntra(m_schita, cale, window()))
+        return;
     m_schita.adaugaFisier(cale, false, false, {}, std::nullopt);
     // The copy runs on by itself; its failures are silent.
     Biblioteca::adauga(cale, m_macheta.firma(), std::nullopt);

@@ -1,5 +1,6 @@
 #include "views/calendar/culoricalendar.h"
 
+#include "style/rosueroare.h"
 #include "style/tema.h"
 
 #include <QTextDocument>
@@ -8,7 +9,7 @@ namespace CuloriCalendar {
 
 QColor rosu()
 {
-    return QColor(255, 69, 58);
+    return Tema::rosuEroare();
 }
 
 QColor portocaliuSistem()

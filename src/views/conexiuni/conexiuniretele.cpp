@@ -4,10 +4,12 @@
 #include "style/arc.h"
 #include "style/tema.h"
 #include "views/conexiuni/cardretea.h"
+#include "views/conexiuni/cardridicat.h"
 #include "views/conexiuni/comutatorordine.h"
 #include "views/conexiuni/conectaretelegram.h"
 #include "views/conexiuni/manertragere.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -189,29 +191,62 @@ void ConexiuniRetele::laTragere(Retea retea, double t)
     CardRetea *c = m_carduri.value(retea);
     if (!c)
         return;
+    if (m_ridicat && (m_ridicat->retea() != retea || m_ridicat->ridicare() < 1))
+        puneCardulJos();
+    if (!m_ridicat) {
+        // Only the card's own drawing: the list's background around the glass stays out, or
+        // the picture would lift a dark box and cast its square shadow.
+        const double dpr = c->devicePixelRatioF();
+        QPixmap imagine(c->size() * dpr);
+        imagine.setDevicePixelRatio(dpr);
+        imagine.fill(Qt::transparent);
+        c->render(&imagine, QPoint(), QRegion(), QWidget::DrawChildren);
+        m_ridicat = new CardRidicat(retea, imagine, m_lista);
+        // The card keeps its place and its pointer grab; only its picture moves.
+        auto *ascuns = new QGraphicsOpacityEffect(c);
+        ascuns->setOpacity(0);
+        c->setGraphicsEffect(ascuns);
+        m_ridicat->show();
+    }
     const int index = m_stivaLista->indexOf(c);
     const QRect loc = index >= 0 ? m_stivaLista->itemAt(index)->geometry() : c->geometry();
-    c->raise();
-    c->move(loc.topLeft() + QPoint(0, int(std::lround(m_stare->tragere().deplasare))));
+    m_ridicat->aseaza(loc, m_stare->tragere().deplasare);
+    m_ridicat->raise();
 }
 
 void ConexiuniRetele::laLasare()
 {
-    const std::optional<Retea> trasa = m_stare->tragere().trasa;
     m_stare->lasa();
-    CardRetea *c = trasa ? m_carduri.value(*trasa) : nullptr;
-    if (!c)
+    if (!m_ridicat)
         return;
-    const int index = m_stivaLista->indexOf(c);
-    if (index < 0)
-        return;
-    auto *animatie = new QPropertyAnimation(c, "pos", c);
-    animatie->setStartValue(c->pos());
-    animatie->setEndValue(m_stivaLista->itemAt(index)->geometry().topLeft());
+    auto *animatie = new QPropertyAnimation(m_ridicat, "ridicare", m_ridicat);
+    animatie->setStartValue(1.0);
+    animatie->setEndValue(0.0);
     animatie->setDuration(Arc::durataRevenireMs());
     animatie->setEasingCurve(Arc::curbaRevenire());
-    connect(animatie, &QAbstractAnimation::finished, this, &ConexiuniRetele::reasaza);
+    // A new drag may have put this picture down already and lifted another.
+    connect(animatie, &QAbstractAnimation::finished, this, [this, ridicat = m_ridicat] {
+        if (ridicat && ridicat == m_ridicat)
+            puneCardulJos();
+    });
     animatie->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ConexiuniRetele::puneCardulJos()
+{
+    if (!m_ridicat)
+        return;
+    if (CardRetea *c = m_carduri.value(m_ridicat->retea()))
+        c->setGraphicsEffect(nullptr);
+    m_ridicat->hide();
+    m_ridicat->deleteLater();
+    m_ridicat = nullptr;
+    reasaza();
+}
+
+CardRidicat *ConexiuniRetele::cardRidicat() const
+{
+    return m_ridicat;
 }
 
 QMessageBox *ConexiuniRetele::dialogNou(const QString &titlu, const QString &mesaj)

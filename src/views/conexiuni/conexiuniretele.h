@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class CardRetea;
+class CardRidicat;
 class ComutatorOrdine;
 class ConectareTelegram;
 class Firma;
@@ -64,4 +65,10 @@ private:
     QPointer<QMessageBox> m_dialog;
     QPointer<QMessageBox> m_alertaEroare;
     QPointer<ConectareTelegram> m_telegram;
+    // The lifted picture of the dragged card, while it is dragged and settles back.
+    QPointer<CardRidicat> m_ridicat;
+    void puneCardulJos();
+
+public:
+    CardRidicat *cardRidicat() const;
 };

@@ -3,6 +3,7 @@
 #include "editor/schitapostare.h"
 #include "editor/views/roataprogres.h"
 #include "model/firma.h"
+#include "style/rosueroare.h"
 #include "style/tema.h"
 #include "views/tiktok/ecrantiktok.h"
 
@@ -32,7 +33,7 @@ QColor estompatFoaiePublicare()
 
 QColor rosuFoaiePublicare()
 {
-    return QColor(255, 69, 58);
+    return Tema::rosuEroare();
 }
 
 // A line of the sheet: plain text always, since names and messages come from networks and the
