@@ -63,7 +63,10 @@ private slots:
         QCOMPARE(stare->plecare().video.durata, 18.0);
         QCOMPARE(stare->plecare().video.marime, QFileInfo(Demo::folder() + QStringLiteral("/mostra-tiktok.mp4")).size());
         QTRY_COMPARE(stare->faza(), StareEcranTikTok::Faza::alege());
-        QCOMPARE(stare->info(), std::optional(PublicareTikTok::InfoCont::mostra()));
+        // The account of the business the window was opened for, not another one.
+        QCOMPARE(stare->info(), std::optional(PublicareTikTok::InfoCont::mostra(firma)));
+        QCOMPARE(stare->info()->nume, QStringLiteral("Boabe Bune"));
+        QCOMPARE(stare->info()->utilizator, QStringLiteral("boabebune"));
         QCOMPARE(stare->vizibilitate(), std::nullopt);
     }
 
