@@ -379,7 +379,7 @@ private slots:
         QCOMPARE(dialog.directory().absolutePath(), imagini);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.selectFile(poza.fileName());
-        dialog.accept();
+        QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
         QCOMPARE(FolderDialog::inceput(), vacanta);
 
         // The folder is gone since: the pictures folder again, not the working directory.

@@ -1,6 +1,7 @@
 #include "capturi.h"
 #include "mediudetest.h"
 #include "server/demo.h"
+#include "server/seif.h"
 #include "views/tiktok/ecrantiktok.h"
 #include "views/tiktok/vederetiktok.h"
 
@@ -56,6 +57,8 @@ private slots:
     void mostraCuFilm()
     {
         const QUuid firma = QUuid::fromString(QStringLiteral("{3f2a8c1e-6b4d-4e7a-9c21-5d8e0f1a2b3c}"));
+        Seif::scrie(R"({"access_token": "demo", "cont": {"id": "tt-boabe", "nume": "Boabe Bune", "utilizator": "boabebune"}})",
+                    firma, Retea::tiktok);
         EcranTikTok::comun().deschideMostra(QStringLiteral("mostra-tiktok.mp4"), firma);
         const auto stare = EcranTikTok::comun().stare();
         QVERIFY(stare);
