@@ -16,21 +16,21 @@ public:
     {
         if (Demo::esteDemo())
             return SeifDemo::citeste(cont);
-        return DepozitSecrete::citeste(Aplicatie::identificator(), cont);
+        return DepozitSecrete::citeste(Aplicatie::identificatorDate(), cont);
     }
 
     void scrie(const QString &cont, const QByteArray &valoare) override
     {
         if (Demo::esteDemo())
             return SeifDemo::scrie(cont, valoare);
-        DepozitSecrete::scrie(Aplicatie::identificator(), cont, valoare);
+        DepozitSecrete::scrie(Aplicatie::identificatorDate(), cont, valoare);
     }
 
     void sterge(const QString &cont) override
     {
         if (Demo::esteDemo())
             return SeifDemo::scrie(cont, std::nullopt);
-        DepozitSecrete::sterge(Aplicatie::identificator(), cont);
+        DepozitSecrete::sterge(Aplicatie::identificatorDate(), cont);
     }
 };
 

@@ -18,6 +18,13 @@ QRect constrange(const QRect &fereastra, const QRect &ecran)
     return r;
 }
 
+QRect langa(const QSize &fereastra, const QRect &langa, const QRect &ecran)
+{
+    QRect r(QPoint(), fereastra);
+    r.moveCenter(langa.center());
+    return constrange(r, ecran);
+}
+
 Decizie decide(const QRect &fereastra, const QList<QRect> &ecrane)
 {
     if (ecrane.isEmpty())

@@ -21,6 +21,9 @@ struct Decizie
 qint64 zonaComuna(const QRect &fereastra, const QRect &ecran);
 // The frame kept within a screen's visible area: shrunk to it when larger, then moved inside.
 QRect constrange(const QRect &fereastra, const QRect &ecran);
+// A window opened from another (`langa`, its frame): centred over it, then kept wholly within the
+// visible area of the screen that holds that other window.
+QRect langa(const QSize &fereastra, const QRect &langa, const QRect &ecran);
 // `ecrane` are the screens' visible areas (without panels and docks), in the platform's order.
 Decizie decide(const QRect &fereastra, const QList<QRect> &ecrane);
 

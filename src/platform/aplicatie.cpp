@@ -35,6 +35,12 @@ QString Aplicatie::identificator()
     return identificatorDeBaza();
 }
 
+QString Aplicatie::identificatorDate()
+{
+    const QString id = identificator();
+    return esteIdentificatorLucru(id) ? identificatorDeBaza() : id;
+}
+
 bool Aplicatie::esteIdentificatorDemo(const QString &identificator)
 {
     return !identificator.isEmpty() && identificator == identificatorDeBaza() + QStringLiteral(".demo");

@@ -17,6 +17,10 @@ void stabilesteIdentificator(const QString &identificator);
 // The running build's identifier (the normal one when nothing was set).
 QString identificator();
 
+// Whose stores (the businesses, the secret store's entries) this build works on: the work build
+// runs beside the normal build on the same businesses and session, every other build on its own.
+QString identificatorDate();
+
 // The work-build flag: fixed for the life of the process from its first use.
 bool esteLucru();
 

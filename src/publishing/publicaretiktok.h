@@ -35,8 +35,9 @@ struct InfoCont
 
     bool operator==(const InfoCont &) const = default;
 
-    // The demo build's account: no avatar, three audiences, stitches off, ten minutes.
-    static InfoCont mostra();
+    // The demo build's account: no avatar, three audiences, stitches off, ten minutes; named as
+    // the TikTok account the business `firma` has in the demo vault, or a stand-in without one.
+    static InfoCont mostra(const QUuid &firma = {});
 };
 
 class Eroare : public ::Eroare

@@ -7,9 +7,12 @@
 #include "server/demo.h"
 #include "server/http.h"
 #include "server/imaginiweb.h"
+#include "server/seif.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cmath>
 #include <limits>
@@ -42,11 +45,21 @@ void anuntaNeconfirmatTikTok(const QString &publishId, const QUuid &firma)
 
 } // namespace
 
-PublicareTikTok::InfoCont PublicareTikTok::InfoCont::mostra()
+PublicareTikTok::InfoCont PublicareTikTok::InfoCont::mostra(const QUuid &firma)
 {
     InfoCont info;
     info.nume = QStringLiteral("Cofetăria Dulce 🍰");
     info.utilizator = QStringLiteral("cofetariadulce");
+    // The window speaks for the business it was opened for, as the real account read would.
+    if (!firma.isNull()) {
+        const QJsonObject cont =
+            QJsonDocument::fromJson(Seif::citeste(firma, Retea::tiktok).value_or(QByteArray())).object().value(QStringLiteral("cont")).toObject();
+        const QString nume = cont.value(QStringLiteral("nume")).toString();
+        if (!nume.isEmpty()) {
+            info.nume = nume;
+            info.utilizator = cont.value(QStringLiteral("utilizator")).toString(cont.value(QStringLiteral("id")).toString());
+        }
+    }
     info.vizibilitati = {Vizibilitate::toti, Vizibilitate::prieteni, Vizibilitate::doarEu};
     info.stitchOprit = true;
     info.durataMaxima = 600;
@@ -184,7 +197,7 @@ QCoro::Task<> StareEcranTikTok::citesteInfo()
     schimbaFaza(Faza::seCiteste());
     PublicareTikTok::InfoCont info;
     if (Demo::esteDemo()) {
-        info = PublicareTikTok::InfoCont::mostra();
+        info = PublicareTikTok::InfoCont::mostra(m_plecare.firma);
     } else {
         std::optional<QString> motiv;
         try {

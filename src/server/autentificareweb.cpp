@@ -1,7 +1,9 @@
 #include "server/autentificareweb.h"
 
+#include "platform/aplicatie.h"
 #include "platform/browser.h"
 #include "platform/eroare.h"
+#include "platform/instantaunica.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
@@ -46,6 +48,34 @@ QString AutentificareWeb::verificatorNou()
     QRandomGenerator::system()->generate(reinterpret_cast<quint32 *>(octeti.data()),
                                          reinterpret_cast<quint32 *>(octeti.data() + octeti.size()));
     return base64url(octeti);
+}
+
+namespace {
+// Base64url never holds a dot, so the mark cannot be mistaken for part of the random value.
+const QLatin1String marcaStareLucru(".lucru");
+} // namespace
+
+QString AutentificareWeb::stareNoua()
+{
+    const QString stare = verificatorNou();
+    return Aplicatie::esteIdentificatorLucru(Aplicatie::identificator()) ? stare + marcaStareLucru : stare;
+}
+
+QString AutentificareWeb::identificatorCerut(const QUrl &callback)
+{
+    const QString stare = valoriCallback(callback).value(QStringLiteral("stare"));
+    return stare.endsWith(marcaStareLucru) ? Aplicatie::identificatorDeBaza() + marcaStareLucru : Aplicatie::identificatorDeBaza();
+}
+
+bool AutentificareWeb::predaBuilduluiCareACerut(const QUrl &callback)
+{
+    if (callback.isEmpty() || callback.scheme() != schemaCallback())
+        return false;
+    const QString cerut = identificatorCerut(callback);
+    if (cerut == Aplicatie::identificator())
+        return false;
+    InstantaUnica(cerut).trimiteInstanteiPornite(callback);
+    return true;
 }
 
 QString AutentificareWeb::provocare(const QString &verificator)

@@ -16,6 +16,16 @@ namespace AutentificareWeb {
 QString schemaCallback();
 // 43 base64url characters from 32 secure random bytes; also the state value of a sign-in.
 QString verificatorNou();
+// The "stare" of a new sign-in of this build. The browser hands every callback to the normal
+// build's handler, so the work build marks the states it sends and the handler can pass the
+// callback on to it.
+QString stareNoua();
+// The identifier of the build whose sign-in the callback ends, read from its "stare".
+QString identificatorCerut(const QUrl &callback);
+// A callback that reached this build but ends another build's sign-in is handed to that build's
+// running process. True when the callback was another build's (whether or not it still runs):
+// this launch then has nothing more to do with it.
+bool predaBuilduluiCareACerut(const QUrl &callback);
 // The S256 challenge of a verifier.
 QString provocare(const QString &verificator);
 // The query of a callback address: values percent-decoded, "+" kept, the first of repeated names.

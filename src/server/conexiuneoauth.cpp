@@ -52,7 +52,7 @@ QCoro::Task<QUrl> ConexiuneOAuth::autentifica(QUrl start, QString stare, bool cu
 QCoro::Task<> ConexiuneOAuth::conecteaza(Retea retea, QUuid idSeif)
 {
     const QString verificator = AutentificareWeb::verificatorNou();
-    const QString stare = AutentificareWeb::verificatorNou();
+    const QString stare = AutentificareWeb::stareNoua();
     QUrl start = Http::adresaCu(ContCorvalina::adresaServer(), s("oauth/") + rawValue(retea) + s("/start"));
     QUrlQuery interogare;
     interogare.addQueryItem(s("stare"), stare);

@@ -163,7 +163,7 @@ QCoro::Task<> ContCorvalina::intraCuApple(QList<QUuid> firme)
     setSeLogheaza(true);
     try {
         const QString verificator = AutentificareWeb::verificatorNou();
-        const QString stare = AutentificareWeb::verificatorNou();
+        const QString stare = AutentificareWeb::stareNoua();
         QUrl start = Http::adresaCu(adresaServer(), QString::fromUtf8("cont/apple/start"));
         QUrlQuery interogare;
         interogare.addQueryItem(QString::fromUtf8("stare"), stare);

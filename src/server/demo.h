@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 class DepozitFirme;
@@ -26,7 +27,10 @@ QString caleDepozit();
 
 // Demo build only: copies the prepared demo data from `sursa` (a folder, resources included) into
 // the demo folder when that folder has no "firme.json" yet. Files already there are kept.
-void instaleazaDate(const QString &sursa);
+// The shipped data is dated for one day; it is moved to `acum` by whole days, keeping each wall
+// clock time: its job in progress comes due on the latest such day not after `acum`, and every
+// reading and log (the dot files of a business folder) is moved no further than keeps it in the past.
+void instaleazaDate(const QString &sursa, const QDateTime &acum);
 
 // Demo build only, and only while the store is empty: makes the businesses of "firme.json" and
 // their working folders. Entries without a name or a UUID "id", or whose "folder" is not one plain

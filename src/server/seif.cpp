@@ -29,7 +29,7 @@ bool esteUtf8(const QByteArray &date)
 
 QString serviciu()
 {
-    return Aplicatie::identificator();
+    return Aplicatie::identificatorDate();
 }
 
 std::optional<QByteArray> citesteCont(const QString &cont)

@@ -7,6 +7,7 @@
 #include "mediudetest.h"
 #include "platform/setari.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QTemporaryDir>
 
 namespace {
@@ -87,6 +89,35 @@ private slots:
         QCOMPARE(sunete, 1);
         QCOMPARE(Navigare::comun().generatie(), 0);
         Navigare::comun().setSemnalSonor({});
+    }
+
+    // Ctrl+, opens the settings over the main window and wholly on its screen, even with the main
+    // window low in a corner.
+    void setarileSeDeschidPeEcranulFerestrei()
+    {
+        QMainWindow fereastra;
+        CorvalinaSocialApp::comenzi(fereastra, false);
+        const QRect ecran = fereastra.screen()->availableGeometry();
+        fereastra.setGeometry(ecran.right() - 500, ecran.bottom() - 200, 480, 180);
+        fereastra.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fereastra));
+        const QWidgetList inainte = QApplication::topLevelWidgets();
+        QAction *setari = nullptr;
+        for (QAction *a : fereastra.menuBar()->findChild<QMenu *>("meniuAplicatie")->actions())
+            if (a->text() == QStringLiteral("Setări…"))
+                setari = a;
+        QVERIFY(setari);
+        setari->trigger();
+        QPointer<QWidget> deschisa;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (!inainte.contains(w) && w->isVisible())
+                deschisa = w;
+        QVERIFY(deschisa);
+        QTRY_VERIFY(ecran.contains(deschisa->frameGeometry()));
+        // As near the main window's middle as the screen lets it be.
+        const QRect cadru = deschisa->frameGeometry();
+        QVERIFY(cadru.right() == ecran.right() || std::abs(cadru.center().x() - fereastra.frameGeometry().center().x()) <= 1);
+        delete deschisa;
     }
 
     void setarileSuntLegateDeValorileStocate()

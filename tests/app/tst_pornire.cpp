@@ -166,6 +166,28 @@ private slots:
         QCOMPARE(d.ecran, ecran);
         QCOMPARE(d.cadru, cadru);
     }
+
+    void fereastraDeschisaDinPrincipala_data()
+    {
+        QTest::addColumn<QSize>("marime");
+        QTest::addColumn<QRect>("principala");
+        QTest::addColumn<QRect>("asezata");
+        // The second screen, under a panel 40 px high at the top.
+        const QRect ecran(1920, 40, 1440, 860);
+        QTest::newRow("centrata peste principala") << QSize(700, 500) << QRect(2000, 100, 1280, 760)
+                                                   << QRect(2290, 230, 700, 500);
+        QTest::newRow("principala jos: urcata pe ecran") << QSize(700, 820) << QRect(2000, 300, 1280, 600)
+                                                         << QRect(2290, 80, 700, 820);
+        QTest::newRow("mai inalta decat ecranul") << QSize(700, 1000) << QRect(2000, 100, 1280, 760)
+                                                  << QRect(2290, 40, 700, 860);
+    }
+    void fereastraDeschisaDinPrincipala()
+    {
+        QFETCH(QSize, marime);
+        QFETCH(QRect, principala);
+        QFETCH(QRect, asezata);
+        QCOMPARE(FereastraPeEcran::langa(marime, principala, QRect(1920, 40, 1440, 860)), asezata);
+    }
 };
 
 CORVALINA_TEST_MAIN(TestPornire)

@@ -30,6 +30,7 @@
 #include <QNetworkReply>
 #include <QDirIterator>
 #include <QImage>
+#include <QRegularExpression>
 #include "platform/fisiere.h"
 #include "platform/json.h"
 #include "statistics/cifrepostare.h"
@@ -178,7 +179,7 @@ private slots:
         QFile::remove(Demo::folder() + QStringLiteral("/firme.json"));
         QFile::remove(SeifDemo::cale());
         Q_INIT_RESOURCE(demo);
-        Demo::instaleazaDate(QStringLiteral(":/demo"));
+        Demo::instaleazaDate(QStringLiteral(":/demo"), QDateTime(QDate(2026, 12, 17), QTime(12, 0)));
         QVERIFY(QFile::exists(Demo::folder() + QStringLiteral("/firme.json")));
         QVERIFY(QFile::exists(Demo::folder() + QStringLiteral("/server/programari_conexiuni.json")));
 
@@ -234,7 +235,7 @@ private slots:
 
         // A demo that already has its data keeps what the user changed.
         scrie(Demo::folder() + QStringLiteral("/firme.json"), "[]");
-        Demo::instaleazaDate(QStringLiteral(":/demo"));
+        Demo::instaleazaDate(QStringLiteral(":/demo"), QDateTime(QDate(2026, 12, 17), QTime(12, 0)));
         QCOMPARE(Fisiere::citeste(Demo::folder() + QStringLiteral("/firme.json")), QByteArray("[]"));
     }
 
@@ -315,6 +316,88 @@ private slots:
         QVERIFY(!QFile::exists(afara));
         Demo::capturaFereastra(Demo::folder() + QStringLiteral("/captura.sh"));
         QVERIFY(!QFile::exists(Demo::folder() + QStringLiteral("/captura.sh")));
+    }
+
+    // The shipped data is dated for the day the demo folder is made, whatever day that is.
+    void dateleLivrateSeDateazaDupaZiuaInstalarii_data()
+    {
+        QTest::addColumn<QDateTime>("acum");
+        QTest::newRow("ziua datelor, după ora jobului") << QDateTime(QDate(2026, 12, 17), QTime(12, 0));
+        QTest::newRow("dimineața, înaintea orei jobului") << QDateTime(QDate(2027, 3, 2), QTime(6, 30));
+        QTest::newRow("vara, cu ora de vară") << QDateTime(QDate(2027, 7, 15), QTime(18, 45));
+        QTest::newRow("cu o lună înaintea datelor") << QDateTime(QDate(2026, 11, 10), QTime(9, 0));
+    }
+    void dateleLivrateSeDateazaDupaZiuaInstalarii()
+    {
+        QFETCH(QDateTime, acum);
+        QVERIFY(QDir(Demo::folder()).removeRecursively());
+        Demo::porneste();
+        Q_INIT_RESOURCE(demo);
+        Demo::instaleazaDate(QStringLiteral(":/demo"), acum);
+
+        // No reading and no log holds a day or a moment after `acum`.
+        const QRegularExpression zi(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+        const QRegularExpression moment(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T"));
+        int citite = 0;
+        std::function<void(const QJsonValue &, const QString &)> verifica = [&](const QJsonValue &v, const QString &unde) {
+            if (v.isObject()) {
+                const QJsonObject o = v.toObject();
+                for (auto it = o.begin(); it != o.end(); ++it) {
+                    if (zi.match(it.key()).hasMatch())
+                        QVERIFY2(QDate::fromString(it.key(), Qt::ISODate) <= acum.date(), qPrintable(unde + ": " + it.key()));
+                    verifica(it.value(), unde);
+                }
+            } else if (v.isArray()) {
+                for (const QJsonValue &e : v.toArray())
+                    verifica(e, unde);
+            } else if (zi.match(v.toString()).hasMatch()) {
+                ++citite;
+                QVERIFY2(QDate::fromString(v.toString(), Qt::ISODate) <= acum.date(), qPrintable(unde + ": " + v.toString()));
+            } else if (moment.match(v.toString()).hasMatch()) {
+                ++citite;
+                QVERIFY2(QDateTime::fromString(v.toString(), Qt::ISODateWithMs) <= acum, qPrintable(unde + ": " + v.toString()));
+            }
+        };
+        QDirIterator it(Demo::folder() + QStringLiteral("/Folder principal"), {QStringLiteral(".*.json")},
+                        QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString cale = it.next();
+            const QJsonDocument document = QJsonDocument::fromJson(Fisiere::citeste(cale).value_or(QByteArray()));
+            verifica(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()), cale);
+        }
+        QVERIFY(citite > 100);
+
+        // The readings were just brought up to date.
+        const auto obiect = [](const QString &relativ) {
+            return QJsonDocument::fromJson(Fisiere::citeste(Demo::folder() + relativ).value_or(QByteArray())).object();
+        };
+        const QString boabe = QStringLiteral("/Folder principal/Cafeneaua Boabe Bune");
+        const QDateTime actualizat =
+            QDateTime::fromString(obiect(boabe + QStringLiteral("/.statistici-7.json")).value("data").toString(), Qt::ISODate);
+        QVERIFY2(actualizat <= acum && actualizat > acum.addDays(-1), qPrintable(actualizat.toString(Qt::ISODate)));
+
+        // The job in progress is due now, and still on its post: the campaign moved with it.
+        const QJsonArray programari =
+            obiect(QStringLiteral("/server/programari_3F2A8C1E-6B4D-4E7A-9C21-5D8E0F1A2B3C.json")).value("programari").toArray();
+        std::optional<QDateTime> inCurs;
+        for (const QJsonValue &p : programari)
+            if (p.toObject().value("stare") == QStringLiteral("in_curs"))
+                inCurs = QDateTime::fromMSecsSinceEpoch(*Json::intreg(p.toObject().value("cand")));
+        QVERIFY(inCurs);
+        QVERIFY2(*inCurs <= acum && *inCurs > acum.addDays(-1), qPrintable(inCurs->toString(Qt::ISODate)));
+        const QJsonArray postari =
+            obiect(boabe + QStringLiteral("/Campanii/2026-12 Crăciun la Boabe Bune/campanie.json")).value("postari").toArray();
+        // (The shipped hours are Romanian ones: the day is what holds in any time zone.)
+        bool peePostare = false;
+        for (const QJsonValue &p : postari)
+            peePostare = peePostare || QDate::fromString(p.toObject().value("data").toString(), Qt::ISODate) == inCurs->date();
+        QVERIFY(peePostare);
+
+        // The vault's key records moved with the plans: a token still a few days old.
+        const auto tiktok = Seif::citeste(QUuid::fromString(QStringLiteral("3F2A8C1E-6B4D-4E7A-9C21-5D8E0F1A2B3C")), Retea::tiktok);
+        QVERIFY(tiktok);
+        const QDateTime primit = QDateTime::fromMSecsSinceEpoch(*Json::intreg(QJsonDocument::fromJson(*tiktok).object().value("primitLa")));
+        QVERIFY2(primit <= acum && primit > acum.addDays(-7), qPrintable(primit.toString(Qt::ISODate)));
     }
 };
 

@@ -3,7 +3,9 @@
 #include "mediudetest.h"
 #include "model/firma.h"
 #include "platform/eroare.h"
+#include "platform/setari.h"
 #include "style/etichetapotrivita.h"
+#include "style/folderdialog.h"
 #include "style/selectieretele.h"
 #include "style/sigla.h"
 #include "style/siglafirma.h"
@@ -12,6 +14,8 @@
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QStandardPaths>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -352,6 +356,35 @@ private slots:
         QCoreApplication::sendEvent(&sigla, &faraFisier);
         QVERIFY(!faraFisier.isAccepted());
         QVERIFY(!sigla.tintaActiva());
+    }
+
+    void dialogulDeFisiereIncepeUndeAAlesUltimaOara()
+    {
+        qputenv("HOME", QFile::encodeName(MediuDeTest::radacina()));
+        const QString imagini = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        QVERIFY(QDir().mkpath(imagini));
+        Setari::instanta().sterge(QStringLiteral("ultimulFolderDialog"));
+        QCOMPARE(FolderDialog::inceput(), imagini);
+
+        QTemporaryDir dir;
+        const QString vacanta = dir.path() + QStringLiteral("/Vacanță la mare 🌊");
+        QVERIFY(QDir().mkpath(vacanta));
+        QFile poza(vacanta + QStringLiteral("/plajă.jpg"));
+        QVERIFY(poza.open(QIODevice::WriteOnly));
+        poza.close();
+
+        QFileDialog dialog(nullptr, QStringLiteral("Alege un fișier"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        FolderDialog::pregateste(dialog);
+        QCOMPARE(dialog.directory().absolutePath(), imagini);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.selectFile(poza.fileName());
+        QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
+        QCOMPARE(FolderDialog::inceput(), vacanta);
+
+        // The folder is gone since: the pictures folder again, not the working directory.
+        QVERIFY(QDir(vacanta).removeRecursively());
+        QCOMPARE(FolderDialog::inceput(), imagini);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "server/contcorvalina.h"
 #include "server/seif.h"
 #include "style/bilaalegere.h"
+#include "style/butonpower.h"
 #include "style/campsticla.h"
 #include "style/dosardosaria.h"
 #include "style/estomparederulare.h"
@@ -392,6 +393,38 @@ private slots:
         const int y = d->ancora(ancora)->mapTo(d->zona()->widget(), QPoint()).y();
         QCOMPARE(bara->value(), std::min(y, bara->maximum()));
         QCOMPARE(d->estompare()->sus() > 0, bara->value() > 0);
+    }
+
+    void conectareaNuMutaPagina()
+    {
+        auto d = ecran();
+        d->resize(1280, 819);
+        arataActiv(*d);
+        QList<ButonPower *> butoane = d->findChildren<ButonPower *>();
+        QVERIFY(butoane.size() > 2);
+        QScrollBar *bara = d->zona()->verticalScrollBar();
+        bara->setValue(butoane.first()->mapTo(d->zona()->widget(), QPoint()).y() - 200);
+        const int inainte = bara->value();
+        QVERIFY(inainte > 0);
+        butoane.first()->setFocus(Qt::MouseFocusReason);
+        QVERIFY(butoane.first()->hasFocus());
+        // While a network connects its button gives way to the waiting sign and the others turn
+        // off: the focus goes on to the next control, further down the page.
+        for (ButonPower *b : butoane.mid(1))
+            b->setEnabled(false);
+        butoane.first()->setVisible(false);
+        QVERIFY(!butoane.first()->hasFocus());
+        QCOMPARE(bara->value(), inainte);
+
+        // Tab still brings the control it reaches into view.
+        bara->setValue(0);
+        QWidget *cu = QApplication::focusWidget();
+        QVERIFY(cu);
+        QTest::keyClick(cu, Qt::Key_Tab);
+        QWidget *urmatorul = QApplication::focusWidget();
+        QVERIFY(urmatorul && urmatorul != cu);
+        const QRect vazut = d->zona()->viewport()->rect();
+        QVERIFY(vazut.intersects(QRect(urmatorul->mapTo(d->zona()->viewport(), QPoint()), urmatorul->size())));
     }
 
     void captura()

@@ -1,6 +1,7 @@
 #include "capturi.h"
 #include "mediudetest.h"
 #include "server/demo.h"
+#include "server/seif.h"
 #include "views/tiktok/ecrantiktok.h"
 #include "views/tiktok/vederetiktok.h"
 
@@ -56,6 +57,8 @@ private slots:
     void mostraCuFilm()
     {
         const QUuid firma = QUuid::fromString(QStringLiteral("{3f2a8c1e-6b4d-4e7a-9c21-5d8e0f1a2b3c}"));
+        Seif::scrie(R"({"access_token": "demo", "cont": {"id": "tt-boabe", "nume": "Boabe Bune", "utilizator": "boabebune"}})",
+                    firma, Retea::tiktok);
         EcranTikTok::comun().deschideMostra(QStringLiteral("mostra-tiktok.mp4"), firma);
         const auto stare = EcranTikTok::comun().stare();
         QVERIFY(stare);
@@ -63,7 +66,10 @@ private slots:
         QCOMPARE(stare->plecare().video.durata, 18.0);
         QCOMPARE(stare->plecare().video.marime, QFileInfo(Demo::folder() + QStringLiteral("/mostra-tiktok.mp4")).size());
         QTRY_COMPARE(stare->faza(), StareEcranTikTok::Faza::alege());
-        QCOMPARE(stare->info(), std::optional(PublicareTikTok::InfoCont::mostra()));
+        // The account of the business the window was opened for, not another one.
+        QCOMPARE(stare->info(), std::optional(PublicareTikTok::InfoCont::mostra(firma)));
+        QCOMPARE(stare->info()->nume, QStringLiteral("Boabe Bune"));
+        QCOMPARE(stare->info()->utilizator, QStringLiteral("boabebune"));
         QCOMPARE(stare->vizibilitate(), std::nullopt);
     }
 

@@ -1,6 +1,7 @@
 #include "app/views/alegefolder.h"
 
 #include "platform/setari.h"
+#include "style/folderdialog.h"
 
 #include <QFileDialog>
 #include <QPointer>
@@ -15,10 +16,12 @@ AlegeFolder::Alegator &alegatorFolder()
 
 std::optional<QString> alegeCuDialogulSistemului(QWidget *parinte, const QString &inceput)
 {
-    const QString ales = QFileDialog::getExistingDirectory(parinte, QStringLiteral("Folderul principal"), inceput,
-                                                           QFileDialog::ShowDirsOnly);
+    const QString ales = QFileDialog::getExistingDirectory(
+        parinte, QStringLiteral("Folderul principal"), inceput.isEmpty() ? FolderDialog::inceput() : inceput,
+        QFileDialog::ShowDirsOnly);
     if (ales.isEmpty())
         return std::nullopt;
+    FolderDialog::noteaza(ales);
     return ales;
 }
 

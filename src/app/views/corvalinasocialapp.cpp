@@ -330,12 +330,14 @@ void CorvalinaSocialApp::comenzi(QMainWindow &fereastra, bool cuActualizator)
     setari->setEnabled(!StareBlocare::instanta().blocat());
     QObject::connect(&StareBlocare::instanta(), &StareBlocare::blocatChanged, setari,
                      [setari](bool blocat) { setari->setEnabled(!blocat); });
-    QObject::connect(setari, &QAction::triggered, &fereastra, [] {
+    QObject::connect(setari, &QAction::triggered, &fereastra, [&fereastra] {
         if (StareBlocare::instanta().blocat())
             return;
         static QPointer<QWidget> deschisa;
-        if (!deschisa)
+        if (!deschisa) {
             deschisa = fereastraSetari();
+            aseazaLanga(deschisa, &fereastra);
+        }
         deschisa->show();
         deschisa->raise();
         deschisa->activateWindow();
@@ -370,6 +372,32 @@ QWidget *CorvalinaSocialApp::fereastraSetari()
     auto *w = new FereastraSetari;
     w->setAttribute(Qt::WA_DeleteOnClose);
     return w;
+}
+
+void CorvalinaSocialApp::aseazaLanga(QWidget *fereastra, QWidget *principala)
+{
+    QScreen *ecran = principala->screen();
+    if (!ecran)
+        return;
+    // The frame is known only once the window is on screen: placed first by its own size, then
+    // again by its frame, so a title bar never pushes its bottom off the screen.
+    const auto aseaza = [fereastra, principala, ecran](const QSize &margini) {
+        fereastra->ensurePolished();
+        const QSize marime = fereastra->size().isValid() && fereastra->testAttribute(Qt::WA_Resized)
+                                 ? fereastra->size()
+                                 : fereastra->sizeHint().expandedTo(fereastra->minimumSize());
+        const QRect cadru = FereastraPeEcran::langa(marime + margini, principala->frameGeometry(), ecran->availableGeometry());
+        fereastra->resize(cadru.size() - margini);
+        fereastra->move(cadru.topLeft());
+    };
+    aseaza(QSize());
+    QPointer<QWidget> paza(fereastra);
+    QPointer<QWidget> pazaPrincipala(principala);
+    QTimer::singleShot(0, fereastra, [paza, pazaPrincipala, aseaza] {
+        if (!paza || !pazaPrincipala)
+            return;
+        aseaza(paza->frameGeometry().size() - paza->size());
+    });
 }
 
 void CorvalinaSocialApp::aduPeEcran(QWidget *fereastra)
@@ -509,8 +537,10 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
 
     // One process per build: a later launch hands itself (and the browser's callback address at
     // the end of a web sign-in) to the running one, which shows its main window.
-    InstantaUnica instanta(Aplicatie::identificator());
     const QUrl callback = InstantaUnica::adresaDinArgumente(QApplication::arguments(), AutentificareWeb::schemaCallback());
+    if (AutentificareWeb::predaBuilduluiCareACerut(callback))
+        return 0;
+    InstantaUnica instanta(Aplicatie::identificator());
     if (!instanta.preia()) {
         if (instanta.trimiteInstanteiPornite(callback))
             return 0;
@@ -540,7 +570,7 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
             Demo::porneste();
             if (demo) {
                 Q_INIT_RESOURCE(demo);
-                Demo::instaleazaDate(QStringLiteral(":/demo"));
+                Demo::instaleazaDate(QStringLiteral(":/demo"), QDateTime::currentDateTime());
                 EcranTikTok::pregatesteFilmulMostra();
             }
             break;

@@ -70,6 +70,8 @@ public:
     static QWidget *fereastraSetari();
     // Keeps a window on a visible screen: moved onto the screen that shows most of it, or centred.
     static void aduPeEcran(QWidget *fereastra);
+    // Places a window opened from the main window over it, wholly on the main window's screen.
+    static void aseazaLanga(QWidget *fereastra, QWidget *principala);
 
     // The launch loops, over the store.
     static QCoro::Task<> buclaPrincipala(DepozitFirme &depozit);

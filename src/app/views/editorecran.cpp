@@ -7,10 +7,10 @@
 #include "app/views/randpuncte.h"
 #include "model/firma.h"
 #include "platform/eroare.h"
+#include "style/folderdialog.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -265,8 +265,7 @@ void EditorEcran::construiestePanoul()
     auto *fundal = new QWidget(m_panou);
     fundal->setFixedWidth(260);
     auto *cf = coloanaImagine(QStringLiteral("Fundal"), m_miniFundal, true, [this] {
-        laAlegereFundal(QFileDialog::getOpenFileName(this, QStringLiteral("Alege fundalul"), {},
-                                                     filtruImagini()));
+        laAlegereFundal(FolderDialog::alegeUnFisier(this, QStringLiteral("Alege fundalul"), filtruImagini()));
     });
     cf->addLayout(randSlider(QStringLiteral("Mărire"), m_marire, m_procentMarire, 1.0, 3.0, [this](double v) {
         SetariEcran s = m_setari;
@@ -282,8 +281,7 @@ void EditorEcran::construiestePanoul()
     auto *sigla = new QWidget(m_panou);
     sigla->setFixedWidth(260);
     auto *cs = coloanaImagine(QStringLiteral("Siglă"), m_miniSigla, false, [this] {
-        laAlegereSigla(QFileDialog::getOpenFileName(this, QStringLiteral("Alege sigla"), {},
-                                                    filtruImagini()));
+        laAlegereSigla(FolderDialog::alegeUnFisier(this, QStringLiteral("Alege sigla"), filtruImagini()));
     });
     cs->addLayout(randSlider(QStringLiteral("Mărime"), m_marime, m_procentMarime, 0.06, 0.8, [this](double v) {
         SetariEcran s = m_setari;

@@ -2,6 +2,7 @@
 
 #include "editor/ordine.h"
 #include "model/biblioteca.h"
+#include "style/folderdialog.h"
 
 #include <QFileDialog>
 #include <QImageReader>
@@ -37,6 +38,7 @@ std::optional<QString> alegeFisier(const QStringList &tipuri, QWidget *parinte)
     }
     filtre.removeDuplicates();
     QFileDialog dialog(parinte, QStringLiteral("Alege un fișier"));
+    FolderDialog::pregateste(dialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (!filtre.isEmpty())
@@ -96,6 +98,7 @@ QStringList alegeFisiere(const QStringList &tipuri, QWidget *parinte)
         modele << model.toUpper();
     modele.removeDuplicates();
     QFileDialog dialog(parinte, QStringLiteral("Alege fotografiile sau filmul"));
+    FolderDialog::pregateste(dialog);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (!modele.isEmpty())

@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFileInfo>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -116,6 +115,30 @@ private:
     std::optional<QColor> m_punct;
 };
 
+// What is behind the card, laid over it at 30 %: the card and everything on it looks drawn at 70 %.
+class VoalCardZi : public QWidget
+{
+public:
+    explicit VoalCardZi(QWidget *parinte)
+        : QWidget(parinte)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor fundal = Tema::fundal().rezolva(palette());
+        fundal.setAlphaF(0.3f);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fundal);
+        p.drawRoundedRect(QRectF(rect()), 14, 14);
+    }
+};
+
 } // namespace
 
 CardZi::CardZi(Date date, Actiuni actiuni, QWidget *parinte)
@@ -147,6 +170,13 @@ void CardZi::changeEvent(QEvent *eveniment)
     QFrame::changeEvent(eveniment);
     if (eveniment->type() == QEvent::PaletteChange && m_continut)
         construieste();
+}
+
+void CardZi::resizeEvent(QResizeEvent *eveniment)
+{
+    QFrame::resizeEvent(eveniment);
+    if (m_voal)
+        m_voal->setGeometry(rect());
 }
 
 bool CardZi::storyPeDisc() const
@@ -210,12 +240,12 @@ void CardZi::construieste()
     }
     m_continut = new QWidget(this);
     layout()->addWidget(m_continut);
-    if (m_date.postata) {
-        auto *estompare = new QGraphicsOpacityEffect(this);
-        estompare->setOpacity(0.7);
-        setGraphicsEffect(estompare);
-    } else {
-        setGraphicsEffect(nullptr);
+    if (m_date.postata && !m_voal)
+        m_voal = new VoalCardZi(this);
+    if (m_voal) {
+        m_voal->setVisible(m_date.postata);
+        m_voal->setGeometry(rect());
+        m_voal->raise();
     }
     auto *coloana = new QVBoxLayout(m_continut);
     coloana->setContentsMargins(0, 0, 0, 0);

@@ -65,6 +65,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *eveniment) override;
     void changeEvent(QEvent *eveniment) override;
+    void resizeEvent(QResizeEvent *eveniment) override;
 
 private:
     void construieste();
@@ -77,6 +78,9 @@ private:
     Actiuni m_actiuni;
     QWidget *m_continut = nullptr;
     ImagineCardZi *m_imagine = nullptr;
+    // Fades a published post's card: a veil above the content, not a graphics effect, whose
+    // cached picture of the children went stale and left the card drawn empty.
+    QWidget *m_voal = nullptr;
     std::optional<QImage> m_miniatura;
     std::optional<QString> m_sursa;
     int m_generatie = 0;

@@ -5,10 +5,10 @@
 #include "model/foldere.h"
 #include "style/selectieretele.h"
 #include "style/tema.h"
+#include "style/folderdialog.h"
 
 #include <QBoxLayout>
 #include <QDragEnterEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -49,8 +49,8 @@ std::optional<QImage> incarcaImagineSigla(const QString &cale, const QString &ex
 
 QString alegeFisierSiglaImplicit(QWidget *parinte)
 {
-    return QFileDialog::getOpenFileName(parinte, QStringLiteral("Alege logo-ul"), QString(),
-                                        QStringLiteral("Imagini (*.png *.svg *.jpg *.jpeg)"));
+    return FolderDialog::alegeUnFisier(parinte, QStringLiteral("Alege logo-ul"),
+                                       QStringLiteral("Imagini (*.png *.svg *.jpg *.jpeg)"));
 }
 
 } // namespace

@@ -22,8 +22,10 @@
 #include "views/setari/cheiproprii.h"
 #include "views/setari/contultau.h"
 #include "views/setari/previzualizareecran.h"
+#include "style/folderdialog.h"
 
 #include <QButtonGroup>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -41,6 +43,26 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The page's scroll area follows the focus only when the user moves it. A focused control that
+// hides or turns off (a network's power button while it connects) hands the focus on too, and
+// following that would carry the page away from where the user was.
+class ZonaDetaliiFirma : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    bool focusNextPrevChild(bool next) override
+    {
+        QWidget *vechi = QApplication::focusWidget();
+        const int pozitie = verticalScrollBar()->value();
+        const bool mutat = QScrollArea::focusNextPrevChild(next);
+        if (vechi && (!vechi->isVisible() || !vechi->isEnabled()))
+            verticalScrollBar()->setValue(pozitie);
+        return mutat;
+    }
+};
 
 // The system font at 14 with the settings' letter spacing.
 QFont fontControlDetalii()
@@ -99,7 +121,7 @@ DetaliiFirma::DetaliiFirma(Firma *firma, std::optional<MeniuCont> actiuni, bool 
     setObjectName(QStringLiteral("detaliiFirma"));
     auto *stiva = new QVBoxLayout(this);
     stiva->setContentsMargins(0, 0, 0, 0);
-    m_zona = new QScrollArea(this);
+    m_zona = new ZonaDetaliiFirma(this);
     m_zona->setFrameShape(QFrame::NoFrame);
     m_zona->setWidgetResizable(true);
     m_zona->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -426,6 +448,7 @@ void DetaliiFirma::alegeFolderul()
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     dialog->setWindowModality(Qt::WindowModal);
+    FolderDialog::pregateste(*dialog);
     if (const auto folder = m_firma ? Foldere::folderFirma(*m_firma) : std::nullopt)
         dialog->setDirectory(QFileInfo(*folder).absolutePath());
     // Bound to the business it was opened for: a switch in between leaves the other one alone.
