@@ -57,17 +57,15 @@ QCoro::Task<QJsonObject> cerereFormular(QUrl adresa, std::optional<CampuriFormul
     }
 
     const Http::Raspuns raspuns = co_await Http::trimite(cerere, metoda, corp);
-    const QJsonObject obiect = QJsonDocument::fromJson(raspuns.corp).object();
-    if (raspuns.status == 200)
-        co_return obiect;
+    const std::optional<QJsonObject> obiect = raspuns.obiect();
+    if (raspuns.status == 200 && obiect)
+        co_return *obiect;
 
-    std::optional<QString> refuz = refuzDinRaspunsFormular(obiect);
-    if (!refuz)
+    // A 200 that is no JSON object is no answer of the network's, the same as a refusal without
+    // a sentence.
+    const std::optional<QString> refuz = refuzDinRaspunsFormular(obiect.value_or(QJsonObject()));
+    if (!refuz || raspuns.status == 200)
         throw EroareConexiune(faraRaspunsFormular);
-    // The refusal is shown as it stands; a network that echoes the credential must not put it on
-    // the screen.
-    if (!cheie.isEmpty())
-        refuz->replace(cheie, QStringLiteral("…"));
     throw EroareConexiune(*refuz);
 }
 

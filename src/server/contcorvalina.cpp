@@ -36,7 +36,7 @@ ContCorvalina::~ContCorvalina() = default;
 
 QUrl ContCorvalina::adresaServer()
 {
-    return Http::adresaDeBaza(QStringLiteral("adresaServer"), "CORVALINA_SERVER", QStringLiteral("https://api.corvalina.ro"));
+    return Http::adresaServer();
 }
 
 CerereServer ContCorvalina::cerere(const QString &cale, const QByteArray &metoda)
@@ -82,9 +82,10 @@ QCoro::Task<QByteArray> ContCorvalina::trimite(CerereServer c, bool cu401)
     const Http::Raspuns raspuns = co_await Http::trimite(c.cerere, c.metoda, c.corp);
     if (cu401 && raspuns.status == 401)
         throw EroareSesiune();
+    // The jobs' per-network outcomes come back through here and end in notifications and logs.
     if (raspuns.status >= 200 && raspuns.status <= 299)
-        co_return raspuns.corp;
-    throw EroareConexiune(textEroare(raspuns.corp).value_or(textNuARaspuns));
+        co_return raspuns.corpCurat();
+    throw EroareConexiune(raspuns.curat(textEroare(raspuns.corp).value_or(textNuARaspuns)));
 }
 
 QCoro::Task<QByteArray> ContCorvalina::trimiteJson(QString cale, QJsonObject obiect, bool cuSesiune)

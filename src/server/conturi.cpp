@@ -105,8 +105,10 @@ QCoro::Task<QString> reimprospateaza(QUuid idSeif, Retea retea, QString refreshT
     const QJsonValue nou = token.toObject().value(QString::fromUtf8("access_token"));
     if (raspuns.status != 200 || !token.isObject() || !nou.isString()) {
         const QJsonValue eroare = obiect.value(QString::fromUtf8("eroare"));
+        // A refresh reply may rightly hand back the refresh token it was sent: only the sentence
+        // shown is cleaned.
         if (eroare.isString())
-            throw EroareConexiune(eroare.toString());
+            throw EroareConexiune(raspuns.curat(eroare.toString()));
         throw EroareConexiune(QString::fromUtf8("Conexiunea ") + r + QString::fromUtf8(" nu s-a putut reîmprospăta."));
     }
     const QJsonObject t = token.toObject();

@@ -86,7 +86,7 @@ QCoro::Task<FisierGazduit> FisierGazduit::urca(QUrl fisier, QUuid idSeif, Retea 
 
     const Http::Raspuns raspuns =
         co_await Http::trimite(cerere.cerere, cerere.metoda, QJsonDocument(corp).toJson(QJsonDocument::Compact));
-    const QJsonObject obiect = QJsonDocument::fromJson(raspuns.corp).object();
+    const QJsonObject obiect = raspuns.obiect().value_or(QJsonObject());
     const QJsonValue cheie = obiect.value(s("cheie"));
     const std::optional<QUrl> urcare = Urcare::adresaDeUrcare(obiect.value(s("urcare")));
     const std::optional<QUrl> adresa = adresaGazduita(obiect.value(s("adresa")));
