@@ -57,14 +57,12 @@ QCoro::Task<QJsonObject> cerereFormular(QUrl adresa, std::optional<CampuriFormul
     }
 
     const Http::Raspuns raspuns = co_await Http::trimite(cerere, metoda, corp);
-    const std::optional<QJsonObject> obiect = raspuns.obiect();
-    if (raspuns.status == 200 && obiect)
-        co_return *obiect;
+    const QJsonObject obiect = raspuns.obiect().value_or(QJsonObject());
+    if (raspuns.status == 200)
+        co_return obiect;
 
-    // A 200 that is no JSON object is no answer of the network's, the same as a refusal without
-    // a sentence.
-    const std::optional<QString> refuz = refuzDinRaspunsFormular(obiect.value_or(QJsonObject()));
-    if (!refuz || raspuns.status == 200)
+    const std::optional<QString> refuz = refuzDinRaspunsFormular(obiect);
+    if (!refuz)
         throw EroareConexiune(faraRaspunsFormular);
     throw EroareConexiune(*refuz);
 }

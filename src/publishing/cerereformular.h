@@ -24,9 +24,9 @@ QByteArray corpFormular(const CampuriFormular &campuri);
 
 // One call to a network's Graph-style interface with `cheie` as bearer credential: a form POST
 // when `campuri` is given, else a GET. Returns the reply's JSON object, every text in it clean of
-// the key. A 200 whose body is not a JSON object throws EroareConexiune "Rețeaua nu a răspuns.
-// Încearcă din nou."; any other status throws the reply's "error"."message" (the network's own
-// words, clean of the key) or that sentence; transport failures pass up as Http::EroareTransport.
+// the key (the empty object when the body is not one). Any status but 200 throws EroareConexiune
+// with the reply's "error"."message" (the network's own words, clean of the key) or "Rețeaua nu a
+// răspuns. Încearcă din nou."; transport failures pass up as Http::EroareTransport.
 QCoro::Task<QJsonObject> cerereFormular(QUrl adresa, std::optional<CampuriFormular> campuri, QString cheie);
 
 // Addresses of the networks' interfaces and sites built from identifiers that come from replies

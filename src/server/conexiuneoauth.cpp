@@ -18,7 +18,7 @@ using TexteServer::s;
 
 QNetworkRequest cerereServer(const QString &cale)
 {
-    QNetworkRequest cerere = Http::cerere(Http::adresaCu(ContCorvalina::adresaServer(), cale));
+    QNetworkRequest cerere = Http::cerereServer(Http::adresaCu(ContCorvalina::adresaServer(), cale));
     if (const auto sesiune = Seif::sesiuneaCaText())
         cerere.setRawHeader("X-Sesiune", sesiune->toUtf8());
     return cerere;

@@ -36,12 +36,12 @@ ContCorvalina::~ContCorvalina() = default;
 
 QUrl ContCorvalina::adresaServer()
 {
-    return Http::adresaServer();
+    return Http::adresaDeBaza(QStringLiteral("adresaServer"), "CORVALINA_SERVER", QStringLiteral("https://api.corvalina.ro"));
 }
 
 CerereServer ContCorvalina::cerere(const QString &cale, const QByteArray &metoda)
 {
-    CerereServer c{Http::cerere(Http::adresaCu(adresaServer(), cale)), metoda, {}};
+    CerereServer c{Http::cerereServer(Http::adresaCu(adresaServer(), cale)), metoda, {}};
     if (const auto sesiune = Seif::sesiuneaCaText())
         c.cerere.setRawHeader("X-Sesiune", sesiune->toUtf8());
     return c;
@@ -91,7 +91,7 @@ QCoro::Task<QByteArray> ContCorvalina::trimite(CerereServer c, bool cu401)
 QCoro::Task<QByteArray> ContCorvalina::trimiteJson(QString cale, QJsonObject obiect, bool cuSesiune)
 {
     CerereServer c = cuSesiune ? cerere(cale, "POST")
-                               : CerereServer{Http::cerere(Http::adresaCu(adresaServer(), cale)), "POST", {}};
+                               : CerereServer{Http::cerereServer(Http::adresaCu(adresaServer(), cale)), "POST", {}};
     c.metoda = "POST";
     c.cerere.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
     c.corp = QJsonDocument(obiect).toJson(QJsonDocument::Compact);

@@ -89,7 +89,7 @@ QHash<QString, std::shared_ptr<Reimprospatare>> &reimprospatariInCurs()
 QCoro::Task<QString> reimprospateaza(QUuid idSeif, Retea retea, QString refreshToken, QJsonValue aplicatie)
 {
     const QString r = nume(retea);
-    QNetworkRequest cerere = Http::cerere(
+    QNetworkRequest cerere = Http::cerereServer(
         Http::adresaCu(ContCorvalina::adresaServer(), QString::fromUtf8("oauth/") + rawValue(retea) + QString::fromUtf8("/reimprospatare")));
     cerere.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
     if (const auto sesiune = Seif::sesiuneaCaText())

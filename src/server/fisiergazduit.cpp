@@ -37,7 +37,7 @@ QCoro::Task<> stergeCheia(QString cheie)
         throw EroareConexiune(esec);
     QUrl adresa = Http::adresaCu(ContCorvalina::adresaServer(), s("fisiere/"));
     adresa.setPath(adresa.path(QUrl::FullyEncoded) + QString::fromLatin1(QUrl::toPercentEncoding(cheie)), QUrl::TolerantMode);
-    const Http::Raspuns raspuns = co_await Http::trimite(Http::cerere(adresa), "DELETE");
+    const Http::Raspuns raspuns = co_await Http::trimite(Http::cerereServer(adresa), "DELETE");
     if (raspuns.status != 204)
         throw EroareConexiune(esec);
 }

@@ -71,8 +71,10 @@ QString textTransport(QNetworkReply::NetworkError eroare, bool serverPropriu)
     }
 }
 
-// Extra secrets travel with the request under an attribute of our own.
+// Extra secrets, and the mark of a request to the own server, travel with the request under
+// attributes of our own.
 constexpr auto atributSecrete = QNetworkRequest::Attribute(QNetworkRequest::User + 41);
+constexpr auto atributServerPropriu = QNetworkRequest::Attribute(QNetworkRequest::User + 42);
 
 // Shorter values are no credential, and blanking them would maim ordinary words.
 constexpr qsizetype lungimeMinimaSecret = 6;
@@ -215,10 +217,6 @@ QJsonValue Http::faraSecrete(const QJsonValue &valoare, const QStringList &secre
     return valoare;
 }
 
-QUrl Http::adresaServer()
-{
-    return adresaDeBaza(QStringLiteral("adresaServer"), "CORVALINA_SERVER", QStringLiteral("https://api.corvalina.ro"));
-}
 
 QNetworkAccessManager &Http::manager()
 {
@@ -294,6 +292,13 @@ QNetworkRequest Http::cerere(const QUrl &adresa)
     return r;
 }
 
+QNetworkRequest Http::cerereServer(const QUrl &adresa)
+{
+    QNetworkRequest r = cerere(adresa);
+    r.setAttribute(atributServerPropriu, true);
+    return r;
+}
+
 namespace {
 
 QNetworkRequest pregateste(QNetworkRequest cerere)
@@ -308,7 +313,7 @@ QNetworkRequest pregateste(QNetworkRequest cerere)
 
 bool catreServerulPropriu(const QNetworkRequest &cerere)
 {
-    return origine(cerere.url()) == origine(Http::adresaServer());
+    return cerere.attribute(atributServerPropriu).toBool();
 }
 
 QCoro::Task<Http::Raspuns> asteapta(QNetworkReply *raspuns, QStringList secrete, bool serverPropriu)

@@ -73,9 +73,6 @@ QString faraSecrete(QString text, const QStringList &secrete);
 // The same for every text, and every member name, inside a JSON value.
 QJsonValue faraSecrete(const QJsonValue &valoare, const QStringList &secrete);
 
-// The own server's base address ("adresaServer", overridden by CORVALINA_SERVER).
-QUrl adresaServer();
-
 // The shared access manager (the demo build's answering service once the demo has started).
 QNetworkAccessManager &manager();
 // Replaces the shared manager; the caller keeps ownership.
@@ -93,6 +90,9 @@ bool adresaPermisa(const QUrl &adresa);
 
 // A request with the 60-second timeout and the same-origin redirect rule.
 QNetworkRequest cerere(const QUrl &adresa);
+// The same for a request to the own server: its failed connections and oversized replies are told
+// as the server's, not as a network's.
+QNetworkRequest cerereServer(const QUrl &adresa);
 
 // Sends the request and waits for the whole reply. A reply with any HTTP status is returned; a
 // refused address throws EroareConexiune, a transport failure EroareTransport, each with a fixed

@@ -109,11 +109,9 @@ private slots:
 
         QTest::newRow("200 cu obiect") << 200 << QByteArray(R"({"id":"17","alt":[1]})") << QString()
                                        << QJsonObject{{"id", "17"}, {"alt", QJsonArray{1}}};
-        QTest::newRow("200 cu listă") << 200 << QByteArray(R"([{"id":"17"}])") << faraRaspuns << QJsonObject();
-        QTest::newRow("200 gol") << 200 << QByteArray() << faraRaspuns << QJsonObject();
-        QTest::newRow("200 cu pagină") << 200 << QByteArray("<html>bine</html>") << faraRaspuns << QJsonObject();
-        QTest::newRow("200 cu mesaj de eroare în pagină") << 200 << QByteArray(R"({"error":{"message":"x"}} <html>)") << faraRaspuns
-                                                         << QJsonObject();
+        QTest::newRow("200 cu listă") << 200 << QByteArray(R"([{"id":"17"}])") << QString() << QJsonObject();
+        QTest::newRow("200 gol") << 200 << QByteArray() << QString() << QJsonObject();
+        QTest::newRow("200 cu pagină") << 200 << QByteArray("<html>bine</html>") << QString() << QJsonObject();
         QTest::newRow("201 cu JSON") << 201 << QByteArray(R"({"id":"17"})") << faraRaspuns << QJsonObject();
         QTest::newRow("201 cu mesaj") << 201 << QByteArray(R"({"error":{"message":"Creat altfel"}})")
                                       << QStringLiteral("Creat altfel") << QJsonObject();

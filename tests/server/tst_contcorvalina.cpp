@@ -298,7 +298,7 @@ private slots:
                                         : Http::adresaDeBaza(QStringLiteral("nefolosita"), "CORVALINA_TEST_INCHIS", QStringLiteral("https://x.invalid"));
         QUrl adresa = Http::adresaCu(baza, QStringLiteral("cale/secreta"));
         adresa.setQuery(QStringLiteral("access_token=TOKEN-SECRET"));
-        QCOMPARE(textulErorii(Http::trimite(Http::cerere(adresa), "GET")), text);
+        QCOMPARE(textulErorii(Http::trimite(serverPropriu ? Http::cerereServer(adresa) : Http::cerere(adresa), "GET")), text);
     }
 
     // A network that quotes the credential back: in its error sentence, in an ordinary field, in
@@ -440,7 +440,8 @@ private slots:
         qputenv(serverPropriu ? "CORVALINA_SERVER" : "CORVALINA_TEST_OSTIL", ostil.adresa().toString().toUtf8());
         const QUrl baza = serverPropriu ? ContCorvalina::adresaServer()
                                         : Http::adresaDeBaza(QStringLiteral("nefolosita"), "CORVALINA_TEST_OSTIL", QStringLiteral("https://x.invalid"));
-        QNetworkRequest cerere = Http::cerere(Http::adresaCu(baza, QStringLiteral("cont")));
+        const QUrl adresa = Http::adresaCu(baza, QStringLiteral("cont"));
+        QNetworkRequest cerere = serverPropriu ? Http::cerereServer(adresa) : Http::cerere(adresa);
         // Only so that a client which waits for the announced bytes fails here instead of hanging.
         cerere.setTransferTimeout(20000);
         QCOMPARE(textulErorii(Http::trimite(cerere, "GET")), text);
