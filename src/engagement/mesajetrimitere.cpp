@@ -78,7 +78,7 @@ QCoro::Task<MesajPrivat> Mesaje::trimiteRaspuns(ConversatiePrivata conversatie, 
     cerere.setRawHeader("Content-Type", "application/json");
     const Http::Raspuns raspuns =
         co_await Http::trimite(cerere, "POST", QJsonDocument(corp).toJson(QJsonDocument::Compact));
-    const QJsonObject obiect = QJsonDocument::fromJson(raspuns.corp).object();
+    const QJsonObject obiect = raspuns.obiect().value_or(QJsonObject());
     if (raspuns.status != 200) {
         const QJsonValue mesaj = obiect.value(u"error").toObject().value(u"message");
         throw EroareConexiune(mesaj.isString() ? mesaj.toString() : QStringLiteral("Mesajul nu a plecat."));

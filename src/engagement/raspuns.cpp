@@ -73,7 +73,7 @@ QCoro::Task<QString> raspundeLinkedIn(Comentariu comentariu, QString segment, QS
             co_return QString::fromUtf8(*id);
         co_return QUuid::createUuid().toString(QUuid::WithoutBraces);
     }
-    throw EroareConexiune(mesajDinRaspuns(QJsonDocument::fromJson(raspuns.corp).object(),
+    throw EroareConexiune(mesajDinRaspuns(raspuns.obiect().value_or(QJsonObject()),
                                           QStringLiteral("LinkedIn nu a primit răspunsul.")));
 }
 
@@ -90,7 +90,7 @@ QCoro::Task<QString> raspundeGoogle(QString idRecenzie, QString segment, QString
     const Http::Raspuns raspuns = co_await Http::trimite(cerere, "PUT", QJsonDocument(corp).toJson(QJsonDocument::Compact));
     if (raspuns.status == 200)
         co_return idRecenzie + QStringLiteral("/reply");
-    const QJsonObject eroare = QJsonDocument::fromJson(raspuns.corp).object().value(u"error").toObject();
+    const QJsonObject eroare = raspuns.obiect().value_or(QJsonObject()).value(u"error").toObject();
     throw EroareConexiune(mesajDinRaspuns(eroare, QStringLiteral("Google nu a primit răspunsul.")));
 }
 

@@ -117,7 +117,7 @@ QCoro::Task<QString> Comentarii::citesteIdRaspuns(QNetworkRequest cerere, QByteA
     if (Demo::esteDemo())
         throw EroareConexiune(textDemoFaraTrimitere());
     const Http::Raspuns raspuns = co_await Http::trimite(cerere, "POST", corp);
-    const QJsonObject obiect = QJsonDocument::fromJson(raspuns.corp).object();
+    const QJsonObject obiect = raspuns.obiect().value_or(QJsonObject());
     const QJsonValue id = obiect.value(u"id");
     if (raspuns.status == 200 && id.isString())
         co_return id.toString();

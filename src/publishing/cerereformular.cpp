@@ -57,17 +57,13 @@ QCoro::Task<QJsonObject> cerereFormular(QUrl adresa, std::optional<CampuriFormul
     }
 
     const Http::Raspuns raspuns = co_await Http::trimite(cerere, metoda, corp);
-    const QJsonObject obiect = QJsonDocument::fromJson(raspuns.corp).object();
+    const QJsonObject obiect = raspuns.obiect().value_or(QJsonObject());
     if (raspuns.status == 200)
         co_return obiect;
 
-    std::optional<QString> refuz = refuzDinRaspunsFormular(obiect);
+    const std::optional<QString> refuz = refuzDinRaspunsFormular(obiect);
     if (!refuz)
         throw EroareConexiune(faraRaspunsFormular);
-    // The refusal is shown as it stands; a network that echoes the credential must not put it on
-    // the screen.
-    if (!cheie.isEmpty())
-        refuz->replace(cheie, QStringLiteral("…"));
     throw EroareConexiune(*refuz);
 }
 

@@ -23,10 +23,10 @@ QList<QPair<QString, QString>> elementeFormular(const CampuriFormular &campuri);
 QByteArray corpFormular(const CampuriFormular &campuri);
 
 // One call to a network's Graph-style interface with `cheie` as bearer credential: a form POST
-// when `campuri` is given, else a GET. Returns the reply's JSON object (the empty object when the
-// body is not one). Any status but 200 throws EroareConexiune with the reply's "error"."message"
-// (the network's own words, with the key blanked out should it echo it) or "Rețeaua nu a răspuns.
-// Încearcă din nou."; transport failures pass up as Http::EroareTransport.
+// when `campuri` is given, else a GET. Returns the reply's JSON object, every text in it clean of
+// the key (the empty object when the body is not one). Any status but 200 throws EroareConexiune
+// with the reply's "error"."message" (the network's own words, clean of the key) or "Rețeaua nu a
+// răspuns. Încearcă din nou."; transport failures pass up as Http::EroareTransport.
 QCoro::Task<QJsonObject> cerereFormular(QUrl adresa, std::optional<CampuriFormular> campuri, QString cheie);
 
 // Addresses of the networks' interfaces and sites built from identifiers that come from replies

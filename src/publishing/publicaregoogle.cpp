@@ -92,7 +92,7 @@ QCoro::Task<std::optional<QUrl>> publicaGoogle(QUuid idSeif, QUrl fotografie, QS
             refuzuri << locatie.nume + QStringLiteral(": ") + eroare.errorDescription();
             continue;
         }
-        const QJsonObject obiect = QJsonDocument::fromJson(raspuns.corp).object();
+        const QJsonObject obiect = raspuns.obiect().value_or(QJsonObject());
         if (raspuns.status == 200) {
             ++primite;
             const QJsonValue cautare = obiect.value(QLatin1String("searchUrl"));

@@ -85,7 +85,7 @@ QCoro::Task<std::pair<QJsonObject, Http::Raspuns>> trimiteLinkedIn(QUrl adresa, 
     const Http::Raspuns raspuns =
         co_await Http::trimite(cerere, "POST", QJsonDocument(corp).toJson(QJsonDocument::Compact));
     // A body that is not an object counts as an empty one.
-    const QJsonObject obiect = QJsonDocument::fromJson(raspuns.corp).object();
+    const QJsonObject obiect = raspuns.obiect().value_or(QJsonObject());
     if (raspuns.status >= 200 && raspuns.status <= 299)
         co_return std::pair{obiect, raspuns};
     if (raspuns.status == 401)
@@ -137,7 +137,7 @@ QCoro::Task<> asteaptaFotografieLinkedIn(QString urnImagine, QString cheie)
         QNetworkRequest cerere = Http::cerere(adresa);
         Conturi::anteteLinkedIn(cerere, cheie);
         const Http::Raspuns raspuns = co_await Http::trimite(cerere, "GET");
-        const QString stare = QJsonDocument::fromJson(raspuns.corp).object().value(QLatin1String("status")).toString();
+        const QString stare = raspuns.obiect().value_or(QJsonObject()).value(QLatin1String("status")).toString();
         if (stare == QLatin1String("AVAILABLE"))
             co_return;
         if (stare == QLatin1String("PROCESSING_FAILED"))

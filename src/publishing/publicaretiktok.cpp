@@ -147,7 +147,7 @@ QCoro::Task<QJsonObject> PublicareTikTok::cerere(QString cale, std::optional<QJs
     const QByteArray corpJson = QJsonDocument(corp.value_or(QJsonObject())).toJson(QJsonDocument::Compact);
     const Http::Raspuns raspuns = co_await Http::trimite(r, "POST", corpJson);
 
-    const QJsonObject obiect = QJsonDocument::fromJson(raspuns.corp).object();
+    const QJsonObject obiect = raspuns.obiect().value_or(QJsonObject());
     QString cod = QStringLiteral("ok");
     const QJsonValue eroare = obiect.value(QStringLiteral("error"));
     if (eroare.isObject() && eroare.toObject().value(QStringLiteral("code")).isString())

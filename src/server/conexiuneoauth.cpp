@@ -18,7 +18,7 @@ using TexteServer::s;
 
 QNetworkRequest cerereServer(const QString &cale)
 {
-    QNetworkRequest cerere = Http::cerere(Http::adresaCu(ContCorvalina::adresaServer(), cale));
+    QNetworkRequest cerere = Http::cerereServer(Http::adresaCu(ContCorvalina::adresaServer(), cale));
     if (const auto sesiune = Seif::sesiuneaCaText())
         cerere.setRawHeader("X-Sesiune", sesiune->toUtf8());
     return cerere;
@@ -81,7 +81,7 @@ QCoro::Task<std::optional<QString>> ConexiuneOAuth::pregateste(Retea retea)
     if (!cerere.hasRawHeader("X-Sesiune"))
         co_return std::nullopt;
     const Http::Raspuns raspuns = co_await Http::trimite(cerere, "POST");
-    const QJsonObject obiect = QJsonDocument::fromJson(raspuns.corp).object();
+    const QJsonObject obiect = raspuns.obiect().value_or(QJsonObject());
     const QJsonValue pregatire = obiect.value(s("pregatire"));
     if (raspuns.status == 200 && !obiect.isEmpty() && pregatire.isString())
         co_return pregatire.toString();
@@ -99,6 +99,7 @@ QCoro::Task<QByteArray> ConexiuneOAuth::preiaCheia(QString cod, QString verifica
     corp.insert(s("preluare"), cod);
     corp.insert(s("verificator"), verificator);
     const Http::Raspuns raspuns = co_await Http::trimite(cerere, "POST", QJsonDocument(corp).toJson(QJsonDocument::Compact));
+    // The credential handed over is taken as it came; only the error sentence is cleaned.
     const QJsonObject obiect = QJsonDocument::fromJson(raspuns.corp).object();
     if (raspuns.status == 200 && !obiect.isEmpty() && obiect.contains(s("token"))) {
         QJsonObject token = obiect.value(s("token")).toObject();
@@ -107,6 +108,6 @@ QCoro::Task<QByteArray> ConexiuneOAuth::preiaCheia(QString cod, QString verifica
     }
     const QJsonValue eroare = obiect.value(s("eroare"));
     if (eroare.isString())
-        throw EroareConexiune(eroare.toString());
+        throw EroareConexiune(raspuns.curat(eroare.toString()));
     throw EroareConexiune(s("Cheia de conectare nu a putut fi preluată."));
 }

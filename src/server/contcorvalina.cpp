@@ -41,7 +41,7 @@ QUrl ContCorvalina::adresaServer()
 
 CerereServer ContCorvalina::cerere(const QString &cale, const QByteArray &metoda)
 {
-    CerereServer c{Http::cerere(Http::adresaCu(adresaServer(), cale)), metoda, {}};
+    CerereServer c{Http::cerereServer(Http::adresaCu(adresaServer(), cale)), metoda, {}};
     if (const auto sesiune = Seif::sesiuneaCaText())
         c.cerere.setRawHeader("X-Sesiune", sesiune->toUtf8());
     return c;
@@ -82,15 +82,16 @@ QCoro::Task<QByteArray> ContCorvalina::trimite(CerereServer c, bool cu401)
     const Http::Raspuns raspuns = co_await Http::trimite(c.cerere, c.metoda, c.corp);
     if (cu401 && raspuns.status == 401)
         throw EroareSesiune();
+    // The jobs' per-network outcomes come back through here and end in notifications and logs.
     if (raspuns.status >= 200 && raspuns.status <= 299)
-        co_return raspuns.corp;
-    throw EroareConexiune(textEroare(raspuns.corp).value_or(textNuARaspuns));
+        co_return raspuns.corpCurat();
+    throw EroareConexiune(raspuns.curat(textEroare(raspuns.corp).value_or(textNuARaspuns)));
 }
 
 QCoro::Task<QByteArray> ContCorvalina::trimiteJson(QString cale, QJsonObject obiect, bool cuSesiune)
 {
     CerereServer c = cuSesiune ? cerere(cale, "POST")
-                               : CerereServer{Http::cerere(Http::adresaCu(adresaServer(), cale)), "POST", {}};
+                               : CerereServer{Http::cerereServer(Http::adresaCu(adresaServer(), cale)), "POST", {}};
     c.metoda = "POST";
     c.cerere.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
     c.corp = QJsonDocument(obiect).toJson(QJsonDocument::Compact);

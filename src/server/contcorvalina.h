@@ -54,9 +54,9 @@ public:
     // The same for one business: "X-Firma" and its scheduling key as bearer. None when the
     // business has no readable scheduling key.
     static std::optional<CerereServer> cerereFirma(const QString &cale, const QByteArray &metoda, const QUuid &idSeif);
-    // Sends the request; 2xx gives the body. With `cuSesiune` a 401 throws EroareSesiune; else it
-    // is a failing status like any other, whose "eroare" text (or a fixed sentence) is thrown as
-    // EroareConexiune.
+    // Sends the request; 2xx gives the body, clean of the secrets the request carried. With
+    // `cuSesiune` a 401 throws EroareSesiune; else it is a failing status like any other, whose
+    // "eroare" text (or a fixed sentence), clean as well, is thrown as EroareConexiune.
     static QCoro::Task<QByteArray> trimite(CerereServer cerere, bool cu401 = true);
     static QCoro::Task<QByteArray> trimiteJson(QString cale, QJsonObject obiect, bool cuSesiune);
 

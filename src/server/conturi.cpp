@@ -89,7 +89,7 @@ QHash<QString, std::shared_ptr<Reimprospatare>> &reimprospatariInCurs()
 QCoro::Task<QString> reimprospateaza(QUuid idSeif, Retea retea, QString refreshToken, QJsonValue aplicatie)
 {
     const QString r = nume(retea);
-    QNetworkRequest cerere = Http::cerere(
+    QNetworkRequest cerere = Http::cerereServer(
         Http::adresaCu(ContCorvalina::adresaServer(), QString::fromUtf8("oauth/") + rawValue(retea) + QString::fromUtf8("/reimprospatare")));
     cerere.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
     if (const auto sesiune = Seif::sesiuneaCaText())
@@ -105,8 +105,10 @@ QCoro::Task<QString> reimprospateaza(QUuid idSeif, Retea retea, QString refreshT
     const QJsonValue nou = token.toObject().value(QString::fromUtf8("access_token"));
     if (raspuns.status != 200 || !token.isObject() || !nou.isString()) {
         const QJsonValue eroare = obiect.value(QString::fromUtf8("eroare"));
+        // A refresh reply may rightly hand back the refresh token it was sent: only the sentence
+        // shown is cleaned.
         if (eroare.isString())
-            throw EroareConexiune(eroare.toString());
+            throw EroareConexiune(raspuns.curat(eroare.toString()));
         throw EroareConexiune(QString::fromUtf8("Conexiunea ") + r + QString::fromUtf8(" nu s-a putut reîmprospăta."));
     }
     const QJsonObject t = token.toObject();

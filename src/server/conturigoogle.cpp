@@ -41,8 +41,10 @@ QCoro::Task<QJsonObject> Conturi::cerereGoogle(QUrl adresa, QUuid idSeif, Retea 
     QNetworkRequest cerere = Http::cerere(adresa);
     cerere.setRawHeader("Authorization", "Bearer " + token.toUtf8());
     const Http::Raspuns raspuns = co_await Http::trimite(cerere, "GET");
-    const QJsonObject obiect = QJsonDocument::fromJson(raspuns.corp).object();
-    if (raspuns.status == 200)
+    const std::optional<QJsonObject> citit = raspuns.obiect();
+    const QJsonObject obiect = citit.value_or(QJsonObject());
+    // A 200 that is no JSON object is no answer: it fails as a refusal without words does.
+    if (raspuns.status == 200 && citit)
         co_return obiect;
     const QJsonValue eroare = obiect.value(s("error"));
     if (eroare.isObject()) {
@@ -63,8 +65,10 @@ QCoro::Task<QJsonObject> Conturi::cerereLinkedIn(QUrl adresa, QUuid idSeif)
     QNetworkRequest cerere = Http::cerere(adresa);
     anteteLinkedIn(cerere, token);
     const Http::Raspuns raspuns = co_await Http::trimite(cerere, "GET");
-    const QJsonObject obiect = QJsonDocument::fromJson(raspuns.corp).object();
-    if (raspuns.status == 200)
+    const std::optional<QJsonObject> citit = raspuns.obiect();
+    const QJsonObject obiect = citit.value_or(QJsonObject());
+    // A 200 that is no JSON object is no answer: it fails as a refusal without words does.
+    if (raspuns.status == 200 && citit)
         co_return obiect;
     if (obiect.value(s("message")).isString())
         throw EroareConexiune(obiect.value(s("message")).toString());

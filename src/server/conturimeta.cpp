@@ -74,8 +74,10 @@ QCoro::Task<QJsonObject> Conturi::cerereGraph(QUrl adresa, QString token)
     QNetworkRequest cerere = Http::cerere(adresa);
     cerere.setRawHeader("Authorization", "Bearer " + token.toUtf8());
     const Http::Raspuns raspuns = co_await Http::trimite(cerere, "GET");
-    const QJsonObject obiect = QJsonDocument::fromJson(raspuns.corp).object();
-    if (raspuns.status == 200)
+    const std::optional<QJsonObject> citit = raspuns.obiect();
+    const QJsonObject obiect = citit.value_or(QJsonObject());
+    // A 200 that is no JSON object is no answer: it fails as a refusal without words does.
+    if (raspuns.status == 200 && citit)
         co_return obiect;
     const QJsonValue mesaj = obiect.value(s("error")).toObject().value(s("message"));
     if (mesaj.isString())

@@ -14,7 +14,7 @@ QCoro::Task<> Conturi::citesteContTikTok(QUuid idSeif)
         adresa(Interfata::tiktok, QString::fromUtf8("/v2/user/info/"), QString::fromUtf8("fields=open_id,display_name,avatar_url")));
     cerere.setRawHeader("Authorization", "Bearer " + token.toUtf8());
     const Http::Raspuns raspuns = co_await Http::trimite(cerere, "GET");
-    const QJsonObject obiect = QJsonDocument::fromJson(raspuns.corp).object();
+    const QJsonObject obiect = raspuns.obiect().value_or(QJsonObject());
     const QJsonValue utilizator = obiect.value(QString::fromUtf8("data")).toObject().value(QString::fromUtf8("user"));
     const QJsonValue numeAfisat = utilizator.toObject().value(QString::fromUtf8("display_name"));
     if (raspuns.status != 200 || !utilizator.isObject() || !numeAfisat.isString()) {

@@ -37,7 +37,7 @@ QCoro::Task<> stergeCheia(QString cheie)
         throw EroareConexiune(esec);
     QUrl adresa = Http::adresaCu(ContCorvalina::adresaServer(), s("fisiere/"));
     adresa.setPath(adresa.path(QUrl::FullyEncoded) + QString::fromLatin1(QUrl::toPercentEncoding(cheie)), QUrl::TolerantMode);
-    const Http::Raspuns raspuns = co_await Http::trimite(Http::cerere(adresa), "DELETE");
+    const Http::Raspuns raspuns = co_await Http::trimite(Http::cerereServer(adresa), "DELETE");
     if (raspuns.status != 204)
         throw EroareConexiune(esec);
 }
@@ -86,7 +86,7 @@ QCoro::Task<FisierGazduit> FisierGazduit::urca(QUrl fisier, QUuid idSeif, Retea 
 
     const Http::Raspuns raspuns =
         co_await Http::trimite(cerere.cerere, cerere.metoda, QJsonDocument(corp).toJson(QJsonDocument::Compact));
-    const QJsonObject obiect = QJsonDocument::fromJson(raspuns.corp).object();
+    const QJsonObject obiect = raspuns.obiect().value_or(QJsonObject());
     const QJsonValue cheie = obiect.value(s("cheie"));
     const std::optional<QUrl> urcare = Urcare::adresaDeUrcare(obiect.value(s("urcare")));
     const std::optional<QUrl> adresa = adresaGazduita(obiect.value(s("adresa")));

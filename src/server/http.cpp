@@ -4,11 +4,15 @@
 #include "platform/setari.h"
 
 #include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QSet>
+#include <QUrlQuery>
+#include <algorithm>
 #include <qcoro/qcoronetworkreply.h>
 
 namespace {
@@ -38,14 +42,21 @@ QString origine(const QUrl &adresa)
         .toString(QUrl::FullyEncoded);
 }
 
-QString textTransport(QNetworkReply::NetworkError eroare)
+QString textTransport(QNetworkReply::NetworkError eroare, bool serverPropriu)
 {
     switch (eroare) {
     case QNetworkReply::TimeoutError:
     case QNetworkReply::OperationCanceledError:
         return QStringLiteral("Serverul nu a răspuns la timp. Încearcă din nou.");
-    case QNetworkReply::HostNotFoundError:
     case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+        // The network is there (the address was found and answered); our server is not.
+        if (serverPropriu)
+            return QStringLiteral("Serverul nu poate fi contactat acum. Încearcă din nou.");
+        if (eroare == QNetworkReply::RemoteHostClosedError)
+            return QStringLiteral("Serverul nu a răspuns. Încearcă din nou.");
+        return QStringLiteral("Nu există conexiune la internet. Verifică rețeaua și încearcă din nou.");
+    case QNetworkReply::HostNotFoundError:
     case QNetworkReply::NetworkSessionFailedError:
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::UnknownNetworkError:
@@ -60,6 +71,35 @@ QString textTransport(QNetworkReply::NetworkError eroare)
     }
 }
 
+// Extra secrets, and the mark of a request to the own server, travel with the request under
+// attributes of our own.
+constexpr auto atributSecrete = QNetworkRequest::Attribute(QNetworkRequest::User + 41);
+constexpr auto atributServerPropriu = QNetworkRequest::Attribute(QNetworkRequest::User + 42);
+
+// Shorter values are no credential, and blanking them would maim ordinary words.
+constexpr qsizetype lungimeMinimaSecret = 6;
+
+bool numeDeSecret(const QString &nume)
+{
+    const QString mic = nume.toLower();
+    return mic.contains(QLatin1String("token")) || mic.contains(QLatin1String("secret")) || mic.contains(QLatin1String("sesiune"))
+        || mic.contains(QLatin1String("session"));
+}
+
+void adaugaSecretIn(QStringList &secrete, const QString &valoare)
+{
+    const QString curata = valoare.trimmed();
+    if (curata.size() >= lungimeMinimaSecret && !secrete.contains(curata))
+        secrete.append(curata);
+}
+
+void adaugaDinInterogare(QStringList &secrete, const QUrlQuery &interogare)
+{
+    for (const auto &[nume, valoare] : interogare.queryItems(QUrl::FullyDecoded))
+        if (numeDeSecret(nume))
+            adaugaSecretIn(secrete, valoare);
+}
+
 } // namespace
 
 std::optional<QByteArray> Http::Raspuns::antet(const QByteArray &nume) const
@@ -69,6 +109,114 @@ std::optional<QByteArray> Http::Raspuns::antet(const QByteArray &nume) const
             return valoare;
     return std::nullopt;
 }
+
+std::optional<QJsonObject> Http::Raspuns::obiect() const
+{
+    const QJsonDocument document = QJsonDocument::fromJson(corp);
+    if (!document.isObject())
+        return std::nullopt;
+    return faraSecrete(document.object(), secrete).toObject();
+}
+
+QString Http::Raspuns::curat(const QString &text) const
+{
+    return faraSecrete(text, secrete);
+}
+
+QByteArray Http::Raspuns::corpCurat() const
+{
+    if (secrete.isEmpty())
+        return corp;
+    QJsonParseError eroare;
+    const QJsonDocument document = QJsonDocument::fromJson(corp, &eroare);
+    if (eroare.error != QJsonParseError::NoError) {
+        const QString text = QString::fromUtf8(corp);
+        const QString curatat = curat(text);
+        return curatat == text ? corp : curatat.toUtf8();
+    }
+    const QJsonValue citit = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+    const QJsonValue curatat = faraSecrete(citit, secrete);
+    if (curatat == citit)
+        return corp;
+    return (curatat.isObject() ? QJsonDocument(curatat.toObject()) : QJsonDocument(curatat.toArray())).toJson(QJsonDocument::Compact);
+}
+
+void Http::adaugaSecret(QNetworkRequest &cerere, const QString &secret)
+{
+    QStringList secrete = cerere.attribute(atributSecrete).toStringList();
+    secrete.append(secret);
+    cerere.setAttribute(atributSecrete, secrete);
+}
+
+QStringList Http::secreteCerere(const QNetworkRequest &cerere, const QByteArray &corp)
+{
+    QStringList secrete;
+    for (const QString &s : cerere.attribute(atributSecrete).toStringList())
+        adaugaSecretIn(secrete, s);
+    if (cerere.hasRawHeader("Authorization")) {
+        // "Bearer <value>", "Basic <value>": the value is the secret, the scheme word is not.
+        const QString valoare = QString::fromUtf8(cerere.rawHeader("Authorization")).trimmed();
+        const qsizetype spatiu = valoare.indexOf(QLatin1Char(' '));
+        adaugaSecretIn(secrete, spatiu < 0 ? valoare : valoare.mid(spatiu + 1));
+    }
+    for (const QByteArray &nume : cerere.rawHeaderList())
+        if (numeDeSecret(QString::fromLatin1(nume)))
+            adaugaSecretIn(secrete, QString::fromUtf8(cerere.rawHeader(nume)));
+    adaugaDinInterogare(secrete, QUrlQuery(cerere.url()));
+    const QByteArray tip = cerere.rawHeader("Content-Type").toLower();
+    if (tip.contains("json")) {
+        const QJsonObject obiect = QJsonDocument::fromJson(corp).object();
+        for (auto it = obiect.begin(); it != obiect.end(); ++it)
+            if (it.value().isString() && numeDeSecret(it.key()))
+                adaugaSecretIn(secrete, it.value().toString());
+    } else if (tip.contains("x-www-form-urlencoded")) {
+        adaugaDinInterogare(secrete, QUrlQuery(QString::fromUtf8(corp)));
+    }
+    return secrete;
+}
+
+QString Http::faraSecrete(QString text, const QStringList &secrete)
+{
+    if (text.isEmpty() || secrete.isEmpty())
+        return text;
+    QStringList forme;
+    for (const QString &s : secrete) {
+        if (s.size() < lungimeMinimaSecret)
+            continue;
+        forme.append(s);
+        const QString codat = QString::fromLatin1(QUrl::toPercentEncoding(s));
+        if (codat != s)
+            forme.append(codat);
+    }
+    // The longest first, so a secret that holds another is not left half blanked.
+    std::sort(forme.begin(), forme.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    for (const QString &forma : forme)
+        text.replace(forma, QStringLiteral("…"));
+    return text;
+}
+
+QJsonValue Http::faraSecrete(const QJsonValue &valoare, const QStringList &secrete)
+{
+    if (secrete.isEmpty())
+        return valoare;
+    if (valoare.isString())
+        return faraSecrete(valoare.toString(), secrete);
+    if (valoare.isArray()) {
+        QJsonArray rezultat;
+        for (const QJsonValue &v : valoare.toArray())
+            rezultat.append(faraSecrete(v, secrete));
+        return rezultat;
+    }
+    if (valoare.isObject()) {
+        QJsonObject rezultat;
+        const QJsonObject obiect = valoare.toObject();
+        for (auto it = obiect.begin(); it != obiect.end(); ++it)
+            rezultat.insert(faraSecrete(it.key(), secrete), faraSecrete(it.value(), secrete));
+        return rezultat;
+    }
+    return valoare;
+}
+
 
 QNetworkAccessManager &Http::manager()
 {
@@ -144,6 +292,13 @@ QNetworkRequest Http::cerere(const QUrl &adresa)
     return r;
 }
 
+QNetworkRequest Http::cerereServer(const QUrl &adresa)
+{
+    QNetworkRequest r = cerere(adresa);
+    r.setAttribute(atributServerPropriu, true);
+    return r;
+}
+
 namespace {
 
 QNetworkRequest pregateste(QNetworkRequest cerere)
@@ -156,7 +311,12 @@ QNetworkRequest pregateste(QNetworkRequest cerere)
     return cerere;
 }
 
-QCoro::Task<Http::Raspuns> asteapta(QNetworkReply *raspuns)
+bool catreServerulPropriu(const QNetworkRequest &cerere)
+{
+    return cerere.attribute(atributServerPropriu).toBool();
+}
+
+QCoro::Task<Http::Raspuns> asteapta(QNetworkReply *raspuns, QStringList secrete, bool serverPropriu)
 {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> proprietar(raspuns, [](QNetworkReply *r) { r->deleteLater(); });
 
@@ -189,21 +349,24 @@ QCoro::Task<Http::Raspuns> asteapta(QNetworkReply *raspuns)
         co_await qCoro(raspuns).waitForFinished(std::chrono::milliseconds(-1));
     preia();
     if (citire->preaMare)
-        throw EroareConexiune(QStringLiteral("Serverul nu a răspuns. Încearcă din nou."));
+        throw EroareConexiune(serverPropriu ? QStringLiteral("Serverul nu a răspuns. Încearcă din nou.")
+                                            : QStringLiteral("Rețeaua nu a răspuns. Încearcă din nou."));
 
     const QVariant status = raspuns->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
         // No HTTP reply at all: the connection failed.
-        throw Http::EroareTransport(textTransport(raspuns->error()));
+        throw Http::EroareTransport(textTransport(raspuns->error(), serverPropriu));
     }
     // A redirect the manager did not follow is a reply like any other; content errors (4xx/5xx)
     // still carry their HTTP status and body.
     Http::Raspuns rezultat;
     rezultat.status = status.toInt();
     rezultat.corp = std::move(citire->corp);
-    rezultat.antete = raspuns->rawHeaderPairs();
+    for (const auto &[nume, valoare] : raspuns->rawHeaderPairs())
+        rezultat.antete.append({nume, Http::faraSecrete(QString::fromUtf8(valoare), secrete).toUtf8()});
+    rezultat.secrete = std::move(secrete);
     if (raspuns->error() == QNetworkReply::OperationCanceledError || raspuns->error() == QNetworkReply::TimeoutError)
-        throw Http::EroareTransport(textTransport(raspuns->error()));
+        throw Http::EroareTransport(textTransport(raspuns->error(), serverPropriu));
     co_return rezultat;
 }
 
@@ -212,11 +375,15 @@ QCoro::Task<Http::Raspuns> asteapta(QNetworkReply *raspuns)
 QCoro::Task<Http::Raspuns> Http::trimite(QNetworkRequest cerere, QByteArray metoda, QByteArray corp)
 {
     const QNetworkRequest gata = pregateste(std::move(cerere));
-    co_return co_await asteapta(manager().sendCustomRequest(gata, metoda, corp));
+    QStringList secrete = secreteCerere(gata, corp);
+    const bool serverPropriu = catreServerulPropriu(gata);
+    co_return co_await asteapta(manager().sendCustomRequest(gata, metoda, corp), std::move(secrete), serverPropriu);
 }
 
 QCoro::Task<Http::Raspuns> Http::trimiteFlux(QNetworkRequest cerere, QByteArray metoda, QIODevice *corp)
 {
     const QNetworkRequest gata = pregateste(std::move(cerere));
-    co_return co_await asteapta(manager().sendCustomRequest(gata, metoda, corp));
+    QStringList secrete = secreteCerere(gata, {});
+    const bool serverPropriu = catreServerulPropriu(gata);
+    co_return co_await asteapta(manager().sendCustomRequest(gata, metoda, corp), std::move(secrete), serverPropriu);
 }

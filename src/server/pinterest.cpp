@@ -80,7 +80,7 @@ QCoro::Task<QJsonObject> Conturi::cererePinterest(QUrl adresa, QUuid idSeif, std
     } else {
         raspuns = co_await Http::trimite(cerere, "GET");
     }
-    const QJsonObject obiect = QJsonDocument::fromJson(raspuns.corp).object();
+    const QJsonObject obiect = raspuns.obiect().value_or(QJsonObject());
     if (raspuns.status >= 200 && raspuns.status <= 299)
         co_return obiect;
     const QJsonValue mesaj = obiect.value(s("message"));

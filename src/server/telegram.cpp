@@ -80,8 +80,10 @@ QNetworkRequest Conturi::cerereJsonTelegram(const QString &token, const QString 
 
 QCoro::Task<std::optional<QJsonValue>> Conturi::raspunsTelegram(QNetworkRequest cerere, QByteArray corp, QString token)
 {
+    // The bot's token sits in the path, where no header rule finds it.
+    Http::adaugaSecret(cerere, token);
     const Http::Raspuns raspuns = co_await Http::trimite(cerere, "POST", corp);
-    const QJsonObject obiect = QJsonDocument::fromJson(raspuns.corp).object();
+    const QJsonObject obiect = raspuns.obiect().value_or(QJsonObject());
     if (raspuns.status >= 200 && raspuns.status <= 299 && obiect.value(s("ok")) == QJsonValue(true)) {
         if (!obiect.contains(s("result")))
             co_return std::nullopt;
@@ -95,8 +97,6 @@ QCoro::Task<std::optional<QJsonValue>> Conturi::raspunsTelegram(QNetworkRequest 
                                                  QRegularExpression::CaseInsensitiveOption);
     if (faraDrepturi.match(detaliu).hasMatch())
         throw EroareConexiune(s("Botul nu poate publica pe canal. În Telegram: canalul → Edit → Administrators → botul → „Post Messages”."));
-    if (!token.isEmpty())
-        detaliu.replace(token, s("…"));
     throw EroareConexiune(s("Telegram a refuzat: ") + detaliu + QLatin1Char('.'));
 }
 

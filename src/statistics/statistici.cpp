@@ -44,12 +44,29 @@ QString mesajRefuzStatistici(const QJsonObject &raspuns)
     return QStringLiteral("Rețeaua nu a răspuns.");
 }
 
-// Graph paging addresses ("next", "previous") carry the token as a query parameter.
+// Graph paging addresses ("next", "previous") carry the token as a query parameter; a reply that
+// quotes a request may show its "Bearer" credential.
 QString faraParametruCheieStatistici(QString text)
 {
     static const QRegularExpression parametru(QStringLiteral("(access_token=)[^&#\\s\"']*"),
                                               QRegularExpression::CaseInsensitiveOption);
-    return text.replace(parametru, QStringLiteral("\\1"));
+    static const QRegularExpression purtator(QStringLiteral("(bearer\\s+)[^\\s\"',;]+"), QRegularExpression::CaseInsensitiveOption);
+    return text.replace(parametru, QStringLiteral("\\1")).replace(purtator, QStringLiteral("\\1"));
+}
+
+// The list a reply is about ("data" in the Graph, "items" in Google's interfaces), when it has
+// one, is a list: the Graph's "data" may also be one object.
+bool listaPrincipalaStatistici(const QJsonObject &raspuns)
+{
+    const QJsonValue data = raspuns.value(u"data");
+    const QJsonValue elemente = raspuns.value(u"items");
+    return (data.isUndefined() || data.isArray() || data.isObject()) && (elemente.isUndefined() || elemente.isArray());
+}
+
+bool cheieSecretaStatistici(const QString &cheie)
+{
+    return cheie.compare(QLatin1String("access_token"), Qt::CaseInsensitive) == 0
+        || cheie.compare(QLatin1String("authorization"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -62,15 +79,19 @@ QCoro::Task<QJsonObject> Statistici::aduceJSON(QString adresa, QString token, QS
     QNetworkRequest cerere = Http::cerere(url);
     cerere.setRawHeader("Authorization", QByteArray("Bearer ") + token.toUtf8());
     const Http::Raspuns raspuns = co_await Http::trimite(cerere, "GET");
-    const QJsonObject obiect = QJsonDocument::fromJson(raspuns.corp).object();
+    const std::optional<QJsonObject> obiect = raspuns.obiect();
     {
         Brut &brut = Brut::comun();
         QMutexLocker blocare(&brut.lacat);
-        brut.noteaza(cheieInregistrare, obiect);
+        brut.noteaza(cheieInregistrare, obiect.value_or(QJsonObject()));
     }
     if (raspuns.status != 200)
-        throw EroareConexiune(mesajRefuzStatistici(obiect));
-    co_return obiect;
+        throw EroareConexiune(mesajRefuzStatistici(obiect.value_or(QJsonObject())));
+    // A 200 that is no answer of the network's (a proxy's HTML page, a list) is a failed reading:
+    // shown as such, it replaces nothing the reader had.
+    if (!obiect || !listaPrincipalaStatistici(*obiect))
+        throw EroareConexiune(mesajRefuzStatistici(QJsonObject()));
+    co_return *obiect;
 }
 
 std::optional<qint64> Statistici::numarDinJSON(const std::optional<QJsonValue> &valoare)
@@ -187,7 +208,7 @@ QJsonValue Statistici::faraCheiDeAcces(const QJsonValue &valoare)
         QJsonObject rezultat;
         const QJsonObject obiect = valoare.toObject();
         for (auto it = obiect.begin(); it != obiect.end(); ++it) {
-            if (it.key().compare(QLatin1String("access_token"), Qt::CaseInsensitive) == 0)
+            if (cheieSecretaStatistici(it.key()))
                 rezultat.insert(it.key(), QString());
             else
                 rezultat.insert(it.key(), faraCheiDeAcces(it.value()));

@@ -13,11 +13,13 @@
 namespace Statistici {
 
 // GET `adresa` with the token as the one "Authorization: Bearer" header, 60-second time-out. Every
-// reply, whatever its status, is noted in the recorder under `cheieInregistrare`. Status 200 gives
-// the reply's JSON object (empty when the body is not one). Any other status throws
-// EroareConexiune: the Google "SERVICE_DISABLED" sentence when a detail of the "error" object says
-// so, else that object's "message", else "Rețeaua nu a răspuns.". An address that does not parse
-// throws "Adresă greșită." before any request; a failed transfer passes its own error up.
+// reply, whatever its status, is noted in the recorder under `cheieInregistrare`; every text of it
+// is clean of the token. Status 200 gives the reply's JSON object; a body that is not one, or
+// whose "data" or "items" is neither list nor object, throws "Rețeaua nu a răspuns." as a refusal
+// without words does. Any other status throws EroareConexiune: the Google "SERVICE_DISABLED"
+// sentence when a detail of the "error" object says so, else that object's "message", else
+// "Rețeaua nu a răspuns.". An address that does not parse throws "Adresă greșită." before any
+// request; a failed transfer passes its own error up.
 QCoro::Task<QJsonObject> aduceJSON(QString adresa, QString token, QString cheieInregistrare);
 
 // A whole number from a JSON value: whole numbers as they are, fractions cut toward zero, texts of
@@ -55,7 +57,9 @@ private:
     Brut() = default;
 };
 
-// A value with every "access_token" field and every "access_token=" query parameter emptied.
+// A value with every "access_token" and "Authorization" field, every "access_token=" query
+// parameter and every "Bearer" credential emptied. Replies come here already clean of the secrets
+// their requests carried; this catches those that no request of ours carried.
 QJsonValue faraCheiDeAcces(const QJsonValue &valoare);
 
 // The folder of the raw files: the application identifier's folder under the user's cache folder

@@ -1,4 +1,5 @@
 #include "asteptaredetest.h"
+#include "fisieredetest.h"
 #include "interfetedetest.h"
 #include "mediudetest.h"
 #include "serverdetest.h"
@@ -270,6 +271,57 @@ private slots:
         fixturaThreads();
         QCOMPARE(textulErorii(Comentarii::aduceThreads(m_firma, inceput)), "Postarea nu mai există.");
         QCOMPARE(textulErorii(Comentarii::aduceThreads(m_goala, inceput)), "Threads nu este conectat.");
+    }
+
+    // A network that quotes the token back, in its error sentence, in a comment or in a header:
+    // after a recorded reading and its saved cache, no file and no text shown holds the token.
+    void tokenulCitatNuAjungeNicaieri_data()
+    {
+        QTest::addColumn<QString>("unde");
+        QTest::newRow("în mesajul erorii") << "mesaj";
+        QTest::newRow("într-un comentariu") << "camp";
+        QTest::newRow("într-un antet") << "antet";
+    }
+    void tokenulCitatNuAjungeNicaieri()
+    {
+        QFETCH(QString, unde);
+        const QString token = QStringLiteral("THAAb1ZCfire+ZB9/Lq3");
+        scrieInSeif(m_firma, Retea::threads, cuCheie({{"cont", QJsonObject{{"id", "99"}, {"utilizator", "dulcinela"}}}}, token));
+        m_server->raspundeJson("/v1.0/me/threads", 200,
+                               QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "1800"},
+                                                                           {"text", "Prăjituri de Crăciun 🎄"},
+                                                                           {"timestamp", isoPlus(inceput.addSecs(1))}}}}});
+        ServerDeTest::Raspuns raspunsuri;
+        if (unde == "mesaj") {
+            raspunsuri.status = 400;
+            raspunsuri.corp = QJsonDocument(QJsonObject{{"error", QJsonObject{{"message", "Invalid OAuth access token: " + token}}}}).toJson();
+        } else {
+            raspunsuri.corp = QJsonDocument(QJsonObject{{"data", QJsonArray{QJsonObject{
+                                                                      {"id", "1811"},
+                                                                      {"username", "ana.m"},
+                                                                      {"text", unde == "camp" ? "Cheia voastră e " + token + " 😍" : "Minunat 😍"},
+                                                                      {"timestamp", iso(inceput.addSecs(100))}}}}})
+                                  .toJson();
+            if (unde == "antet")
+                raspunsuri.antete = {{"WWW-Authenticate", "Bearer error=\"invalid_token\", token=\"" + token.toUtf8() + "\""}};
+        }
+        m_server->raspunde("/v1.0/1800/replies", raspunsuri);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/Dulcinela 🍰";
+        QDir().mkpath(folder);
+
+        asteapta(Comentarii::diagnostic(m_firma, folder, std::nullopt));
+
+        const std::optional<InstantaneuComentarii> salvat = Comentarii::citeste(folder);
+        QVERIFY(salvat);
+        if (unde == "mesaj") {
+            QCOMPARE(salvat->erori.value("threads"), "Invalid OAuth access token: …");
+        } else {
+            QCOMPARE(salvat->comentarii.size(), 1);
+            QCOMPARE(salvat->comentarii.first().text, unde == "camp" ? "Cheia voastră e … 😍" : "Minunat 😍");
+        }
+        QVERIFY(!FisiereDeTest::continut(Statistici::folderBrut() + "/comentarii-brut.json").isEmpty());
+        QCOMPARE(FisiereDeTest::fisiereCu(MediuDeTest::radacina(), token), QStringList());
     }
 
     void youtube()

@@ -1,10 +1,12 @@
 #include "asteptaredetest.h"
 #include "dormitordetest.h"
+#include "fisieredetest.h"
 #include "interfetedetest.h"
 #include "mediudetest.h"
 #include "serverdetest.h"
 #include "model/firma.h"
 #include "publishing/publicareacum.h"
+#include "scheduling/jurnalpublicari.h"
 #include "server/seif.h"
 
 #include <QDateTime>
@@ -118,6 +120,51 @@ private slots:
         // Telegram sends its own files: only Facebook's copy was hosted, and it goes at the end.
         QCOMPARE(m_server->cereriPentru("/fisiere").size(), 1);
         QCOMPARE(sterse(), QStringList{"k1"});
+    }
+
+    // A network that quotes the page's token back, in its error sentence, in the post's
+    // identifier or in a header: neither the outcome shown nor the published-posts log holds it.
+    void tokenulCitatNuAjungeNicaieri_data()
+    {
+        QTest::addColumn<QString>("unde");
+        QTest::newRow("în mesajul erorii") << "mesaj";
+        QTest::newRow("în identificatorul postării") << "camp";
+        QTest::newRow("într-un antet") << "antet";
+    }
+    void tokenulCitatNuAjungeNicaieri()
+    {
+        QFETCH(QString, unde);
+        const QString token = QStringLiteral("EAAGpaginaCofetarie7ZBq");
+        scrieInSeif(m_idSeif, Retea::facebook,
+                    QJsonObject{{"pagini", QJsonArray{QJsonObject{{"id", "101"}, {"nume", QStringLiteral("Cofetăria Brașov")}, {"access_token", token}}}},
+                                {"paginiAlese", QJsonArray{"101"}}});
+        gazduireAcceptata();
+        ServerDeTest::Raspuns raspuns;
+        if (unde == "mesaj") {
+            raspuns.status = 400;
+            raspuns.corp = QJsonDocument(QJsonObject{{"error", QJsonObject{{"message", "Invalid OAuth access token: " + token}, {"code", 190}}}})
+                               .toJson();
+        } else if (unde == "camp") {
+            raspuns.corp = QJsonDocument(QJsonObject{{"id", "9"}, {"post_id", "101_" + token}}).toJson();
+        } else {
+            raspuns.corp = R"({"id":"9","post_id":"101_9"})";
+            raspuns.antete = {{"WWW-Authenticate", "Bearer error=\"invalid_token\", token=\"" + token.toUtf8() + "\""}};
+        }
+        m_server->raspunde("/v26.0/101/photos", raspuns);
+        QTemporaryDir folder;
+
+        const QList<RezultatPublicare> rezultate = publica({{Retea::facebook, {foto("tort")}}}, {{Retea::facebook, QStringLiteral("Tort 🎂")}});
+        JurnalPublicari::adaugaDePeMac(rezultate, QStringLiteral("Tort 🎂"), folder.path(), QDateTime::currentDateTime());
+
+        QCOMPARE(rezultate.size(), 1);
+        QCOMPARE(rezultate[0].plecat, unde != "mesaj");
+        if (unde == "mesaj")
+            QVERIFY2(rezultate[0].eroare && rezultate[0].eroare->endsWith("Invalid OAuth access token: …"), qPrintable(rezultate[0].eroare.value_or("")));
+        QVERIFY(!rezultate[0].eroare.value_or("").contains(token));
+        for (const PostarePlecata &p : rezultate[0].postari)
+            QVERIFY(!p.id.value_or("").contains(token) && !p.link.value_or(QUrl()).toString().contains(token));
+        QCOMPARE(QFile::exists(folder.filePath(".postari-publicate.json")), unde != "mesaj");
+        QCOMPARE(FisiereDeTest::fisiereCu(MediuDeTest::radacina(), token), QStringList());
     }
 
     void reteleleFaraPublicatorGazduiescOdataSiSterg()

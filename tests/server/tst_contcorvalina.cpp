@@ -202,6 +202,26 @@ private slots:
         }
     }
 
+    // A job's outcome or a refusal that quotes the session or the business's key comes back
+    // without it; a reply that quotes nothing is passed on byte for byte (see above).
+    void raspunsulServeruluiFaraSecreteleCererii()
+    {
+        Seif::scrieSesiunea("sesiunea-mea-7Qx");
+        Seif::scrieFirma("cheie-programare-9Zk", m_cuCheie, QStringLiteral("programare"));
+        m_server->raspunde(QStringLiteral("/programari"), 200,
+                           R"({"programari":[{"id":"j1","erori":["Facebook: Invalid OAuth access token: cheie-programare-9Zk",)"
+                           R"("Sesiunea sesiunea-mea-7Qx a expirat 😕"]}]})");
+        m_server->raspunde(QStringLiteral("/refuz"), 500, R"({"eroare":"Sesiunea sesiunea-mea-7Qx a expirat."})");
+
+        const QByteArray primit =
+            asteapta(ContCorvalina::trimite(*ContCorvalina::cerereFirma(QStringLiteral("programari"), "GET", m_cuCheie)));
+        const QJsonArray erori{"Facebook: Invalid OAuth access token: …", "Sesiunea … a expirat 😕"};
+        QCOMPARE(obiect(primit),
+                 (QJsonObject{{"programari", QJsonArray{QJsonObject{{"id", "j1"}, {"erori", erori}}}}}));
+        QCOMPARE(textulErorii(ContCorvalina::trimite(ContCorvalina::cerere(QStringLiteral("refuz"), "GET"))),
+                 QStringLiteral("Sesiunea … a expirat."));
+    }
+
     void antetelePentruFirmaSiSesiune()
     {
         Seif::scrieSesiunea("sesiunea-mea");
@@ -241,21 +261,111 @@ private slots:
         }
     }
 
+    void esecDeTransportFaraAdresa_data()
+    {
+        QTest::addColumn<bool>("serverPropriu");
+        QTest::addColumn<bool>("inchideLaConectare"); // accepts, then drops the connection
+        QTest::addColumn<QString>("text");
+        const QString serverOprit = QStringLiteral("Serverul nu poate fi contactat acum. Încearcă din nou.");
+        QTest::newRow("serverul propriu refuză") << true << false << serverOprit;
+        QTest::newRow("serverul propriu închide") << true << true << serverOprit;
+        QTest::newRow("o rețea refuză")
+            << false << false << QStringLiteral("Nu există conexiune la internet. Verifică rețeaua și încearcă din nou.");
+    }
     void esecDeTransportFaraAdresa()
     {
-        // A port nobody listens on, named by a test override so plain http is allowed.
+        QFETCH(bool, serverPropriu);
+        QFETCH(bool, inchideLaConectare);
+        QFETCH(QString, text);
+        // A port nobody listens on, or one that hangs up at once, named by a test override so
+        // plain http is allowed.
         QTcpServer liber;
         QVERIFY(liber.listen(QHostAddress::LocalHost, 0));
         const quint16 port = liber.serverPort();
-        liber.close();
-        qputenv("CORVALINA_TEST_INCHIS", QByteArray("http://127.0.0.1:") + QByteArray::number(port));
-        const QUrl baza = Http::adresaDeBaza(QStringLiteral("nefolosita"), "CORVALINA_TEST_INCHIS", QStringLiteral("https://x.invalid"));
+        if (inchideLaConectare) {
+            connect(&liber, &QTcpServer::newConnection, &liber, [&liber] {
+                while (QTcpSocket *s = liber.nextPendingConnection()) {
+                    s->close();
+                    s->deleteLater();
+                }
+            });
+        } else {
+            liber.close();
+        }
+        const QByteArray adresaInchisa = QByteArray("http://127.0.0.1:") + QByteArray::number(port);
+        qputenv(serverPropriu ? "CORVALINA_SERVER" : "CORVALINA_TEST_INCHIS", adresaInchisa);
+        const QUrl baza = serverPropriu ? ContCorvalina::adresaServer()
+                                        : Http::adresaDeBaza(QStringLiteral("nefolosita"), "CORVALINA_TEST_INCHIS", QStringLiteral("https://x.invalid"));
         QUrl adresa = Http::adresaCu(baza, QStringLiteral("cale/secreta"));
         adresa.setQuery(QStringLiteral("access_token=TOKEN-SECRET"));
-        const QString text = textulErorii(Http::trimite(Http::cerere(adresa), "GET"));
-        QVERIFY(!text.isEmpty());
-        QVERIFY(!text.contains(QStringLiteral("TOKEN")));
-        QVERIFY(!text.contains(QStringLiteral("127.0.0.1")));
+        QCOMPARE(textulErorii(Http::trimite(serverPropriu ? Http::cerereServer(adresa) : Http::cerere(adresa), "GET")), text);
+    }
+
+    // A network that quotes the credential back: in its error sentence, in an ordinary field, in
+    // a member name, in a paging address and in a header. Whichever way the request carried it,
+    // nothing read from the reply holds it.
+    void secreteleCereriiNuIesDinRaspuns_data()
+    {
+        QTest::addColumn<QString>("purtare");
+        QTest::newRow("Authorization") << "antet";
+        QTest::newRow("sesiunea") << "sesiune";
+        QTest::newRow("în adresă") << "interogare";
+        QTest::newRow("în corpul JSON") << "json";
+        QTest::newRow("în formular") << "formular";
+        QTest::newRow("numit de apelant") << "numit";
+    }
+    void secreteleCereriiNuIesDinRaspuns()
+    {
+        QFETCH(QString, purtare);
+        const QString secret = QStringLiteral("EAAGm0PX4ZCpsBA+kq/ZB7xZ");
+        const QByteArray codat = QUrl::toPercentEncoding(secret);
+        ServerDeTest retea;
+        qputenv("CORVALINA_TEST_RETEA", retea.adresa().toString().toUtf8());
+        const QUrl baza = Http::adresaDeBaza(QStringLiteral("nefolosita"), "CORVALINA_TEST_RETEA", QStringLiteral("https://x.invalid"));
+        ServerDeTest::Raspuns ecou;
+        ecou.status = 400;
+        ecou.corp = QJsonDocument(QJsonObject{
+                                      {"error", QJsonObject{{"message", "Invalid OAuth access token: " + secret}, {"code", 190}}},
+                                      {"name", "Cofetăria " + secret + " 🎂"},
+                                      {secret, QJsonArray{secret}},
+                                      {"paging", QJsonObject{{"next", "https://graph.exemplu.ro/v26.0/101?access_token=" + QString::fromLatin1(codat)}}},
+                                  })
+                        .toJson();
+        ecou.antete = {{"WWW-Authenticate", "Bearer realm=\"graph\", token=\"" + secret.toUtf8() + "\""}};
+        retea.raspunde(QStringLiteral("/v26.0/101/feed"), ecou);
+
+        QUrl adresa = Http::adresaCu(baza, QStringLiteral("v26.0/101/feed"));
+        QByteArray corp;
+        QNetworkRequest cerere = Http::cerere(adresa);
+        if (purtare == "antet") {
+            cerere.setRawHeader("Authorization", "Bearer " + secret.toUtf8());
+        } else if (purtare == "sesiune") {
+            cerere.setRawHeader("X-Sesiune", secret.toUtf8());
+        } else if (purtare == "interogare") {
+            adresa.setQuery("fields=name&access_token=" + codat);
+            cerere.setUrl(adresa);
+        } else if (purtare == "json") {
+            cerere.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+            corp = QJsonDocument(QJsonObject{{"client_secret", secret}, {"mesaj", "Bună 👋"}}).toJson(QJsonDocument::Compact);
+        } else if (purtare == "formular") {
+            cerere.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
+            corp = "message=Bun%C4%83&appsecret=" + codat;
+        } else {
+            Http::adaugaSecret(cerere, secret);
+        }
+        const Http::Raspuns raspuns = asteapta(Http::trimite(cerere, corp.isEmpty() ? "GET" : "POST", corp));
+        QCOMPARE(retea.cereri().size(), 1);
+
+        const std::optional<QJsonObject> obiect = raspuns.obiect();
+        QVERIFY(obiect);
+        const QByteArray citit = QJsonDocument(*obiect).toJson();
+        QVERIFY2(!citit.contains(secret.toUtf8()) && !citit.contains(codat), citit.constData());
+        QCOMPARE(obiect->value("error").toObject().value("message").toString(), "Invalid OAuth access token: …");
+        QCOMPARE(obiect->value("name").toString(), "Cofetăria … 🎂");
+        for (const auto &[nume, valoare] : raspuns.antete)
+            QVERIFY2(!valoare.contains(secret.toUtf8()), valoare.constData());
+        QCOMPARE(raspuns.antet("www-authenticate"), std::optional<QByteArray>("Bearer realm=\"graph\", token=\"…\""));
+        QCOMPARE(raspuns.curat("Cheia " + secret + " a expirat."), "Cheia … a expirat.");
     }
 
     void adreseNesigureRefuzate_data()
@@ -312,18 +422,29 @@ private slots:
     void raspunsulPreaMareEsteOprit_data()
     {
         QTest::addColumn<qint64>("lungimeAnuntata"); // 0: streamed without a length
-        QTest::newRow("fără sfârșit") << qint64(0);
-        QTest::newRow("500 MB anunțați") << qint64(500) * 1024 * 1024;
+        QTest::addColumn<bool>("serverPropriu");
+        QTest::addColumn<QString>("text");
+        const QString server = QStringLiteral("Serverul nu a răspuns. Încearcă din nou.");
+        const QString retea = QStringLiteral("Rețeaua nu a răspuns. Încearcă din nou.");
+        QTest::newRow("fără sfârșit") << qint64(0) << true << server;
+        QTest::newRow("500 MB anunțați") << qint64(500) * 1024 * 1024 << true << server;
+        QTest::newRow("fără sfârșit de la o rețea") << qint64(0) << false << retea;
+        QTest::newRow("500 MB anunțați de o rețea") << qint64(500) * 1024 * 1024 << false << retea;
     }
     void raspunsulPreaMareEsteOprit()
     {
         QFETCH(qint64, lungimeAnuntata);
+        QFETCH(bool, serverPropriu);
+        QFETCH(QString, text);
         ServerFaraSfarsit ostil(lungimeAnuntata);
-        qputenv("CORVALINA_SERVER", ostil.adresa().toString().toUtf8());
-        CerereServer cerere = ContCorvalina::cerere(QStringLiteral("cont"), "GET");
+        qputenv(serverPropriu ? "CORVALINA_SERVER" : "CORVALINA_TEST_OSTIL", ostil.adresa().toString().toUtf8());
+        const QUrl baza = serverPropriu ? ContCorvalina::adresaServer()
+                                        : Http::adresaDeBaza(QStringLiteral("nefolosita"), "CORVALINA_TEST_OSTIL", QStringLiteral("https://x.invalid"));
+        const QUrl adresa = Http::adresaCu(baza, QStringLiteral("cont"));
+        QNetworkRequest cerere = serverPropriu ? Http::cerereServer(adresa) : Http::cerere(adresa);
         // Only so that a client which waits for the announced bytes fails here instead of hanging.
-        cerere.cerere.setTransferTimeout(20000);
-        QCOMPARE(textulErorii(ContCorvalina::trimite(cerere)), QStringLiteral("Serverul nu a răspuns. Încearcă din nou."));
+        cerere.setTransferTimeout(20000);
+        QCOMPARE(textulErorii(Http::trimite(cerere, "GET")), text);
         if (lungimeAnuntata == 0) {
             // The client hung up long before the server ran out of body.
             QTRY_VERIFY(ostil.inchisDeClient);

@@ -74,8 +74,13 @@ private slots:
             "Statisticile Google cer pornirea serviciului „Business Profile Performance API” în Google Cloud.");
         QTest::newRow("200 obiect") << 200 << QByteArray("{\"data\":[{\"v\":1}]}") << QString()
                                     << QJsonObject{{"data", QJsonArray{QJsonObject{{"v", 1}}}}};
-        QTest::newRow("200 listă: obiect gol") << 200 << QByteArray("[1,2]") << QString() << QJsonObject{};
-        QTest::newRow("200 fără corp") << 200 << QByteArray() << QString() << QJsonObject{};
+        QTest::newRow("200 data obiect") << 200 << QByteArray("{\"data\":{\"v\":1}}") << QString()
+                                         << QJsonObject{{"data", QJsonObject{{"v", 1}}}};
+        // A 200 that is no answer of the network's fails as a refusal without words does.
+        QTest::newRow("200 listă") << 200 << QByteArray("[1,2]") << "Rețeaua nu a răspuns." << QJsonObject{};
+        QTest::newRow("200 fără corp") << 200 << QByteArray() << "Rețeaua nu a răspuns." << QJsonObject{};
+        QTest::newRow("200 data text") << 200 << QByteArray("{\"data\":\"x\"}") << "Rețeaua nu a răspuns." << QJsonObject{};
+        QTest::newRow("200 items obiect") << 200 << QByteArray("{\"items\":{}}") << "Rețeaua nu a răspuns." << QJsonObject{};
         QTest::newRow("201 nu e succes") << 201 << QByteArray("{}") << "Rețeaua nu a răspuns." << QJsonObject{};
         QTest::newRow("204 fără corp") << 204 << QByteArray() << "Rețeaua nu a răspuns." << QJsonObject{};
         QTest::newRow("400 mesajul rețelei")
@@ -145,7 +150,8 @@ private slots:
     {
         const QByteArray corp = "{\"data\":[{\"id\":\"101\",\"name\":\"Brutăria Ioana 🥖\",\"access_token\":\"" + tokenSecret.toUtf8()
                                 + "\"}],\"paging\":{\"next\":\"https://graph.example/v26.0/me/accounts?access_token="
-                                + tokenSecret.toUtf8() + "&limit=25&after=QVFI\"}}";
+                                + tokenSecret.toUtf8() + "&limit=25&after=QVFI\"},\"debug\":{\"Authorization\":\"OAuth " + tokenSecret.toUtf8() + "\","
+                                + "\"nota\":\"Cererea avea Bearer " + tokenSecret.toUtf8() + " și atât\"}}";
         m_server->raspunde("/v26.0/me/accounts", 200, corp);
         Statistici::Brut::comun().reseteaza(true);
         const QJsonObject primit = asteapta(Statistici::aduceJSON(adresa("/v26.0/me/accounts"), "t", "facebook.pagini"));
@@ -161,6 +167,7 @@ private slots:
         const QJsonObject inapoi = QJsonDocument::fromJson(scris).object().value("facebook.pagini").toObject();
         QCOMPARE(inapoi.value("paging").toObject().value("next").toString(),
                  QStringLiteral("https://graph.example/v26.0/me/accounts?access_token=&limit=25&after=QVFI"));
+        QCOMPARE(inapoi.value("debug").toObject(), (QJsonObject{{"Authorization", ""}, {"nota", "Cererea avea Bearer  și atât"}}));
         QCOMPARE(QFile(cale).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
                  QFile::Permissions());
     }

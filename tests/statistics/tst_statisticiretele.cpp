@@ -270,6 +270,90 @@ private slots:
         QVERIFY(!c.reconectare);
     }
 
+    // A 200 whose body is no answer of the network's fails the page as a refusal without words
+    // does, and the day's reading keeps the stored snapshot instead of an empty one.
+    void raspunsNecititEsteCitireEsuata_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("corp");
+        QTest::newRow("refuz fără cuvinte") << 500 << QByteArray("{}");
+        QTest::newRow("pagină HTML") << 200 << QByteArray("<!DOCTYPE html><html><body>Conectează-te la Wi-Fi 📶</body></html>");
+        QTest::newRow("listă") << 200 << QByteArray(R"([{"followers_count":250}])");
+        QTest::newRow("text JSON") << 200 << QByteArray(R"("Patiseria Ștefan 🥐")");
+        QTest::newRow("fără corp") << 200 << QByteArray();
+        QTest::newRow("cuibărire absurdă") << 200 << "{\"data\":" + QByteArray(5000, '[') + QByteArray(5000, ']') + "}";
+        QTest::newRow("data care nu e listă") << 200 << QByteArray(R"({"followers_count":250,"data":"Ștefan"})");
+    }
+    void raspunsNecititEsteCitireEsuata()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, corp);
+        pagini({"101"});
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/Patiseria Ștefan 🥐";
+        const QByteArray vechi = "{\"conturi\": [], \"data\": \"2025-01-01T00:00:00Z\", \"zile\": 30}\n";
+        FisiereDeTest::scrieFisier(folder + "/.statistici-30.json", vechi);
+        Setari::instanta().sterge(Statistici::cheieZilnic(m_firma));
+        m_server->raspunde("/v26.0/101", status, corp);
+        m_server->raspundeJson("/v26.0/101/insights", 200, valori({zi(10, "2025-03-02T08:00:00+0000")}, "page_media_view"));
+
+        const QList<StatisticiCont> conturi = asteapta(Statistici::aduceFacebook(m_firma, inceput, inceput.addDays(30)));
+        QCOMPARE(conturi.size(), 1);
+        QCOMPARE(conturi.first().eroare, std::optional<QString>("Rețeaua nu a răspuns."));
+        QVERIFY(!conturi.first().urmaritori);
+
+        asteapta(Statistici::citesteZilnic({{m_firma, folder}}));
+        QCOMPARE(FisiereDeTest::continut(folder + "/.statistici-30.json"), vechi);
+    }
+
+    // A network that quotes the page's token back, in its error sentence, in an ordinary field or
+    // in a header: after a recorded reading and its saved snapshot, no file and no text shown
+    // holds the token.
+    void tokenulCitatNuAjungeNicaieri_data()
+    {
+        QTest::addColumn<QString>("unde");
+        QTest::newRow("în mesajul erorii") << "mesaj";
+        QTest::newRow("într-un câmp obișnuit") << "camp";
+        QTest::newRow("într-un antet") << "antet";
+    }
+    void tokenulCitatNuAjungeNicaieri()
+    {
+        QFETCH(QString, unde);
+        const QString token = QStringLiteral("EAAJb0ZCpagina+ZBx7/Qk9");
+        scrieInSeif(m_firma, Retea::facebook,
+                    {{"access_token", "EAAJutilizatorZB3"},
+                     {"pagini", QJsonArray{QJsonObject{{"id", "101"}, {"nume", "Patiseria Ștefan 🥐"}, {"access_token", token}}}},
+                     {"paginiAlese", QJsonArray{"101"}}});
+        ServerDeTest::Raspuns pagina;
+        if (unde == "mesaj") {
+            pagina.status = 400;
+            pagina.corp = QJsonDocument(refuz("Invalid OAuth access token: " + token)).toJson();
+        } else if (unde == "camp") {
+            pagina.corp = QJsonDocument(QJsonObject{{"followers_count", 250},
+                                                    {"name", "Patiseria Ștefan 🥐 " + token},
+                                                    {"debug", QJsonObject{{"cerere", "Authorization: Bearer " + token}}}})
+                              .toJson();
+        } else {
+            pagina.corp = R"({"followers_count":250})";
+            pagina.antete = {{"WWW-Authenticate", "Bearer error=\"invalid_token\", token=\"" + token.toUtf8() + "\""}};
+        }
+        m_server->raspunde("/v26.0/101", pagina);
+        m_server->raspundeJson("/v26.0/101/insights", 403, refuz("Cheia " + token + " nu are dreptul read_insights"));
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/Patiseria Ștefan 🥐";
+        QDir().mkpath(folder);
+
+        const QList<StatisticiCont> conturi = asteapta(Statistici::citesteConturile(m_firma, 7, true));
+        Statistici::salveazaInstantaneu(InstantaneuStatistici{QDateTime::currentDateTime(), 7, conturi}, folder);
+
+        QCOMPARE(conturi.size(), 1);
+        QCOMPARE(conturi.first().eroare, unde == "mesaj" ? std::optional<QString>("Invalid OAuth access token: …") : std::nullopt);
+        QVERIFY(!QJsonDocument(conturi.first().json()).toJson().contains(token.toUtf8()));
+        QVERIFY(QFile::exists(folder + "/.statistici-7.json"));
+        QVERIFY(FisiereDeTest::continut(Statistici::folderBrut() + "/statistici-brut-7.json").contains("facebook.pagina"));
+        QCOMPARE(FisiereDeTest::fisiereCu(MediuDeTest::radacina(), token), QStringList());
+    }
+
     // The daily pass with the real readers: one reading per day writes both files; the diagnostic
     // request writes the raw replies, readable by this user alone and without tokens.
     void citireaZilnicaSiDiagnosticulPrinRetea()

@@ -4,9 +4,12 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 #include <QtTest/QTest>
 
 // Plain file helpers for tests that lay out folders by hand.
@@ -38,6 +41,27 @@ QString mesajEroare(Functie f)
         return e.errorDescription();
     }
     return QStringLiteral("<fără eroare>");
+}
+
+// The files under `radacina`, hidden ones included, whose bytes hold `text` as it is, percent-encoded
+// or JSON-escaped: for runs after which a secret must be in no file.
+inline QStringList fisiereCu(const QString &radacina, const QString &text)
+{
+    const QList<QByteArray> forme{text.toUtf8(), QUrl::toPercentEncoding(text),
+                                  QByteArray(text.toUtf8()).replace("/", "\\/")};
+    QStringList gasite;
+    QDirIterator it(radacina, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString cale = it.next();
+        const QByteArray octeti = continut(cale);
+        for (const QByteArray &forma : forme) {
+            if (octeti.contains(forma)) {
+                gasite << cale;
+                break;
+            }
+        }
+    }
+    return gasite;
 }
 
 } // namespace FisiereDeTest
