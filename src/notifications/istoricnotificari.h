@@ -93,6 +93,8 @@ public:
     static QString caleFisier();
 
     QString fisier() const { return m_fisier; }
+    // The history's clock: what it keeps and how its pages name the days are judged by it.
+    QDateTime acum() const { return m_ceas(); }
     QList<Element> elemente() const { return m_elemente; }
     std::optional<QString> evidentiat() const { return m_evidentiat; }
     QString textEvidentiat() const { return m_evidentiat.value_or(QString()); }
@@ -147,7 +149,6 @@ signals:
 
 private:
     void seteazaElemente(QList<Element> elemente);
-    QDateTime acum() const { return m_ceas(); }
 
     QString m_fisier;
     CentruNotificari *m_centru;

@@ -78,16 +78,19 @@ std::optional<QImage> decupajFotografie(bool intreg, const QImage &imagine, Prop
 
 // Photos are read on a pool of their own rather than the shared one: the image scaler spreads a
 // large reduction over the shared pool only when it is called from outside that pool, so a read
-// started inside it would shrink the photo on a single core.
+// started inside it would shrink the photo on a single core. The pool is destroyed at exit, which
+// waits for its threads: an idle one would otherwise still hold the media module's thread state
+// while the process ends.
 QThreadPool &fireCitireFotografii()
 {
-    static QThreadPool *fire = [] {
-        auto *pool = new QThreadPool;
-        pool->setMaxThreadCount(2);
-        pool->setExpiryTimeout(30000);
-        return pool;
+    static QThreadPool fire;
+    static const bool pregatit = [] {
+        fire.setMaxThreadCount(2);
+        fire.setExpiryTimeout(30000);
+        return true;
     }();
-    return *fire;
+    Q_UNUSED(pregatit);
+    return fire;
 }
 
 // Like Film::inFundal, on the photo-reading pool: the result, or the very exception thrown.

@@ -35,7 +35,9 @@ signals:
 
 namespace {
 
-const QDateTime acumPagina = QDateTime::currentDateTimeUtc();
+// The page's clock stands at midday, so a moment minutes or hours back is still today wherever
+// the test runs.
+const QDateTime acumPagina(QDate(2026, 12, 18), QTime(12, 0), Qt::UTC);
 
 Comentariu comentariuPagina(const QString &retea, const QString &id, const QString &post, qint64 minute)
 {
@@ -72,6 +74,7 @@ struct FixturaPagina
         StareComentariiFirma::Servicii s = StareComentariiFirma::Servicii::reale();
         s.demo = true;
         s.instantaneuDemo = [this] { return instantaneu; };
+        s.acum = [] { return acumPagina; };
         return s;
     }
 };

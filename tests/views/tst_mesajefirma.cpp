@@ -21,7 +21,8 @@
 
 namespace {
 
-const QDateTime acumMesajePagina = QDateTime::currentDateTimeUtc();
+// A fixed midday: the cards show "today" and "yesterday" the same on every run.
+const QDateTime acumMesajePagina(QDate(2026, 12, 18), QTime(12, 0), Qt::UTC);
 const QString sentintaFereastra =
     QStringLiteral("Au trecut 24 de ore de la ultimul mesaj primit; Meta nu mai permite răspunsul din aplicație. "
                    "Răspunzi direct pe Messenger.");

@@ -32,6 +32,12 @@ namespace {
 const QUuid brutarieNotificari = QUuid::fromString(QStringLiteral("5b0c9f3e-2d1a-4c8b-9e7f-0a1b2c3d4e5f"));
 const QUuid florarieNotificari = QUuid::fromString(QStringLiteral("c3d4e5f6-a7b8-4c9d-8e0f-1a2b3c4d5e6f"));
 
+// The history's and the page's clock: midday, so a minute or an hour back is still today.
+QDateTime acumNotificari()
+{
+    return QDateTime(QDate(2026, 12, 16), QTime(12, 0));
+}
+
 Element elementNotificare(const QString &id, const QDateTime &data, std::optional<QUuid> firma = brutarieNotificari,
                           bool citita = false)
 {
@@ -88,7 +94,7 @@ class TestNotificariFirma : public QObject
     {
         m_dosar = std::make_unique<QTemporaryDir>();
         auto istoric = std::make_unique<IstoricNotificari>(m_dosar->filePath(QStringLiteral("notificari.json")), nullptr,
-                                                           false);
+                                                           false, &acumNotificari);
         for (const Element &e : elemente)
             istoric->adauga(e);
         return istoric;
@@ -124,7 +130,7 @@ private slots:
         QFETCH(QString, corp);
         QFETCH(bool, cuLinkuri);
         QFETCH(QString, asteptat);
-        Element e = elementNotificare(QStringLiteral("c"), QDateTime::currentDateTime());
+        Element e = elementNotificare(QStringLiteral("c"), acumNotificari());
         e.corp = corp;
         if (!cuLinkuri)
             e.linkuri.clear();
@@ -158,7 +164,7 @@ private slots:
         QFETCH(std::optional<QString>, deschide);
         QFETCH(Tip, tip);
         QFETCH(std::optional<QString>, eticheta);
-        Element e = elementNotificare(QStringLiteral("e"), QDateTime::currentDateTime());
+        Element e = elementNotificare(QStringLiteral("e"), acumNotificari());
         e.deschide = deschide;
         e.tip = tip;
         QCOMPARE(RandNotificare::etichetaActiune(e), eticheta);
@@ -204,7 +210,7 @@ private slots:
 
     void grupuriPeZile()
     {
-        const QDate azi = QDate::currentDate();
+        const QDate azi = acumNotificari().date();
         const auto la = [](QDate zi, int ora, int minut) { return QDateTime(zi, QTime(ora, minut)); };
         const QDate ieri = azi.addDays(-1);
         QList<Element> elemente{
@@ -249,7 +255,7 @@ private slots:
     void paginaArataIstoriculFirmei()
     {
         ProgramatorDeTest programator;
-        const QDateTime acum = QDateTime::currentDateTime();
+        const QDateTime acum = acumNotificari();
         auto istoric = istoricNou({elementNotificare(QStringLiteral("a"), acum.addSecs(-60)),
                                    elementNotificare(QStringLiteral("toate"), acum.addDays(-1), std::nullopt),
                                    elementNotificare(QStringLiteral("alta"), acum, florarieNotificari)});
@@ -272,7 +278,7 @@ private slots:
     void marcheazaCititeDupaOSecunda()
     {
         ProgramatorDeTest programator;
-        const QDateTime acum = QDateTime::currentDateTime();
+        const QDateTime acum = acumNotificari();
         auto istoric = istoricNou({elementNotificare(QStringLiteral("1"), acum.addSecs(-10)),
                                    elementNotificare(QStringLiteral("2"), acum.addSecs(-20)),
                                    elementNotificare(QStringLiteral("3"), acum.addSecs(-30), std::nullopt),
@@ -305,7 +311,7 @@ private slots:
     void plecareaDevremeMarcheazaCitite()
     {
         ProgramatorDeTest programator;
-        auto istoric = istoricNou({elementNotificare(QStringLiteral("1"), QDateTime::currentDateTime())});
+        auto istoric = istoricNou({elementNotificare(QStringLiteral("1"), acumNotificari())});
         Sectiune s = Sectiune::notificari;
         auto pagina = std::make_unique<NotificariFirma>(brutarieNotificari, Legatura<Sectiune>::la(s), *istoric);
         pagina->show();
@@ -321,7 +327,7 @@ private slots:
     void evidentiatulSeStergeDupaPatruSecunde()
     {
         ProgramatorDeTest programator;
-        const QDateTime acum = QDateTime::currentDateTime();
+        const QDateTime acum = acumNotificari();
         auto istoric = istoricNou({elementNotificare(QStringLiteral("a"), acum), elementNotificare(QStringLiteral("b"), acum)});
         istoric->schimbaEvidentiat(QStringLiteral("a"));
         Sectiune s = Sectiune::notificari;
@@ -357,7 +363,7 @@ private slots:
         QFETCH(std::optional<QString>, deschide);
         QFETCH(Sectiune, dupa);
         ProgramatorDeTest programator;
-        Element e = elementNotificare(QStringLiteral("x"), QDateTime::currentDateTime());
+        Element e = elementNotificare(QStringLiteral("x"), acumNotificari());
         e.deschide = deschide;
         auto istoric = istoricNou({e});
         Sectiune s = Sectiune::notificari;
@@ -382,7 +388,7 @@ private slots:
     {
         QFETCH(bool, confirma);
         ProgramatorDeTest programator;
-        const QDateTime acum = QDateTime::currentDateTime();
+        const QDateTime acum = acumNotificari();
         auto istoric = istoricNou({elementNotificare(QStringLiteral("a"), acum),
                                    elementNotificare(QStringLiteral("toate"), acum, std::nullopt),
                                    elementNotificare(QStringLiteral("alta"), acum, florarieNotificari)});
@@ -437,7 +443,7 @@ private slots:
     void capturaDemo()
     {
         ProgramatorDeTest programator;
-        auto istoric = istoricNou(IstoricNotificari::elementeDemo(QDateTime::currentDateTime()));
+        auto istoric = istoricNou(IstoricNotificari::elementeDemo(acumNotificari()));
         istoric->schimbaEvidentiat(QStringLiteral("d2"));
         Sectiune s = Sectiune::notificari;
         NotificariFirma pagina(brutarieNotificari, Legatura<Sectiune>::la(s), *istoric);

@@ -280,7 +280,7 @@ void NotificariFirma::refa()
         gol->setContentsMargins(0, 6, 0, 6);
         coloana->addWidget(gol);
     }
-    const QDate azi = QDate::currentDate();
+    const QDate azi = m_istoric.acum().toLocalTime().date();
     const std::optional<QString> evidentiat = m_istoric.evidentiat();
     for (const Grup &g : grupuri(elemente)) {
         auto *bloc = new QVBoxLayout;
