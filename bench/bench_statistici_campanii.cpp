@@ -67,17 +67,10 @@ qint64 calculeazaStatisticiBanc(const QList<Campanie> &campanii, const CititeSta
         control += SectiuniCampanie::randuriPostari(ale).size();
         control += SectiuniCampanie::oreDePostare(ale).size();
     }
-    // BEFORE: the page's per-account walk of the whole history
+    const QHash<QString, QList<ValoareZi>> peConturi = Statistici::urmaritoriPeConturi(c.istoric);
     if (c.instantaneu)
-        for (const StatisticiCont &cont : c.instantaneu->conturi) {
-            QList<ValoareZi> rezultat;
-            for (auto zi = c.istoric.begin(); zi != c.istoric.end(); ++zi) {
-                const auto gasit = zi.value().constFind(cont.id);
-                if (gasit != zi.value().constEnd())
-                    rezultat.append({zi.key(), gasit.value()});
-            }
-            control += rezultat.size();
-        }
+        for (const StatisticiCont &cont : c.instantaneu->conturi)
+            control += peConturi.value(cont.id).size();
     return control;
 }
 

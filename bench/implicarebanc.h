@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <malloc.h>
 #include <time.h>
 
 namespace Banc {
@@ -245,9 +246,13 @@ inline qint64 memorieProcesBanc(const char *camp)
 }
 
 // The processor time `lucru` takes on this thread, in milliseconds: the machine is shared, and
-// time spent waiting for a core would otherwise count as work.
+// time spent waiting for a core would otherwise count as work. Free memory goes back to the system
+// first, so that every pass pays for the pages it touches, as a page opened once does: otherwise
+// the allocator keeps a small scale's pages from one pass to the next but hands a large one's
+// back, and the large scale alone would pay.
 inline double timpProcesorBanc(const std::function<void()> &lucru)
 {
+    malloc_trim(0);
     timespec inceput{}, sfarsit{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &inceput);
     lucru();

@@ -174,8 +174,11 @@ void Comentarii::salveaza(const InstantaneuComentarii &proaspat, const QString &
     // comments would be lost.
     auto blocare = Campanii::blocheaza(cale);
     InstantaneuComentarii imbinat = proaspat;
-    const InstantaneuComentarii stocat = InstantaneuFisier::citeste<InstantaneuComentarii>(cale).value_or(InstantaneuComentarii{});
+    // The stored file matters only for the networks that failed this time: without any, it is
+    // not read at all.
     if (!proaspat.erori.isEmpty()) {
+        const InstantaneuComentarii stocat =
+            InstantaneuFisier::citeste<InstantaneuComentarii>(cale).value_or(InstantaneuComentarii{});
         for (auto it = stocat.comentarii.begin(); it != stocat.comentarii.end(); ++it) {
             if (proaspat.erori.contains(it.value().retea) && !imbinat.comentarii.contains(it.key()))
                 imbinat.comentarii.insert(it.key(), it.value());

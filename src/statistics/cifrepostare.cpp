@@ -3,6 +3,7 @@
 #include "platform/eroare.h"
 #include "platform/fisiere.h"
 #include "platform/json.h"
+#include "platform/textecomune.h"
 #include "platform/timp.h"
 
 #include <QDir>
@@ -56,8 +57,10 @@ QList<CifraStatistica> cifreCeruteCifrePostare(const QJsonObject &o)
     const QJsonValue v = o.value(u"cifre");
     if (!v.isArray())
         throw RefuzCifrePostare{};
+    const QJsonArray lista = v.toArray();
     QList<CifraStatistica> cifre;
-    for (const QJsonValue &element : v.toArray()) {
+    cifre.reserve(lista.size());
+    for (const QJsonValue &element : lista) {
         const std::optional<CifraStatistica> cifra = element.isObject() ? CifraStatistica::dinJSON(element.toObject()) : std::nullopt;
         if (!cifra)
             throw RefuzCifrePostare{};
@@ -241,36 +244,67 @@ QJsonObject InstantaneuPostari::json() const
     return {{QStringLiteral("postari"), harta}};
 }
 
-std::optional<InstantaneuPostari> InstantaneuPostari::decodeaza(const QByteArray &continut)
+namespace {
+
+// The parsed file, a JSON document; none when it is not one.
+std::optional<QJsonDocument> documentCifrePostare(const QByteArray &continut)
 {
     QJsonParseError eroare{};
-    const QJsonDocument doc = QJsonDocument::fromJson(continut, &eroare);
+    QJsonDocument doc = QJsonDocument::fromJson(continut, &eroare);
     if (eroare.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
+    return doc;
+}
+
+std::optional<InstantaneuPostari> decodeazaDocumentCifrePostare(const QJsonDocument &doc)
+{
     const QJsonValue postari = doc.object().value(u"postari");
     if (!postari.isObject())
         return std::nullopt;
     InstantaneuPostari rezultat;
+    // Every record repeats the same few labels, in up to three readings.
+    TexteComune etichete;
+    const auto comune = [&etichete](QList<CifraStatistica> &cifre) {
+        for (CifraStatistica &c : cifre)
+            etichete.comun(c.eticheta);
+    };
     const QJsonObject harta = postari.toObject();
     for (auto it = harta.begin(); it != harta.end(); ++it) {
         std::optional<CifrePostare> cifre = it.value().isObject() ? CifrePostare::dinJSON(it.value().toObject()) : std::nullopt;
         if (!cifre)
             return std::nullopt;
-        // The map key is what every caller looks records up by.
-        cifre->cheie = it.key();
-        rezultat.postari.insert(it.key(), *cifre);
+        comune(cifre->cifre);
+        for (std::optional<CitireLaVarsta> *citire : {&cifre->la24h, &cifre->la48h})
+            if (*citire)
+                comune((*citire)->cifre);
+        // The map key is what every caller looks records up by; the record shares its text.
+        const QString cheie = it.key();
+        cifre->cheie = cheie;
+        rezultat.postari.insert(cheie, std::move(*cifre));
     }
     return rezultat;
+}
+
+} // namespace
+
+std::optional<InstantaneuPostari> InstantaneuPostari::decodeaza(const QByteArray &continut)
+{
+    const std::optional<QJsonDocument> doc = documentCifrePostare(continut);
+    return doc ? decodeazaDocumentCifrePostare(*doc) : std::nullopt;
 }
 
 QMap<QString, CifrePostare> InstantaneuPostari::citeste(const QString &folder)
 {
     try {
-        const std::optional<QByteArray> date = Fisiere::citeste(caleCifrePostare(folder));
+        std::optional<QByteArray> date = Fisiere::citeste(caleCifrePostare(folder));
         if (!date)
             return {};
-        if (std::optional<InstantaneuPostari> citit = decodeaza(*date))
-            return citit->postari;
+        // The file's bytes go before the records are built: only the parsed form is needed.
+        const std::optional<QJsonDocument> doc = documentCifrePostare(*date);
+        date.reset();
+        if (doc)
+            if (std::optional<InstantaneuPostari> citit = decodeazaDocumentCifrePostare(*doc))
+                return std::move(citit->postari);
     } catch (const Eroare &) {
     }
     return {};
