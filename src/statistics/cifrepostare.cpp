@@ -3,6 +3,7 @@
 #include "platform/eroare.h"
 #include "platform/fisiere.h"
 #include "platform/json.h"
+#include "platform/jsonpemembri.h"
 #include "platform/textecomune.h"
 #include "platform/timp.h"
 
@@ -244,23 +245,31 @@ QJsonObject InstantaneuPostari::json() const
     return {{QStringLiteral("postari"), harta}};
 }
 
-namespace {
-
-// The parsed file, a JSON document; none when it is not one.
-std::optional<QJsonDocument> documentCifrePostare(const QByteArray &continut)
+std::optional<InstantaneuPostari> InstantaneuPostari::decodeaza(const QByteArray &continut)
 {
-    QJsonParseError eroare{};
-    QJsonDocument doc = QJsonDocument::fromJson(continut, &eroare);
-    if (eroare.error != QJsonParseError::NoError || !doc.isObject())
+    // Record by record: the parsed form of the whole file would hold several times its bytes, and
+    // years of posts make this the largest file of a business.
+    const std::optional<QList<JsonPeMembri::Membru>> sus = JsonPeMembri::membri(continut);
+    if (!sus)
         return std::nullopt;
-    return doc;
-}
+    // As in the parsed form, a later "postari" stands for an earlier one; every other value still
+    // has to be valid JSON.
+    const JsonPeMembri::Membru *postari = nullptr;
+    for (const JsonPeMembri::Membru &m : *sus) {
+        if (m.cheie == u"postari") {
+            if (postari && !JsonPeMembri::valoare(continut, postari->inceput, postari->sfarsit))
+                return std::nullopt;
+            postari = &m;
+        } else if (!JsonPeMembri::valoare(continut, m.inceput, m.sfarsit)) {
+            return std::nullopt;
+        }
+    }
+    if (!postari)
+        return std::nullopt;
+    const std::optional<QList<JsonPeMembri::Membru>> inregistrari = JsonPeMembri::membri(continut, postari->inceput, postari->sfarsit);
+    if (!inregistrari)
+        return std::nullopt;
 
-std::optional<InstantaneuPostari> decodeazaDocumentCifrePostare(const QJsonDocument &doc)
-{
-    const QJsonValue postari = doc.object().value(u"postari");
-    if (!postari.isObject())
-        return std::nullopt;
     InstantaneuPostari rezultat;
     // Every record repeats the same few labels, in up to three readings.
     TexteComune etichete;
@@ -268,43 +277,33 @@ std::optional<InstantaneuPostari> decodeazaDocumentCifrePostare(const QJsonDocum
         for (CifraStatistica &c : cifre)
             etichete.comun(c.eticheta);
     };
-    const QJsonObject harta = postari.toObject();
-    for (auto it = harta.begin(); it != harta.end(); ++it) {
-        std::optional<CifrePostare> cifre = it.value().isObject() ? CifrePostare::dinJSON(it.value().toObject()) : std::nullopt;
+    for (const JsonPeMembri::Membru &m : *inregistrari) {
+        const std::optional<QJsonValue> valoare = JsonPeMembri::valoare(continut, m.inceput, m.sfarsit);
+        if (!valoare)
+            return std::nullopt;
+        std::optional<CifrePostare> cifre = valoare->isObject() ? CifrePostare::dinJSON(valoare->toObject()) : std::nullopt;
         if (!cifre)
             return std::nullopt;
         comune(cifre->cifre);
         for (std::optional<CitireLaVarsta> *citire : {&cifre->la24h, &cifre->la48h})
             if (*citire)
                 comune((*citire)->cifre);
-        // The map key is what every caller looks records up by; the record shares its text.
-        const QString cheie = it.key();
-        cifre->cheie = cheie;
-        rezultat.postari.insert(cheie, std::move(*cifre));
+        // The map key is what every caller looks records up by; the record shares its text. A
+        // later record of the same key stands, as in the parsed form.
+        cifre->cheie = m.cheie;
+        rezultat.postari.insert(m.cheie, std::move(*cifre));
     }
     return rezultat;
-}
-
-} // namespace
-
-std::optional<InstantaneuPostari> InstantaneuPostari::decodeaza(const QByteArray &continut)
-{
-    const std::optional<QJsonDocument> doc = documentCifrePostare(continut);
-    return doc ? decodeazaDocumentCifrePostare(*doc) : std::nullopt;
 }
 
 QMap<QString, CifrePostare> InstantaneuPostari::citeste(const QString &folder)
 {
     try {
-        std::optional<QByteArray> date = Fisiere::citeste(caleCifrePostare(folder));
+        const std::optional<QByteArray> date = Fisiere::citeste(caleCifrePostare(folder));
         if (!date)
             return {};
-        // The file's bytes go before the records are built: only the parsed form is needed.
-        const std::optional<QJsonDocument> doc = documentCifrePostare(*date);
-        date.reset();
-        if (doc)
-            if (std::optional<InstantaneuPostari> citit = decodeazaDocumentCifrePostare(*doc))
-                return std::move(citit->postari);
+        if (std::optional<InstantaneuPostari> citit = decodeaza(*date))
+            return std::move(citit->postari);
     } catch (const Eroare &) {
     }
     return {};
