@@ -1,60 +1,45 @@
-// The comments page works its lists out again on every change of filter or state. This measures
-// the four lists (waiting, grouped by post, hidden notes per network, chips) and the error lines
-// over a 5,000-comment snapshot, beside decoding that snapshot's JSON, in alternate runs after a
-// warm-up.
-#include "bench_comun.h"
+// The comments and messages pages read their caches and work their lists out again on every
+// change of filter or state. This measures both on the demo business grown 1x, 10x and 100x
+// (bench/implicarebanc.h), each beside its floor: reading the same cache file and parsing its
+// JSON, nothing more. Timings are processor time of the measuring thread (the machine is shared), taken in turns
+// after a warm-up; each figure is a median.
+#include "implicarebanc.h"
 
-#include "engagement/comentariu.h"
+#include "engagement/comentarii.h"
 #include "engagement/listecomentarii.h"
+#include "engagement/listemesaje.h"
+#include "engagement/mesaje.h"
+#include "platform/fisiere.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
 
-InstantaneuComentarii instantaneuBancComentarii()
+struct TimpiImplicare
 {
-    const QStringList retele{"facebook", "instagram", "threads", "youtube", "googleBusiness", "linkedin"};
-    const QDateTime acum = QDateTime(QDate(2026, 12, 16), QTime(12, 0), Qt::UTC);
-    InstantaneuComentarii s;
-    s.adus = acum;
-    for (int i = 0; i < 5000; ++i) {
-        Comentariu c;
-        c.retea = retele.at(i % retele.size());
-        c.idRetea = QStringLiteral("%1_%2").arg(i).arg(i * 7919 % 100003);
-        c.cont = QStringLiteral("cont");
-        c.numeCont = QStringLiteral("Cafeneaua Boabe Bune");
-        c.autor = QStringLiteral("Ioana Ștefănescu %1 👩‍👩‍👧").arg(i % 300);
-        c.text = QStringLiteral("Arată minunat! Se poate comanda pentru sâmbătă? 🇷🇴👍🏽 %1").arg(i);
-        c.data = acum.addSecs(-qint64(i) * 977 % (60 * 86400));
-        c.idPostare = QStringLiteral("p%1").arg(i % 400);
-        c.textPostare = QStringLiteral("Cafeaua zilei nr. %1 ☕").arg(i % 400);
-        c.linkPostare = QStringLiteral("https://www.facebook.com/100/posts/%1").arg(i % 400);
-        c.imaginePostare = QStringLiteral("https://cdn.exemplu.ro/poze/%1.jpg").arg(i % 400);
-        if (i % 3 == 0)
-            c.raspunsuri.append(RaspunsComentariu{QStringLiteral("r%1").arg(i), QStringLiteral("Cafeneaua Boabe Bune"),
-                                                  QStringLiteral("Mulțumim! ☕"), c.data.addSecs(600), i % 2 == 0});
-        c.numarRaspunsuri = c.raspunsuri.size();
-        if (c.retea == QLatin1String("googleBusiness"))
-            c.stele = 1 + i % 5;
-        s.comentarii.insert(c.cheie(), c);
-    }
-    QList<ComentariiAscunse> ascunse;
-    for (int i = 0; i < 40; ++i)
-        ascunse.append(ComentariiAscunse{i % 2 ? QStringLiteral("instagram") : QStringLiteral("facebook"),
-                                         QStringLiteral("h%1").arg(i), 3, acum.addSecs(-i * 3600), std::nullopt, std::nullopt,
-                                         std::nullopt});
-    s.ascunse = ascunse;
-    s.erori.insert(QStringLiteral("youtube"), QStringLiteral("Conectează din nou YouTube."));
-    return s;
-}
+    double podea = 0, decodare = 0, liste = 0;
+};
 
-double medianaBancComentarii(QList<double> valori)
+// Medians of the three, taken in turns so that a busy machine weighs on them alike.
+TimpiImplicare masoaraImplicare(int runde, const std::function<void()> &podea, const std::function<void()> &decodare,
+                                const std::function<void()> &liste)
 {
-    std::sort(valori.begin(), valori.end());
-    return valori.at(valori.size() / 2);
+    podea();
+    decodare();
+    liste();
+    QList<double> p, d, l;
+    for (int r = 0; r < runde; ++r) {
+        p << Banc::timpProcesorBanc(podea);
+        d << Banc::timpProcesorBanc(decodare);
+        l << Banc::timpProcesorBanc(liste);
+    }
+    for (QList<double> *v : {&p, &d, &l})
+        std::sort(v->begin(), v->end());
+    return {p.at(runde / 2), d.at(runde / 2), l.at(runde / 2)};
 }
 
 } // namespace
@@ -62,49 +47,80 @@ double medianaBancComentarii(QList<double> valori)
 int main(int argc, char **argv)
 {
     QCoreApplication aplicatie(argc, argv);
-    const InstantaneuComentarii s = instantaneuBancComentarii();
-    const QByteArray json = QJsonDocument(s.json()).toJson(QJsonDocument::Indented);
-    QSet<QString> rezolvate;
-    for (auto it = s.comentarii.cbegin(); it != s.comentarii.cend(); it = std::next(it, 17))
-        rezolvate.insert(it.key());
+    Q_INIT_RESOURCE(demo);
+    QTemporaryDir radacina;
+    Banc::mediuIzolat(radacina.path());
+    const QString folder = radacina.path() + QStringLiteral("/Cafeneaua Boabe Bune ☕");
+    QDir().mkpath(folder);
+    const QString caleComentarii = QDir(folder).filePath(QString::fromLatin1(Comentarii::numeFisier));
+    const QString caleMesaje = QDir(folder).filePath(QString::fromLatin1(Mesaje::numeFisier));
 
-    qsizetype total = 0;
-    auto decodare = [&] {
-        const auto d = InstantaneuComentarii::dinJSON(QJsonDocument::fromJson(json).object());
-        total += d ? d->comentarii.size() : 0;
-    };
-    const QStringList filtre{"toate", "facebook", "instagram", "googleBusiness"};
-    int f = 0;
-    auto liste = [&] {
-        const ListeComentarii::Liste l = ListeComentarii::calculeaza(s, rezolvate, filtre.at(f++ % filtre.size()));
-        total += l.deRaspuns.size() + l.grupuri.size() + l.ascunse.size() + l.chipuri.size() + l.erori.size();
-    };
-    for (int i = 0; i < 3; ++i) {
-        decodare();
-        liste();
-    }
-    const int runde = 21;
-    QList<double> timpDecodare, timpListe;
-    for (int r = 0; r < runde; ++r) {
-        for (int k = 0; k < 2; ++k) {
-            const bool decodAcum = (k == 0) == (r % 2 == 0);
-            QElapsedTimer t;
-            t.start();
-            if (decodAcum)
-                decodare();
-            else
-                liste();
-            (decodAcum ? timpDecodare : timpListe) << t.nsecsElapsed() / 1e6;
+    qsizetype control = 0;
+    QMap<int, TimpiImplicare> comentarii, mesaje;
+    for (const int scara : Banc::scari()) {
+        const int runde = scara == 100 ? 5 : scara == 10 ? 9 : 21;
+        qint64 octetiComentarii = 0, octetiMesaje = 0;
+        qsizetype numarComentarii = 0, numarConversatii = 0;
+        {
+            const InstantaneuComentarii s = Banc::comentariiCrescute(scara);
+            numarComentarii = s.comentarii.size();
+            InstantaneuFisier::scrie(caleComentarii, s);
+            const InstantaneuMesaje m = Banc::mesajeCrescute(scara);
+            numarConversatii = m.conversatii.size();
+            InstantaneuFisier::scrie(caleMesaje, m);
+            octetiComentarii = Banc::octetiFisierBanc(caleComentarii);
+            octetiMesaje = Banc::octetiFisierBanc(caleMesaje);
         }
+
+        // The floor: the file read and parsed, nothing decoded.
+        const auto podea = [&](const QString &cale) {
+            return [&control, cale] { control += QJsonDocument::fromJson(Fisiere::citeste(cale).value()).object().size(); };
+        };
+
+        const InstantaneuComentarii citit = Comentarii::citeste(folder).value();
+        QSet<QString> rezolvate;
+        for (auto it = citit.comentarii.cbegin(); it != citit.comentarii.cend(); it = std::next(it, 17))
+            rezolvate.insert(it.key());
+        const QStringList filtre{"toate", "facebook", "instagram", "googleBusiness"};
+        comentarii[scara] = masoaraImplicare(
+            runde, podea(caleComentarii), [&] { control += Comentarii::citeste(folder).value().comentarii.size(); },
+            [&] {
+                for (const QString &f : filtre) {
+                    const ListeComentarii::Liste l = ListeComentarii::calculeaza(citit, rezolvate, f);
+                    control += l.deRaspuns.size() + l.grupuri.size() + l.ascunse.size() + l.chipuri.size() + l.erori.size();
+                }
+            });
+
+        const InstantaneuMesaje cititeMesaje = Mesaje::citeste(folder);
+        ListeMesaje::Rezolvate rezolvateMesaje;
+        for (auto it = cititeMesaje.conversatii.cbegin(); it != cititeMesaje.conversatii.cend(); it = std::next(it, 7))
+            rezolvateMesaje.insert(it.key(), it->ultimulPrimit.value_or(QDateTime()));
+        const QStringList filtreMesaje{"toate", "facebook", "instagram"};
+        mesaje[scara] = masoaraImplicare(
+            runde, podea(caleMesaje), [&] { control += Mesaje::citeste(folder).conversatii.size(); },
+            [&] {
+                for (const QString &f : filtreMesaje) {
+                    control += ListeMesaje::filtrate(cititeMesaje, f).size();
+                    control += ListeMesaje::deRaspuns(cititeMesaje, f, rezolvateMesaje).size();
+                }
+                control += ListeMesaje::chipuri(cititeMesaje).size() + ListeMesaje::eroriOrdonate(cititeMesaje).size();
+            });
+
+        const TimpiImplicare &c = comentarii[scara];
+        const TimpiImplicare &m = mesaje[scara];
+        std::printf("\n%dx: %lld comentarii (%lld octeti), %lld conversatii (%lld octeti); mediana din %d runde\n", scara,
+                    qint64(numarComentarii), octetiComentarii, qint64(numarConversatii), octetiMesaje, runde);
+        std::printf("  comentarii: citire+parsare %.2f ms | decodare %.2f ms (%.2fx) | listele, 4 filtre %.2f ms (%.2fx)\n",
+                    c.podea, c.decodare, c.decodare / c.podea, c.liste, c.liste / c.podea);
+        std::printf("  mesaje:     citire+parsare %.2f ms | decodare %.2f ms (%.2fx) | listele, 3 filtre %.2f ms (%.2fx)\n",
+                    m.podea, m.decodare, m.decodare / m.podea, m.liste, m.liste / m.podea);
     }
-    if (total <= 0)
-        return 1;
-    const double d = medianaBancComentarii(timpDecodare);
-    const double l = medianaBancComentarii(timpListe);
-    std::printf("%lld comentarii, %lld octeti JSON (mediana din %d runde alternate, dupa incalzire)\n",
-                static_cast<long long>(s.comentarii.size()), static_cast<long long>(json.size()), runde);
-    std::printf("decodarea instantaneului: %.2f ms\n", d);
-    std::printf("listele paginii (filtrate, de raspuns, grupuri, note, cipuri, erori): %.2f ms\n", l);
-    std::printf("raport: %.2fx fata de decodare (tinta <= 0.5x)\n", l / d);
-    return 0;
+    QFile::remove(caleComentarii);
+    QFile::remove(caleMesaje);
+    std::printf("\n");
+    Banc::cresterePrintBanc("decodarea comentariilor", comentarii[10].decodare, comentarii[100].decodare);
+    Banc::cresterePrintBanc("listele comentariilor", comentarii[10].liste, comentarii[100].liste);
+    Banc::cresterePrintBanc("decodarea mesajelor", mesaje[10].decodare, mesaje[100].decodare);
+    Banc::cresterePrintBanc("listele mesajelor", mesaje[10].liste, mesaje[100].liste);
+    return control > 0 ? 0 : 1;
 }

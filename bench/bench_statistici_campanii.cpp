@@ -1,29 +1,110 @@
-// The campaign statistics recompute their rows, their order and every box's sums whenever the
-// log, the post figures or the loaded campaigns change. This measures that work for 40 campaigns
-// x 30 posts over a log of 20,000 entries with figures, beside the parsing of the log file and of
-// the figures file that precedes it. Target: at most as long as the parse.
-#include "bench_comun.h"
+// The statistics page reads the business's log, post figures, period snapshot and followers
+// history, then works out the campaign rows, their order, every box's sums, posts and hours and
+// each account's followers line. This measures both on the demo business grown 1x, 10x and 100x
+// (bench/implicarebanc.h): the reading beside its floor (the same files read and parsed as JSON,
+// nothing decoded), the working-out beside the reading, and the peak memory of a fresh process
+// doing both against the bytes of the files it reads.
+#include "implicarebanc.h"
 
 #include "scheduling/jurnalpublicari.h"
-#include "scheduling/programare.h"
-#include "scheduling/programareserver.h"
 #include "statistics/cifrepostare.h"
 #include "statistics/plecaricampanie.h"
 #include "statistics/sectiunicampanie.h"
+#include "statistics/statisticicont.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
 
-constexpr int campaniiBanc = 40;
-constexpr int postariBanc = 30;
-constexpr int intrariBanc = 20000;
-
-QString folderBancStatistici(int c)
+// What the page holds once it has read the folder.
+struct CititeStatistici
 {
-    return QStringLiteral("Campania-%1-toamnă-🍂").arg(c);
+    QList<PostarePublicata> jurnal;
+    QMap<QString, CifrePostare> cifre;
+    QMap<QString, QMap<QString, qint64>> istoric;
+    std::optional<InstantaneuStatistici> instantaneu;
+};
+
+CititeStatistici citesteStatisticiBanc(const QString &folder)
+{
+    CititeStatistici c;
+    c.jurnal = JurnalPublicari::citeste(folder);
+    c.cifre = InstantaneuPostari::citeste(folder);
+    c.istoric = Statistici::citesteUrmaritori(folder);
+    c.instantaneu = Statistici::citesteInstantaneu(folder, 30);
+    return c;
+}
+
+qint64 podeaStatisticiBanc(const QString &folder)
+{
+    qint64 n = 0;
+    for (const QString &nume : {QString::fromLatin1(JurnalPublicari::numeFisier),
+                                QString::fromLatin1(Statistici::numeFisierCifrePostari), Statistici::numeFisierInstantaneu(30),
+                                QString::fromLatin1(Statistici::numeFisierUrmaritori)}) {
+        const QJsonDocument doc = QJsonDocument::fromJson(Fisiere::citeste(QDir(folder).filePath(nume)).value());
+        n += doc.isArray() ? doc.array().size() : doc.object().size();
+    }
+    return n;
+}
+
+// Everything the page's boxes and cards draw from, for every campaign and account.
+qint64 calculeazaStatisticiBanc(const QList<Campanie> &campanii, const CititeStatistici &c, PlecariCampanii &plecari)
+{
+    qint64 control = 0;
+    plecari = DateCampanii::plecari(campanii, c.jurnal, c.cifre);
+    const QList<Campanie> ordonate = DateCampanii::campaniiOrdonate(campanii, QDate(2026, 12, 16));
+    for (const Campanie &campanie : ordonate) {
+        const QList<PlecareCampanie> ale = plecari.value(DateCampanii::numeFolder(campanie));
+        for (const QString &eticheta : SectiuniCampanie::eticheteCifre())
+            control += sumaCifrei(eticheta, ale).value_or(0);
+        control += SectiuniCampanie::postariPlecate(ale);
+        for (const auto &[retea, randuri] : SectiuniCampanie::peRetele(ale))
+            control += SectiuniCampanie::randRetea(randuri).celule.size();
+        control += SectiuniCampanie::randuriPostari(ale).size();
+        control += SectiuniCampanie::oreDePostare(ale).size();
+    }
+    const QHash<QString, QList<ValoareZi>> peConturi = Statistici::urmaritoriPeConturi(c.istoric);
+    if (c.instantaneu)
+        for (const StatisticiCont &cont : c.instantaneu->conturi)
+            control += peConturi.value(cont.id).size();
+    return control;
+}
+
+// The child run: read and work out once, then tell how far the peak rose above the start.
+int memorieStatisticiBanc(const QString &folder, const QString &numeCampanii)
+{
+    QList<Campanie> campanii;
+    {
+        QFile f(numeCampanii);
+        if (!f.open(QIODevice::ReadOnly))
+            return 2;
+        QDataStream in(&f);
+        qsizetype n = 0;
+        in >> n;
+        for (qsizetype i = 0; i < n; ++i) {
+            Campanie c;
+            in >> c.folder >> c.nume >> c.inceput >> c.sfarsit;
+            qsizetype p = 0;
+            in >> p;
+            for (qsizetype k = 0; k < p; ++k) {
+                PostareCampanie pc;
+                in >> pc.id >> pc.data;
+                c.postari.append(pc);
+            }
+            campanii.append(c);
+        }
+    }
+    const qint64 inainte = Banc::memorieProcesBanc("VmRSS:");
+    const CititeStatistici citite = citesteStatisticiBanc(folder);
+    PlecariCampanii plecari;
+    const qint64 control = calculeazaStatisticiBanc(campanii, citite, plecari);
+    const qint64 varf = Banc::memorieProcesBanc("VmHWM:");
+    std::printf("%lld %lld\n", varf - inainte, control);
+    return 0;
 }
 
 } // namespace
@@ -31,107 +112,78 @@ QString folderBancStatistici(int c)
 int main(int argc, char **argv)
 {
     QCoreApplication aplicatie(argc, argv);
-    const QDate azi(2026, 12, 16);
-    const QStringList tinte{"facebook/101", "instagram", "instagramReel", "linkedin", "threads", "telegram"};
+    if (argc == 4 && qstrcmp(argv[1], "--memorie") == 0)
+        return memorieStatisticiBanc(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    Q_INIT_RESOURCE(demo);
+    QTemporaryDir radacina;
+    Banc::mediuIzolat(radacina.path());
 
-    QList<Campanie> campanii;
-    for (int c = 0; c < campaniiBanc; ++c) {
-        Campanie campanie;
-        campanie.folder = QStringLiteral("/firme/Cafeneaua ☕/Campanii/") + folderBancStatistici(c);
-        campanie.nume = QStringLiteral("Campania %1 🇷🇴").arg(c);
-        campanie.inceput = azi.addDays(c * 3 - 60);
-        campanie.sfarsit = campanie.inceput.addDays(30);
-        for (int p = 0; p < postariBanc; ++p) {
-            PostareCampanie postare;
-            postare.id = QStringLiteral("z%1").arg(p + 1, 2, 10, QChar(u'0'));
-            postare.data = campanie.inceput.addDays(p);
-            campanie.postari.append(postare);
-        }
-        campanii.append(campanie);
-    }
-
-    QList<PostarePublicata> jurnal;
-    QList<CifrePostare> toateCifrele;
-    for (int i = 0; i < intrariBanc; ++i) {
-        const int c = i % campaniiBanc;
-        const QString postare = QStringLiteral("z%1").arg((i / campaniiBanc) % postariBanc + 1, 2, 10, QChar(u'0'));
-        PostarePublicata p;
-        p.tinta = tinte[i % tinte.size()];
-        p.data = QDateTime(azi.addDays(-(i % 90)), QTime(i % 24, (i * 7) % 60), Qt::UTC);
-        p.text = QStringLiteral("Cafea cu scorțișoară 👩‍👩‍👧 %1").arg(i);
-        p.id = QString::number(1000000 + i);
-        switch (i % 4) {
-        case 0: // a job of a campaign post, found through the job map; one page per entry keeps keys apart
-            p.tinta = Programare::primaParte(p.tinta) + QStringLiteral("/%1").arg(i);
-            p.sursa = QStringLiteral("programare:") + Programare::idProgramare(folderBancStatistici(c), postare);
-            break;
-        case 1: // published from this computer for a campaign post
-            p.sursa = QStringLiteral("mac:%1").arg(i);
-            p.campanie = folderBancStatistici(c);
-            p.postare = postare;
-            break;
-        case 2: // added by its link
-            p.sursa = QStringLiteral("link:https://www.instagram.com/p/C%1/").arg(i);
-            p.campanie = folderBancStatistici(c);
-            break;
-        default: // no campaign
-            p.sursa = QStringLiteral("mac:%1").arg(i);
-        }
-        jurnal.append(p);
-        CifrePostare cifre;
-        cifre.cheie = Statistici::cheieCifrePostare(p);
-        cifre.cifre = {{"Vizualizări", 1000 + i}, {"Aprecieri", 50 + i % 70}, {"Comentarii", i % 9}, {"Distribuiri", i % 5}};
-        cifre.adus = p.data.addDays(3);
-        cifre.la24h = CitireLaVarsta{{{"Vizualizări", 800 + i}}, p.data.addDays(1), 24.2};
-        toateCifrele.append(cifre);
-    }
-    InstantaneuPostari instantaneu;
-    for (const CifrePostare &c : toateCifrele)
-        instantaneu.postari.insert(c.cheie, c);
-    const QByteArray fisierJurnal = JurnalPublicari::codeaza(jurnal);
-    const QByteArray fisierCifre = QJsonDocument(instantaneu.json()).toJson(QJsonDocument::Indented);
-
-    QMap<QString, CifrePostare> citite;
-    QList<PostarePublicata> jurnalCitit;
-    const auto parseaza = [&] {
-        jurnalCitit = JurnalPublicari::decodeaza(fisierJurnal).value_or(QList<PostarePublicata>{});
-        citite = InstantaneuPostari::decodeaza(fisierCifre).value_or(InstantaneuPostari{}).postari;
+    struct Rezultat
+    {
+        double podea = 0, parsare = 0, calcul = 0;
+        qint64 octeti = 0, memorie = 0;
     };
-    qint64 control = 0;
-    int randuri = 0;
-    const auto recalculeaza = [&] {
-        const PlecariCampanii plecari = DateCampanii::plecari(campanii, jurnalCitit, citite);
-        const QList<Campanie> ordonate = DateCampanii::campaniiOrdonate(campanii, azi);
-        randuri = 0;
-        for (const Campanie &c : ordonate) {
-            const QList<PlecareCampanie> ale = plecari.value(DateCampanii::numeFolder(c));
-            randuri += int(ale.size());
-            for (const QString &eticheta : SectiuniCampanie::eticheteCifre())
-                control += sumaCifrei(eticheta, ale).value_or(0);
-            control += SectiuniCampanie::postariPlecate(ale);
+    QMap<int, Rezultat> rezultate;
+    for (const int scara : Banc::scari()) {
+        const QString folder = radacina.path() + QStringLiteral("/Cafeneaua Boabe Bune ☕ %1x").arg(scara);
+        const Banc::StatisticiCrescute date = Banc::statisticiCrescute(scara, folder);
+        const QString numeCampanii = radacina.path() + QStringLiteral("/campanii.bin");
+        {
+            QFile f(numeCampanii);
+            if (!f.open(QIODevice::WriteOnly))
+                return 2;
+            QDataStream out(&f);
+            out << date.campanii.size();
+            for (const Campanie &c : date.campanii) {
+                out << c.folder << c.nume << c.inceput << c.sfarsit << c.postari.size();
+                for (const PostareCampanie &p : c.postari)
+                    out << p.id << p.data;
+            }
         }
-    };
-    parseaza();
-    recalculeaza();
-    if (jurnalCitit.size() != intrariBanc || citite.size() != intrariBanc || randuri != intrariBanc * 3 / 4) {
-        std::printf("EROARE: %lld intrari, %lld cifre, %d randuri\n", qint64(jurnalCitit.size()), qint64(citite.size()),
-                    randuri);
-        return 1;
+        Rezultat &r = rezultate[scara];
+        r.octeti = date.octeti;
+
+        // The peak of a fresh process first, before this one has touched the files.
+        QProcess copil;
+        copil.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memorie"), folder, numeCampanii});
+        if (!copil.waitForFinished(-1) || copil.exitCode() != 0) {
+            std::printf("EROARE: masurarea memoriei la %dx\n", scara);
+            return 1;
+        }
+        r.memorie = copil.readAllStandardOutput().split(' ').first().toLongLong();
+
+        const int runde = scara == 100 ? 3 : scara == 10 ? 7 : 15;
+        CititeStatistici citite;
+        PlecariCampanii plecari;
+        qint64 control = 0;
+        QList<double> podea, parsare, calcul;
+        for (int runda = 0; runda < runde; ++runda) {
+            podea << Banc::timpProcesorBanc([&] { control += podeaStatisticiBanc(folder); });
+            parsare << Banc::timpProcesorBanc([&] { citite = citesteStatisticiBanc(folder); });
+            calcul << Banc::timpProcesorBanc([&] { control += calculeazaStatisticiBanc(date.campanii, citite, plecari); });
+        }
+        for (QList<double> *v : {&podea, &parsare, &calcul})
+            std::sort(v->begin(), v->end());
+        r.podea = podea.at(runde / 2);
+        r.parsare = parsare.at(runde / 2);
+        r.calcul = calcul.at(runde / 2);
+        std::printf("\n%dx: %lld intrari in jurnal, %lld campanii, %lld conturi, %lld zile de istoric, %lld octeti de fisiere\n",
+                    scara, qint64(citite.jurnal.size()), qint64(date.campanii.size()),
+                    qint64(citite.instantaneu ? citite.instantaneu->conturi.size() : 0), qint64(citite.istoric.size()),
+                    r.octeti);
+        std::printf("  citire+parsare JSON %.2f ms | citirea paginii %.2f ms (%.2fx) | calculul %.2f ms (%.2fx fata de citire)\n",
+                    r.podea, r.parsare, r.parsare / r.podea, r.calcul, r.calcul / r.parsare);
+        std::printf("  memorie de varf peste pornire: %.1f MB = %.2fx octetii fisierelor (tinta la 100x <= 3x)\n",
+                    double(r.memorie) / 1e6, double(r.memorie) / double(r.octeti));
+        if (control == 0)
+            return 1;
+        QDir(folder).removeRecursively();
+        QFile::remove(numeCampanii);
     }
-    // Alternate the two so that a busy machine weighs on both alike.
-    QList<double> timpiParsare, timpiCalcul;
-    for (int runda = 0; runda < 9; ++runda) {
-        timpiParsare.append(Banc::mediana(1, parseaza));
-        timpiCalcul.append(Banc::mediana(1, recalculeaza));
-    }
-    std::sort(timpiParsare.begin(), timpiParsare.end());
-    std::sort(timpiCalcul.begin(), timpiCalcul.end());
-    const double parsare = timpiParsare[timpiParsare.size() / 2];
-    const double calcul = timpiCalcul[timpiCalcul.size() / 2];
-    std::printf("%d campanii x %d postari, jurnal de %d intrari cu cifre (mediana din 9 runde alternate)\n", campaniiBanc,
-                postariBanc, intrariBanc);
-    std::printf("parsarea jurnalului si a \".statistici-postari.json\": %.2f ms\n", parsare);
-    std::printf("plecari + ordine + sumele fiecarei casete: %.2f ms (%d randuri)\n", calcul, randuri);
-    std::printf("raport: %.2fx fata de parsare (tinta <= 1x)\n", calcul / parsare);
-    return control == 0 ? 1 : 0;
+    std::printf("\n");
+    Banc::cresterePrintBanc("citirea statisticilor", rezultate[10].parsare, rezultate[100].parsare);
+    Banc::cresterePrintBanc("calculul statisticilor", rezultate[10].calcul, rezultate[100].calcul);
+    std::printf("memoria la 100x: %.2fx octetii fisierelor (tinta <= 3x)\n",
+                double(rezultate[100].memorie) / double(rezultate[100].octeti));
+    return 0;
 }

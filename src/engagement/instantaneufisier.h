@@ -19,11 +19,13 @@ template<typename Instantaneu>
 std::optional<Instantaneu> citeste(const QString &cale)
 {
     try {
-        const std::optional<QByteArray> date = Fisiere::citeste(cale);
+        std::optional<QByteArray> date = Fisiere::citeste(cale);
         if (!date)
             return std::nullopt;
         QJsonParseError eroare{};
         const QJsonDocument doc = QJsonDocument::fromJson(*date, &eroare);
+        // The records are built from the parsed form alone: the bytes need not stay beside it.
+        date.reset();
         if (eroare.error != QJsonParseError::NoError)
             return std::nullopt;
         return Instantaneu::dinJSON(doc.object());

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -21,6 +22,14 @@ bool filtrulLasa(const QString &filtru, const QString &retea)
 {
     return filtru == QLatin1String(ListeComentarii::toate) || filtru == retea;
 }
+
+// Sorting moves these small pairs, never whole comments: with many thousand comments a sort of the
+// records themselves would walk memory far more than the comparisons need.
+struct DataComentariuListe
+{
+    QDateTime data;
+    const Comentariu *comentariu;
+};
 
 } // namespace
 
@@ -54,12 +63,17 @@ bool ListeComentarii::inainteDupaCodPunct(QStringView a, QStringView b)
 
 QList<Comentariu> ListeComentarii::filtrate(const InstantaneuComentarii &instantaneu, const QString &filtru)
 {
-    QList<Comentariu> lista;
-    lista.reserve(instantaneu.comentarii.size());
+    std::vector<DataComentariuListe> ordine;
+    ordine.reserve(size_t(instantaneu.comentarii.size()));
     for (const Comentariu &c : instantaneu.comentarii)
         if (filtrulLasa(filtru, c.retea))
-            lista.append(c);
-    std::stable_sort(lista.begin(), lista.end(), [](const Comentariu &a, const Comentariu &b) { return a.data > b.data; });
+            ordine.push_back({c.data, &c});
+    std::stable_sort(ordine.begin(), ordine.end(),
+                     [](const DataComentariuListe &a, const DataComentariuListe &b) { return a.data > b.data; });
+    QList<Comentariu> lista;
+    lista.reserve(qsizetype(ordine.size()));
+    for (const DataComentariuListe &d : ordine)
+        lista.append(*d.comentariu);
     return lista;
 }
 
@@ -74,30 +88,50 @@ QList<Comentariu> ListeComentarii::deRaspuns(const QList<Comentariu> &filtrate, 
 
 QList<ListeComentarii::GrupPostare> ListeComentarii::grupuri(const QList<Comentariu> &filtrate)
 {
-    QList<GrupPostare> lista;
-    QHash<QString, qsizetype> pozitii;
+    // The groups are formed and ordered on the comments' places; the comments are copied once, at
+    // the end, into their final order.
+    struct Grup
+    {
+        QString cheie;
+        std::vector<DataComentariuListe> comentarii;
+    };
+    std::vector<Grup> grupe;
+    QHash<QString, size_t> pozitii;
     for (const Comentariu &c : filtrate) {
         const QString cheie = cheieGrup(c);
         const auto gasit = pozitii.constFind(cheie);
         if (gasit == pozitii.cend()) {
-            pozitii.insert(cheie, lista.size());
-            lista.append(GrupPostare{cheie, {c}});
+            pozitii.insert(cheie, grupe.size());
+            grupe.push_back(Grup{cheie, {{c.data, &c}}});
         } else {
-            lista[*gasit].comentarii.append(c);
+            grupe[*gasit].comentarii.push_back({c.data, &c});
         }
     }
-    for (GrupPostare &g : lista)
+    for (Grup &g : grupe)
         std::stable_sort(g.comentarii.begin(), g.comentarii.end(),
-                         [](const Comentariu &a, const Comentariu &b) { return a.data < b.data; });
+                         [](const DataComentariuListe &a, const DataComentariuListe &b) { return a.data < b.data; });
     // A group without comments never forms here; were it to, it would count as the distant past.
-    const auto ultima = [](const GrupPostare &g) { return g.comentarii.isEmpty() ? QDateTime() : g.comentarii.constLast().data; };
-    std::stable_sort(lista.begin(), lista.end(), [&](const GrupPostare &a, const GrupPostare &b) {
-        const QDateTime x = ultima(a);
-        const QDateTime y = ultima(b);
+    const auto ultima = [](const Grup &g) { return g.comentarii.empty() ? QDateTime() : g.comentarii.back().data; };
+    std::vector<const Grup *> ordine;
+    ordine.reserve(grupe.size());
+    for (const Grup &g : grupe)
+        ordine.push_back(&g);
+    std::stable_sort(ordine.begin(), ordine.end(), [&](const Grup *a, const Grup *b) {
+        const QDateTime x = ultima(*a);
+        const QDateTime y = ultima(*b);
         if (!x.isValid() || !y.isValid())
             return x.isValid() && !y.isValid();
         return x > y;
     });
+    QList<GrupPostare> lista;
+    lista.reserve(qsizetype(ordine.size()));
+    for (const Grup *g : ordine) {
+        GrupPostare grup{g->cheie, {}};
+        grup.comentarii.reserve(qsizetype(g->comentarii.size()));
+        for (const DataComentariuListe &d : g->comentarii)
+            grup.comentarii.append(*d.comentariu);
+        lista.append(std::move(grup));
+    }
     return lista;
 }
 

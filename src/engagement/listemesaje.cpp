@@ -3,6 +3,7 @@
 #include "engagement/timprelativ.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -11,25 +12,46 @@ QDateTime dataUltimuluiMesajPrivat(const ConversatiePrivata &c)
     return c.mesaje.isEmpty() ? QDateTime() : c.mesaje.constLast().data;
 }
 
+// The filtered conversations in the page's order, as places in the snapshot: sorted as (moment,
+// place) pairs, each conversation's last moment looked up once, so that a copy is made only of
+// what a list keeps.
+std::vector<const ConversatiePrivata *> ordineFiltrateMesaje(const InstantaneuMesaje &instantaneu, const QString &filtru)
+{
+    struct Ordine
+    {
+        QDateTime data;
+        const ConversatiePrivata *conversatie;
+    };
+    std::vector<Ordine> ordine;
+    ordine.reserve(size_t(instantaneu.conversatii.size()));
+    for (const ConversatiePrivata &c : instantaneu.conversatii) {
+        if (filtru == QLatin1String("toate") || filtru == c.retea)
+            ordine.push_back({dataUltimuluiMesajPrivat(c), &c});
+    }
+    std::stable_sort(ordine.begin(), ordine.end(), [](const Ordine &a, const Ordine &b) {
+        // Without messages: the distant past, after every dated one.
+        if (!b.data.isValid())
+            return a.data.isValid();
+        if (!a.data.isValid())
+            return false;
+        return a.data > b.data;
+    });
+    std::vector<const ConversatiePrivata *> rezultat;
+    rezultat.reserve(ordine.size());
+    for (const Ordine &o : ordine)
+        rezultat.push_back(o.conversatie);
+    return rezultat;
+}
+
 } // namespace
 
 QList<ConversatiePrivata> ListeMesaje::filtrate(const InstantaneuMesaje &instantaneu, const QString &filtru)
 {
+    const std::vector<const ConversatiePrivata *> ordine = ordineFiltrateMesaje(instantaneu, filtru);
     QList<ConversatiePrivata> lista;
-    for (const ConversatiePrivata &c : instantaneu.conversatii) {
-        if (filtru == QLatin1String("toate") || filtru == c.retea)
-            lista << c;
-    }
-    std::stable_sort(lista.begin(), lista.end(), [](const ConversatiePrivata &a, const ConversatiePrivata &b) {
-        const QDateTime da = dataUltimuluiMesajPrivat(a);
-        const QDateTime db = dataUltimuluiMesajPrivat(b);
-        // Without messages: the distant past, after every dated one.
-        if (!db.isValid())
-            return da.isValid();
-        if (!da.isValid())
-            return false;
-        return da > db;
-    });
+    lista.reserve(qsizetype(ordine.size()));
+    for (const ConversatiePrivata *c : ordine)
+        lista << *c;
     return lista;
 }
 
@@ -45,9 +67,9 @@ QList<ConversatiePrivata> ListeMesaje::deRaspuns(const InstantaneuMesaje &instan
                                                  const Rezolvate &rezolvate)
 {
     QList<ConversatiePrivata> lista;
-    for (const ConversatiePrivata &c : filtrate(instantaneu, filtru)) {
-        if (c.asteaptaRaspuns() && !esteRezolvata(c, rezolvate))
-            lista << c;
+    for (const ConversatiePrivata *c : ordineFiltrateMesaje(instantaneu, filtru)) {
+        if (c->asteaptaRaspuns() && !esteRezolvata(*c, rezolvate))
+            lista << *c;
     }
     return lista;
 }

@@ -4,6 +4,7 @@
 #include "platform/eroare.h"
 #include "platform/fisiere.h"
 #include "platform/json.h"
+#include "platform/textecomune.h"
 #include "platform/timp.h"
 #include "server/grafeme.h"
 
@@ -200,8 +201,12 @@ std::optional<QList<PostarePublicata>> JurnalPublicari::decodeaza(const QByteArr
     const QJsonDocument document = QJsonDocument::fromJson(continut, &eroare);
     if (eroare.error != QJsonParseError::NoError || !document.isArray())
         return std::nullopt;
+    const QJsonArray lista = document.array();
     QList<PostarePublicata> intrari;
-    for (const QJsonValue &valoare : document.array()) {
+    intrari.reserve(lista.size());
+    // Years of entries name the same few targets and campaigns.
+    TexteComune comune;
+    for (const QJsonValue &valoare : lista) {
         if (!valoare.isObject())
             return std::nullopt;
         const QJsonObject o = valoare.toObject();
@@ -221,6 +226,9 @@ std::optional<QList<PostarePublicata>> JurnalPublicari::decodeaza(const QByteArr
             || !campOptionalJurnal(o, "text", p.text) || !campOptionalJurnal(o, "campanie", p.campanie)
             || !campOptionalJurnal(o, "postare", p.postare))
             return std::nullopt;
+        comune.comun(p.tinta);
+        if (p.campanie)
+            comune.comun(*p.campanie);
         intrari.append(std::move(p));
     }
     return intrari;

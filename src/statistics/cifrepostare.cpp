@@ -3,6 +3,8 @@
 #include "platform/eroare.h"
 #include "platform/fisiere.h"
 #include "platform/json.h"
+#include "platform/jsonpemembri.h"
+#include "platform/textecomune.h"
 #include "platform/timp.h"
 
 #include <QDir>
@@ -56,8 +58,10 @@ QList<CifraStatistica> cifreCeruteCifrePostare(const QJsonObject &o)
     const QJsonValue v = o.value(u"cifre");
     if (!v.isArray())
         throw RefuzCifrePostare{};
+    const QJsonArray lista = v.toArray();
     QList<CifraStatistica> cifre;
-    for (const QJsonValue &element : v.toArray()) {
+    cifre.reserve(lista.size());
+    for (const QJsonValue &element : lista) {
         const std::optional<CifraStatistica> cifra = element.isObject() ? CifraStatistica::dinJSON(element.toObject()) : std::nullopt;
         if (!cifra)
             throw RefuzCifrePostare{};
@@ -243,22 +247,51 @@ QJsonObject InstantaneuPostari::json() const
 
 std::optional<InstantaneuPostari> InstantaneuPostari::decodeaza(const QByteArray &continut)
 {
-    QJsonParseError eroare{};
-    const QJsonDocument doc = QJsonDocument::fromJson(continut, &eroare);
-    if (eroare.error != QJsonParseError::NoError || !doc.isObject())
+    // Record by record: the parsed form of the whole file would hold several times its bytes, and
+    // years of posts make this the largest file of a business.
+    const std::optional<QList<JsonPeMembri::Membru>> sus = JsonPeMembri::membri(continut);
+    if (!sus)
         return std::nullopt;
-    const QJsonValue postari = doc.object().value(u"postari");
-    if (!postari.isObject())
+    // As in the parsed form, a later "postari" stands for an earlier one; every other value still
+    // has to be valid JSON.
+    const JsonPeMembri::Membru *postari = nullptr;
+    for (const JsonPeMembri::Membru &m : *sus) {
+        if (m.cheie == u"postari") {
+            if (postari && !JsonPeMembri::valoare(continut, postari->inceput, postari->sfarsit))
+                return std::nullopt;
+            postari = &m;
+        } else if (!JsonPeMembri::valoare(continut, m.inceput, m.sfarsit)) {
+            return std::nullopt;
+        }
+    }
+    if (!postari)
         return std::nullopt;
+    const std::optional<QList<JsonPeMembri::Membru>> inregistrari = JsonPeMembri::membri(continut, postari->inceput, postari->sfarsit);
+    if (!inregistrari)
+        return std::nullopt;
+
     InstantaneuPostari rezultat;
-    const QJsonObject harta = postari.toObject();
-    for (auto it = harta.begin(); it != harta.end(); ++it) {
-        std::optional<CifrePostare> cifre = it.value().isObject() ? CifrePostare::dinJSON(it.value().toObject()) : std::nullopt;
+    // Every record repeats the same few labels, in up to three readings.
+    TexteComune etichete;
+    const auto comune = [&etichete](QList<CifraStatistica> &cifre) {
+        for (CifraStatistica &c : cifre)
+            etichete.comun(c.eticheta);
+    };
+    for (const JsonPeMembri::Membru &m : *inregistrari) {
+        const std::optional<QJsonValue> valoare = JsonPeMembri::valoare(continut, m.inceput, m.sfarsit);
+        if (!valoare)
+            return std::nullopt;
+        std::optional<CifrePostare> cifre = valoare->isObject() ? CifrePostare::dinJSON(valoare->toObject()) : std::nullopt;
         if (!cifre)
             return std::nullopt;
-        // The map key is what every caller looks records up by.
-        cifre->cheie = it.key();
-        rezultat.postari.insert(it.key(), *cifre);
+        comune(cifre->cifre);
+        for (std::optional<CitireLaVarsta> *citire : {&cifre->la24h, &cifre->la48h})
+            if (*citire)
+                comune((*citire)->cifre);
+        // The map key is what every caller looks records up by; the record shares its text. A
+        // later record of the same key stands, as in the parsed form.
+        cifre->cheie = m.cheie;
+        rezultat.postari.insert(m.cheie, std::move(*cifre));
     }
     return rezultat;
 }
@@ -270,7 +303,7 @@ QMap<QString, CifrePostare> InstantaneuPostari::citeste(const QString &folder)
         if (!date)
             return {};
         if (std::optional<InstantaneuPostari> citit = decodeaza(*date))
-            return citit->postari;
+            return std::move(citit->postari);
     } catch (const Eroare &) {
     }
     return {};

@@ -335,14 +335,7 @@ QList<ValoareZi> StareStatisticiFirma::istoricUrmaritori(const QString &id) cons
             return inventat;
         }
     }
-    // The history's days are its keys, so they come out in day order.
-    QList<ValoareZi> rezultat;
-    for (auto zi = m_istoric.begin(); zi != m_istoric.end(); ++zi) {
-        const auto gasit = zi.value().constFind(id);
-        if (gasit != zi.value().constEnd())
-            rezultat.append({zi.key(), gasit.value()});
-    }
-    return rezultat;
+    return m_istoricPeConturi.value(id);
 }
 
 QString StareStatisticiFirma::textActualizat(const QDateTime &data, const QDateTime &acum)
@@ -422,5 +415,6 @@ void StareStatisticiFirma::setIstoric(QMap<QString, QMap<QString, qint64>> istor
     if (istoric == m_istoric)
         return;
     m_istoric = std::move(istoric);
+    m_istoricPeConturi = Statistici::urmaritoriPeConturi(m_istoric);
     emit istoricSchimbat();
 }

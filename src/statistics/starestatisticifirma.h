@@ -140,4 +140,7 @@ private:
     QList<PostarePublicata> m_jurnal;
     InstantaneuPostari m_cifrePostari;
     QMap<QString, QMap<QString, qint64>> m_istoric;
+    // The same history by account, worked out once per change: every account card asks for its
+    // own line.
+    QHash<QString, QList<ValoareZi>> m_istoricPeConturi;
 };

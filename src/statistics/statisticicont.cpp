@@ -4,6 +4,7 @@
 #include "platform/eroare.h"
 #include "platform/fisiere.h"
 #include "platform/json.h"
+#include "platform/textecomune.h"
 #include "platform/timp.h"
 #include "statistics/statistici.h"
 
@@ -99,6 +100,8 @@ std::optional<QMap<QString, QMap<QString, qint64>>> decodeazaUrmaritori(const QB
     if (eroare.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
     QMap<QString, QMap<QString, qint64>> istoric;
+    // Years of days name the same few accounts.
+    TexteComune conturiCunoscute;
     const QJsonObject zile = doc.object();
     for (auto zi = zile.begin(); zi != zile.end(); ++zi) {
         if (!zi.value().isObject())
@@ -109,7 +112,9 @@ std::optional<QMap<QString, QMap<QString, qint64>>> decodeazaUrmaritori(const QB
             const auto n = Json::intreg(cont.value());
             if (!n)
                 return std::nullopt;
-            conturi.insert(cont.key(), *n);
+            QString id = cont.key();
+            conturiCunoscute.comun(id);
+            conturi.insert(id, *n);
         }
     }
     return istoric;
@@ -261,6 +266,16 @@ QMap<QString, QMap<QString, qint64>> Statistici::citesteUrmaritori(const QString
     } catch (const Eroare &) {
     }
     return {};
+}
+
+QHash<QString, QList<ValoareZi>> Statistici::urmaritoriPeConturi(const QMap<QString, QMap<QString, qint64>> &istoric)
+{
+    // The history's days are its keys, so each account's list comes out in day order.
+    QHash<QString, QList<ValoareZi>> peConturi;
+    for (auto zi = istoric.cbegin(); zi != istoric.cend(); ++zi)
+        for (auto cont = zi.value().cbegin(); cont != zi.value().cend(); ++cont)
+            peConturi[cont.key()].append({zi.key(), cont.value()});
+    return peConturi;
 }
 
 void Statistici::actualizeazaUrmaritori(const QList<StatisticiCont> &conturi, const QDateTime &moment, const QString &folder)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -83,6 +84,9 @@ std::optional<InstantaneuStatistici> citesteInstantaneu(const QString &folder, q
 
 // The folder's followers history, day → account id → followers; empty on any failure. Never throws.
 QMap<QString, QMap<QString, qint64>> citesteUrmaritori(const QString &folder);
+
+// The history by account: each account's days in ascending order, in one pass over the history.
+QHash<QString, QList<ValoareZi>> urmaritoriPeConturi(const QMap<QString, QMap<QString, qint64>> &istoric);
 
 // Sets the day of `moment` in ".urmaritori.json" to the follower count of every account that has
 // one (the last account with an id wins), keeping every other day and account. Read, change and

@@ -1,0 +1,269 @@
+#pragma once
+
+// The demo business's comments, messages and statistics grown 1x, 10x or 100x and written in the
+// files the application reads (not a benchmark itself: the name does not start with "bench_").
+// 1x is about a year of one business; 100x is what an agency keeps, still under the 32 MB the
+// application reads of one file.
+
+#include "bench_comun.h"
+#include "campaniibanc.h"
+
+#include "engagement/comentarii.h"
+#include "engagement/comentariu.h"
+#include "engagement/instantaneufisier.h"
+#include "engagement/mesaje.h"
+#include "model/campanie.h"
+#include "platform/fisiere.h"
+#include "platform/json.h"
+#include "scheduling/jurnalpublicari.h"
+#include "statistics/cifrepostare.h"
+#include "server/demo.h"
+#include "statistics/statisticicont.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <malloc.h>
+#include <time.h>
+
+namespace Banc {
+
+// Comments, conversations and log entries of the demo business at 1x.
+inline constexpr int comentariiBaza = 300, conversatiiBaza = 100, intrariBaza = 200, zileIstoricBaza = 365;
+// The scales measured; BANC_SCARA=100 (for one) narrows a run to it when profiling.
+inline QList<int> scari()
+{
+    const int una = qEnvironmentVariableIntValue("BANC_SCARA");
+    return una > 0 ? QList<int>{una} : QList<int>{1, 10, 100};
+}
+
+// The folder of the demo business as shipped.
+inline QString folderDemoBanc()
+{
+    return QStringLiteral(":/demo/Folder principal/Cafeneaua Boabe Bune/");
+}
+
+inline QByteArray citesteResursaBanc(const QString &nume)
+{
+    QFile f(folderDemoBanc() + nume);
+    if (!f.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "lipseste %s\n", qPrintable(f.fileName()));
+        std::exit(2);
+    }
+    return f.readAll();
+}
+
+// The demo's comments repeated until there are `comentariiBaza * scara`, each copy a comment of
+// its own under a post of its own (four comments a post), spread over the past year.
+inline InstantaneuComentarii comentariiCrescute(int scara)
+{
+    const InstantaneuComentarii demo = Comentarii::instantaneuDemo();
+    const QList<Comentariu> modele = demo.comentarii.values();
+    const QDateTime acum = demo.adus.value_or(QDateTime::currentDateTimeUtc());
+    InstantaneuComentarii s;
+    s.adus = acum;
+    const int total = comentariiBaza * scara;
+    QList<ComentariiAscunse> ascunse;
+    for (int i = 0; i < total; ++i) {
+        Comentariu c = modele.at(i % modele.size());
+        c.idRetea += QStringLiteral("-%1").arg(i);
+        c.idPostare = QStringLiteral("p%1").arg(i / 4);
+        c.textPostare = *c.textPostare + QStringLiteral(" · %1").arg(i / 4);
+        c.data = acum.addSecs(-qint64((i * 7919LL) % (365LL * 86400)));
+        for (RaspunsComentariu &r : c.raspunsuri)
+            r.data = c.data.addSecs(600);
+        if (i % 5 == 1 && c.raspunsuri.isEmpty()) {
+            c.raspunsuri.append(RaspunsComentariu{QStringLiteral("r%1").arg(i), QString::fromUtf8(Demo::numeFirma),
+                                                  QStringLiteral("Mulțumim! Vă așteptăm cu drag ☕🇷🇴"), c.data.addSecs(900),
+                                                  true});
+            c.numarRaspunsuri = 1;
+        }
+        s.comentarii.insert(c.cheie(), c);
+        if (i % 25 == 0 && demo.ascunse)
+            for (ComentariiAscunse a : *demo.ascunse) {
+                a.idPostare = QStringLiteral("h%1").arg(i);
+                a.retea = i % 50 ? QStringLiteral("instagram") : QStringLiteral("facebook");
+                a.data = c.data;
+                ascunse.append(a);
+            }
+    }
+    s.ascunse = ascunse;
+    s.erori.insert(QStringLiteral("youtube"), QStringLiteral("Conectează din nou YouTube."));
+    return s;
+}
+
+// The demo's conversations repeated to `conversatiiBaza * scara`, each with its messages moved
+// back so the copies spread over the past year.
+inline InstantaneuMesaje mesajeCrescute(int scara)
+{
+    const InstantaneuMesaje demo = Mesaje::instantaneuDemo();
+    const QList<ConversatiePrivata> modele = demo.conversatii.values();
+    InstantaneuMesaje s;
+    s.adus = demo.adus;
+    const int total = conversatiiBaza * scara;
+    for (int i = 0; i < total; ++i) {
+        ConversatiePrivata c = modele.at(i % modele.size());
+        c.idRetea += QStringLiteral("-%1").arg(i);
+        c.interlocutor += QStringLiteral(" %1").arg(i);
+        c.idInterlocutor = QStringLiteral("om-%1").arg(i);
+        const qint64 inapoi = (i * 6007LL) % (365LL * 86400);
+        for (MesajPrivat &m : c.mesaje) {
+            m.id += QStringLiteral("-%1").arg(i);
+            m.data = m.data.addSecs(-inapoi);
+        }
+        c.ultimulPrimit = Mesaje::ultimulPrimit(c.mesaje);
+        s.conversatii.insert(c.cheie(), c);
+    }
+    s.erori.insert(QStringLiteral("instagram"), QStringLiteral("Conectează din nou Instagram."));
+    return s;
+}
+
+// What the statistics page of the grown business reads, and the campaigns its log speaks of.
+struct StatisticiCrescute
+{
+    QString folder;
+    QList<Campanie> campanii;
+    qint64 octeti = 0; // of every file the page reads
+};
+
+inline qint64 octetiFisierBanc(const QString &cale)
+{
+    return QFileInfo(cale).size();
+}
+
+// The demo business's log, post figures, 30-day snapshot and followers history grown `scara`
+// times into `folder`: every copy of a log entry is another post of another campaign (30 posts a
+// campaign), its figures under its own key; the snapshot holds `scara` times the accounts; the
+// history `scara` years of days.
+inline StatisticiCrescute statisticiCrescute(int scara, const QString &folder)
+{
+    QDir().mkpath(folder);
+    StatisticiCrescute rezultat;
+    rezultat.folder = folder;
+    const QList<PostarePublicata> jurnalDemo =
+        JurnalPublicari::decodeaza(citesteResursaBanc(QString::fromLatin1(JurnalPublicari::numeFisier))).value();
+    const QMap<QString, CifrePostare> cifreDemo =
+        InstantaneuPostari::decodeaza(citesteResursaBanc(QString::fromLatin1(Statistici::numeFisierCifrePostari)))
+            .value()
+            .postari;
+
+    const int total = intrariBaza * scara;
+    QList<PostarePublicata> jurnal;
+    jurnal.reserve(total);
+    InstantaneuPostari cifre;
+    const int postariCampanie = 30;
+    for (int i = 0; i < total; ++i) {
+        PostarePublicata p = jurnalDemo.at(i % jurnalDemo.size());
+        const QString vechi = Statistici::cheieCifrePostare(p);
+        const int campanie = i / postariCampanie;
+        const QString numeCampanie = QStringLiteral("%1 Campania %2 ☕").arg(2026 - campanie / 12).arg(campanie);
+        p.sursa = p.sursa + QStringLiteral("-%1").arg(i);
+        if (p.id)
+            *p.id += QStringLiteral("_%1").arg(i);
+        p.data = p.data.addSecs(-qint64(campanie) * 86400 * 30 - (i % postariCampanie) * 3600);
+        if (!p.sursa.startsWith(QLatin1String("link:")) || p.campanie)
+            p.campanie = numeCampanie;
+        p.postare = QStringLiteral("z%1").arg(i % postariCampanie + 1, 2, 10, QChar(u'0'));
+        jurnal.append(p);
+        if (const auto c = cifreDemo.constFind(vechi); c != cifreDemo.cend()) {
+            CifrePostare copie = *c;
+            copie.cheie = Statistici::cheieCifrePostare(p);
+            copie.publicat = p.data;
+            cifre.postari.insert(copie.cheie, copie);
+        }
+        if (i % postariCampanie == 0) {
+            Campanie c;
+            c.folder = folder + QStringLiteral("/Campanii/") + numeCampanie;
+            c.nume = numeCampanie;
+            c.sfarsit = p.data.date();
+            c.inceput = c.sfarsit.addDays(-29);
+            for (int k = 0; k < postariCampanie; ++k) {
+                PostareCampanie pc;
+                pc.id = QStringLiteral("z%1").arg(k + 1, 2, 10, QChar(u'0'));
+                pc.data = c.inceput.addDays(k);
+                c.postari.append(pc);
+            }
+            rezultat.campanii.append(c);
+        }
+    }
+    const QString caleJurnal = JurnalPublicari::caleJurnal(folder);
+    Fisiere::scrieAtomic(caleJurnal, JurnalPublicari::codeaza(jurnal));
+    jurnal.clear();
+    const QString caleCifre = QDir(folder).filePath(QString::fromLatin1(Statistici::numeFisierCifrePostari));
+    Json::scrie(caleCifre, cifre.json());
+    cifre.postari.clear();
+
+    const QByteArray instantaneuDemo = citesteResursaBanc(Statistici::numeFisierInstantaneu(30));
+    InstantaneuStatistici instantaneu = InstantaneuStatistici::dinJSON(QJsonDocument::fromJson(instantaneuDemo).object()).value();
+    const QList<StatisticiCont> conturiDemo = instantaneu.conturi;
+    instantaneu.conturi.clear();
+    for (int k = 0; k < scara; ++k)
+        for (StatisticiCont c : conturiDemo) {
+            if (k > 0) {
+                c.id += QStringLiteral("-%1").arg(k);
+                c.cont += QStringLiteral(" %1").arg(k);
+            }
+            instantaneu.conturi.append(c);
+        }
+    const QString caleInstantaneu = QDir(folder).filePath(Statistici::numeFisierInstantaneu(30));
+    Json::scrie(caleInstantaneu, instantaneu.json());
+
+    QJsonObject istoric;
+    const QDate azi(2026, 12, 16);
+    for (int z = 0; z < zileIstoricBaza * scara; ++z) {
+        QJsonObject zi;
+        for (const StatisticiCont &c : conturiDemo)
+            if (c.urmaritori)
+                zi.insert(c.id, *c.urmaritori - z / 3);
+        istoric.insert(azi.addDays(-z).toString(Qt::ISODate), zi);
+    }
+    const QString caleIstoric = QDir(folder).filePath(QString::fromLatin1(Statistici::numeFisierUrmaritori));
+    Json::scrie(caleIstoric, istoric);
+
+    for (const QString &cale : {caleJurnal, caleCifre, caleInstantaneu, caleIstoric})
+        rezultat.octeti += octetiFisierBanc(cale);
+    return rezultat;
+}
+
+// The peak resident memory of this process so far and its resident memory now, in bytes.
+inline qint64 memorieProcesBanc(const char *camp)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &linie : f.readAll().split('\n'))
+        if (linie.startsWith(camp))
+            return linie.mid(qsizetype(std::strlen(camp))).trimmed().split(' ').first().toLongLong() * 1024;
+    return -1;
+}
+
+// The processor time `lucru` takes on this thread, in milliseconds: the machine is shared, and
+// time spent waiting for a core would otherwise count as work. Free memory goes back to the system
+// first, so that every pass pays for the pages it touches, as a page opened once does: otherwise
+// the allocator keeps a small scale's pages from one pass to the next but hands a large one's
+// back, and the large scale alone would pay.
+inline double timpProcesorBanc(const std::function<void()> &lucru)
+{
+    malloc_trim(0);
+    timespec inceput{}, sfarsit{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &inceput);
+    lucru();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &sfarsit);
+    return double(sfarsit.tv_sec - inceput.tv_sec) * 1e3 + double(sfarsit.tv_nsec - inceput.tv_nsec) / 1e6;
+}
+
+// "10x → 100x: 9.8x (tinta <= 12x)".
+inline void cresterePrintBanc(const char *ce, double la10, double la100)
+{
+    std::printf("%s: 10x -> 100x de %.1fx (tinta <= 12x)\n", ce, la10 > 0 ? la100 / la10 : 0.0);
+}
+
+} // namespace Banc

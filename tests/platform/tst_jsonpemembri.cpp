@@ -1,0 +1,104 @@
+#include "mediudetest.h"
+#include "platform/jsonpemembri.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+// The object as the member-by-member reading gives it, each value parsed alone and a later member
+// of a key standing for an earlier one; none when any part is refused.
+std::optional<QJsonObject> dupaMembri(const QByteArray &text)
+{
+    const auto membri = JsonPeMembri::membri(text);
+    if (!membri)
+        return std::nullopt;
+    QJsonObject obiect;
+    for (const JsonPeMembri::Membru &m : *membri) {
+        const auto valoare = JsonPeMembri::valoare(text, m.inceput, m.sfarsit);
+        if (!valoare)
+            return std::nullopt;
+        obiect.insert(m.cheie, *valoare);
+    }
+    return obiect;
+}
+
+std::optional<QJsonObject> dinDocument(const QByteArray &text)
+{
+    QJsonParseError eroare{};
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &eroare);
+    if (eroare.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    return doc.object();
+}
+
+} // namespace
+
+class TestJsonPeMembri : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Whatever the whole-document parser accepts, the member-by-member reading accepts with the
+    // same result, and whatever it refuses is refused.
+    void caDocumentulIntreg_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("simplu") << QByteArray("{\"tinta\":\"facebook/100\",\"valoare\":870}") << true;
+        QTest::newRow("gol") << QByteArray("{}") << true;
+        QTest::newRow("spatii si BOM") << QByteArray("\xEF\xBB\xBF \n{ \"a\" :\t[ 1 , 2 ] ,\r\n\"b\" : { } }\n") << true;
+        QTest::newRow("diacritice si emoji") << QByteArray("{\"Ștefănescu ☕\":\"Mulțumim! 🇷🇴👍🏽\",\"ă\":{\"î\":[true,false,null]}}")
+                                             << true;
+        QTest::newRow("ghilimele si paranteze in texte")
+            << QByteArray("{\"a\\\"}\":\"}\\\\\\\"{[\",\"b\":[1,{\"c\":\"]\"}],\"\\\\\":\"\\\\\\\\\"}") << true;
+        QTest::newRow("cheie repetata") << QByteArray("{\"a\":{\"x\":1},\"b\":2,\"a\":{\"y\":2}}") << true;
+        QTest::newRow("numere") << QByteArray("{\"a\":-1.5e3,\"b\":0,\"c\":9007199254740993}") << true;
+        QTest::newRow("virgula la sfarsit") << QByteArray("{\"a\":1,}") << false;
+        QTest::newRow("text dupa obiect") << QByteArray("{\"a\":1} x") << false;
+        QTest::newRow("al doilea obiect") << QByteArray("{\"a\":1}{}") << false;
+        QTest::newRow("matrice") << QByteArray("[1,2]") << false;
+        QTest::newRow("numar singur") << QByteArray("5") << false;
+        QTest::newRow("nimic") << QByteArray("") << false;
+        QTest::newRow("neinchis") << QByteArray("{\"a\":[1,2}") << false;
+        QTest::newRow("paranteze incrucisate") << QByteArray("{\"a\":[1}]}") << false;
+        QTest::newRow("paranteza in plus") << QByteArray("{\"a\":[1]]}") << false;
+        QTest::newRow("valoare gresita") << QByteArray("{\"a\":tru}") << false;
+        QTest::newRow("zero in fata") << QByteArray("{\"a\":01}") << false;
+        QTest::newRow("cheie fara ghilimele") << QByteArray("{a:1}") << false;
+        QTest::newRow("fara doua puncte") << QByteArray("{\"a\" 1}") << false;
+        QTest::newRow("fara valoare") << QByteArray("{\"a\":}") << false;
+        QTest::newRow("text neinchis") << QByteArray("{\"a\":\"b}") << false;
+        QTest::newRow("UTF-8 stricat") << QByteArray("{\"a\":\"\xff\"}") << false;
+        QTest::newRow("valoare gresita adanc") << QByteArray("{\"a\":{\"b\":[{\"c\":nul}]}}") << false;
+    }
+    void caDocumentulIntreg()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, valid);
+        const std::optional<QJsonObject> asteptat = dinDocument(text);
+        QCOMPARE(asteptat.has_value(), valid);
+        QCOMPARE(dupaMembri(text), asteptat);
+    }
+
+    // The members of an object nested in the text, read in place, in the order of the text.
+    void membriiUnuiObiectDinInterior()
+    {
+        const QByteArray text = "{\"alt\":[1],\"postari\":{\"z02\":{\"v\":2},\"z01\":{\"v\":1}}}";
+        const auto sus = JsonPeMembri::membri(text);
+        QVERIFY(sus);
+        QCOMPARE(sus->size(), 2);
+        const JsonPeMembri::Membru &postari = sus->at(1);
+        QCOMPARE(postari.cheie, QStringLiteral("postari"));
+        const auto interior = JsonPeMembri::membri(text, postari.inceput, postari.sfarsit);
+        QVERIFY(interior);
+        QCOMPARE(interior->size(), 2);
+        QCOMPARE(interior->at(0).cheie, QStringLiteral("z02"));
+        QCOMPARE(JsonPeMembri::valoare(text, interior->at(1).inceput, interior->at(1).sfarsit),
+                 QJsonValue(QJsonObject{{"v", 1}}));
+        QVERIFY(!JsonPeMembri::membri(text, sus->at(0).inceput, sus->at(0).sfarsit));
+    }
+};
+
+CORVALINA_TEST_MAIN(TestJsonPeMembri)
+#include "tst_jsonpemembri.moc"
