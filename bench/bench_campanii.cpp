@@ -1,6 +1,10 @@
-// The campaign scan runs on almost every pass of the main loop, with no cache in front of it.
-// This measures it on 5 businesses x 40 campaigns x 30 posts against its floor: the same files
-// read and parsed into JSON documents, spread over the same number of threads, and nothing else.
+// The campaign scan runs on almost every pass of the main loop and every 3 s in the calendar.
+// Measured on 5 businesses x 8 campaigns x 30 posts, then that grown 10x and 100x:
+// - an unchanged reload against its floor, a walk of the same folders taking the attributes of
+//   both files of every campaign, and nothing else;
+// - a reload after one file changed, against the same floor;
+// - the first scan, which reads everything, against the same files read and parsed on as many
+//   threads.
 // Runs alternate, after a warm-up, so both see the same state of the machine.
 #include "campaniibanc.h"
 #include "model/campanii.h"
@@ -9,6 +13,8 @@
 #include "platform/setari.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
+#include <QThread>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <sys/stat.h>
 
 namespace {
 
@@ -73,6 +80,48 @@ qsizetype podea(QThreadPool &fire, const QStringList &foldere)
     return total;
 }
 
+// The floor of a reload with nothing changed: the roots walked and both files of every campaign
+// folder asked for their attributes.
+qsizetype plimbare(const QStringList &radacini)
+{
+    qsizetype gasite = 0;
+    for (const QString &radacina : radacini) {
+        QDirIterator it(radacina, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        while (it.hasNext()) {
+            const QString folder = it.next();
+            for (const char *nume : {"/campanie.json", "/stare.json"}) {
+                struct stat s{};
+                if (::stat(QFile::encodeName(folder + QLatin1String(nume)).constData(), &s) == 0)
+                    gasite += s.st_size > 0;
+            }
+        }
+    }
+    return gasite;
+}
+
+// The median of alternating runs of `a` and `b`: {time a, time b, CPU a, CPU b}, in ms.
+struct Pereche
+{
+    double a, b, cpuA, cpuB;
+};
+template <typename A, typename B>
+Pereche alternate(int runde, A a, B b)
+{
+    QList<double> ta, tb, ca, cb;
+    for (int r = 0; r < runde; ++r) {
+        for (int k = 0; k < 2; ++k) {
+            const bool primul = (k == 0) == (r % 2 == 0);
+            QElapsedTimer t;
+            const double cpu = cpuMsCampanii();
+            t.start();
+            primul ? a() : b();
+            (primul ? ta : tb) << t.nsecsElapsed() / 1e6;
+            (primul ? ca : cb) << cpuMsCampanii() - cpu;
+        }
+    }
+    return {Banc::medianaDin(ta), Banc::medianaDin(tb), Banc::medianaDin(ca), Banc::medianaDin(cb)};
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -81,67 +130,81 @@ int main(int argc, char **argv)
     Banc::mediuIzolat(mediu.path());
     QCoreApplication aplicatie(argc, argv);
 
-    using Banc::firme, Banc::campaniiPeFirma, Banc::postariPeCampanie;
-    const QString principal = mediu.path() + QStringLiteral("/Principal");
-    const QStringList foldere =
-        Banc::scrieFirmeCampanii(principal, postare, QStringLiteral("2025-06-01"), QStringLiteral("2025-06-30")).foldereCampanii;
-
+    using Banc::firme, Banc::postariPeCampanie;
     const int numarFire = Campanii::fireScanare();
     QThreadPool firePodea;
     firePodea.setMaxThreadCount(numarFire);
     firePodea.setExpiryTimeout(5000);
+    std::printf("%d firme x 8 campanii x %d postari la 1x, %d fire; mediana din runde alternate, dupa incalzire\n",
+                firme, postariPeCampanie, numarFire);
 
-    // Both results are checked on every run, outside the timed part: a fast scan that lost
-    // campaigns proves nothing. Freeing the campaigns is the caller's later work, not timed.
     bool bun = true;
-    auto verifica = [&](const std::pair<QList<Campanie>, QStringList> &rezultat) {
-        const auto &[campanii, erori] = rezultat;
-        bun = bun && campanii.size() == firme * campaniiPeFirma && erori.isEmpty()
-              && std::all_of(campanii.begin(), campanii.end(), [](const Campanie &c) {
-                     return c.postari.size() == postariPeCampanie && c.postate.size() == postariPeCampanie / 3;
-                 });
-    };
+    double reincarcare10 = 0;
+    for (const int scara : {1, 10, 100}) {
+        const int campaniiFirma = 8 * scara;
+        const QString principal = mediu.path() + QStringLiteral("/Principal-%1x").arg(scara);
+        const auto scrise = Banc::scrieFirmeCampanii(principal, postare, QStringLiteral("2025-06-01"),
+                                                     QStringLiteral("2025-06-30"), campaniiFirma);
+        QStringList radacini;
+        for (const QString &firma : scrise.foldereFirme)
+            radacini << firma + QStringLiteral("/Campanii");
+        // Files written in the last two seconds are read on every scan: times on disk tick too
+        // coarsely to tell them from a rewrite. A user's files are older than that.
+        QThread::msleep(2100);
 
-    for (int i = 0; i < 3; ++i) {
+        const qsizetype asteptate = qsizetype(firme) * campaniiFirma;
+        auto verifica = [&](const std::pair<QList<Campanie>, QStringList> &rezultat) {
+            const auto &[campanii, erori] = rezultat;
+            bun = bun && campanii.size() == asteptate && erori.isEmpty()
+                  && std::all_of(campanii.begin(), campanii.end(), [](const Campanie &c) {
+                         return c.postari.size() == postariPeCampanie && c.postate.size() == postariPeCampanie / 3;
+                     });
+        };
+
+        // The first scan reads every file; the floor reads and parses them.
+        QElapsedTimer t;
+        t.start();
         verifica(Campanii::citesteToate());
-        bun = bun && podea(firePodea, foldere) > 0;
-    }
-    const int runde = 21;
-    QList<double> timpScanare, timpPodea, cpuScanare, cpuPodea;
-    for (int r = 0; r < runde; ++r) {
-        for (int k = 0; k < 2; ++k) {
-            // Alternate which goes first, so neither always follows the other.
-            const bool scanAcum = (k == 0) == (r % 2 == 0);
-            std::pair<QList<Campanie>, QStringList> rezultat;
-            qsizetype obiecte = 0;
-            QElapsedTimer t;
-            const double cpu = cpuMsCampanii();
-            t.start();
-            if (scanAcum)
-                rezultat = Campanii::citesteToate();
-            else
-                obiecte = podea(firePodea, foldere);
-            (scanAcum ? timpScanare : timpPodea) << t.nsecsElapsed() / 1e6;
-            (scanAcum ? cpuScanare : cpuPodea) << cpuMsCampanii() - cpu;
-            if (scanAcum)
-                verifica(rezultat);
-            else
-                bun = bun && obiecte > 0;
-        }
+        const double prima = t.nsecsElapsed() / 1e6;
+        t.restart();
+        bun = bun && podea(firePodea, scrise.foldereCampanii) > 0;
+        const double primaPodea = t.nsecsElapsed() / 1e6;
+
+        const int runde = scara == 100 ? 9 : 21;
+        for (int i = 0; i < 2; ++i)
+            verifica(Campanii::citesteToate());
+        const Pereche neschimbata = alternate(
+            runde, [&] { verifica(Campanii::citesteToate()); }, [&] { bun = bun && plimbare(radacini) > 0; });
+
+        // One file written again between reloads: only it is read.
+        int pas = 0;
+        const Pereche oSchimbare = alternate(
+            runde,
+            [&] {
+                Campanii::scrieStare(QStringLiteral("z01"), true, scrise.foldereCampanii.at(++pas % 7));
+                verifica(Campanii::citesteToate());
+            },
+            [&] { bun = bun && plimbare(radacini) > 0; });
+
+        std::printf("\n%dx: %lld campanii, %lld fisiere\n", scara, static_cast<long long>(asteptate),
+                    static_cast<long long>(asteptate * 2));
+        std::printf("  prima scanare: %.1f ms; podea (citite si parsate pe %d fire): %.1f ms; raport %.2fx\n", prima,
+                    numarFire, primaPodea, prima / primaPodea);
+        std::printf("  reincarcare neschimbata: %.2f ms, CPU %.2f ms; podea (atributele fisierelor): %.2f ms, CPU "
+                    "%.2f ms; raport %.2fx (tinta <= 2x)\n",
+                    neschimbata.a, neschimbata.cpuA, neschimbata.b, neschimbata.cpuB, neschimbata.a / neschimbata.b);
+        std::printf("  la fiecare 3 s: %.2f%% dintr-un nucleu (tinta < 2%%)\n", neschimbata.cpuA / 3000 * 100);
+        std::printf("  reincarcare dupa o stare scrisa: %.2f ms; raport %.2fx fata de podea\n", oSchimbare.a,
+                    oSchimbare.a / oSchimbare.b);
+        if (scara == 10)
+            reincarcare10 = neschimbata.a;
+        else if (scara == 100)
+            std::printf("  crestere 10x -> 100x a reincarcarii neschimbate: %.1fx\n", neschimbata.a / reincarcare10);
+        QDir(principal).removeRecursively();
     }
     if (!bun) {
         std::printf("EROARE: scanarea nu a dat toate campaniile, postarile si starile asteptate\n");
         return 1;
     }
-    const double s = Banc::medianaDin(timpScanare);
-    const double p = Banc::medianaDin(timpPodea);
-    const double cs = Banc::medianaDin(cpuScanare);
-    const double cp = Banc::medianaDin(cpuPodea);
-    std::printf("%d firme x %d campanii x %d postari, %d fire (mediana din %d runde alternate, dupa incalzire)\n",
-                firme, campaniiPeFirma, postariPeCampanie, numarFire, runde);
-    std::printf("Campanii::citesteToate: %.2f ms, timp CPU %.2f ms\n", s, cs);
-    std::printf("podea, aceleasi %lld fisiere citite si parsate pe %d fire: %.2f ms, timp CPU %.2f ms\n",
-                static_cast<long long>(foldere.size() * 2), numarFire, p, cp);
-    std::printf("raport: %.2fx fata de podea (tinta <= 1.2x); timp CPU: %.2fx\n", s / p, cs / cp);
     return 0;
 }

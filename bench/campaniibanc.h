@@ -37,18 +37,19 @@ struct FirmeCampanii
     QStringList foldereCampanii;
 };
 
-// 5 businesses x 40 campaigns x 30 posts under `principal`, every third post ticked as gone, and
-// the main folder and the businesses' folders set in the settings. `postare` makes the i-th post
-// of a campaign; the campaigns run from `inceput` to `sfarsit`.
+// 5 businesses x 40 campaigns (or `campanii`) x 30 posts under `principal`, every third post
+// ticked as gone, and the main folder and the businesses' folders set in the settings. `postare`
+// makes the i-th post of a campaign; the campaigns run from `inceput` to `sfarsit`.
 inline FirmeCampanii scrieFirmeCampanii(const QString &principal, const std::function<QJsonObject(int)> &postare,
-                                        const QString &inceput, const QString &sfarsit)
+                                        const QString &inceput, const QString &sfarsit,
+                                        int campanii = campaniiPeFirma)
 {
     FirmeCampanii rezultat;
     for (int f = 0; f < firme; ++f) {
         const QString firma = principal + QStringLiteral("/Firma %1").arg(f);
         rezultat.foldereFirme << firma;
-        for (int c = 0; c < campaniiPeFirma; ++c) {
-            const QString folder = firma + QStringLiteral("/Campanii/%1-campanie-%2").arg(c, 2, 10, QChar(u'0')).arg(f);
+        for (int c = 0; c < campanii; ++c) {
+            const QString folder = firma + QStringLiteral("/Campanii/%1-campanie-%2").arg(c, 4, 10, QChar(u'0')).arg(f);
             QJsonArray postari;
             QJsonArray postate;
             for (int p = 0; p < postariPeCampanie; ++p) {

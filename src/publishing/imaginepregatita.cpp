@@ -33,13 +33,18 @@ QString textPregatire()
     return QStringLiteral("Imaginea nu poate fi pregătită.");
 }
 
+// Networks show untagged pictures as sRGB; a wider space would come out dull.
+void inSrgb(QImage &imagine)
+{
+    if (imagine.colorSpace().isValid() && imagine.colorSpace() != QColorSpace(QColorSpace::SRgb))
+        imagine.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
+}
+
 QString scrieJpeg(QImage imagine)
 {
     if (imagine.isNull())
         throw EroareConexiune(textPregatire());
-    // Networks show untagged pictures as sRGB; a wider space would come out dull.
-    if (imagine.colorSpace().isValid() && imagine.colorSpace() != QColorSpace(QColorSpace::SRgb))
-        imagine.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
+    inSrgb(imagine);
 
     const QString cale = Temporar::folder() + QLatin1Char('/')
                          + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".jpg");
@@ -108,6 +113,29 @@ ImaginePregatita ImaginePregatita::pregatesteFisier(const QString &cale)
     if (imagine.isNull())
         throw EroareConexiune(textCitire());
     return ImaginePregatita{scrieJpeg(imagine), imagine.width(), imagine.height()};
+}
+
+QImage ImaginePregatita::citesteFisier(const QString &cale)
+{
+    QImage imagine = citesteRedus(cale);
+    if (imagine.isNull())
+        throw EroareConexiune(textCitire());
+    inSrgb(imagine);
+    switch (imagine.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_Grayscale8:
+        break;
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        // The JPEG writer takes these channels as they are and leaves the alpha out.
+        imagine.reinterpretAsFormat(QImage::Format_RGB32);
+        break;
+    default:
+        imagine = imagine.convertToFormat(imagine.isGrayscale() && !imagine.hasAlphaChannel() ? QImage::Format_Grayscale8
+                                                                                               : QImage::Format_RGB32);
+        break;
+    }
+    return imagine;
 }
 
 std::optional<QImage> incarcaImagine(const QString &cale)

@@ -20,6 +20,9 @@ struct ImaginePregatita {
     // Reads a photo (any format the image reader knows, HEIC included), turns it upright, caps
     // its longer side at 2,048 pixels and writes it. Throws EroareConexiune.
     static ImaginePregatita pregatesteFisier(const QString &cale);
+    // The picture pregatesteFisier would write, kept in memory instead: upright, capped, in sRGB
+    // and in the pixels a JPEG gives back (32 bits with no alpha, or grey). Throws EroareConexiune.
+    static QImage citesteFisier(const QString &cale);
 };
 
 // The first image of the file, decoded at once, with no orientation applied; none when the file

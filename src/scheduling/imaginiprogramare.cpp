@@ -168,12 +168,11 @@ QCoro::Task<ImaginePregatita> Programare::pregatesteImaginea(QString cale)
 QCoro::Task<Programare::FotografieCitita> Programare::citesteFotografia(QString cale)
 {
     auto lucru = [cale]() -> FotografieCitita {
-        const ImaginePregatita pregatita = ImaginePregatita::pregatesteFisier(cale);
-        std::optional<QImage> imagine = incarcaImagine(pregatita.fisier);
-        stergeFisierul(pregatita.fisier);
-        if (!imagine)
-            throw EroareConexiune(QStringLiteral("Fotografia %1 nu poate fi citită.").arg(QFileInfo(cale).fileName()));
-        return FotografieCitita{*imagine, pregatita.latime, pregatita.inaltime};
+        // Kept in memory as prepared: a JPEG written and read back would cost two codings of
+        // every photo and two large buffers each.
+        QImage imagine = ImaginePregatita::citesteFisier(cale);
+        const int latime = imagine.width(), inaltime = imagine.height();
+        return FotografieCitita{std::move(imagine), latime, inaltime};
     };
     FotografieCitita citita = co_await laCitireFotografie(std::move(lucru));
     co_return citita;

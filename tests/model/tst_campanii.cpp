@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QThread>
 #include <QtConcurrent/QtConcurrentMap>
 
 namespace {
@@ -149,6 +150,45 @@ private slots:
         QVERIFY(erori.at(0).startsWith(QStringLiteral("„z”")));
         QVERIFY(erori.at(1).startsWith(QStringLiteral("„") + lat));
         QVERIFY(erori.at(2).startsWith(QStringLiteral("„") + emoji));
+    }
+
+    void oScanareCitesteDinNouDoarCeSaSchimbat()
+    {
+        const QString vara = campanie(QStringLiteral("a-vara"), campanieCu(R"({"id": "z01", "data": "2025-06-02"})"));
+        const QString stare = campanie(QStringLiteral("b-stare"), campanieCu(R"({"id": "z01", "data": "2025-06-02"})"));
+        scrieFisier(stare + QStringLiteral("/stare.json"), R"({"postate": ["z01"]})");
+        const QString stearsa = campanie(QStringLiteral("c-stearsa"), campanieCu({}));
+        // Files as fresh as the scan are read every time; these have to look like a user's.
+        QThread::msleep(2100);
+        QCOMPARE(Campanii::citesteToate().first.size(), 3);
+        QCOMPARE(Campanii::citesteToate().first.size(), 3);
+
+        // Written in place, same size, modification time put back: only the change time tells.
+        QFile fisier(vara + QStringLiteral("/campanie.json"));
+        const QDateTime modificat = QFileInfo(fisier).lastModified();
+        QVERIFY(fisier.open(QIODevice::ReadWrite));
+        QByteArray text = fisier.readAll();
+        text.replace("\"Vara\"", "\"Iarn\"");
+        fisier.seek(0);
+        fisier.write(text);
+        fisier.close();
+        QVERIFY(fisier.open(QIODevice::ReadWrite));
+        QVERIFY(fisier.setFileTime(modificat, QFileDevice::FileModificationTime));
+        fisier.close();
+        QVERIFY(QFile::remove(stare + QStringLiteral("/stare.json")));
+        QVERIFY(QFile::remove(stearsa + QStringLiteral("/campanie.json")));
+        campanie(QStringLiteral("d-noua"), campanieCu({}));
+
+        for (int i = 0; i < 2; ++i) {
+            const auto [campanii, erori] = Campanii::citesteToate();
+            QVERIFY(erori.isEmpty());
+            QStringList foldere;
+            for (const Campanie &c : campanii)
+                foldere << QFileInfo(c.folder).fileName();
+            QCOMPARE(foldere, QStringList({"a-vara", "b-stare", "d-noua"}));
+            QCOMPARE(campanii.at(0).nume, QStringLiteral("Iarn"));
+            QVERIFY(campanii.at(1).postate.isEmpty());
+        }
     }
 
     void faraRadaciniNimic()
