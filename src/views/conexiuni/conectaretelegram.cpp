@@ -2,6 +2,8 @@
 
 #include "platform/eroare.h"
 #include "server/telegram.h"
+#include "style/stilcamp.h"
+#include "style/stilgrafit.h"
 #include "style/tema.h"
 
 #include <QHBoxLayout>
@@ -72,6 +74,7 @@ ConectareTelegram::ConectareTelegram(QUuid firma, std::function<void()> dupaCone
         QFont f = camp->font();
         f.setPixelSize(14);
         camp->setFont(f);
+        StilCamp::aplica(camp);
         g->addWidget(camp);
         stiva->addLayout(g);
     };
@@ -100,6 +103,7 @@ ConectareTelegram::ConectareTelegram(QUuid firma, std::function<void()> dupaCone
     butoane->addWidget(m_renunta);
     butoane->addWidget(m_conecteaza);
     stiva->addLayout(butoane);
+    StilGrafit::aplica(this);
 
     // Escape already rejects a dialog; a check under way goes on.
     connect(m_renunta, &QPushButton::clicked, this, &QDialog::reject);
