@@ -281,7 +281,9 @@ void PrevizualizareRetea::aseaza()
     double dreapta = margineCard + m_latime;
     QWidget *proportie = areMeniu() ? static_cast<QWidget *>(m_proportie) : m_textProportie;
     const QString textP = areMeniu() ? m_proportie->text() : m_textProportie->text();
-    const int wp = int(std::ceil(QFontMetricsF(proportie->font()).horizontalAdvance(textP))) + 4;
+    // The menu button asks for its style's own room around the text as well.
+    const int wp = std::max(int(std::ceil(QFontMetricsF(proportie->font()).horizontalAdvance(textP))) + 4,
+                            areMeniu() ? m_proportie->sizeHint().width() : 0);
     const double x0 = margineCard + 26 + 8;
     const double loculPunctului = m_punct->isHidden() ? 0 : 7 + 8;
     // The proportion is always whole; the badge gives way to it, shortened with its whole text

@@ -127,10 +127,11 @@ void ConectareTelegram::actualizeaza()
     m_conecteaza->setEnabled(poateConecta(m_token->text(), m_canal->text(), m_seVerifica));
     m_textEroare->setVisible(m_eroare.has_value());
     m_textEroare->setText(m_eroare.value_or(QString()));
-    // Wrapped texts take the height their lines need at the sheet's fixed width.
+    // Wrapped texts take the height their lines need at the sheet's fixed width; a label with no
+    // text has no such height (-1) and asks for none.
     const int latime = 560 - 2 * 32;
-    m_explicatie->setMinimumHeight(m_explicatie->heightForWidth(latime));
-    m_textEroare->setMinimumHeight(m_textEroare->heightForWidth(latime));
+    m_explicatie->setMinimumHeight(std::max(0, m_explicatie->heightForWidth(latime)));
+    m_textEroare->setMinimumHeight(std::max(0, m_textEroare->heightForWidth(latime)));
     adjustSize();
 }
 
