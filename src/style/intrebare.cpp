@@ -15,6 +15,12 @@ Intrebare::Intrebare(QWidget *parinte, const QString &titlu, const QString &mesa
     setWindowTitle(titlu);
     setTextFormat(Qt::PlainText);
     setText(titlu);
+    if (auto *eticheta = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+        QFont f = eticheta->font();
+        f.setPixelSize(15);
+        f.setWeight(QFont::DemiBold);
+        eticheta->setFont(f);
+    }
     if (!mesaj.isEmpty()) {
         setInformativeText(mesaj);
         // The second label would otherwise guess markup in it and open the links it finds.

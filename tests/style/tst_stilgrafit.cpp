@@ -1,3 +1,4 @@
+#include "capturi.h"
 #include "mediudetest.h"
 #include "style/intrebare.h"
 #include "style/stilgrafit.h"
@@ -64,6 +65,7 @@ private slots:
         QVERIFY(informativ->height() >= informativ->heightForWidth(informativ->width()));
         for (QAbstractButton *b : q.buttons())
             QVERIFY(StilGrafit::seAplica(b));
+        Capturi::fa(&q, QStringLiteral("intrebare-") + QString::fromLatin1(QTest::currentDataTag()));
     }
 };
 
