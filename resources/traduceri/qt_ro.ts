@@ -5,7 +5,7 @@
     <name>QPlatformTheme</name>
     <message>
         <source>OK</source>
-        <translation>OK</translation>
+        <translation>Bine</translation>
     </message>
     <message>
         <source>Save</source>
@@ -80,7 +80,7 @@
     <name>QGnomeTheme</name>
     <message>
         <source>&amp;OK</source>
-        <translation>&amp;OK</translation>
+        <translation>&amp;Bine</translation>
     </message>
     <message>
         <source>&amp;Save</source>

@@ -6,6 +6,7 @@
 
 #include <QBoxLayout>
 #include <QCalendarWidget>
+#include <QTextCharFormat>
 #include <QEvent>
 #include <QFrame>
 #include <QMenu>
@@ -113,6 +114,11 @@ void AlegereZiOra::deschideCalendarul()
         construiesteCalendarul();
     m_calendarDeschis = true;
     m_popover->setPalette(paletaPentruFereastra(palette()));
+    // Weekends are days like the others here, not the red of a wall calendar.
+    QTextCharFormat zi;
+    zi.setForeground(m_popover->palette().color(QPalette::Text));
+    for (const Qt::DayOfWeek d : {Qt::Saturday, Qt::Sunday})
+        m_calendar->setWeekdayTextFormat(d, zi);
     m_calendar->setMinimumDate(ZiOra::primaZi(m_minim));
     const QDateTime cand = m_cand.citeste();
     if (cand.isValid())

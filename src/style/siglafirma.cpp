@@ -5,6 +5,7 @@
 #include "platform/aplicatie.h"
 #include "platform/eroare.h"
 #include "platform/setari.h"
+#include "style/intrebare.h"
 #include "style/sigla.h"
 #include "style/tema.h"
 
@@ -171,9 +172,9 @@ void SiglaFirma::arataEroarea()
 {
     if (!m_eroare)
         return;
-    auto *alerta = new QMessageBox(QMessageBox::Warning, Aplicatie::nume(),
-                                   QStringLiteral("Logo-ul nu a putut fi pus"), QMessageBox::Ok, this);
-    alerta->setInformativeText(*m_eroare);
+    auto *alerta = new Intrebare(this, QStringLiteral("Logo-ul nu a putut fi pus"), *m_eroare);
+    alerta->setWindowTitle(Aplicatie::nume());
+    alerta->setStandardButtons(QMessageBox::Ok);
     alerta->setObjectName(QStringLiteral("alertaSigla"));
     alerta->setAttribute(Qt::WA_DeleteOnClose);
     connect(alerta, &QMessageBox::finished, this, [this] { m_eroare.reset(); });

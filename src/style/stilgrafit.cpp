@@ -241,10 +241,12 @@ void StilGrafit::deseneazaBifa(const QStyleOption *optiune, QPainter *pictor)
 
 QIcon StilGrafit::standardIcon(StandardPixmap pictograma, const QStyleOption *optiune, const QWidget *widget) const
 {
-    // Every menu bar asks for its overflow chevron when it is made. The platform's own is a PNG, and
-    // reading one PNG loads every image plugin of the system before the first window is painted, so
-    // the chevron is drawn here.
-    if (pictograma != SP_ToolBarHorizontalExtensionButton && pictograma != SP_ToolBarVerticalExtensionButton)
+    // Every menu bar asks for its overflow chevron when it is made, a month grid for its two arrows.
+    // The platform's own are PNGs in stock colours, and reading one PNG loads every image plugin of
+    // the system before the first window is painted, so they are drawn here in the text's colour.
+    const bool extensie = pictograma == SP_ToolBarHorizontalExtensionButton || pictograma == SP_ToolBarVerticalExtensionButton;
+    const bool sageata = pictograma == SP_ArrowLeft || pictograma == SP_ArrowRight;
+    if (!extensie && !sageata)
         return QProxyStyle::standardIcon(pictograma, optiune, widget);
     const QColor culoare = (widget ? widget->palette() : QGuiApplication::palette()).color(QPalette::ButtonText);
     QIcon icoana;
@@ -253,12 +255,15 @@ QIcon StilGrafit::standardIcon(StandardPixmap pictograma, const QStyleOption *op
         pm.fill(Qt::transparent);
         QPainter p(&pm);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(culoare, latura / 10.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(culoare, latura / (sageata ? 8.0 : 10.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         const qreal u = latura / 16.0;
-        for (const qreal x : {4.0, 8.5}) {
+        const QList<qreal> pozitii = sageata ? QList<qreal>{6.0} : QList<qreal>{4.0, 8.5};
+        for (const qreal x : pozitii) {
             QPolygonF chevron{{x * u, 4 * u}, {(x + 3.5) * u, 8 * u}, {x * u, 12 * u}};
             if (pictograma == SP_ToolBarVerticalExtensionButton)
                 chevron = QTransform(0, 1, 1, 0, 0, 0).map(chevron);
+            else if (pictograma == SP_ArrowLeft)
+                chevron = QTransform(-1, 0, 0, 1, latura, 0).map(chevron);
             p.drawPolyline(chevron);
         }
         p.end();

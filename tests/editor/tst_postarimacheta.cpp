@@ -142,27 +142,20 @@ private slots:
         scrieCampania(QJsonArray{postareJson(QStringLiteral("p1"), QStringLiteral("Ceai de tei cu miere 🍯"))});
     }
 
-    void latimeaColoaneiDeActiuni_data()
-    {
-        QTest::addColumn<QString>("nume");
-        QTest::addColumn<QString>("masurat");
-        QTest::newRow("fără nume") << QString() << QStringLiteral("Firmă fără nume");
-        QTest::newRow("scurt") << QStringLiteral("Ia") << QStringLiteral("Ia");
-        QTest::newRow("lung") << QStringLiteral("Cofetăria Bunicii din Țara Făgărașului 👩‍👩‍👧")
-                              << QStringLiteral("Cofetăria Bunicii din Țara Făgărașului 👩‍👩‍👧");
-    }
-
+    // The action column is as wide as its mode switch needs, however long or short the business's
+    // name: a short name once cut the switch's labels, a long one took the preview column's room.
     void latimeaColoaneiDeActiuni()
     {
-        QFETCH(QString, nume);
-        QFETCH(QString, masurat);
-        const double text = QFontMetricsF(fontAfacad(30, QFont::DemiBold)).horizontalAdvance(masurat);
-        const int asteptat = std::max(220, int(std::ceil(text + 78)));
-        QCOMPARE(PostariMacheta::latimeColoanaActiuni(nume), asteptat);
-        if (nume == QStringLiteral("Ia"))
-            QCOMPARE(asteptat, 220);
-        if (nume.size() > 20)
-            QVERIFY(asteptat > 220);
+        QList<int> latimi;
+        for (const QString &nume : {QStringLiteral("Ia"), QStringLiteral("Cofetăria Bunicii din Țara Făgărașului 👩‍👩‍👧")}) {
+            Firma firma(nume, {}, QUuid::createUuid());
+            SchitaPostare s;
+            PostariMacheta m(firma, s);
+            const int bara = m.coloanaActiuni()->findChild<BaraAlegereBaza *>()->sizeHint().width();
+            QVERIFY(m.coloanaActiuni()->width() >= bara);
+            latimi << m.coloanaActiuni()->width();
+        }
+        QCOMPARE(latimi.first(), latimi.last());
     }
 
     void coloanaDePrevizualizareLasaDeoParteReteleleNeoferite()
@@ -538,8 +531,8 @@ private slots:
         QCoreApplication::processEvents();
         const QImage imagine = Capturi::fa(&fereastra, QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY(!imagine.isNull());
-        // The action column is as wide as the rule says and the middle column is within its bounds.
-        QCOMPARE(m->coloanaActiuni()->width(), PostariMacheta::latimeColoanaActiuni(firma.nume()));
+        // The action column holds the mode switch whole and the middle column is within its bounds.
+        QVERIFY(m->coloanaActiuni()->width() >= m->coloanaActiuni()->findChild<BaraAlegereBaza *>()->sizeHint().width());
         QVERIFY(m->coloanaMaterial()->width() >= 430 && m->coloanaMaterial()->width() <= 570);
     }
 

@@ -1,3 +1,4 @@
+#include "mediudetest.h"
 #include "editor/schitapostare.h"
 #include "editor/views/baraincadrare.h"
 #include "editor/views/bifafilm.h"
@@ -456,5 +457,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPrevizualizari)
+CORVALINA_TEST_MAIN(TestPrevizualizari)
 #include "tst_previzualizari.moc"

@@ -26,13 +26,13 @@ private slots:
                 << QString::fromLatin1(context) << QString::fromLatin1(sursa) << QString::fromLatin1(dez)
                 << QString::fromUtf8(romana);
         };
-        rand("QPlatformTheme", "OK", "OK");
+        rand("QPlatformTheme", "OK", "Bine");
         rand("QPlatformTheme", "Cancel", "Anulează");
         rand("QPlatformTheme", "Open", "Deschide");
         rand("QPlatformTheme", "&Yes", "&Da");
         rand("QPlatformTheme", "&No", "&Nu");
         rand("QPlatformTheme", "Close", "Închide");
-        rand("QGnomeTheme", "&OK", "&OK");
+        rand("QGnomeTheme", "&OK", "&Bine");
         rand("QGnomeTheme", "&Cancel", "&Anulează");
         rand("QFileDialog", "&Choose", "&Alege");
         rand("QFileDialog", "&Open", "&Deschide");
@@ -73,7 +73,7 @@ private slots:
     void butoaneleSiMeniulContextualSuntInRomana()
     {
         QDialogButtonBox butoane(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-        QCOMPARE(butoane.button(QDialogButtonBox::Ok)->text(), QStringLiteral("OK"));
+        QCOMPARE(butoane.button(QDialogButtonBox::Ok)->text(), QStringLiteral("Bine"));
         QCOMPARE(butoane.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Anulează"));
 
         QLineEdit camp(QStringLiteral("Brutăria Ionescu 🇷🇴"));

@@ -2,11 +2,14 @@
 #include "mediudetest.h"
 #include "style/alegereziora.h"
 #include "style/casetacamp.h"
+#include "style/stilgrafit.h"
 #include "style/tema.h"
 #include "style/ziora.h"
 
 #include <QCalendarWidget>
 #include <QMenu>
+#include <QTextCharFormat>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <ctime>
 
@@ -267,6 +270,43 @@ private slots:
         actiuni[ZiOra::sloturi().indexOf(QStringLiteral("18:45"))]->trigger();
         QCOMPARE(cand, local(2025, 3, 10, 18, 45));
         QCOMPARE(alegere.casetaOra()->textAfisat(), QStringLiteral("18:45"));
+    }
+
+    // Under the application's look the month grid keeps its colours: weekends are days like the
+    // others, and the month arrows are drawn in the text's colour instead of the platform's green.
+    // Last here, since the look stays on for the rest of the program.
+    void calendarulInAspectulAplicatiei()
+    {
+        StilGrafit::instaleaza();
+        QDateTime cand = local(2025, 3, 10, 9, 0);
+        QWidget fereastra;
+        fereastra.setPalette(Tema::paletaIntunecata(fereastra.palette()));
+        auto *strat = new QVBoxLayout(&fereastra);
+        auto *alegere = new AlegereZiOra(Legatura<QDateTime>::la(cand), std::nullopt, false, false, &fereastra);
+        strat->addWidget(alegere);
+        fereastra.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fereastra));
+        QTest::mouseClick(alegere->casetaZi(), Qt::LeftButton);
+        QCalendarWidget *calendar = alegere->calendar();
+        const QColor text = calendar->palette().color(QPalette::Text);
+        for (const Qt::DayOfWeek zi : {Qt::Saturday, Qt::Sunday})
+            QCOMPARE(calendar->weekdayTextFormat(zi).foreground().color(), text);
+        for (const char *nume : {"qt_calendar_prevmonth", "qt_calendar_nextmonth"}) {
+            auto *sageata = calendar->findChild<QToolButton *>(QLatin1String(nume));
+            QVERIFY(sageata);
+            const QImage imagine = sageata->icon().pixmap(16, 16).toImage();
+            int desenati = 0;
+            for (int y = 0; y < imagine.height(); ++y)
+                for (int x = 0; x < imagine.width(); ++x) {
+                    const QColor c = imagine.pixelColor(x, y);
+                    if (c.alpha() < 128)
+                        continue;
+                    ++desenati;
+                    QVERIFY2(c.green() <= std::max(c.red(), c.blue()) + 30, qPrintable(c.name()));
+                }
+            QVERIFY(desenati > 0);
+        }
+        Capturi::fa(calendar->window(), QStringLiteral("alegere-zi-ora-calendar-aspect"));
     }
 };
 

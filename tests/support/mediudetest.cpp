@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cstdio>
 
 namespace {
 QTemporaryDir *&folder()
@@ -9,7 +12,48 @@ QTemporaryDir *&folder()
     static QTemporaryDir *valoare = nullptr;
     return valoare;
 }
+QtMessageHandler gestionarAnterior = nullptr;
+bool avertismentInAfara = false;
+
+// Qt's widgets and layouts warn in the default category or in their own ones, each message
+// starting with the class that complains.
+bool avertismentDeVedere(QtMsgType tip, const QMessageLogContext &context, const QString &mesaj)
+{
+    if (tip != QtWarningMsg && tip != QtCriticalMsg)
+        return false;
+    const QLatin1StringView categorie(context.category ? context.category : "default");
+    if (categorie != QLatin1StringView("default") && !categorie.startsWith(QLatin1StringView("qt.widgets")))
+        return false;
+    static const QRegularExpression clasa(QStringLiteral(
+        "^(Q\\w*Layout|QWidget|QStackedWidget|QSplitter|QScrollArea|QMainWindow|QDialog|QLabel|QAbstractButton)\\b"));
+    return clasa.match(mesaj).hasMatch();
+}
+
+void gestionareMesaj(QtMsgType tip, const QMessageLogContext &context, const QString &mesaj)
+{
+    if (gestionarAnterior)
+        gestionarAnterior(tip, context, mesaj);
+    if (!avertismentDeVedere(tip, context, mesaj))
+        return;
+    const QByteArray motiv = "Qt warned about a widget or layout: " + mesaj.toUtf8();
+    if (QTest::currentTestFunction()) {
+        QTest::qFail(motiv.constData(), context.file ? context.file : __FILE__, context.file ? context.line : __LINE__);
+    } else {
+        avertismentInAfara = true;
+        std::fprintf(stderr, "FAIL outside a test function: %s\n", motiv.constData());
+    }
+}
 } // namespace
+
+void MediuDeTest::urmaresteAvertismente()
+{
+    gestionarAnterior = qInstallMessageHandler(gestionareMesaj);
+}
+
+bool MediuDeTest::avertismentInAfaraTestelor()
+{
+    return avertismentInAfara;
+}
 
 void MediuDeTest::pregateste()
 {

@@ -6,6 +6,7 @@
 #include "scheduling/programare.h"
 #include "style/tema.h"
 #include "views/calendar/cardsaptamana.h"
+#include "views/calendar/culoricalendar.h"
 #include "views/calendar/cardzi.h"
 #include "views/calendar/miniaturapostare.h"
 #include "views/calendar/panoucampanie.h"
@@ -196,6 +197,17 @@ private slots:
         FereastraCard f(card, 200);
         QCOMPARE(card->titluAfisat(), u"Postare"_qs);
         QCOMPARE(card->textRetele(), std::optional(u"+2"_qs));
+        // A narrow week column keeps the row of icons and its "+n" inside the card.
+        f.fereastra.resize(120, 760);
+        QCoreApplication::processEvents();
+        const int afisate = card->reteleAfisate();
+        QVERIFY(afisate > 0 && afisate < 6);
+        const QString plus = QStringLiteral("+%1").arg(8 - afisate);
+        QCOMPARE(card->textRetele(), std::optional(plus));
+        QVERIFY(afisate * 20 + QFontMetrics(CuloriCalendar::font(13)).horizontalAdvance(plus) <= card->width() - 2 * 9);
+        Capturi::fa(&f.fereastra, u"card-saptamana-ingust"_qs);
+        f.fereastra.resize(200, 760);
+        QCoreApplication::processEvents();
         card->setFocus();
         QTest::keyClick(card, Qt::Key_Space);
         QCOMPARE(apasari, 1);

@@ -1,3 +1,4 @@
+#include "mediudetest.h"
 #include "bibliotecidetest.h"
 #include "platform/depozitsecrete.h"
 #include "views/tiktok/redarefilm.h"
@@ -37,5 +38,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestModuleLaCerere)
+CORVALINA_TEST_MAIN(TestModuleLaCerere)
 #include "tst_modulelacerere.moc"

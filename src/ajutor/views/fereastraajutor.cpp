@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QFontMetricsF>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,7 +60,12 @@ public:
         setCursor(Qt::PointingHandCursor);
     }
 
-    QSize sizeHint() const override { return {200, 40}; }
+    // Room for the title whole in the bold face it takes when it is the one read.
+    QSize sizeHint() const override
+    {
+        const QFontMetricsF fm(VederSectiune::fontSistem(14, QFont::DemiBold, 0.8));
+        return {std::max(200, int(std::ceil(fm.horizontalAdvance(text()))) + 2 * 16 + 2), 40};
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -281,6 +287,11 @@ QWidget *FereastraAjutor::construiesteBaraLaterala()
     }
     coloana->addLayout(lista);
     coloana->addStretch(1);
+    // The side bar widens for a chapter title longer than its usual width allows.
+    int latimeRanduri = 0;
+    for (const QAbstractButton *r : std::as_const(m_randuri))
+        latimeRanduri = std::max(latimeRanduri, r->sizeHint().width());
+    bara->setFixedWidth(std::max(280, latimeRanduri + 2 * 24));
 
     QLabel *contact = etichetaAjutor(
         QStringLiteral("Nu găsești? Scrie la Corvalina Studio, de pe corvalina-studio.ro."),

@@ -1,5 +1,6 @@
 #include "app/views/contentview.h"
 
+#include "style/intrebare.h"
 #include "style/tema.h"
 
 #include "server/comandademo.h"
@@ -382,14 +383,12 @@ void ContentView::confirmaStergerea()
 {
     if (m_dialogStergere)
         m_dialogStergere->close();
-    auto *dialog = new QMessageBox(window());
+    auto *dialog = new Intrebare(window(),
+                                 QStringLiteral("Ștergi firma „") + (m_deSters ? m_deSters->nume() : QString()) +
+                                     QStringLiteral("”?"),
+                                 QStringLiteral("Firma, setările și conexiunile ei la rețele se șterg din aplicație. "
+                                                "Folderul ei rămâne pe disc, cu toate fișierele."));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setIcon(QMessageBox::Warning);
-    dialog->setTextFormat(Qt::PlainText);
-    dialog->setText(QStringLiteral("Ștergi firma „") + (m_deSters ? m_deSters->nume() : QString()) +
-                    QStringLiteral("”?"));
-    dialog->setInformativeText(QStringLiteral("Firma, setările și conexiunile ei la rețele se șterg din aplicație. "
-                                              "Folderul ei rămâne pe disc, cu toate fișierele."));
     QPushButton *sterge = dialog->addButton(QStringLiteral("Șterge"), QMessageBox::DestructiveRole);
     QPushButton *anuleaza = dialog->addButton(QStringLiteral("Anulează"), QMessageBox::RejectRole);
     // Enter keeps the business: deleting it is never the default.

@@ -40,6 +40,7 @@
 #include "views/actualizare/fereastraactualizare.h"
 #include "views/tiktok/ecrantiktok.h"
 #include "platform/update/actualizator.h"
+#include "style/intrebare.h"
 #include "style/stilgrafit.h"
 #include "style/tema.h"
 
@@ -69,6 +70,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -312,8 +314,10 @@ void CorvalinaSocialApp::comenzi(QMainWindow &fereastra, bool cuActualizator)
     QAction *despre = aplicatie->addAction(QStringLiteral("Despre %1").arg(Aplicatie::nume()));
     despre->setObjectName(QStringLiteral("despre"));
     QObject::connect(despre, &QAction::triggered, &fereastra, [&fereastra] {
-        QMessageBox::about(&fereastra, Aplicatie::nume(),
-                           QStringLiteral("%1 %2").arg(Aplicatie::nume(), QApplication::applicationVersion()));
+        Intrebare despre(&fereastra, Aplicatie::nume(),
+                         QStringLiteral("%1 %2").arg(Aplicatie::nume(), QApplication::applicationVersion()));
+        despre.setStandardButtons(QMessageBox::Ok);
+        despre.exec();
     });
     if (cuActualizator) {
         QAction *actualizari = aplicatie->addAction(QStringLiteral("Caută actualizări…"));
@@ -529,6 +533,9 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
     QApplication::setApplicationVersion(QStringLiteral(CORVALINA_VERSIUNE));
     QApplication::setApplicationDisplayName(Aplicatie::nume());
     QApplication::setDesktopFileName(Aplicatie::identificator());
+    // Qt's own words and dates (a file dialog's columns, a calendar's month names) in the language
+    // of the rest of the application, whatever the system's.
+    QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
     Traducere::instaleaza();
     StilGrafit::instaleaza();
     // A window is handed the icon in every size as it is made; drawing them waits until the first
@@ -544,9 +551,9 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
     if (!instanta.preia()) {
         if (instanta.trimiteInstanteiPornite(callback))
             return 0;
-        QMessageBox::warning(nullptr, Aplicatie::nume(),
-                             QStringLiteral("%1 rulează deja, dar nu răspunde. Închide-o și pornește-o din nou.")
-                                 .arg(Aplicatie::nume()));
+        Intrebare(nullptr, Aplicatie::nume(),
+                  QStringLiteral("%1 rulează deja, dar nu răspunde. Închide-o și pornește-o din nou.").arg(Aplicatie::nume()))
+            .exec();
         return 1;
     }
     // Reaching the session bus takes a while (and starts a bus where the session has none). The
@@ -583,7 +590,7 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
                 depozitDeschis = depozit.get();
             } catch (const Eroare &e) {
                 // Without the store there are no businesses: say why and stop.
-                QMessageBox::critical(nullptr, Aplicatie::nume(), e.errorDescription());
+                Intrebare(nullptr, Aplicatie::nume(), e.errorDescription()).exec();
                 return 1;
             }
             break;

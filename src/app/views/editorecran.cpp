@@ -8,6 +8,7 @@
 #include "model/firma.h"
 #include "platform/eroare.h"
 #include "style/folderdialog.h"
+#include "style/intrebare.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -530,9 +531,8 @@ void EditorEcran::arataEroare(const QString &text)
     m_eroare = text;
     if (m_alerta)
         m_alerta->deleteLater();
-    m_alerta = new QMessageBox(QMessageBox::Warning, titluAlerta, titluAlerta, QMessageBox::Ok, this);
-    m_alerta->setInformativeText(text);
-    m_alerta->setTextFormat(Qt::PlainText);
+    m_alerta = new Intrebare(this, titluAlerta, text);
+    m_alerta->setStandardButtons(QMessageBox::Ok);
     connect(m_alerta, &QMessageBox::finished, this, [this] { m_eroare.clear(); });
     m_alerta->open();
 }

@@ -7,6 +7,7 @@
 #include "style/alegereziora.h"
 #include "style/baraalegere.h"
 #include "style/casetacamp.h"
+#include "style/intrebare.h"
 #include "style/luminacontur.h"
 #include "style/rosueroare.h"
 #include "style/tema.h"
@@ -316,14 +317,9 @@ void BaraActiuni::reimprospateaza()
 
 QMessageBox *BaraActiuni::intreaba(const QString &titlu, const QString &mesaj)
 {
-    auto *q = new QMessageBox(window());
-    q->setAttribute(Qt::WA_DeleteOnClose);
-    q->setIcon(QMessageBox::Question);
-    q->setWindowTitle(titlu);
-    q->setText(titlu);
     // Names and texts inside come from files.
-    q->setTextFormat(Qt::PlainText);
-    q->setInformativeText(mesaj);
+    auto *q = new Intrebare(window(), titlu, mesaj);
+    q->setAttribute(Qt::WA_DeleteOnClose);
     q->setWindowModality(Qt::WindowModal);
     m_intrebare = q;
     return q;

@@ -15,6 +15,7 @@
 #include "server/comandademo.h"
 #include "scheduling/reteleprogramare.h"
 #include "style/arc.h"
+#include "style/baraalegere.h"
 #include "style/camptext.h"
 #include "style/tema.h"
 #include "views/publicare/confirmarepublicare.h"
@@ -121,10 +122,9 @@ PostariMacheta::PostariMacheta(Firma &firma, SchitaPostare &schita, QWidget *par
     m_coloanaActiuni->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_coloanaActiuni->viewport()->setAutoFillBackground(false);
     m_bara->setAutoFillBackground(false);
-    // The tick of each row and the focus rings reach a little past the column.
-    m_coloanaActiuni->setFixedWidth(latimeColoanaActiuni(firma.nume()));
-    connect(&firma, &Firma::numeChanged, this,
-            [this] { m_coloanaActiuni->setFixedWidth(latimeColoanaActiuni(m_firma.nume())); });
+    // As wide as the mode switch needs for its three labels whole, whatever the business is
+    // called: the name in the header above has a row of its own.
+    m_coloanaActiuni->setFixedWidth(std::max(220, m_bara->baraMod()->sizeHint().width()));
     rand->addWidget(m_coloanaActiuni);
 
     // 2. The media and text column.
@@ -262,13 +262,6 @@ void PostariMacheta::setIntrebareCampanieSchimbata(bool v)
 }
 
 // ---- Decisions ----
-
-int PostariMacheta::latimeColoanaActiuni(const QString &numeFirma)
-{
-    const QString nume = numeFirma.isEmpty() ? QStringLiteral("Firmă fără nume") : numeFirma;
-    const double latime = QFontMetricsF(fontAfacad(30, QFont::DemiBold)).horizontalAdvance(nume);
-    return std::max(220, int(std::ceil(latime + 78)));
-}
 
 QList<Retea> PostariMacheta::ordineaPrevizualizarii()
 {

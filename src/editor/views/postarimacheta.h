@@ -81,9 +81,6 @@ public:
     bool intrebareCampanieSchimbata() const { return m_intrebareCampanieSchimbata; }
     void setIntrebareCampanieSchimbata(bool valoare);
 
-    // Width of the action column for a business of that name: the name (or "Firmă fără nume")
-    // in the heading's font, plus 78, rounded up, at least 220.
-    static int latimeColoanaActiuni(const QString &numeFirma);
     // The networks the preview column shows, in the preview order.
     static QList<Retea> ordineaPrevizualizarii();
     static QList<Retea> reteleInPrevizualizare(const QSet<Retea> &alese);

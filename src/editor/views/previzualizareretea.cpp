@@ -279,17 +279,27 @@ void PrevizualizareRetea::aseaza()
     // far end is placed first; a name that does not fit before it is shortened.
     const double y = margineCard;
     double dreapta = margineCard + m_latime;
+    QWidget *proportie = areMeniu() ? static_cast<QWidget *>(m_proportie) : m_textProportie;
+    const QString textP = areMeniu() ? m_proportie->text() : m_textProportie->text();
+    // The menu button asks for its style's own room around the text as well.
+    const int wp = std::max(int(std::ceil(QFontMetricsF(proportie->font()).horizontalAdvance(textP))) + 4,
+                            areMeniu() ? m_proportie->sizeHint().width() : 0);
+    const double x0 = margineCard + 26 + 8;
+    const double loculPunctului = m_punct->isHidden() ? 0 : 7 + 8;
+    // The proportion is always whole; the badge gives way to it, shortened with its whole text
+    // as a tooltip.
     if (!m_insigna->isHidden()) {
-        const int w = int(std::ceil(QFontMetricsF(m_insigna->font()).horizontalAdvance(m_insigna->text()))) + 2;
-        dreapta -= w;
+        const QString insigna = textInsigna().value_or(QString());
+        const double loc = margineCard + m_latime - wp - 6 - (x0 + loculPunctului);
+        const QFontMetricsF fm(m_insigna->font());
+        const QString scurta = fm.elidedText(insigna, Qt::ElideRight, std::max(0.0, loc));
+        m_insigna->setText(scurta);
+        m_insigna->setToolTip(scurta == insigna ? QString() : insigna);
+        const int w = int(std::ceil(fm.horizontalAdvance(scurta))) + 2;
+        dreapta = margineCard + m_latime - w;
         m_insigna->setGeometry(int(dreapta), int(y), w, 26);
         dreapta -= 6;
     }
-    QWidget *proportie = areMeniu() ? static_cast<QWidget *>(m_proportie) : m_textProportie;
-    const QString textP = areMeniu() ? m_proportie->text() : m_textProportie->text();
-    const int wp = int(std::ceil(QFontMetricsF(proportie->font()).horizontalAdvance(textP))) + 4;
-    const double x0 = margineCard + 26 + 8;
-    const double loculPunctului = m_punct->isHidden() ? 0 : 7 + 8;
     dreapta = std::max(dreapta - wp, x0 + loculPunctului);
     proportie->setGeometry(int(dreapta), int(y), wp, 26);
 
@@ -301,6 +311,7 @@ void PrevizualizareRetea::aseaza()
         const double loc = std::max(0.0, dreapta - 4 - loculPunctului - x);
         const QString numeA = numeAfisat().value_or(QString());
         m_nume->setText(fm.elidedText(numeA, Qt::ElideRight, loc));
+        m_nume->setToolTip(m_nume->text() == numeA ? QString() : numeA);
         const int w = int(std::ceil(fm.horizontalAdvance(m_nume->text())));
         m_nume->setGeometry(int(x), int(y), w, 26);
         x += w + 8;
@@ -313,8 +324,15 @@ void PrevizualizareRetea::aseaza()
     m_rama->setGeometry(m_media->rect());
     m_contur->setGeometry(m_media->rect());
     m_contur->raise();
+    // "Editează" sits in the top-right corner, left of the delete cross when there is one; a
+    // column too narrow for both side by side has it in the bottom-right corner instead.
     m_editeaza->adjustSize();
-    m_editeaza->move(m_media->width() - 10 - m_editeaza->width(), 10);
+    const int loculCrucii = m_stergere && m_stergere->activa() ? 20 + 8 : 0;
+    const int xEditeaza = m_media->width() - 10 - loculCrucii - m_editeaza->width();
+    if (xEditeaza >= 10 || !loculCrucii)
+        m_editeaza->move(xEditeaza, 10);
+    else
+        m_editeaza->move(m_media->width() - 10 - m_editeaza->width(), m_media->height() - 10 - m_editeaza->height());
     m_editeaza->raise();
 }
 

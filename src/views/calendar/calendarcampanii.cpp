@@ -6,6 +6,8 @@
 #include "server/comandademo.h"
 #include "style/baraalegere.h"
 #include "style/etichetapotrivita.h"
+#include "style/intrebare.h"
+#include "style/stilcamp.h"
 #include "style/tema.h"
 #include "views/calendar/campanienoua.h"
 #include "views/calendar/casetacampanie.h"
@@ -133,7 +135,9 @@ void CalendarCampanii::construieste()
     auto *lista = new QWidget;
     lista->setAutoFillBackground(false);
     m_listaCasete = new QVBoxLayout(lista);
-    m_listaCasete->setContentsMargins(0, 0, 0, 0);
+    // The room under the last entry, once the list is longer than the column; the stretch that
+    // ends the list takes no spacing, so it cannot come from a spacer of its own.
+    m_listaCasete->setContentsMargins(0, 0, 0, 12);
     m_listaCasete->setSpacing(14);
     m_listaCasete->addStretch();
     derulareLista->setWidget(lista);
@@ -181,11 +185,20 @@ void CalendarCampanii::construieste()
     m_bara->setFixedWidth(330);
     bara->addWidget(m_bara);
     bara->addStretch();
+    // The count and the note on a line of their own under the bar: the sentence of a business
+    // with no campaign yet, beside the switch, would leave the day's title no room.
+    auto *note = new QHBoxLayout;
+    note->setSpacing(14);
     m_notaAscunse = etichetaCalendar(CuloriCalendar::font(13), CuloriCalendar::portocaliuSistem(), m_zonaCalendar);
-    bara->addWidget(m_notaAscunse);
+    note->addWidget(m_notaAscunse);
     m_numar = etichetaCalendar(CuloriCalendar::font(13), estompat, m_zonaCalendar);
-    bara->addWidget(m_numar);
-    zona->addLayout(bara);
+    m_numar->setWordWrap(true);
+    note->addWidget(m_numar, 1);
+    auto *antetCalendar = new QVBoxLayout;
+    antetCalendar->setSpacing(6);
+    antetCalendar->addLayout(bara);
+    antetCalendar->addLayout(note);
+    zona->addLayout(antetCalendar);
 
     m_moduri = new QStackedWidget(m_zonaCalendar);
     m_vedereLuna = new QWidget(m_moduri);
@@ -253,15 +266,9 @@ void CalendarCampanii::aplicaCulorile()
     coloreaza(m_numar, estompat);
     coloreaza(m_antetCampanii, estompat);
     coloreaza(m_notaAscunse, CuloriCalendar::portocaliuSistem());
-    // "Astăzi": a card-coloured capsule with a faint white edge, the orange ring when focused.
-    if (auto *azi = findChild<QPushButton *>(QStringLiteral("astazi"))) {
-        const QColor fond = Tema::caseta().rezolva(palette());
-        azi->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid rgba(255,255,255,23);"
-                                          " border-radius: 9px; padding: 8px 16px; }"
-                                          " QPushButton:hover { border-color: rgba(255,255,255,60); }"
-                                          " QPushButton:focus { border: 2px solid rgb(243,161,73); padding: 7px 15px; }")
-                               .arg(principal.name(QColor::HexArgb), fond.name(QColor::HexArgb)));
-    }
+    for (const char *nume : {"astazi", "campanieNoua"})
+        if (auto *b = findChild<QPushButton *>(QLatin1String(nume)))
+            StilCamp::aplica(b);
 }
 
 void CalendarCampanii::reconstruieste()
@@ -329,17 +336,11 @@ void CalendarCampanii::deschideIntrebarile()
     } else {
         return;
     }
-    auto *q = new QMessageBox(this);
+    auto *q = new Intrebare(this, titlu, mesaj);
     q->setAttribute(Qt::WA_DeleteOnClose);
     // The question takes the dark look of the window it covers.
     q->setAttribute(Qt::WA_WindowPropagation);
     q->setPalette(window()->palette());
-    q->setIcon(QMessageBox::Question);
-    q->setWindowTitle(titlu);
-    q->setText(titlu);
-    // Titles and names inside come from campaign files.
-    q->setTextFormat(Qt::PlainText);
-    q->setInformativeText(mesaj);
     q->setWindowModality(Qt::WindowModal);
     QPushButton *accepta = q->addButton(da, QMessageBox::AcceptRole);
     QPushButton *renunta = q->addButton(QStringLiteral("Renunță"), QMessageBox::RejectRole);
@@ -390,7 +391,7 @@ void CalendarCampanii::reconstruiesteCasetele()
     const auto adauga = [this](QWidget *w, int spatiuSus = 0) {
         if (spatiuSus) {
             auto *spatiu = new QWidget(w->parentWidget());
-            spatiu->setFixedHeight(spatiuSus - m_listaCasete->spacing());
+            spatiu->setFixedHeight(std::max(0, spatiuSus - m_listaCasete->spacing()));
             m_listaCasete->insertWidget(m_listaCasete->count() - 1, spatiu);
             m_elementeLista << spatiu;
         }
@@ -468,9 +469,6 @@ void CalendarCampanii::reconstruiesteCasetele()
         eroare->setText(*m_stare->eroareProgramare());
         adauga(eroare);
     }
-    auto *jos = new QWidget(lista);
-    jos->setFixedHeight(12 - m_listaCasete->spacing());
-    adauga(jos);
 }
 
 QStringList CalendarCampanii::texteLista() const

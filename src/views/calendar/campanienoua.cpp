@@ -7,6 +7,7 @@
 #include "server/comandademo.h"
 #include "server/demo.h"
 #include "style/alegereziora.h"
+#include "style/stilcamp.h"
 #include "style/tema.h"
 #include "views/calendar/culoricalendar.h"
 
@@ -173,15 +174,11 @@ QLabel *etichetaSectiuneCampanieNoua(const QString &text, QWidget *parinte)
 // The boxed field of the editors: a faint white fill and rim, rounded 12.
 QLineEdit *campCampanieNoua(const QString &indiciu, const QString &nume, QWidget *parinte)
 {
-    const QString culoareText = parinte->palette().color(QPalette::WindowText).name();
     auto *c = new QLineEdit(parinte);
     c->setPlaceholderText(indiciu);
     c->setAccessibleName(nume);
     c->setFont(CuloriCalendar::font(15));
-    c->setStyleSheet(QStringLiteral("QLineEdit { background: rgba(255,255,255,18); border: 1px solid rgba(255,255,255,20);"
-                                    " border-radius: 12px; padding: 10px 16px; color: %1; }"
-                                    "QLineEdit:focus { border: 1px solid rgb(243,161,73); }")
-                         .arg(culoareText));
+    StilCamp::aplica(c);
     return c;
 }
 

@@ -81,12 +81,36 @@ QString CardSaptamana::titluAfisat() const
     return m_date.postare.titlu.isEmpty() ? QStringLiteral("Postare") : m_date.postare.titlu;
 }
 
+namespace {
+constexpr int laturaReteaSaptamana = 15;
+constexpr int pasReteaSaptamana = laturaReteaSaptamana + 5;
+
+QString plusRetele(qsizetype restul)
+{
+    return QStringLiteral("+%1").arg(restul);
+}
+} // namespace
+
+int CardSaptamana::reteleAfisate() const
+{
+    const int n = int(m_date.postare.retele.size());
+    const int latime = width() - 2 * margineCardSaptamana;
+    const QFontMetrics fm(CuloriCalendar::font(13));
+    for (int k = std::min(n, maximRetele); k > 0; --k) {
+        const int plus = k < n ? fm.horizontalAdvance(plusRetele(n - k)) : 0;
+        if (k * pasReteaSaptamana - (plus ? 0 : 5) + plus <= latime)
+            return k;
+    }
+    return 0;
+}
+
 std::optional<QString> CardSaptamana::textRetele() const
 {
     const qsizetype n = m_date.postare.retele.size();
-    if (n <= maximRetele)
+    const int afisate = reteleAfisate();
+    if (n <= afisate)
         return std::nullopt;
-    return QStringLiteral("+%1").arg(n - maximRetele);
+    return plusRetele(n - afisate);
 }
 
 void CardSaptamana::incarcaMiniatura()
@@ -204,9 +228,11 @@ void CardSaptamana::paintEvent(QPaintEvent *)
     // Networks with their dots.
     double xr = x;
     const QList<Retea> &retele = m_date.postare.retele;
-    for (int i = 0; i < std::min<int>(int(retele.size()), maximRetele); ++i) {
+    const int afisate = reteleAfisate();
+    for (int i = 0; i < afisate; ++i) {
         const Retea r = retele.at(i);
-        const QPixmap sigla = pictogramaRetea(r, QSize(15, 15), culoare(r), devicePixelRatioF());
+        const QPixmap sigla =
+            pictogramaRetea(r, QSize(laturaReteaSaptamana, laturaReteaSaptamana), culoare(r), devicePixelRatioF());
         if (sigla.isNull())
             continue;
         p.drawPixmap(QPointF(xr, y), sigla);
@@ -215,12 +241,12 @@ void CardSaptamana::paintEvent(QPaintEvent *)
             p.setBrush(CuloriCalendar::ton(*ton, m_date.culoare, paleta));
             p.drawEllipse(QRectF(xr + 15 - 7 + 2, y + 15 - 7 + 2, 7, 7));
         }
-        xr += 15 + 5;
+        xr += pasReteaSaptamana;
     }
     if (const auto plus = textRetele()) {
         p.setPen(estompat);
         p.setFont(CuloriCalendar::font(13));
-        p.drawText(QRectF(xr, y - 1, 40, 17), Qt::AlignLeft | Qt::AlignVCenter, *plus);
+        p.drawText(QRectF(xr, y - 1, x + latime - xr, 17), Qt::AlignLeft | Qt::AlignVCenter, *plus);
     }
 
     if (hasFocus()) {

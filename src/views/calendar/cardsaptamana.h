@@ -37,7 +37,10 @@ public:
     const Date &date() const { return m_date; }
     const std::optional<QImage> &miniatura() const { return m_miniatura; }
     QString titluAfisat() const;
-    // "+2" beyond the six icons, else nothing.
+    // How many network icons the card draws: at most six, and no more than fit its width beside
+    // the "+n" of the others.
+    int reteleAfisate() const;
+    // "+2" for the networks beyond the icons drawn, else nothing.
     std::optional<QString> textRetele() const;
 
     bool hasHeightForWidth() const override { return true; }

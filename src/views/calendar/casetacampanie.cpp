@@ -1,5 +1,6 @@
 #include "views/calendar/casetacampanie.h"
 
+#include "style/stilcamp.h"
 #include "style/tema.h"
 #include "views/calendar/culoricalendar.h"
 
@@ -169,6 +170,7 @@ CasetaCampanie::CasetaCampanie(Date date, Actiuni actiuni, QWidget *parinte)
             if (m_actiuni.programeaza)
                 m_actiuni.programeaza();
         });
+        StilCamp::aplica(programeaza);
         jos->addWidget(programeaza);
     }
     auto *toate = new QToolButton(this);
@@ -180,6 +182,7 @@ CasetaCampanie::CasetaCampanie(Date date, Actiuni actiuni, QWidget *parinte)
         if (m_actiuni.toatePostarile)
             m_actiuni.toatePostarile();
     });
+    StilCamp::aplica(toate);
     jos->addWidget(toate);
     coloana->addLayout(jos);
 }

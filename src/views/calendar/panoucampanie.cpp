@@ -4,6 +4,8 @@
 #include "scheduling/regulicarduri.h"
 #include "scheduling/reteleprogramare.h"
 #include "style/arc.h"
+#include "style/etichetapotrivita.h"
+#include "style/stilgrafit.h"
 #include "style/tema.h"
 #include "style/umbra.h"
 #include "views/calendar/culoricalendar.h"
@@ -85,35 +87,44 @@ PanouCampanie::PanouCampanie(QWidget *parinte)
     antet->addWidget(m_punct);
     auto *titluri = new QVBoxLayout;
     titluri->setSpacing(6);
-    m_titlu = etichetaPanou(fontAfacad(24, QFont::DemiBold), this);
+    // A name longer than the row ends in "…", whole in its tooltip.
+    m_titlu = new EtichetaPotrivita(fontAfacad(24, QFont::DemiBold), 24, this);
     m_titlu->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titluri->addWidget(m_titlu);
     m_perioada = etichetaPanou(CuloriCalendar::font(14), this);
+    m_perioada->setWordWrap(true);
     titluri->addWidget(m_perioada);
     antet->addLayout(titluri, 1);
+    // The actions have a row of their own under the name: beside it, a narrow window cut them.
+    auto *actiuni = new QHBoxLayout;
+    actiuni->setSpacing(12);
     m_progres = new RandProgres(14, this);
-    antet->addWidget(m_progres);
+    actiuni->addWidget(m_progres);
     m_programeaza = new QPushButton(this);
     m_programeaza->setToolTip(QStringLiteral("Postările viitoare pleacă singure la ora lor, și cu calculatorul închis"));
     connect(m_programeaza, &QPushButton::clicked, this, [this] {
         if (m_actiuni.programeaza)
             m_actiuni.programeaza();
     });
-    antet->addWidget(m_programeaza);
+    actiuni->addWidget(m_programeaza);
     m_arata = new QPushButton(QStringLiteral("Arată în managerul de fișiere"), this);
     connect(m_arata, &QPushButton::clicked, this, [this] {
         if (arataFolder)
             arataFolder(m_date.campanie.folder);
     });
-    antet->addWidget(m_arata);
+    actiuni->addWidget(m_arata);
+    actiuni->addStretch(1);
     m_inchide = new QPushButton(this);
     connect(m_inchide, &QPushButton::clicked, this, [this] {
         const auto f = m_actiuni.inchide;
         if (f)
             f();
     });
-    antet->addWidget(m_inchide);
+    antet->addWidget(m_inchide, 0, Qt::AlignTop);
     coloana->addLayout(antet);
+    coloana->addLayout(actiuni);
+    for (QPushButton *b : {m_programeaza, m_arata, m_inchide})
+        StilGrafit::aplica(b);
 
     m_stare = etichetaPanou(CuloriCalendar::font(14, QFont::Medium), this);
     m_stare->setObjectName(QStringLiteral("stare"));

@@ -4,6 +4,7 @@
 #include "engagement/comentarii.h"
 #include "engagement/timprelativ.h"
 #include "platform/eroare.h"
+#include "style/intrebare.h"
 #include "style/stilgrafit.h"
 #include "style/tema.h"
 #include "views/engagement/miniatura.h"
@@ -280,13 +281,9 @@ void CasetaComentariu::confirma()
 {
     if (m_trimite || faraText(m_editor->toPlainText()) || m_confirmare)
         return;
-    auto *q = new QMessageBox(window());
+    auto *q = new Intrebare(window(), titluConfirmare(m_comentariu),
+                            mesajConfirmare(m_comentariu, m_editor->toPlainText()));
     q->setAttribute(Qt::WA_DeleteOnClose);
-    q->setIcon(QMessageBox::Question);
-    q->setTextFormat(Qt::PlainText);
-    q->setWindowTitle(titluConfirmare(m_comentariu));
-    q->setText(titluConfirmare(m_comentariu));
-    q->setInformativeText(mesajConfirmare(m_comentariu, m_editor->toPlainText()));
     QPushButton *trimite = q->addButton(QStringLiteral("Trimite răspunsul"), QMessageBox::AcceptRole);
     QPushButton *nu = q->addButton(QStringLiteral("Încă nu"), QMessageBox::RejectRole);
     q->setDefaultButton(trimite);

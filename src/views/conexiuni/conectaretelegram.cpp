@@ -2,6 +2,8 @@
 
 #include "platform/eroare.h"
 #include "server/telegram.h"
+#include "style/stilcamp.h"
+#include "style/stilgrafit.h"
 #include "style/tema.h"
 
 #include <QHBoxLayout>
@@ -72,6 +74,7 @@ ConectareTelegram::ConectareTelegram(QUuid firma, std::function<void()> dupaCone
         QFont f = camp->font();
         f.setPixelSize(14);
         camp->setFont(f);
+        StilCamp::aplica(camp);
         g->addWidget(camp);
         stiva->addLayout(g);
     };
@@ -100,6 +103,7 @@ ConectareTelegram::ConectareTelegram(QUuid firma, std::function<void()> dupaCone
     butoane->addWidget(m_renunta);
     butoane->addWidget(m_conecteaza);
     stiva->addLayout(butoane);
+    StilGrafit::aplica(this);
 
     // Escape already rejects a dialog; a check under way goes on.
     connect(m_renunta, &QPushButton::clicked, this, &QDialog::reject);
@@ -123,10 +127,11 @@ void ConectareTelegram::actualizeaza()
     m_conecteaza->setEnabled(poateConecta(m_token->text(), m_canal->text(), m_seVerifica));
     m_textEroare->setVisible(m_eroare.has_value());
     m_textEroare->setText(m_eroare.value_or(QString()));
-    // Wrapped texts take the height their lines need at the sheet's fixed width.
+    // Wrapped texts take the height their lines need at the sheet's fixed width; a label with no
+    // text has no such height (-1) and asks for none.
     const int latime = 560 - 2 * 32;
-    m_explicatie->setMinimumHeight(m_explicatie->heightForWidth(latime));
-    m_textEroare->setMinimumHeight(m_textEroare->heightForWidth(latime));
+    m_explicatie->setMinimumHeight(std::max(0, m_explicatie->heightForWidth(latime)));
+    m_textEroare->setMinimumHeight(std::max(0, m_textEroare->heightForWidth(latime)));
     adjustSize();
 }
 

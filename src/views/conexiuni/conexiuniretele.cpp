@@ -2,6 +2,7 @@
 
 #include "model/firma.h"
 #include "style/arc.h"
+#include "style/intrebare.h"
 #include "style/tema.h"
 #include "views/conexiuni/cardretea.h"
 #include "views/conexiuni/cardridicat.h"
@@ -251,13 +252,9 @@ CardRidicat *ConexiuniRetele::cardRidicat() const
 
 QMessageBox *ConexiuniRetele::dialogNou(const QString &titlu, const QString &mesaj)
 {
-    auto *dialog = new QMessageBox(window());
+    auto *dialog = new Intrebare(window(), titlu, mesaj);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setTextFormat(Qt::PlainText);
     dialog->setWindowModality(Qt::WindowModal);
-    dialog->setWindowTitle(titlu);
-    dialog->setText(titlu);
-    dialog->setInformativeText(mesaj);
     return dialog;
 }
 
@@ -265,7 +262,6 @@ void ConexiuniRetele::confirmaDeconectarea(Retea retea)
 {
     QMessageBox *dialog = dialogNou(QStringLiteral("Deconectezi ") + nume(retea) + QStringLiteral("?"),
                                     StareRetele::mesajDeconectare());
-    dialog->setIcon(QMessageBox::Warning);
     QPushButton *deconecteaza = dialog->addButton(QStringLiteral("Deconectează"), QMessageBox::DestructiveRole);
     QPushButton *anuleaza = dialog->addButton(QStringLiteral("Anulează"), QMessageBox::RejectRole);
     // Return keeps the connection: removing it is never the default.
@@ -288,7 +284,6 @@ void ConexiuniRetele::aratInCurand(Retea retea)
 {
     QMessageBox *dialog = dialogNou(nume(retea) + QStringLiteral(" vine în curând"),
                                     QStringLiteral("Conectarea la această rețea se adaugă într-o etapă următoare a aplicației."));
-    dialog->setIcon(QMessageBox::Information);
     dialog->setStandardButtons(QMessageBox::Ok);
     connect(dialog, &QMessageBox::finished, m_stare, &StareRetele::inchideInCurand);
     m_dialog = dialog;
@@ -303,7 +298,6 @@ void ConexiuniRetele::aratEroarea(const QString &text)
         return;
     }
     QMessageBox *dialog = dialogNou(QStringLiteral("Conectarea nu a reușit"), text);
-    dialog->setIcon(QMessageBox::Warning);
     dialog->setStandardButtons(QMessageBox::Ok);
     connect(dialog, &QMessageBox::finished, m_stare, &StareRetele::inchideEroarea);
     m_alertaEroare = dialog;

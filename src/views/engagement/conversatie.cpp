@@ -5,6 +5,7 @@
 #include "model/retea.h"
 #include "platform/eroare.h"
 #include "style/arc.h"
+#include "style/intrebare.h"
 #include "style/stilgrafit.h"
 #include "style/tema.h"
 
@@ -741,17 +742,9 @@ void CasetaConversatie::confirma()
 {
     if (m_trimitere || !m_poateRaspunde || faraText(m_editor->toPlainText()) || m_confirmare)
         return;
-    auto *q = new QMessageBox(window());
+    auto *q = new Intrebare(window(), titluConfirmare(m_conversatie),
+                            mesajConfirmare(m_conversatie, m_editor->toPlainText()));
     q->setAttribute(Qt::WA_DeleteOnClose);
-    q->setIcon(QMessageBox::Question);
-    q->setTextFormat(Qt::PlainText);
-    q->setWindowTitle(titluConfirmare(m_conversatie));
-    q->setText(titluConfirmare(m_conversatie));
-    q->setInformativeText(mesajConfirmare(m_conversatie, m_editor->toPlainText()));
-    // The name and the text come from people outside: the dialog's second label would otherwise
-    // guess markup in them.
-    if (auto *informativ = q->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
-        informativ->setTextFormat(Qt::PlainText);
     QPushButton *trimite = q->addButton(QStringLiteral("Trimite mesajul"), QMessageBox::AcceptRole);
     QPushButton *nu = q->addButton(QStringLiteral("Încă nu"), QMessageBox::RejectRole);
     q->setDefaultButton(trimite);

@@ -1,6 +1,7 @@
 #include "views/engagement/implicare.h"
 
 #include "editor/views/roataprogres.h"
+#include "style/etichetapotrivita.h"
 #include "style/estomparederulare.h"
 #include "style/stilgrafit.h"
 #include "style/tema.h"
@@ -64,13 +65,14 @@ void Implicare::coloreaza(QWidget *widget, const QColor &culoare)
 QLabel *Implicare::eticheta(const QString &text, double marime, QFont::Weight greutate, const QColor &culoare, bool oLinie,
                             QWidget *parinte)
 {
-    auto *e = new QLabel(parinte);
+    const QFont font = fontScris(marime, greutate);
+    // One line too narrow for its text ends in "…", the whole text in its tooltip.
+    QLabel *e = oLinie ? new EtichetaPotrivita(font, font.pixelSize(), parinte) : new QLabel(parinte);
     e->setTextFormat(Qt::PlainText);
-    e->setFont(fontScris(marime, greutate));
+    e->setFont(font);
     if (culoare.isValid())
         coloreaza(e, culoare);
     if (oLinie) {
-        // A label cannot elide by itself: the full text is kept and the cut drawn at its width.
         e->setWordWrap(false);
         e->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         e->setMinimumWidth(qMin(40, e->fontMetrics().horizontalAdvance(text)));

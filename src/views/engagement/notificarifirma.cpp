@@ -1,6 +1,7 @@
 #include "views/engagement/notificarifirma.h"
 
 #include "platform/timp.h"
+#include "style/intrebare.h"
 #include "style/tema.h"
 #include "views/engagement/implicare.h"
 #include "views/engagement/randnotificare.h"
@@ -233,14 +234,10 @@ void NotificariFirma::ceStergerea()
 {
     if (m_dialog)
         return;
-    auto *q = new QMessageBox(window());
-    q->setAttribute(Qt::WA_DeleteOnClose);
-    q->setIcon(QMessageBox::Warning);
-    q->setTextFormat(Qt::PlainText);
-    q->setWindowTitle(QStringLiteral("Ștergi istoricul notificărilor?"));
-    q->setText(QStringLiteral("Ștergi istoricul notificărilor?"));
-    q->setInformativeText(
+    auto *q = new Intrebare(
+        window(), QStringLiteral("Ștergi istoricul notificărilor?"),
         QStringLiteral("Notificările acestei firme dispar din listă. Postările și Calendarul rămân neatinse."));
+    q->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton *sterge = q->addButton(QStringLiteral("Șterge istoricul"), QMessageBox::DestructiveRole);
     QPushButton *renunta = q->addButton(QStringLiteral("Anulează"), QMessageBox::RejectRole);
     q->setDefaultButton(renunta);

@@ -87,11 +87,13 @@ void TintaSigla::paintEvent(QPaintEvent *)
         const QSizeF s = QSizeF(m_imagine->size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
         p.drawImage(QRectF(QPointF((width() - s.width()) / 2, (height() - s.height()) / 2), s), *m_imagine);
     } else {
-        QFont f = font();
-        f.setPixelSize(22);
-        p.setFont(f);
-        p.setPen(Tema::textSecundar().rezolva(intunecat));
-        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("＋"));
+        // A drawn cross: the wide plus sign is missing from the fonts most systems ship.
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Tema::textSecundar().rezolva(intunecat), 2, Qt::SolidLine, Qt::RoundCap));
+        const QPointF c = QRectF(rect()).center();
+        const double brat = 9;
+        p.drawLine(QPointF(c.x() - brat, c.y()), QPointF(c.x() + brat, c.y()));
+        p.drawLine(QPointF(c.x(), c.y() - brat), QPointF(c.x(), c.y() + brat));
     }
     if (m_tinta || hasFocus()) {
         p.setPen(QPen(m_tinta ? palette().color(QPalette::Highlight) : portocaliuAccent(), 2));
@@ -159,6 +161,7 @@ FirmaNoua::FirmaNoua(DepozitFirme &depozit, std::function<void(Firma *)> laAdaug
     , m_depozit(depozit)
     , m_laAdaugare(std::move(laAdaugare))
 {
+    setWindowTitle(QStringLiteral("Firmă nouă"));
     setWindowModality(Qt::WindowModal);
     // A sheet takes the look of the window it covers.
     setAttribute(Qt::WA_WindowPropagation);
@@ -166,6 +169,11 @@ FirmaNoua::FirmaNoua(DepozitFirme &depozit, std::function<void(Firma *)> laAdaug
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(20, 20, 20, 16);
     l->setSpacing(14);
+
+    auto *titlu = new QLabel(QStringLiteral("Firmă nouă"));
+    titlu->setObjectName(QStringLiteral("titluFirmaNoua"));
+    titlu->setFont(fontAfacad(24, QFont::DemiBold));
+    l->addWidget(titlu);
 
     m_campNume = new QLineEdit;
     m_campNume->setPlaceholderText(QStringLiteral("Numele firmei"));

@@ -3,6 +3,7 @@
 #include "platform/eroare.h"
 #include "style/cadrufundal.h"
 #include "style/cardsticla.h"
+#include "style/intrebare.h"
 #include "style/sigla.h"
 #include "style/tema.h"
 #include "views/setari/editorchei.h"
@@ -270,14 +271,10 @@ void CheiProprii::cereStergerea(const GrupChei &grup)
         return;
     m_deSters = grup;
     const QString titlu = QStringLiteral("Ștergi cheile tale pentru ") + grup.nume + QStringLiteral("?");
-    auto *dialog = new QMessageBox(this);
+    auto *dialog = new Intrebare(this, titlu,
+                                 QStringLiteral("Firmele conectate cu aceste chei nu mai pot publica până le conectezi din nou."));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setTextFormat(Qt::PlainText);
     dialog->setWindowModality(Qt::WindowModal);
-    dialog->setWindowTitle(titlu);
-    dialog->setText(titlu);
-    dialog->setInformativeText(QStringLiteral("Firmele conectate cu aceste chei nu mai pot publica până le conectezi din nou."));
-    dialog->setIcon(QMessageBox::Warning);
     QPushButton *da = dialog->addButton(QStringLiteral("Șterge"), QMessageBox::DestructiveRole);
     QPushButton *renunta = dialog->addButton(QStringLiteral("Renunță"), QMessageBox::RejectRole);
     // Return keeps the keys: removing them is never the default.

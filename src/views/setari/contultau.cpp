@@ -3,6 +3,7 @@
 #include "model/firma.h"
 #include "platform/setari.h"
 #include "server/contcorvalina.h"
+#include "style/intrebare.h"
 #include "style/stilgrafit.h"
 #include "style/tema.h"
 
@@ -203,14 +204,9 @@ void ContulTau::showEvent(QShowEvent *eveniment)
 QMessageBox *ContulTau::dialogNou(const QString &titlu, const QString &mesaj, const QString &actiune,
                                   std::function<void()> laConfirmare)
 {
-    auto *dialog = new QMessageBox(window());
+    auto *dialog = new Intrebare(window(), titlu, mesaj);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setTextFormat(Qt::PlainText);
     dialog->setWindowModality(Qt::WindowModal);
-    dialog->setIcon(QMessageBox::Warning);
-    dialog->setWindowTitle(titlu);
-    dialog->setText(titlu);
-    dialog->setInformativeText(mesaj);
     QPushButton *da = dialog->addButton(actiune, QMessageBox::DestructiveRole);
     QPushButton *renunta = dialog->addButton(QStringLiteral("Anulează"), QMessageBox::RejectRole);
     // Return keeps the account: the destructive choice is never the default.

@@ -14,6 +14,7 @@
 #include "style/campsticla.h"
 #include "style/dosardosaria.h"
 #include "style/estomparederulare.h"
+#include "style/intrebare.h"
 #include "style/mijlocbuton.h"
 #include "style/siglafirma.h"
 #include "style/stilgrafit.h"
@@ -486,14 +487,9 @@ void DetaliiFirma::arataEroarea(const QString &text)
         m_alerta->setInformativeText(text);
         return;
     }
-    auto *alerta = new QMessageBox(window());
+    auto *alerta = new Intrebare(window(), QStringLiteral("Problemă cu folderul"), text);
     alerta->setAttribute(Qt::WA_DeleteOnClose);
-    alerta->setTextFormat(Qt::PlainText);
     alerta->setWindowModality(Qt::WindowModal);
-    alerta->setIcon(QMessageBox::Warning);
-    alerta->setWindowTitle(QStringLiteral("Problemă cu folderul"));
-    alerta->setText(QStringLiteral("Problemă cu folderul"));
-    alerta->setInformativeText(text);
     alerta->setStandardButtons(QMessageBox::Ok);
     m_alerta = alerta;
     alerta->open();

@@ -5,6 +5,7 @@
 #include "scheduling/starecampanii.h"
 #include "server/comandademo.h"
 #include "server/demo.h"
+#include "style/stilcamp.h"
 #include "style/tema.h"
 #include "views/engagement/implicare.h"
 #include "views/statistici/casetacampaniestatistici.h"
@@ -89,6 +90,7 @@ StatisticiCampanii::StatisticiCampanii(Firma &firma, std::function<void(const Po
     m_alegere->setObjectName(QStringLiteral("campanieLink"));
     m_alegere->setFixedWidth(260);
     m_alegere->setAccessibleName(QStringLiteral("Campania postării"));
+    StilCamp::aplica(m_alegere);
     rand->addWidget(m_alegere);
     m_butonAdauga = new QPushButton(QStringLiteral("Adaugă"), manual);
     m_butonAdauga->setObjectName(QStringLiteral("adauga"));

@@ -1,0 +1,279 @@
+#include "app/views/fereastrasetari.h"
+#include "asteptaredetest.h"
+#include "capturi.h"
+#include "editor/schitapostare.h"
+#include "fisieredetest.h"
+#include "mediudetest.h"
+#include "model/firma.h"
+#include "model/foldere.h"
+#include "platform/setari.h"
+#include "style/etichetapotrivita.h"
+#include "style/stilgrafit.h"
+#include "style/tema.h"
+#include "views/calendar/calendarcampanii.h"
+#include "views/firma/paginafirma.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+Q_DECLARE_METATYPE(Sectiune)
+Q_DECLARE_METATYPE(ModPublicare)
+Q_DECLARE_METATYPE(std::optional<Retea>)
+
+namespace {
+
+// Names as long as real ones get: diacritics, emoji, forty characters.
+const QString firmaLunga = QStringLiteral("Brutăria și Cofetăria Ștefănescu 🥐 Iași");
+const QString campanieLunga = QStringLiteral("Crăciun în familie 🎄 cu cozonac și țuică");
+
+// A text shown cut short on purpose: it ends in "…" and the whole text is its tooltip.
+bool elidatCuSfat(const QString &text, const QWidget *w)
+{
+    return text.contains(QChar(0x2026)) && !w->toolTip().isEmpty();
+}
+
+QString descriere(const QWidget *w, const QString &text)
+{
+    return QStringLiteral("%1 „%2”").arg(QString::fromLatin1(w->metaObject()->className()), text);
+}
+
+// Where a label draws its text, in the label's coordinates; empty when it draws none.
+QRect zonaText(const QLabel *l, QString &problema)
+{
+    const QString text = l->text();
+    if (text.isEmpty() || !l->pixmap().isNull())
+        return {};
+    QRect loc = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    if (l->indent() > 0)
+        loc.adjust(l->indent(), 0, 0, 0);
+    const bool bogat = l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+    QString simplu = text;
+    if (bogat) {
+        QTextDocument d;
+        d.setHtml(text);
+        simplu = d.toPlainText();
+    }
+    simplu.remove(QLatin1Char('&'));
+    const QFontMetrics m(l->font());
+    // This label draws its text smaller, or shortened with the whole text as its tooltip.
+    const bool seStrange = dynamic_cast<const EtichetaPotrivita *>(l) != nullptr;
+    if (l->wordWrap()) {
+        // Wrapped where it may break, the widest line fits, and the lines it needs fit the height.
+        const QRect asezat = m.boundingRect(QRect(0, 0, loc.width(), 100000), Qt::TextWordWrap, simplu);
+        if (asezat.width() > loc.width() + 1 || l->heightForWidth(l->width()) > l->height() + 1)
+            problema = QStringLiteral("%1 nu încape în %2x%3").arg(descriere(l, text)).arg(l->width()).arg(l->height());
+        return loc;
+    }
+    int latime = 0;
+    for (const QString &rand : simplu.split(QLatin1Char('\n')))
+        latime = std::max(latime, m.horizontalAdvance(rand));
+    const int inaltime = m.height() * int(simplu.count(QLatin1Char('\n')) + 1);
+    if (!seStrange && !elidatCuSfat(text, l) && latime > loc.width() + 1)
+        problema = QStringLiteral("%1 are nevoie de %2 px, are %3").arg(descriere(l, text)).arg(latime).arg(loc.width());
+    return QStyle::alignedRect(l->layoutDirection(), l->alignment(), QSize(std::min(latime, loc.width()), std::min(inaltime, loc.height())), loc);
+}
+
+// Every text of `radacina` that is cut or runs into another one, as sentences to read in a
+// failure; none when all is whole.
+QStringList textNeincaput(QWidget *radacina)
+{
+    QStringList probleme;
+    struct Zona
+    {
+        const QWidget *w;
+        QRect global;
+        QString text;
+    };
+    QList<Zona> zone;
+    for (QWidget *w : radacina->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(radacina) || w->visibleRegion().isEmpty() || w->width() <= 0)
+            continue;
+        QString problema;
+        QRect zona;
+        QString text;
+        if (auto *l = qobject_cast<QLabel *>(w)) {
+            text = l->text();
+            zona = zonaText(l, problema);
+        } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            text = b->text();
+            if (text.isEmpty())
+                continue;
+            zona = b->rect();
+            if (!elidatCuSfat(text, b) && b->width() + 1 < b->sizeHint().width())
+                problema = QStringLiteral("%1 are nevoie de %2 px, are %3")
+                               .arg(descriere(b, text))
+                               .arg(b->sizeHint().width())
+                               .arg(b->width());
+        }
+        if (!problema.isEmpty())
+            probleme << problema;
+        if (zona.isValid())
+            zone.append({w, QRect(w->mapTo(radacina, zona.topLeft()), zona.size()), text});
+    }
+    for (qsizetype i = 0; i < zone.size(); ++i)
+        for (qsizetype j = i + 1; j < zone.size(); ++j) {
+            const Zona &a = zone[i];
+            const Zona &b = zone[j];
+            if (a.w->isAncestorOf(b.w) || b.w->isAncestorOf(a.w))
+                continue;
+            const QRect comun = a.global.intersected(b.global);
+            if (comun.width() > 2 && comun.height() > 2)
+                probleme << QStringLiteral("%1 se suprapune cu %2").arg(descriere(a.w, a.text), descriere(b.w, b.text));
+        }
+    return probleme;
+}
+
+} // namespace
+
+class TestTextInCape : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<Firma> m_firma;
+
+    std::unique_ptr<PaginaFirma> pagina(Sectiune &sectiune)
+    {
+        auto p = std::make_unique<PaginaFirma>(m_firma.get(), Legatura<Sectiune>::la(sectiune), MeniuCont{}, false);
+        p->setPalette(Tema::paletaIntunecata(p->palette()));
+        p->setAutoFillBackground(true);
+        p->resize(1280, 819);
+        p->show();
+        return p;
+    }
+
+    static void verifica(QWidget *w, const QString &nume)
+    {
+        QCoreApplication::processEvents();
+        w->grab();
+        Capturi::fa(w, QStringLiteral("text-") + nume);
+        const QStringList probleme = textNeincaput(w);
+        if (!probleme.isEmpty())
+            QFAIL(qPrintable(nume + QStringLiteral(":\n  ") + probleme.join(QStringLiteral("\n  "))));
+    }
+
+    void scrieCampania(bool cuCampanie)
+    {
+        const QString folder = Foldere::subfolderFirma(Foldere::campanii, *m_firma);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        if (!cuCampanie)
+            return;
+        FisiereDeTest::scrieFisier(
+            folder + QStringLiteral("/Craciun/campanie.json"),
+            QStringLiteral(R"({"nume": "%1", "firma": "%2", "culoare": "portocaliu",
+            "descriere": "Prăjituri de sărbători pentru toată familia 👩‍👩‍👧", "inceput": "2026-12-10", "sfarsit": "2026-12-24",
+            "postari": [{"id": "p1", "data": "2026-12-16", "ora": "09:00", "titlu": "Turtă dulce cu glazură de lămâie 👍🏽",
+                         "text": "Vino la brutărie 🇷🇴", "retele": ["facebook", "instagram", "tiktok", "linkedin", "threads", "googleBusiness"]},
+                        {"id": "p2", "data": "2026-12-16", "ora": "12:30", "titlu": "Colinde și cozonac 🇷🇴", "retele": ["facebook"]},
+                        {"id": "p3", "data": "2026-12-18", "ora": "18:30", "titlu": "Cozonac cu nucă și rahat",
+                         "retele": ["instagram", "pinterest", "telegram"]}]})")
+                .arg(campanieLunga, firmaLunga)
+                .toUtf8());
+    }
+
+    static CalendarCampanii *calendar(QWidget *p)
+    {
+        auto *c = p->findChild<CalendarCampanii *>();
+        if (c) {
+            c->stare()->setAzi([] { return QDate(2026, 12, 16); });
+            c->stare()->mergiAzi();
+            asteapta(c->stare()->reincarca());
+            QCoreApplication::processEvents();
+        }
+        return c;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        StilGrafit::instaleaza();
+        Setari::instanta().seteaza(QStringLiteral("folderPrincipal"), m_dir.path());
+        m_firma = std::make_unique<Firma>(firmaLunga, QSet<Retea>{Retea::facebook, Retea::instagram, Retea::tiktok,
+                                                                    Retea::linkedin, Retea::googleBusiness, Retea::threads});
+        Foldere::pregatesteFolderFirma(*m_firma);
+    }
+
+    void sectiunile_data()
+    {
+        QTest::addColumn<Sectiune>("sectiune");
+        for (const Sectiune s : toateSectiunile())
+            QTest::newRow(qPrintable(rawValue(s))) << s;
+    }
+    void sectiunile()
+    {
+        QFETCH(Sectiune, sectiune);
+        scrieCampania(true);
+        auto p = pagina(sectiune);
+        calendar(p.get());
+        verifica(p.get(), rawValue(sectiune));
+    }
+
+    void editorul_data()
+    {
+        QTest::addColumn<ModPublicare>("mod");
+        QTest::addColumn<std::optional<Retea>>("inEditare");
+        QTest::newRow("publica") << ModPublicare::acum << std::optional<Retea>();
+        QTest::newRow("programeaza") << ModPublicare::programat << std::optional<Retea>();
+        QTest::newRow("in campanie") << ModPublicare::campanie << std::optional<Retea>();
+        QTest::newRow("editare instagram") << ModPublicare::acum << std::optional(Retea::instagram);
+    }
+    void editorul()
+    {
+        QFETCH(ModPublicare, mod);
+        QFETCH(std::optional<Retea>, inEditare);
+        scrieCampania(true);
+        Sectiune sectiune = Sectiune::postari;
+        auto p = pagina(sectiune);
+        p->schita().setTitlu(QStringLiteral("Cozonac cu nucă și rahat 🇷🇴"));
+        p->schita().setMod(mod);
+        p->schita().schimbaInEditare(inEditare);
+        verifica(p.get(), QStringLiteral("editor-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
+    }
+
+    void calendarul_data()
+    {
+        QTest::addColumn<bool>("cuCampanie");
+        QTest::addColumn<QString>("vedere");
+        for (const bool cu : {true, false})
+            for (const char *v : {"zi", "saptamana", "luna"})
+                QTest::addRow("%s %s", cu ? "cu campanie" : "fara campanie", v) << cu << QString::fromLatin1(v);
+    }
+    void calendarul()
+    {
+        QFETCH(bool, cuCampanie);
+        QFETCH(QString, vedere);
+        scrieCampania(cuCampanie);
+        Sectiune sectiune = Sectiune::calendar;
+        auto p = pagina(sectiune);
+        CalendarCampanii *c = calendar(p.get());
+        QVERIFY(c);
+        c->stare()->setVedere(vedere);
+        verifica(p.get(), QStringLiteral("calendar-%1-%2").arg(vedere).arg(cuCampanie));
+    }
+
+    void fereastraSetarilor()
+    {
+        FereastraSetari f;
+        f.setPalette(Tema::paletaIntunecata(f.palette()));
+        f.show();
+        verifica(&f, QStringLiteral("setari-aplicatie"));
+    }
+
+    void paginaCampaniei()
+    {
+        scrieCampania(true);
+        Sectiune sectiune = Sectiune::calendar;
+        auto p = pagina(sectiune);
+        CalendarCampanii *c = calendar(p.get());
+        QVERIFY(c);
+        QVERIFY(!c->stare()->stare()->campanii().isEmpty());
+        c->stare()->setDeschisa(c->stare()->stare()->campanii().first().folder);
+        verifica(p.get(), QStringLiteral("campanie"));
+    }
+};
+
+CORVALINA_TEST_MAIN(TestTextInCape)
+#include "tst_textincape.moc"
