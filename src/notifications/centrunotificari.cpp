@@ -132,7 +132,7 @@ std::optional<NotificareLivrata> livrataDinJsonCentru(const QJsonValue &v)
     const auto info = infoDinJsonCentru(o.value(QStringLiteral("info")));
     if (!id.isString() || !titlu.isString() || !corp.isString() || !moment || !info)
         return std::nullopt;
-    NotificareLivrata n{id.toString(), titlu.toString(), corp.toString(), *moment, *info};
+    NotificareLivrata n{id.toString(), titlu.toString(), corp.toString(), *moment, *info, 0, {}, false};
     const QJsonValue idServiciu = o.value(QStringLiteral("idServiciu"));
     if (!idServiciu.isUndefined()) {
         const auto numar = Json::intreg(idServiciu);
@@ -361,7 +361,7 @@ void CentruNotificari::verifica()
         return;
     }
     for (const auto &[moment, c] : std::as_const(scadente)) {
-        const NotificareLivrata n{c.identificator, c.titlu, c.corp, acum, c.info};
+        const NotificareLivrata n{c.identificator, c.titlu, c.corp, acum, c.info, 0, {}, false};
         noteazaLivrata(n);
         emit livrata(n);
         arata(n, c.sunet);

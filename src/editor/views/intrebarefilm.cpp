@@ -2,7 +2,8 @@
 
 #include "editor/filmpestefotografii.h"
 
-#include <QMessageBox>
+#include "style/intrebare.h"
+
 #include <QPushButton>
 
 namespace {
@@ -28,10 +29,7 @@ bool filmulPoateIntra(const SchitaPostare &schita, const QString &cale, QWidget 
     if (const RaspunsFilm &raspuns = raspunsFilmDeTest())
         return raspuns(*intrebare);
     // Answered before anything else is taken in: files dropped together go in one after another.
-    QMessageBox q(parinte);
-    q.setWindowTitle(QStringLiteral("Film în loc de fotografii"));
-    q.setTextFormat(Qt::PlainText);
-    q.setText(*intrebare);
+    Intrebare q(parinte, QStringLiteral("Film în loc de fotografii"), *intrebare);
     QPushButton *continua = q.addButton(QStringLiteral("Continuă"), QMessageBox::AcceptRole);
     QPushButton *renunta = q.addButton(QStringLiteral("Renunță"), QMessageBox::RejectRole);
     q.setDefaultButton(renunta);
