@@ -164,3 +164,5 @@ bool FereastraWeb::livreaza(const QUrl &adresa)
     flux->termina(adresa);
     return true;
 }
+
+#include "moc_autentificareweb.cpp"

@@ -424,3 +424,5 @@ void StareStatisticiFirma::setIstoric(QMap<QString, QMap<QString, qint64>> istor
     m_istoric = std::move(istoric);
     emit istoricSchimbat();
 }
+
+#include "moc_starestatisticifirma.cpp"

@@ -140,3 +140,5 @@ void AlegereZiOra::alesSlotul(const QString &slot)
         reimprospateaza();
     }
 }
+
+#include "moc_alegereziora.cpp"

@@ -266,3 +266,5 @@ QIcon StilGrafit::standardIcon(StandardPixmap pictograma, const QStyleOption *op
     }
     return icoana;
 }
+
+#include "moc_stilgrafit.cpp"

@@ -56,3 +56,5 @@ void AlegeFolder::alegeFolderul()
         return;
     Setari::instanta().seteaza(cheie, *ales);
 }
+
+#include "moc_alegefolder.cpp"

@@ -578,3 +578,5 @@ void EditorEcran::aseaza()
     m_mostraPin->raise();
     m_panou->raise();
 }
+
+#include "moc_editorecran.cpp"

@@ -381,3 +381,5 @@ void BaraActiuni::deschideIntrebarile()
         q->open();
     }
 }
+
+#include "moc_baraactiuni.cpp"

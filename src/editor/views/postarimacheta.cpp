@@ -570,3 +570,5 @@ void PostariMacheta::verificaCampania()
     else
         m_schita.setCampanieCitita(*data);
 }
+
+#include "moc_postarimacheta.cpp"

@@ -262,3 +262,5 @@ void CasetaCampanie::leaveEvent(QEvent *eveniment)
     update();
     QFrame::leaveEvent(eveniment);
 }
+
+#include "moc_casetacampanie.cpp"

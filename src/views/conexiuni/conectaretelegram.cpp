@@ -155,3 +155,5 @@ QCoro::Task<> ConectareTelegram::conecteaza()
         paza->actualizeaza();
     }
 }
+
+#include "moc_conectaretelegram.cpp"

@@ -288,3 +288,5 @@ void ConexiuniRetele::deschideTelegram()
     m_telegram = foaie;
     foaie->open();
 }
+
+#include "moc_conexiuniretele.cpp"

@@ -308,3 +308,5 @@ void NotificariFirma::refa()
     m_lista->show();
     m_cadru->derulare()->verticalScrollBar()->setValue(pozitie);
 }
+
+#include "moc_notificarifirma.cpp"

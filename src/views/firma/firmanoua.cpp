@@ -300,3 +300,5 @@ void FirmaNoua::renunta()
 {
     reject();
 }
+
+#include "moc_firmanoua.cpp"

@@ -362,3 +362,5 @@ void CheiProprii::reconstruiesteLista()
         m_stivaLista->addWidget(rand);
     }
 }
+
+#include "moc_cheiproprii.cpp"
