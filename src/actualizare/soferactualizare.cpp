@@ -222,3 +222,5 @@ QString curataNoutate(const QString &text)
     rezultat.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
     return rezultat.trimmed();
 }
+
+#include "moc_soferactualizare.cpp"

@@ -113,3 +113,5 @@ void StareActualizare::confirma()
     if (const Inchidere f = m_laConfirmare)
         f();
 }
+
+#include "moc_stareactualizare.cpp"

@@ -165,3 +165,5 @@ void Navigare::urmaresteGlisarea(const Derulare &d)
             mergiInainte();
     }
 }
+
+#include "moc_navigare.cpp"

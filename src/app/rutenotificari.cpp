@@ -5,3 +5,5 @@ RuteNotificari &RuteNotificari::comun()
     static RuteNotificari *instanta = new RuteNotificari;
     return *instanta;
 }
+
+#include "moc_rutenotificari.cpp"

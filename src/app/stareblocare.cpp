@@ -13,3 +13,5 @@ void StareBlocare::setBlocat(bool blocat)
     m_blocat = blocat;
     emit blocatChanged(blocat);
 }
+
+#include "moc_stareblocare.cpp"

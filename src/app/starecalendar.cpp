@@ -483,3 +483,5 @@ QCoro::Task<> StareCalendar::anuleazaPeServer(QString idProgramare)
         viu->setEroareProgramare(eroare);
     co_await viu->sincronizeaza();
 }
+
+#include "moc_starecalendar.cpp"

@@ -450,3 +450,5 @@ void SchitaPostare::refaPlayerul()
     player->porneste();
     setPlayerPrevizualizare(player);
 }
+
+#include "moc_schitapostare.cpp"

@@ -1148,3 +1148,5 @@ void StareConfirmarePublicare::copiazaSiDeschideFacebook(const QUrl &link)
     if (m_deschideAdresa)
         m_deschideAdresa(adresaDistribuireFacebook(link));
 }
+
+#include "moc_starepublicare.cpp"

@@ -198,3 +198,5 @@ void StareComentariiFirma::recalculeaza()
     m_liste = ListeComentarii::calculeaza(m_instantaneu, m_rezolvate, m_filtru);
     emit listeSchimbate();
 }
+
+#include "moc_starecomentariifirma.cpp"

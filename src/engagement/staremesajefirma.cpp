@@ -207,3 +207,5 @@ void StareMesajeFirma::setSeAduc(bool seAduc)
     m_seAduc = seAduc;
     emit seAducSchimbat();
 }
+
+#include "moc_staremesajefirma.cpp"

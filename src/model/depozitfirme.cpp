@@ -179,3 +179,5 @@ void DepozitFirme::salveaza(Firma *firma, const QString &coloana)
     if (!q.exec())
         esec(QStringLiteral("salvată"));
 }
+
+#include "moc_depozitfirme.cpp"

@@ -56,3 +56,5 @@ void EditareNume::seteazaText(const QString &text)
     m_text = text;
     emit textChanged();
 }
+
+#include "moc_editarenume.cpp"

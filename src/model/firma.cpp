@@ -77,3 +77,5 @@ QSet<Retea> Firma::retele() const
 {
     return reteleDin(m_reteleRaw);
 }
+
+#include "moc_firma.cpp"

@@ -513,3 +513,5 @@ void CentruNotificari::laInchidere(uint id, uint motiv)
     if (!proprietar.isEmpty())
         retrage(id, proprietar);
 }
+
+#include "moc_centrunotificari.cpp"

@@ -609,3 +609,5 @@ QList<IstoricNotificari::Element> IstoricNotificari::elementeDemo(const QDateTim
                 QStringLiteral("setari"), {}, true),
     };
 }
+
+#include "moc_istoricnotificari.cpp"

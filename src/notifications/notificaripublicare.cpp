@@ -375,3 +375,5 @@ QCoro::Task<> NotificariPublicare::verificaProgramarile(QList<FirmaNotificari> f
         anuntate = anuntate.mid(anuntate.size() - maximAnuntate);
     Setari::instanta().seteaza(cheieAnuntate, anuntate);
 }
+
+#include "moc_notificaripublicare.cpp"

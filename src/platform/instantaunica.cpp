@@ -110,3 +110,5 @@ bool InstantaUnica::trimiteInstanteiPornite(const QUrl &adresa)
         socket.waitForDisconnected(1000);
     return scris;
 }
+
+#include "moc_instantaunica.cpp"

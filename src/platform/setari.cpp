@@ -64,3 +64,5 @@ void Setari::sterge(const QString &cheie)
     m_proprii->sync();
     emit schimbat(cheie);
 }
+
+#include "moc_setari.cpp"

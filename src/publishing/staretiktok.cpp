@@ -411,3 +411,5 @@ QCoro::Task<> StareEcranTikTok::pregatesteSiTrimite(std::shared_ptr<StareEcranTi
     anuntaNeconfirmatTikTok(publishId, plecare.firma);
     stergeCopiaTikTok(cale);
 }
+
+#include "moc_staretiktok.cpp"

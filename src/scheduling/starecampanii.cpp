@@ -100,3 +100,5 @@ QColor StareCampanii::culoare(const Campanie &campanie) const
     const qsizetype pozitie = std::max<qsizetype>(m_campanii.indexOf(campanie), 0);
     return ReguliCalendar::paletaCampanii().at(pozitie % 5);
 }
+
+#include "moc_starecampanii.cpp"

@@ -194,3 +194,5 @@ bool FereastraWeb::livreaza(const QUrl &adresa)
     flux->termina(adresa);
     return true;
 }
+
+#include "moc_autentificareweb.cpp"

@@ -39,3 +39,5 @@ void ComandaDemo::laSemnal(const QMap<QString, QString> &comanda)
 {
     emit primita(comanda);
 }
+
+#include "moc_comandademo.cpp"

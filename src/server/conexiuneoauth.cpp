@@ -111,3 +111,5 @@ QCoro::Task<QByteArray> ConexiuneOAuth::preiaCheia(QString cod, QString verifica
         throw EroareConexiune(raspuns.curat(eroare.toString()));
     throw EroareConexiune(s("Cheia de conectare nu a putut fi preluată."));
 }
+
+#include "moc_conexiuneoauth.cpp"

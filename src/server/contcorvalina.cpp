@@ -280,3 +280,5 @@ QCoro::Task<bool> ContCorvalina::stergeContul(QList<QUuid> firme)
     setConectat(false);
     co_return true;
 }
+
+#include "moc_contcorvalina.cpp"

@@ -159,3 +159,5 @@ QNetworkReply *ServerDemo::createRequest(Operation operatie, const QNetworkReque
     return new RaspunsDemo(cerere, operatie, metoda, status, corp, imagine ? QByteArray("image/jpeg") : QByteArray("application/json"),
                            this);
 }
+
+#include "moc_serverdemo.cpp"

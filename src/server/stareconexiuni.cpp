@@ -156,3 +156,5 @@ void StareConexiuni::anunta(const QList<ConexiuneServer> &conexiuni, const QUuid
     for (const IstoricNotificari::Element &e : std::as_const(noi))
         istoric.noteaza(e, true);
 }
+
+#include "moc_stareconexiuni.cpp"

@@ -418,3 +418,5 @@ void StareStatisticiFirma::setIstoric(QMap<QString, QMap<QString, qint64>> istor
     m_istoricPeConturi = Statistici::urmaritoriPeConturi(m_istoric);
     emit istoricSchimbat();
 }
+
+#include "moc_starestatisticifirma.cpp"

@@ -146,3 +146,5 @@ void AlegereZiOra::alesSlotul(const QString &slot)
         reimprospateaza();
     }
 }
+
+#include "moc_alegereziora.cpp"

@@ -343,3 +343,5 @@ void BaraAlegereBaza::paintEvent(QPaintEvent *)
         p.restore();
     }
 }
+
+#include "moc_baraalegere.cpp"

@@ -104,3 +104,5 @@ void BilaAlegere::paintEvent(QPaintEvent *)
     const QRectF textRect(bila.right() + spatiu, 0, width() - bila.right() - spatiu, height());
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
 }
+
+#include "moc_bilaalegere.cpp"

@@ -111,3 +111,5 @@ void ButonPower::paintEvent(QPaintEvent *)
         p.drawEllipse(r.adjusted(1.5, 1.5, -1.5, -1.5));
     }
 }
+
+#include "moc_butonpower.cpp"

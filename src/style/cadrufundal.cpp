@@ -59,3 +59,5 @@ void CadruFundal::masoara()
     m_cadru = nou;
     emit schimbat();
 }
+
+#include "moc_cadrufundal.cpp"

@@ -67,3 +67,5 @@ void CampSticla::paintEvent(QPaintEvent *)
     const double raza = interior.height() / 2;
     p.drawRoundedRect(interior, raza, raza);
 }
+
+#include "moc_campsticla.cpp"

@@ -75,3 +75,5 @@ void CampText::paintEvent(QPaintEvent *)
     if (InelFocus::arata(m_camp))
         InelFocus::deseneaza(p, c, c.height() / 2);
 }
+
+#include "moc_camptext.cpp"

@@ -48,3 +48,5 @@ void CasetaCamp::paintEvent(QPaintEvent *)
     p.setPen(palette().color(QPalette::WindowText));
     p.drawText(r.adjusted(16, 10, -16, -10), Qt::AlignCenter, m_text());
 }
+
+#include "moc_casetacamp.cpp"

@@ -120,3 +120,5 @@ void Comutator::paintEvent(QPaintEvent *)
     if (InelFocus::arata(this))
         InelFocus::deseneaza(p, pista, raza);
 }
+
+#include "moc_comutator.cpp"

@@ -231,3 +231,5 @@ void DosarDosaria::paintEvent(QPaintEvent *)
     }
     p.restore();
 }
+
+#include "moc_dosardosaria.cpp"

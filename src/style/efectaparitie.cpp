@@ -56,3 +56,5 @@ void EfectAparitie::draw(QPainter *pictor)
     deseneazaAparitie(*pictor, imagine, QRectF(deplasare, marime), m_scaraInitiala, m_progres);
     pictor->restore();
 }
+
+#include "moc_efectaparitie.cpp"

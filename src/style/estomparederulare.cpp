@@ -150,3 +150,5 @@ void EstompareDerulare::paintEvent(QPaintEvent *)
     banda(0, m_banda, m_sus);
     banda(height(), height() - m_banda, m_jos);
 }
+
+#include "moc_estomparederulare.cpp"

@@ -19,3 +19,5 @@ void FundalPuncte::paintEvent(QPaintEvent *eveniment)
     QPainter p(this);
     DesenFundal::deseneaza(p, QSizeF(size()), devicePixelRatioF(), QRectF(eveniment->rect()));
 }
+
+#include "moc_fundalpuncte.cpp"

@@ -114,3 +114,5 @@ void LuminaContur::paintEvent(QPaintEvent *)
     p.setOpacity(m_opacitate);
     deseneazaDara(p, capsula, m_faza, 1.3);
 }
+
+#include "moc_luminacontur.cpp"

@@ -15,3 +15,5 @@ void LupaMeniu::paintEvent(QPaintEvent *)
     QPainter p(this);
     Sticla::deseneaza(p, cadruTinta(), m_marire);
 }
+
+#include "moc_lupameniu.cpp"

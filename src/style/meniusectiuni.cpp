@@ -371,3 +371,5 @@ void MeniuSectiuni::paintEvent(QPaintEvent *)
         p.restore();
     }
 }
+
+#include "moc_meniusectiuni.cpp"

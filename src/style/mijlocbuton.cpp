@@ -116,3 +116,5 @@ bool MijlocButon::eventFilter(QObject *obiect, QEvent *eveniment)
         reaseaza();
     return QWidget::eventFilter(obiect, eveniment);
 }
+
+#include "moc_mijlocbuton.cpp"

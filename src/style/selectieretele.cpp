@@ -39,3 +39,5 @@ void SelectieRetele::reimprospateaza()
         it.value()->setChecked(alese.contains(it.key()));
     }
 }
+
+#include "moc_selectieretele.cpp"

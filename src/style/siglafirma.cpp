@@ -180,3 +180,5 @@ void SiglaFirma::arataEroarea()
     connect(alerta, &QMessageBox::finished, this, [this] { m_eroare.reset(); });
     alerta->open();
 }
+
+#include "moc_siglafirma.cpp"

@@ -60,3 +60,5 @@ void StareCheie::setConexiune(const std::optional<ConexiuneServer> &conexiune)
     setPalette(p);
     show();
 }
+
+#include "moc_starecheie.cpp"

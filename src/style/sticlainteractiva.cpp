@@ -108,3 +108,5 @@ void SticlaInteractiva::picteaza()
     QPainter p(m_continut);
     CardSticla::deseneaza(p, card, aspect, sticla);
 }
+
+#include "moc_sticlainteractiva.cpp"

@@ -271,3 +271,5 @@ QIcon StilGrafit::standardIcon(StandardPixmap pictograma, const QStyleOption *op
     }
     return icoana;
 }
+
+#include "moc_stilgrafit.cpp"

@@ -49,3 +49,5 @@ void Suprapunere::urmeaza()
     setVisible(m_tinta->isVisible() || parentWidget() == m_tinta);
     raise();
 }
+
+#include "moc_suprapunere.cpp"

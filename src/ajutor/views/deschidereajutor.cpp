@@ -138,3 +138,5 @@ bool Ajutor::FiltruTastaAjutor::eventFilter(QObject *obiect, QEvent *eveniment)
         m_deschide();
     return true;
 }
+
+#include "moc_deschidereajutor.cpp"

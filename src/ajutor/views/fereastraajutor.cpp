@@ -613,3 +613,5 @@ bool FereastraAjutor::eventFilter(QObject *obiect, QEvent *eveniment)
     }
     return QWidget::eventFilter(obiect, eveniment);
 }
+
+#include "moc_fereastraajutor.cpp"

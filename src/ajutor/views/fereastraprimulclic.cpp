@@ -4,3 +4,5 @@ FereastraPrimulClic::FereastraPrimulClic(QWidget *parinte)
     : QWidget(parinte, Qt::Window)
 {
 }
+
+#include "moc_fereastraprimulclic.cpp"

@@ -169,3 +169,5 @@ QFont VederSectiune::fontSistem(double marime, QFont::Weight greutate, double sp
     f.setLetterSpacing(QFont::AbsoluteSpacing, spatiere);
     return f;
 }
+
+#include "moc_vedersectiune.cpp"

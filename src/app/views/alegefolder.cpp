@@ -59,3 +59,5 @@ void AlegeFolder::alegeFolderul()
         return;
     Setari::instanta().seteaza(cheie, *ales);
 }
+
+#include "moc_alegefolder.cpp"

@@ -34,3 +34,5 @@ QString BlocPin::nume() const
 {
     return m_titlu->text();
 }
+
+#include "moc_blocpin.cpp"

@@ -158,3 +158,5 @@ void CompozitieEcran::mouseReleaseEvent(QMouseEvent *e)
     }
     QWidget::mouseReleaseEvent(e);
 }
+
+#include "moc_compozitieecran.cpp"

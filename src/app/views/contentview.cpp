@@ -785,3 +785,5 @@ void ContentView::laComandaDemo(const QVariantMap &comanda)
         fereastra->grab().save(cale, "PNG");
     });
 }
+
+#include "moc_contentview.cpp"

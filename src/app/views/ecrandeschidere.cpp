@@ -163,3 +163,5 @@ void EcranDeschidere::aseaza()
                                m.height());
     }
 }
+
+#include "moc_ecrandeschidere.cpp"

@@ -260,3 +260,5 @@ void EcranLogare::intra()
     // Nothing waits for the sign-in: its outcome is read from the account's flags.
     m_cont.intraCuApple(m_firme);
 }
+
+#include "moc_ecranlogare.cpp"

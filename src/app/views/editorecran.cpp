@@ -576,3 +576,5 @@ void EditorEcran::aseaza()
     m_mostraPin->raise();
     m_panou->raise();
 }
+
+#include "moc_editorecran.cpp"

@@ -142,3 +142,5 @@ void FereastraSetari::aplicaBlocarea()
     m_pin->setEnabled(liber);
     m_alege->setEnabled(liber);
 }
+
+#include "moc_fereastrasetari.cpp"

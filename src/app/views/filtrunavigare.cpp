@@ -87,3 +87,5 @@ bool FiltruNavigare::eventFilter(QObject *obiect, QEvent *e)
         return false;
     return m_navigare->trateazaGlisare(g->delta().x());
 }
+
+#include "moc_filtrunavigare.cpp"

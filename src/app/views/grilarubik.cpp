@@ -72,3 +72,5 @@ void GrilaRubik::mouseReleaseEvent(QMouseEvent *e)
         }
     QWidget::mouseReleaseEvent(e);
 }
+
+#include "moc_grilarubik.cpp"

@@ -193,3 +193,5 @@ void IntroducerePin::gresit(const QString &text)
         m_puncte->setDeplasare(0);
     });
 }
+
+#include "moc_introducerepin.cpp"

@@ -183,3 +183,5 @@ void PaginaConturi::aseazaInapoi()
     m_inapoi->setGeometry((width() - m.width()) / 2, height() - distantaInapoiDeJos - m.height(), m.width(), m.height());
     m_inapoi->raise();
 }
+
+#include "moc_paginaconturi.cpp"

@@ -58,3 +58,5 @@ void RandPuncte::paintEvent(QPaintEvent *)
         p.drawEllipse(punct.adjusted(0.75, 0.75, -0.75, -0.75));
     }
 }
+
+#include "moc_randpuncte.cpp"

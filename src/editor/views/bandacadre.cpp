@@ -214,3 +214,5 @@ void BandaCadre::paintEvent(QPaintEvent *)
     p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Cadrul de la ") + formateazaDurata(m_secunda));
     p.drawText(text, Qt::AlignRight | Qt::AlignVCenter, formateazaDurata(m_durata));
 }
+
+#include "moc_bandacadre.cpp"

@@ -382,3 +382,5 @@ void BaraActiuni::deschideIntrebarile()
         q->open();
     }
 }
+
+#include "moc_baraactiuni.cpp"

@@ -55,3 +55,5 @@ void BaraIncadrare::actualizeaza()
     }
     m_buton->setVisible(areIncadrare);
 }
+
+#include "moc_baraincadrare.cpp"

@@ -313,3 +313,5 @@ void CasetaCoperta::paintEvent(QPaintEvent *)
         p.drawText(capsula, Qt::AlignCenter, text);
     }
 }
+
+#include "moc_bifafilm.cpp"

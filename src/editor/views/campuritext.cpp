@@ -104,3 +104,5 @@ QWidget *sectiuneCuEticheta(const QString &eticheta, QWidget *continut, int inti
     w->setObjectName(eticheta);
     return w;
 }
+
+#include "moc_campuritext.cpp"

@@ -182,3 +182,5 @@ QWidget *ColoanaPrevizualizare::cardRetea(Retea n, double latime, double inaltim
     card->setMarime(latime, inaltime);
     return card;
 }
+
+#include "moc_coloanaprevizualizare.cpp"

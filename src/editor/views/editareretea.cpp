@@ -946,3 +946,5 @@ void EditareRetea::keyPressEvent(QKeyEvent *eveniment)
     }
     QWidget::keyPressEvent(eveniment);
 }
+
+#include "moc_editareretea.cpp"

@@ -56,3 +56,5 @@ void FilmInRama::paintEvent(QPaintEvent *)
     }
     pictor.drawImage(locImagine(cadru.size(), size(), m_intreg), cadru);
 }
+
+#include "moc_filminrama.cpp"

@@ -160,3 +160,5 @@ void GrilaPrevizualizari::aseaza(bool animat)
         delete grup;
     }
 }
+
+#include "moc_grilaprevizualizari.cpp"

@@ -101,3 +101,5 @@ void PanouCoperta::actualizeaza()
         m_banda->setStinsa(m_schita.folosesteProprie());
     }
 }
+
+#include "moc_panoucoperta.cpp"

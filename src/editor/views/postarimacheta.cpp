@@ -583,3 +583,5 @@ void PostariMacheta::verificaCampania()
     else
         m_schita.setCampanieCitita(*data);
 }
+
+#include "moc_postarimacheta.cpp"

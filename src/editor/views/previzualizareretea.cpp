@@ -445,3 +445,5 @@ void PrevizualizareRetea::setPeste(bool peste)
     m_aparitie.setEndValue(peste ? 1.0 : 0.0);
     m_aparitie.start();
 }
+
+#include "moc_previzualizareretea.cpp"

@@ -436,3 +436,5 @@ bool RamaIncadrare::ciupire(QNativeGestureEvent *eveniment)
         return QWidget::event(eveniment);
     }
 }
+
+#include "moc_ramaincadrare.cpp"

@@ -256,3 +256,5 @@ void RameFilmStory::facePoster()
         }
     }));
 }
+
+#include "moc_ramefilmstory.cpp"

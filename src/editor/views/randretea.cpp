@@ -394,3 +394,5 @@ void IconitaFilm::paintEvent(QPaintEvent *)
     if (InelFocus::arata(this))
         InelFocus::deseneazaInauntru(p, QRectF(rect()).adjusted(1, 1, -1, -1), 8);
 }
+
+#include "moc_randretea.cpp"

@@ -38,3 +38,5 @@ void RoataProgres::paintEvent(QPaintEvent *)
     p.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(roata, -m_unghi * 16, 90 * 16);
 }
+
+#include "moc_roataprogres.cpp"

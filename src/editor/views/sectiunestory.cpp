@@ -250,3 +250,5 @@ void SectiuneStory::actualizeaza()
     }
     m_inapoi->setVisible(m_schita.storyCopertaNoua().has_value());
 }
+
+#include "moc_sectiunestory.cpp"

@@ -912,3 +912,5 @@ bool GazdaSertar::eventFilter(QObject *obiect, QEvent *eveniment)
         aseaza();
     return QObject::eventFilter(obiect, eveniment);
 }
+
+#include "moc_sertarbiblioteca.cpp"

@@ -349,3 +349,5 @@ void SirCarusel::reimprospateaza()
         m->show();
     }
 }
+
+#include "moc_sircarusel.cpp"

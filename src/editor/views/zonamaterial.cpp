@@ -292,3 +292,5 @@ void ZonaMaterial::alegeMaterial()
     for (const QString &cale : alese)
         primesteMaterial(cale);
 }
+
+#include "moc_zonamaterial.cpp"

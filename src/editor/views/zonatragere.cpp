@@ -300,3 +300,5 @@ bool StergereLaMaus::eventFilter(QObject *obiect, QEvent *eveniment)
     }
     return QObject::eventFilter(obiect, eveniment);
 }
+
+#include "moc_zonatragere.cpp"

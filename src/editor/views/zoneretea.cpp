@@ -75,3 +75,5 @@ void ZoneRetea::paintEvent(QPaintEvent *)
     capsulaZone(p, g.legenda[0], albZone(0.8));
     capsulaZone(p, g.legenda[1], albZone(0.6));
 }
+
+#include "moc_zoneretea.cpp"

@@ -135,3 +135,5 @@ void PlayerFilm::primeste(const QImage &cadru, double secunda, int ture)
     m_ture = ture;
     emit cadruSchimbat();
 }
+
+#include "moc_playerfilm.cpp"

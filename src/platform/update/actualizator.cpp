@@ -822,3 +822,5 @@ void Actualizator::instaleazaAcum(int generatie)
     if (m_configurare.iesire)
         m_configurare.iesire();
 }
+
+#include "moc_actualizator.cpp"

@@ -90,3 +90,5 @@ void FereastraActualizare::instaleaza()
         return std::make_unique<FereastraSoferActualizare>(new FereastraActualizare(stare));
     });
 }
+
+#include "moc_fereastraactualizare.cpp"

@@ -472,3 +472,5 @@ void VedereActualizare::potrivesteInaltimea()
     const int inaltime = layout()->totalHeightForWidth(600);
     setFixedSize(600, inaltime);
 }
+
+#include "moc_vedereactualizare.cpp"

@@ -576,3 +576,5 @@ void CalendarCampanii::hideEvent(QHideEvent *eveniment)
         disconnect(m_comenziDemo);
     }
 }
+
+#include "moc_calendarcampanii.cpp"

@@ -427,3 +427,5 @@ void CampanieNoua::laComandaDemo(const QMap<QString, QString> &comanda)
                        Programare::acum());
     reimprospateaza();
 }
+
+#include "moc_campanienoua.cpp"

@@ -256,3 +256,5 @@ void CardSaptamana::paintEvent(QPaintEvent *)
         p.drawRoundedRect(cadru.adjusted(1, 1, -1, -1), 9, 9);
     }
 }
+
+#include "moc_cardsaptamana.cpp"

@@ -461,3 +461,5 @@ void CardZi::paintEvent(QPaintEvent *)
         p.setPen(QPen(QColor(255, 255, 255, 15), 1));
     p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
 }
+
+#include "moc_cardzi.cpp"

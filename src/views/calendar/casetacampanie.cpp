@@ -265,3 +265,5 @@ void CasetaCampanie::leaveEvent(QEvent *eveniment)
     update();
     QFrame::leaveEvent(eveniment);
 }
+
+#include "moc_casetacampanie.cpp"

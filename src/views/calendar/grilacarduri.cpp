@@ -150,3 +150,5 @@ bool GrilaCarduri::eventFilter(QObject *obiect, QEvent *eveniment)
         aseaza();
     return QWidget::eventFilter(obiect, eveniment);
 }
+
+#include "moc_grilacarduri.cpp"

@@ -411,3 +411,5 @@ void ZileSaptamaniiAntet::paintEvent(QPaintEvent *)
     for (int i = 0; i < 7; ++i)
         p.drawText(QRectF(i * (w + ReguliCalendar::spatiu), 0, w, height()), Qt::AlignCenter, titluri().at(i));
 }
+
+#include "moc_grilaluna.cpp"

@@ -330,3 +330,5 @@ void PanouCampanie::paintEvent(QPaintEvent *)
     p.setPen(QPen(QBrush(Tema::luciu(r)), 1));
     p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
 }
+
+#include "moc_panoucampanie.cpp"

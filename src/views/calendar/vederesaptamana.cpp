@@ -209,3 +209,5 @@ void VedereSaptamana::reimprospateaza()
     for (int i = 0; i < 7; ++i)
         m_coloane.at(i)->seteaza(zile.at(i), zile.at(i) == azi);
 }
+
+#include "moc_vederesaptamana.cpp"

@@ -222,3 +222,5 @@ void VedereZi::reimprospateaza()
             static_cast<ElementZi *>(w)->card->seteaza(dateCard(*stare, c, p, idSeif, acum), actiuniCard(stare, c, p));
         });
 }
+
+#include "moc_vederezi.cpp"

@@ -337,3 +337,5 @@ void CasetaComentariu::setEroare(std::optional<QString> eroare)
     m_linieEroare->setText(m_eroare ? QStringLiteral("⚠ ") + *m_eroare : QString());
     m_linieEroare->setVisible(m_eroare.has_value());
 }
+
+#include "moc_casetacomentariu.cpp"

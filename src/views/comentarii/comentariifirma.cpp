@@ -390,3 +390,5 @@ void ComentariiFirma::refaGrupurile()
         m_ordineGrupuri.append(g.cheie);
     }
 }
+
+#include "moc_comentariifirma.cpp"

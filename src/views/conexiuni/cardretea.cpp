@@ -350,3 +350,5 @@ bool CardRetea::eventFilter(QObject *obiect, QEvent *eveniment)
     }
     return QWidget::eventFilter(obiect, eveniment);
 }
+
+#include "moc_cardretea.cpp"

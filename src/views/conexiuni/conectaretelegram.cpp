@@ -160,3 +160,5 @@ QCoro::Task<> ConectareTelegram::conecteaza()
         paza->actualizeaza();
     }
 }
+
+#include "moc_conectaretelegram.cpp"

@@ -317,3 +317,5 @@ void ConexiuniRetele::deschideTelegram()
     m_telegram = foaie;
     foaie->open();
 }
+
+#include "moc_conexiuniretele.cpp"

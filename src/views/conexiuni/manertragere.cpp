@@ -92,3 +92,5 @@ void ManerTragere::keyPressEvent(QKeyEvent *eveniment)
     }
     QWidget::keyPressEvent(eveniment);
 }
+
+#include "moc_manertragere.cpp"

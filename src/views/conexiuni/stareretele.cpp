@@ -442,3 +442,5 @@ void StareRetele::muta(Retea retea, int pas)
     emit ordineSchimbata();
     emit schimbat();
 }
+
+#include "moc_stareretele.cpp"

@@ -250,3 +250,5 @@ void CadruImplicare::setStare(bool seAduc, const QString &textCitire, const QStr
     m_stare->setVisible(!m_stare->text().isEmpty());
     m_actualizeaza->setEnabled(!seAduc);
 }
+
+#include "moc_implicare.cpp"

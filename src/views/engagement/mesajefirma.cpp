@@ -367,3 +367,5 @@ void MesajeFirma::deruleaza(double y)
         bara->setValue(int(qBound<double>(bara->minimum(), y, bara->maximum())));
     });
 }
+
+#include "moc_mesajefirma.cpp"

@@ -141,3 +141,5 @@ void Miniatura::paintEvent(QPaintEvent *)
     p.drawEllipse(disc);
     p.drawPixmap(disc.adjusted(3, 3, -3, -3), sigla, QRectF(sigla.rect()));
 }
+
+#include "moc_miniatura.cpp"

@@ -305,3 +305,5 @@ void NotificariFirma::refa()
     m_lista->show();
     m_cadru->derulare()->verticalScrollBar()->setValue(pozitie);
 }
+
+#include "moc_notificarifirma.cpp"

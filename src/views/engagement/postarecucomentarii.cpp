@@ -472,3 +472,5 @@ NotaAscunse::NotaAscunse(QString retea, QList<ComentariiAscunse> postari, QDateT
     }
     coloana->addLayout(lista);
 }
+
+#include "moc_postarecucomentarii.cpp"

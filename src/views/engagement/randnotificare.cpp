@@ -401,3 +401,5 @@ void RandNotificare::paintEvent(QPaintEvent *)
     p.setBrush(fundal);
     p.drawRoundedRect(r, 18, 18);
 }
+
+#include "moc_randnotificare.cpp"

@@ -179,3 +179,5 @@ QCoro::Task<> DemoPagina::exportaFilm(VideoPregatit video, QString folder)
     if (self)
         emit exportat();
 }
+
+#include "moc_demopagina.cpp"

@@ -160,3 +160,5 @@ void DiagnosticFirma::trateaza(Cerere cerere, const std::optional<QMap<QString, 
     // A run goes on to its end even when the page goes away or shows another business.
     operatie(firma->idSeif(), folder, zile);
 }
+
+#include "moc_diagnosticfirma.cpp"

@@ -308,3 +308,5 @@ void FirmaNoua::renunta()
 {
     reject();
 }
+
+#include "moc_firmanoua.cpp"

@@ -230,3 +230,5 @@ QCoro::Task<> MemorieCiorna::restaureaza()
     }
     termina(generatie);
 }
+
+#include "moc_memorieciorna.cpp"

@@ -634,3 +634,5 @@ void PaginaFirma::hideEvent(QHideEvent *eveniment)
         m_memorie->salveazaAcum();
     QWidget::hideEvent(eveniment);
 }
+
+#include "moc_paginafirma.cpp"

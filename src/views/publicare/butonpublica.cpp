@@ -157,3 +157,5 @@ void ButonPublica::reimprospateaza()
     m_motiv->setVisible(m.has_value());
     m_motiv->setText(m.value_or(QString()));
 }
+
+#include "moc_butonpublica.cpp"

@@ -534,3 +534,5 @@ QWidget *ConfirmarePublicare::distribuireFacebook(const QUrl &link)
     v->addLayout(h);
     return w;
 }
+
+#include "moc_confirmarepublicare.cpp"

@@ -359,3 +359,5 @@ void CheiProprii::reconstruiesteLista()
         m_stivaLista->addWidget(rand);
     }
 }
+
+#include "moc_cheiproprii.cpp"

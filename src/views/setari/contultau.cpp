@@ -263,3 +263,5 @@ QCoro::Task<> ContulTau::stergeContul()
     paza->m_lucreaza = false;
     paza->actualizeaza();
 }
+
+#include "moc_contultau.cpp"

@@ -558,3 +558,5 @@ void DetaliiFirma::changeEvent(QEvent *eveniment)
     if (eveniment->type() == QEvent::ActivationChange && isActiveWindow())
         actualizeazaFolderul();
 }
+
+#include "moc_detaliifirma.cpp"

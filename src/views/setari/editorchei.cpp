@@ -207,3 +207,5 @@ void EditorChei::copiaza(const QString &adresa)
     m_copiat = adresa;
     actualizeaza();
 }
+
+#include "moc_editorchei.cpp"

@@ -44,3 +44,5 @@ void EtichetaScurtata::scurteaza()
     if (aratat != text())
         setText(aratat);
 }
+
+#include "moc_etichetascurtata.cpp"

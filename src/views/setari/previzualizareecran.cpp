@@ -271,3 +271,5 @@ void PrevizualizareEcran::aplicaVoalul()
     m_val->setVisible(m_voal > 0);
     m_val->update();
 }
+
+#include "moc_previzualizareecran.cpp"

@@ -443,3 +443,5 @@ void CasetaCampanieStatistici::paintEvent(QPaintEvent *)
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 15.5, 15.5);
 }
+
+#include "moc_casetacampaniestatistici.cpp"

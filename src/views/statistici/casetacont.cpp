@@ -183,3 +183,5 @@ void CasetaCont::seteazaLatime(int latime)
     const int inaltime = heightForWidth(latime);
     setFixedHeight(std::max(inaltime, layout()->totalMinimumSize().height()));
 }
+
+#include "moc_casetacont.cpp"

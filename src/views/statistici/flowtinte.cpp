@@ -148,3 +148,5 @@ void FlowTinte::resizeEvent(QResizeEvent *eveniment)
     QWidget::resizeEvent(eveniment);
     aseaza(width(), true);
 }
+
+#include "moc_flowtinte.cpp"

@@ -181,3 +181,5 @@ void LinieUrmaritori::paintEvent(QPaintEvent *)
     p.setBrush(Qt::NoBrush);
     p.drawPath(GraficeStatistici::curbaMonotona(puncte));
 }
+
+#include "moc_graficezile.cpp"

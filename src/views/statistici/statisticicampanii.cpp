@@ -288,3 +288,5 @@ void StatisticiCampanii::laComandaDemo(const QMap<QString, QString> &comanda)
         }
     }
 }
+
+#include "moc_statisticicampanii.cpp"

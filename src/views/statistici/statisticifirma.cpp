@@ -264,3 +264,5 @@ void StatisticiFirma::laComandaDemo(const QMap<QString, QString> &comanda)
     }
     bara->setValue(tinta);
 }
+
+#include "moc_statisticifirma.cpp"

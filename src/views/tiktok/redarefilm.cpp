@@ -45,3 +45,5 @@ RedareFilm::RedareFilm(const QString &fisier, QWidget *parinte)
     motiv->setAlignment(Qt::AlignCenter);
     asezare->addWidget(motiv);
 }
+
+#include "moc_redarefilm.cpp"

@@ -956,3 +956,5 @@ void VedereTikTok::keyPressEvent(QKeyEvent *eveniment)
     }
     QWidget::keyPressEvent(eveniment);
 }
+
+#include "moc_vederetiktok.cpp"
