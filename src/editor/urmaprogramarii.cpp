@@ -31,3 +31,5 @@ void UrmaProgramarii::setMesaj(const std::optional<QString> &valoare, bool esec)
     m_esec = esec;
     emit mesajChanged();
 }
+
+#include "moc_urmaprogramarii.cpp"

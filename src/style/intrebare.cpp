@@ -50,3 +50,5 @@ void Intrebare::showEvent(QShowEvent *eveniment)
     }
     QMessageBox::showEvent(eveniment);
 }
+
+#include "moc_intrebare.cpp"

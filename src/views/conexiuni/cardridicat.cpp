@@ -75,3 +75,5 @@ void CardRidicat::paintEvent(QPaintEvent *)
     p.setOpacity(1);
     p.drawPixmap(card.topLeft(), m_imagine);
 }
+
+#include "moc_cardridicat.cpp"
