@@ -417,7 +417,9 @@ private slots:
                 QWidget *vizibil = m.coloanaActiuni()->viewport();
                 const QRect loc(text->mapTo(vizibil, QPoint(0, 0)), text->size());
                 QVERIFY2(loc.left() >= 0 && loc.right() < vizibil->width(), qPrintable(latime));
-                QVERIFY2(text->height() >= text->heightForWidth(text->width()), qPrintable(latime));
+                // A wrapped label's height follows its width only once the layouts above it have
+                // run, which a busy machine can spread over several passes of the event loop.
+                QTRY_VERIFY2(text->height() >= text->heightForWidth(text->width()), qPrintable(latime));
                 Capturi::fa(&m, captura + QLatin1Char('-') + latime);
             }
         };

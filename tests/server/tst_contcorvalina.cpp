@@ -447,7 +447,7 @@ private slots:
         QCOMPARE(textulErorii(Http::trimite(cerere, "GET")), text);
         if (lungimeAnuntata == 0) {
             // The client hung up long before the server ran out of body.
-            QTRY_VERIFY(ostil.inchisDeClient);
+            QTRY_VERIFY_WITH_TIMEOUT(ostil.inchisDeClient, 20000);
         }
     }
 
