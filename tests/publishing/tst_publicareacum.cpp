@@ -154,7 +154,8 @@ private slots:
         QTemporaryDir folder;
 
         const QList<RezultatPublicare> rezultate = publica({{Retea::facebook, {foto("tort")}}}, {{Retea::facebook, QStringLiteral("Tort 🎂")}});
-        JurnalPublicari::adaugaDePeMac(rezultate, QStringLiteral("Tort 🎂"), folder.path(), QDateTime::currentDateTime());
+        JurnalPublicari::adaugaDePeMac(rezultate, QStringLiteral("Tort 🎂"), folder.path(),
+                                       QDateTime(QDate(2026, 12, 17), QTime(12, 0)));
 
         QCOMPARE(rezultate.size(), 1);
         QCOMPARE(rezultate[0].plecat, unde != "mesaj");

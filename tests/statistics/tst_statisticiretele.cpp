@@ -344,7 +344,7 @@ private slots:
         QDir().mkpath(folder);
 
         const QList<StatisticiCont> conturi = asteapta(Statistici::citesteConturile(m_firma, 7, true));
-        Statistici::salveazaInstantaneu(InstantaneuStatistici{QDateTime::currentDateTime(), 7, conturi}, folder);
+        Statistici::salveazaInstantaneu(InstantaneuStatistici{QDateTime(QDate(2026, 12, 17), QTime(12, 0)), 7, conturi}, folder);
 
         QCOMPARE(conturi.size(), 1);
         QCOMPARE(conturi.first().eroare, unde == "mesaj" ? std::optional<QString>("Invalid OAuth access token: …") : std::nullopt);
