@@ -21,8 +21,6 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <ctime>
-#include <sys/stat.h>
 
 namespace {
 
@@ -451,33 +449,12 @@ Campanie Campanii::decodeazaGeneral(const QByteArray &json, const QString &folde
 
 namespace {
 
-// What tells a file from the same path written again: a save through a temporary file brings a new
-// inode, a write in place a new change time (which no tool can set back).
-struct IdentitateFisier
-{
-    dev_t dispozitiv = 0;
-    ino_t inod = 0;
-    off_t marime = 0;
-    qint64 modificat = 0;
-    qint64 schimbat = 0;
-    bool operator==(const IdentitateFisier &) const = default;
-};
-
-std::optional<IdentitateFisier> identitateFisier(const QString &cale)
-{
-    struct stat s{};
-    if (::stat(QFile::encodeName(cale).constData(), &s) != 0)
-        return std::nullopt;
-    return IdentitateFisier{s.st_dev, s.st_ino, s.st_size, qint64(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec,
-                            qint64(s.st_ctim.tv_sec) * 1000000000 + s.st_ctim.tv_nsec};
-}
-
 // Every reader of campaigns (calendar, editor, loops, commands, statistics) comes through the
 // scan, a few times a minute: a folder whose two files are as they were is not read again.
 struct CampanieCitita
 {
-    IdentitateFisier campanie;
-    std::optional<IdentitateFisier> stare;
+    Fisiere::Versiune campanie;
+    std::optional<Fisiere::Versiune> stare;
     Campanie valoare;
 };
 
@@ -502,8 +479,8 @@ static std::optional<Campanie> citesteDinFolder(const QString &folder)
 {
     // Taken before the files are read: a file changed meanwhile is read again next time, never
     // kept under the identity of what it replaced.
-    const auto idCampanie = identitateFisier(alatura(folder, numeFisier));
-    const auto idStare = identitateFisier(alatura(folder, numeStare));
+    const auto idCampanie = Fisiere::versiune(alatura(folder, numeFisier));
+    const auto idStare = Fisiere::versiune(alatura(folder, numeStare));
     if (idCampanie) {
         QMutexLocker blocare(&mutexCampaniiCitite());
         const auto it = campaniiCitite().constFind(folder);
@@ -518,15 +495,7 @@ static std::optional<Campanie> citesteDinFolder(const QString &folder)
         campaniiCitite().remove(folder);
         throw;
     }
-    // File times tick only every few milliseconds: a file written in the same tick as it was
-    // read could be written again with the same size into a reused inode and look unchanged.
-    // Until its times are safely in the past it is read on every scan.
-    timespec acum{};
-    clock_gettime(CLOCK_REALTIME, &acum);
-    const qint64 limita = (qint64(acum.tv_sec) - 2) * 1000000000 + acum.tv_nsec;
-    const auto asezat = [limita](const std::optional<IdentitateFisier> &id) {
-        return !id || (id->modificat < limita && id->schimbat < limita);
-    };
+    const auto asezat = [](const std::optional<Fisiere::Versiune> &id) { return !id || id->asezata(); };
     QMutexLocker blocare(&mutexCampaniiCitite());
     if (campanie && idCampanie && asezat(idCampanie) && asezat(idStare))
         campaniiCitite().insert(folder, CampanieCitita{*idCampanie, idStare, *campanie});

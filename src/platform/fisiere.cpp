@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -390,4 +391,22 @@ bool Fisiere::pastreazaCopieDatata(const QString &folder, const QString &prefix,
     } catch (const Eroare &) {
         return false;
     }
+}
+
+std::optional<Fisiere::Versiune> Fisiere::versiune(const QString &cale)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(cale).constData(), &st) != 0)
+        return std::nullopt;
+    return Versiune{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+                    qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                    qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+bool Fisiere::Versiune::asezata() const
+{
+    timespec acum{};
+    clock_gettime(CLOCK_REALTIME, &acum);
+    const qint64 limita = (qint64(acum.tv_sec) - 2) * 1000000000 + acum.tv_nsec;
+    return modificat < limita && schimbat < limita;
 }

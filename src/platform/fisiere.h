@@ -57,4 +57,24 @@ std::optional<QByteArray> citeste(const QString &cale, qint64 limita = limitaImp
 // A path that does not exist yet is judged by its nearest existing parent.
 bool esteInauntru(const QString &cale, const QString &folder);
 
+// One version of a file, for a reader that keeps what it parsed: a save made beside the file and
+// renamed over it brings another inode, a write in place another change time (which no tool can
+// set back).
+struct Versiune
+{
+    quint64 dispozitiv = 0;
+    quint64 inod = 0;
+    qint64 marime = 0;
+    qint64 modificat = 0; // ns since 1970
+    qint64 schimbat = 0;  // ns since 1970
+    bool operator==(const Versiune &) const = default;
+
+    // File times tick only every few milliseconds: a file written in the tick it was read in could
+    // be written again at the same size into a reused inode and show the same version. A version
+    // is safe to keep only once both its times lie two seconds in the past.
+    bool asezata() const;
+};
+// The version of the file now, or none when it does not exist.
+std::optional<Versiune> versiune(const QString &cale);
+
 } // namespace Fisiere

@@ -177,32 +177,9 @@ std::optional<QJsonObject> citesteObiectDinFisier(const QString &cale)
     }
 }
 
-// What identifies one version of the file: a rewrite (made beside it and renamed over it) or any
-// later change gives another inode, size or modification time.
-struct VersiuneFisier {
-    QString cale;
-    dev_t dispozitiv = 0;
-    ino_t inod = 0;
-    off_t marime = -1;
-    timespec modificat{};
-
-    bool operator==(const VersiuneFisier &alta) const
-    {
-        return cale == alta.cale && dispozitiv == alta.dispozitiv && inod == alta.inod && marime == alta.marime
-               && modificat.tv_sec == alta.modificat.tv_sec && modificat.tv_nsec == alta.modificat.tv_nsec;
-    }
-};
-
-std::optional<VersiuneFisier> versiuneFisier(const QString &cale)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(cale).constData(), &st) != 0)
-        return std::nullopt;
-    return VersiuneFisier{cale, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
-}
-
 struct ObiectCitit {
-    std::optional<VersiuneFisier> versiune;
+    QString cale;
+    std::optional<Fisiere::Versiune> versiune;
     std::optional<QJsonObject> obiect;
 };
 
@@ -216,25 +193,18 @@ ObiectCitit &ultimaCitire()
 // has changed since the last read. Called with the file's mutex held.
 std::optional<QJsonObject> citesteObiect()
 {
-    std::optional<VersiuneFisier> &versiuneCitita = ultimaCitire().versiune;
-    std::optional<QJsonObject> &obiectCitit = ultimaCitire().obiect;
+    ObiectCitit &citit = ultimaCitire();
     const QString cale = SeifDemo::cale();
-    const std::optional<VersiuneFisier> versiune = versiuneFisier(cale);
-    if (versiune && versiuneCitita && *versiune == *versiuneCitita)
-        return obiectCitit;
+    const std::optional<Fisiere::Versiune> versiune = Fisiere::versiune(cale);
+    if (versiune && citit.versiune && citit.cale == cale && *versiune == *citit.versiune)
+        return citit.obiect;
     std::optional<QJsonObject> obiect = citesteObiectDinFisier(cale);
-    // Kept only when the file did not change while being read and its change time lies well in
-    // the past: the file system's clock moves in steps, so a file rewritten in place at the same
-    // size within one step of the last change would show the same version.
-    const std::optional<VersiuneFisier> dupa = versiuneFisier(cale);
-    timespec acum{};
-    clock_gettime(CLOCK_REALTIME, &acum);
-    const bool vechi = versiune && acum.tv_sec - versiune->modificat.tv_sec >= 2;
-    if (versiune && dupa && *versiune == *dupa && vechi) {
-        versiuneCitita = versiune;
-        obiectCitit = obiect;
+    // Kept only when the file did not change while being read and its times lie well in the past.
+    const std::optional<Fisiere::Versiune> dupa = Fisiere::versiune(cale);
+    if (versiune && dupa && *versiune == *dupa && versiune->asezata()) {
+        citit = ObiectCitit{cale, versiune, obiect};
     } else {
-        versiuneCitita.reset();
+        citit.versiune.reset();
     }
     return obiect;
 }
