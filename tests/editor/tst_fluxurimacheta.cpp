@@ -519,7 +519,7 @@ private slots:
         QCOMPARE(scrisa.retele, (QList<Retea>{Retea::instagram, Retea::x}));
         QCOMPARE(s.titlu(), QString());
         QCOMPARE(s.mod(), ModPublicare::campanie);
-        QCOMPARE(m.campaniiCitite().first().postari.size(), dupa.postari.size());
+        QTRY_COMPARE(m.campaniiCitite().first().postari.size(), dupa.postari.size());
     }
 
     void punereaInCampanieCuFisierulStricat()

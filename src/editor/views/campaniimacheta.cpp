@@ -123,6 +123,20 @@ void PostariMacheta::alegeCampania(const Campanie &campanie)
 
 void PostariMacheta::puneInCampanie()
 {
+    // The chosen campaign is looked up in the campaigns being read. The press shows as busy at
+    // once, which also keeps a second press out, and goes on when they are there.
+    if (m_schita.campanieAleasa() && seCitescCampaniile()) {
+        if (!std::exchange(m_punereAmanata, true)) {
+            setSeProgrameaza(true);
+            setMesajProgramare(std::nullopt);
+            dupaCitireaCampaniilor([this] {
+                m_punereAmanata = false;
+                setSeProgrameaza(false);
+                puneInCampanie();
+            });
+        }
+        return;
+    }
     const std::optional<Campanie> campanie = campaniaAleasa();
     if (!campanie) {
         setMesajProgramare(QStringLiteral("Alege campania."), true);
