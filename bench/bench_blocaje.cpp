@@ -45,6 +45,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -274,23 +275,34 @@ int masoaraScara(int scara)
     });
     asteaptaLinisteBlocaje({});
     std::printf("  %-34s %6lld ms  (pornirea, in afara tintei)\n", "fereastra principala", static_cast<long long>(celMaiLung));
-    qint64 celMaiRau = 0;
-    const char *numeCelMaiRau = "";
-    for (const PasBlocaje &pas : pasi) {
-        celMaiLung = 0;
-        ultimul = ceas.elapsed();
-        QTimer::singleShot(0, &aplicatie, pas.actiune);
-        const bool asezat = asteaptaLinisteBlocaje(pas.gata);
-        std::printf("  %-34s %6lld ms%s\n", pas.nume, static_cast<long long>(celMaiLung),
-                    asezat ? "" : "  (nu s-a asezat intr-un minut)");
-        std::fflush(stdout);
-        if (celMaiLung > celMaiRau) {
-            celMaiRau = celMaiLung;
-            numeCelMaiRau = pas.nume;
+    // Twice: the first pass also pays for what any launch loads once (code pages, fonts, the
+    // first screen of a kind); the second shows what the data alone costs.
+    std::vector<std::array<qint64, 2>> goluri(pasi.size());
+    std::vector<bool> asezate(pasi.size(), true);
+    for (int trecere = 0; trecere < 2; ++trecere) {
+        for (std::size_t i = 0; i < pasi.size(); ++i) {
+            celMaiLung = 0;
+            ultimul = ceas.elapsed();
+            QTimer::singleShot(0, &aplicatie, pasi[i].actiune);
+            asezate[i] = asteaptaLinisteBlocaje(pasi[i].gata) && asezate[i];
+            goluri[i][std::size_t(trecere)] = celMaiLung;
         }
     }
-    std::printf("  %-34s %6lld ms  (%s; tinta la 100x <= 50 ms)\n", "cel mai rau", static_cast<long long>(celMaiRau),
-                numeCelMaiRau);
+    std::printf("  %-34s %9s %9s\n", "", "trecerea 1", "trecerea 2");
+    std::array<qint64, 2> celMaiRau{0, 0};
+    std::array<const char *, 2> numeCelMaiRau{"", ""};
+    for (std::size_t i = 0; i < pasi.size(); ++i) {
+        std::printf("  %-34s %6lld ms %6lld ms%s\n", pasi[i].nume, static_cast<long long>(goluri[i][0]),
+                    static_cast<long long>(goluri[i][1]), asezate[i] ? "" : "  (nu s-a asezat intr-un minut)");
+        for (std::size_t t = 0; t < 2; ++t)
+            if (goluri[i][t] > celMaiRau[t]) {
+                celMaiRau[t] = goluri[i][t];
+                numeCelMaiRau[t] = pasi[i].nume;
+            }
+    }
+    for (std::size_t t = 0; t < 2; ++t)
+        std::printf("  cel mai rau, trecerea %zu: %lld ms (%s); tinta la 100x <= 50 ms\n", t + 1,
+                    static_cast<long long>(celMaiRau[t]), numeCelMaiRau[t]);
     std::fflush(stdout);
     tic.stop();
     // Windows and their tasks go before the application object.
