@@ -48,6 +48,8 @@
 #include <array>
 #include <cstdio>
 #include <functional>
+#include <time.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -283,9 +285,17 @@ int masoaraScara(int scara)
         for (std::size_t i = 0; i < pasi.size(); ++i) {
             celMaiLung = 0;
             ultimul = ceas.elapsed();
+            timespec inceput{}, sfarsit{};
+            clock_gettime(CLOCK_MONOTONIC, &inceput);
             QTimer::singleShot(0, &aplicatie, pasi[i].actiune);
             asezate[i] = asteaptaLinisteBlocaje(pasi[i].gata) && asezate[i];
             goluri[i][std::size_t(trecere)] = celMaiLung;
+            clock_gettime(CLOCK_MONOTONIC, &sfarsit);
+            // With BANC_ORE set, each step's span on the monotonic clock and the window's thread,
+            // for a profiler's time filter (perf record -k CLOCK_MONOTONIC; perf report --time).
+            if (qEnvironmentVariableIsSet("BANC_ORE"))
+                std::fprintf(stderr, "pas %d %s: %ld.%09ld,%ld.%09ld fir %d\n", trecere + 1, pasi[i].nume,
+                             long(inceput.tv_sec), inceput.tv_nsec, long(sfarsit.tv_sec), sfarsit.tv_nsec, int(gettid()));
         }
     }
     std::printf("  %-34s %9s %9s\n", "", "trecerea 1", "trecerea 2");
