@@ -254,7 +254,8 @@ QCoro::Task<> PostariMacheta::scrieInCampanie(QPointer<PostariMacheta> ecran, In
     }
     // Job ids repeat across businesses whose campaign folders share a name: a deferred entry
     // counts only when it is this business's.
-    const QList<PostariAmanate::Film> amanate = PostariAmanate::citeste();
+    auto citesteAmanate = [] { return PostariAmanate::citeste(); };
+    const QList<PostariAmanate::Film> amanate = co_await Film::inFundal(std::move(citesteAmanate));
     const bool campaniaProgramata =
         std::any_of(campanie.postari.cbegin(), campanie.postari.cend(), [&](const PostareCampanie &p) {
             const QString id = Programare::idProgramare(campanie.folder, p.id);
