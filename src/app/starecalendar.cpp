@@ -3,7 +3,9 @@
 #include "model/campanii.h"
 #include "platform/amanare.h"
 #include "platform/eroare.h"
+#include "platform/film/infundal.h"
 #include "platform/setari.h"
+#include "scheduling/jurnalpublicari.h"
 #include "scheduling/programare.h"
 #include "scheduling/programarepostare.h"
 #include "scheduling/sincronizarecalendar.h"
@@ -442,14 +444,20 @@ QCoro::Task<> StareCalendar::sincronizeaza()
     }
     if (!viu)
         co_return;
-    ReguliCalendar::Programari harta =
-        SincronizareCalendar::hartaJoburilor(joburi, PostariAmanate::citeste(), idSeif);
-    if (const auto folder = m_folderFirma ? m_folderFirma() : std::nullopt) {
-        const QList<PostarePublicata> jurnal = co_await SincronizareCalendar::citesteJurnal(*folder);
-        if (!viu)
-            co_return;
-        SincronizareCalendar::potrivesteJurnalul(harta, jurnal, viu->m_stare->campanii());
-    }
+    // The held films and the log are files, the log years long in a busy business: read,
+    // decoded and matched to the campaigns away from the window, and dropped there too.
+    const std::optional<QString> folder = m_folderFirma ? m_folderFirma() : std::nullopt;
+    const QList<Campanie> campanii = m_stare->campanii();
+    auto potriveste = [joburi, idSeif, folder, campanii] {
+        ReguliCalendar::Programari harta =
+            SincronizareCalendar::hartaJoburilor(joburi, PostariAmanate::citeste(), idSeif);
+        if (folder)
+            SincronizareCalendar::potrivesteJurnalul(harta, JurnalPublicari::citeste(*folder), campanii);
+        return harta;
+    };
+    const ReguliCalendar::Programari harta = co_await Film::inFundal(std::move(potriveste));
+    if (!viu)
+        co_return;
     viu->setProgramari(harta);
     const auto deBifat = SincronizareCalendar::deBifat(viu->m_programari, viu->m_stare->campanii());
     for (const auto &[idPostare, folder] : deBifat) {

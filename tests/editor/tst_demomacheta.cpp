@@ -94,7 +94,7 @@ private slots:
         m.laComandaDemo({{"postareNoua", ""}, {"mod", "campanie"}, {"campanieAleasa", "Ianuarie fără zahăr"}, {"ora", ora}});
         QCOMPARE(s.titlu(), QString());
         QCOMPARE(s.mod(), ModPublicare::campanie);
-        QCOMPARE(s.campanieAleasa(), std::optional<QString>(campania(QStringLiteral("Ianuarie fără zahăr"))->folder));
+        QTRY_COMPARE(s.campanieAleasa(), std::optional<QString>(campania(QStringLiteral("Ianuarie fără zahăr"))->folder));
         QCOMPARE(s.cand(), cand);
         QVERIFY(!m.campaniiCitite().isEmpty());
     }

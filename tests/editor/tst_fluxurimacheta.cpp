@@ -519,7 +519,27 @@ private slots:
         QCOMPARE(scrisa.retele, (QList<Retea>{Retea::instagram, Retea::x}));
         QCOMPARE(s.titlu(), QString());
         QCOMPARE(s.mod(), ModPublicare::campanie);
-        QCOMPARE(m.campaniiCitite().first().postari.size(), dupa.postari.size());
+        QTRY_COMPARE(m.campaniiCitite().first().postari.size(), dupa.postari.size());
+    }
+
+    // A press while the campaigns are still being read waits for them instead of finding no
+    // campaign, and a second press meanwhile puts no second copy of the post.
+    void punereaAsteaptaCampaniileCitite()
+    {
+        scrieCampania({postareFluxuri("p1", "2027-01-12")});
+        SchitaPostare s(m_acum);
+        PostariMacheta m(*m_firma, s);
+        s.setTitlu(QStringLiteral("Macarons pentru sărbători 🍪"));
+        s.setMod(ModPublicare::campanie);
+        s.setCampanieAleasa(m_folder);
+        m.citesteCampaniile();
+        m.puneInCampanie();
+        m.puneInCampanie();
+        QVERIFY(m.seProgrameaza());
+        QTRY_VERIFY_WITH_TIMEOUT(!m.seProgrameaza(), 30000);
+        QVERIFY(!m.mesajProgramareEsec());
+        QVERIFY(m.mesajProgramare().value_or(QString()).startsWith(QStringLiteral("Pusă în „") + numeCampanieFluxuri));
+        QCOMPARE(Campanii::citeste(m_folder).postari.size(), 2);
     }
 
     void punereaInCampanieCuFisierulStricat()

@@ -29,6 +29,7 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <ctime>
 
@@ -443,7 +444,7 @@ private slots:
             if (b->text() == QStringLiteral("Redeschide postarea din campanie"))
                 b->click();
         }
-        QCOMPARE(s.text(), QStringLiteral("Scris de altcineva"));
+        QTRY_COMPARE(s.text(), QStringLiteral("Scris de altcineva"));
         QVERIFY(!m.salvare());
     }
 
@@ -460,7 +461,7 @@ private slots:
         // A touched file reloads the draft and records the new date.
         scrieCampania(QJsonArray{postareJson(QStringLiteral("p1"), QStringLiteral("Ceai de mentă 🌿"))});
         m.verificaCampania();
-        QCOMPARE(s.text(), QStringLiteral("Ceai de mentă 🌿"));
+        QTRY_COMPARE(s.text(), QStringLiteral("Ceai de mentă 🌿"));
         QCOMPARE(s.campanieCitita(), dataModificareCampanie(m_folderCampanie));
 
         // A running save, then unsaved changes, leave the draft alone.
@@ -480,12 +481,46 @@ private slots:
         QVERIFY(!s.areModificariNesalvate());
         scrieCampania(QJsonArray{postareJson(QStringLiteral("p2"), QStringLiteral("Altă postare"))});
         m.verificaCampania();
+        QTRY_COMPARE(s.campanieCitita(), dataModificareCampanie(m_folderCampanie));
         QCOMPARE(s.text(), QStringLiteral("Ceai de mentă 🌿"));
-        QCOMPARE(s.campanieCitita(), dataModificareCampanie(m_folderCampanie));
         QVERIFY(s.dinCampanie());
 
         m.hide();
         QVERIFY(!m.urmarireActiva());
+    }
+
+    // The watch reads the campaigns off the window's thread: what happens before the reading is
+    // back wins over it, and an editor closed meanwhile is not reached.
+    void citireaTarzieACampaniei_data()
+    {
+        QTest::addColumn<QString>("intreTimp");
+        QTest::newRow("editorul s-a închis") << QStringLiteral("inchis");
+        QTest::newRow("altă postare deschisă") << QStringLiteral("alta");
+        QTest::newRow("textul schimbat") << QStringLiteral("editat");
+    }
+
+    void citireaTarzieACampaniei()
+    {
+        QFETCH(QString, intreTimp);
+        Firma firma(QStringLiteral("Ceainăria Tei 🍵"), {}, QUuid::createUuid());
+        SchitaPostare s;
+        auto m = std::make_unique<PostariMacheta>(firma, s);
+        deschide(s, firma);
+        scrieCampania(QJsonArray{postareJson(QStringLiteral("p1"), QStringLiteral("Ceai de mentă 🌿")),
+                                 postareJson(QStringLiteral("p2"), QStringLiteral("Ceai verde 🍵"))});
+        m->verificaCampania();
+        if (intreTimp == QLatin1String("inchis")) {
+            m.reset();
+        } else if (intreTimp == QLatin1String("alta")) {
+            const Campanie c = Campanii::citeste(m_folderCampanie);
+            s.incarcaDinCampanie(c.postari.at(1), c, firma.idSeif());
+        } else {
+            s.schimbaText(QStringLiteral("Ceai de soc 🌸"));
+        }
+        const QString inainte = s.text();
+        QThreadPool::globalInstance()->waitForDone();
+        QTest::qWait(50);
+        QCOMPARE(s.text(), inainte);
     }
 
     void postareaDinCampanieSeCautaDupaFolderCuratSiId()

@@ -95,9 +95,9 @@ CerereFisier::FirmeComanda firmeComenzi(const Bucle::ListaFirme &lista)
     return firme;
 }
 
-// Where the areas that are not part of the shell plug in. Each line names the operation it stands
-// for; an area that lands adds its line here.
-void conecteazaServiciile()
+} // namespace
+
+void CorvalinaSocialApp::conecteazaServiciile()
 {
     CorvalinaSocialApp::serviciiPornire().inregistreazaFontul = [] { inregistreazaFontul(); };
     CorvalinaSocialApp::serviciiPornire().instaleazaDelegatulNotificarilor = [] {
@@ -200,8 +200,6 @@ void conecteazaServiciile()
         co_await PostariAmanate::verifica();
     };
 }
-
-} // namespace
 
 QWidget *CorvalinaSocialApp::ecranDeschidere(ContentView &radacina)
 {

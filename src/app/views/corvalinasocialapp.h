@@ -50,6 +50,8 @@ public:
     // the work build; the demo build's window always starts at its default size.
     static QString cheieGeometrie();
 
+    // Plugs the other areas' operations into the shell; once, before the window is built.
+    static void conecteazaServiciile();
     // What other areas plug into the shell, filled once before the window is built.
     static ServiciiPornire &serviciiPornire();
     static Bucle::OperatiiFundal &operatiiFundal();

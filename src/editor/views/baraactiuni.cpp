@@ -3,7 +3,6 @@
 #include "editor/schitapostare.h"
 #include "editor/views/campuritext.h"
 #include "editor/views/postarimacheta.h"
-#include "model/campanii.h"
 #include "style/alegereziora.h"
 #include "style/baraalegere.h"
 #include "style/casetacamp.h"
@@ -268,9 +267,11 @@ void BaraActiuni::reimprospateaza()
     const bool dinCampanie = s.dinCampanie().has_value();
     m_ziOra->setVisible(s.mod() == ModPublicare::programat && !dinCampanie);
     const bool campanie = s.mod() == ModPublicare::campanie && !dinCampanie;
-    if (campanie && !m_campanieVizibila)
-        m_macheta.setCampaniiCitite(Campanii::citesteToate().first);
+    // Set first: the campaigns read may come back while this refresh is still running.
+    const bool aparuta = campanie && !m_campanieVizibila;
     m_campanieVizibila = campanie;
+    if (aparuta)
+        m_macheta.citesteCampaniile();
     m_campanie->setVisible(campanie);
     if (campanie)
         reimprospateazaCampania();

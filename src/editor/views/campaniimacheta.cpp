@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 
@@ -18,13 +19,20 @@ QList<Campanie> PostariMacheta::campaniiDeAles(const QList<Campanie> &campanii, 
                                                const QDate &azi)
 {
     const QString cheieFirma = Text::cheieComparare(numeFirma);
+    // Years of campaigns name a handful of businesses: each name is folded once, not once per
+    // campaign (the folding dominated a refresh of the action column).
+    QHash<QString, bool> aFirmei;
     QList<Campanie> oferite;
     for (const Campanie &c : campanii) {
-        const bool aFirmei = c.firma.isEmpty() || Text::cheieComparare(c.firma) == cheieFirma;
+        if (c.sfarsit < azi)
+            continue;
+        auto firma = aFirmei.constFind(c.firma);
+        if (firma == aFirmei.cend())
+            firma = aFirmei.insert(c.firma, c.firma.isEmpty() || Text::cheieComparare(c.firma) == cheieFirma);
         // The monthly campaigns that keep posts scheduled straight from the editor are not
         // campaigns the user runs.
         const bool directe = QFileInfo(QDir::cleanPath(c.folder)).fileName().startsWith(QLatin1String("Postari directe"));
-        if (aFirmei && c.sfarsit >= azi && !directe)
+        if (*firma && !directe)
             oferite << c;
     }
     return oferite;
@@ -123,6 +131,20 @@ void PostariMacheta::alegeCampania(const Campanie &campanie)
 
 void PostariMacheta::puneInCampanie()
 {
+    // The chosen campaign is looked up in the campaigns being read. The press shows as busy at
+    // once, which also keeps a second press out, and goes on when they are there.
+    if (m_schita.campanieAleasa() && seCitescCampaniile()) {
+        if (!std::exchange(m_punereAmanata, true)) {
+            setSeProgrameaza(true);
+            setMesajProgramare(std::nullopt);
+            dupaCitireaCampaniilor([this] {
+                m_punereAmanata = false;
+                setSeProgrameaza(false);
+                puneInCampanie();
+            });
+        }
+        return;
+    }
     const std::optional<Campanie> campanie = campaniaAleasa();
     if (!campanie) {
         setMesajProgramare(QStringLiteral("Alege campania."), true);

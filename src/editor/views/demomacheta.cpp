@@ -1,6 +1,5 @@
 #include "editor/schitapostare.h"
 #include "editor/views/postarimacheta.h"
-#include "model/campanii.h"
 #include "model/firma.h"
 #include "platform/amanare.h"
 #include "platform/setari.h"
@@ -56,21 +55,28 @@ void PostariMacheta::laComandaDemo(const QMap<QString, QString> &comanda)
         m_schita.setDinCampanie(std::nullopt);
     if (const auto mod = modPublicareDin(comanda.value(QStringLiteral("mod"))))
         m_schita.setMod(*mod);
-    if (comanda.contains(QStringLiteral("campanieAleasa"))) {
-        setCampaniiCitite(Campanii::citesteToate().first);
-        const QString nume = comanda.value(QStringLiteral("campanieAleasa"));
+    std::optional<QDateTime> cand;
+    if (comanda.contains(QStringLiteral("ora"))) {
+        const QDateTime citita = QLocale().toDateTime(comanda.value(QStringLiteral("ora")), QStringLiteral("yyyy-MM-dd HH:mm"));
+        if (citita.isValid())
+            cand = citita;
+    }
+    if (!comanda.contains(QStringLiteral("campanieAleasa"))) {
+        if (cand)
+            m_schita.setCand(*cand);
+        return;
+    }
+    // The exact moment comes after the moment that choosing the campaign proposes.
+    citesteCampaniile([this, nume = comanda.value(QStringLiteral("campanieAleasa")), cand] {
         for (const Campanie &c : campaniiDeAles()) {
             if (c.nume == nume) {
                 alegeCampania(c);
                 break;
             }
         }
-    }
-    if (comanda.contains(QStringLiteral("ora"))) {
-        const QDateTime cand = QLocale().toDateTime(comanda.value(QStringLiteral("ora")), QStringLiteral("yyyy-MM-dd HH:mm"));
-        if (cand.isValid())
-            m_schita.setCand(cand);
-    }
+        if (cand)
+            m_schita.setCand(*cand);
+    });
 }
 
 void PostariMacheta::pasDemoCompleteaza()
@@ -78,18 +84,27 @@ void PostariMacheta::pasDemoCompleteaza()
     const std::optional<QString> cale = iaCheiaPasuluiDemo(QStringLiteral("demoCompleteaza"));
     if (!cale)
         return;
-    // The first empty post anywhere, whoever's campaign it is and whether or not it went out.
-    for (const Campanie &c : Campanii::citesteToate().first) {
-        const auto goala = std::find_if(c.postari.cbegin(), c.postari.cend(), [](const PostareCampanie &p) { return p.eGoala(); });
-        if (goala == c.postari.cend())
-            continue;
-        m_schita.incarcaDinCampanie(*goala, c, m_firma.idSeif());
-        m_schita.adaugaFisier(*cale, false, false, {}, std::nullopt);
-        m_schita.schimbaTitlu(QStringLiteral("Prima zi a campaniei"));
-        m_schita.schimbaText(QStringLiteral("Completată în Postări și salvată în campanie."));
-        dupaAsteptareDemo(std::chrono::seconds(3), [this] { salveazaInCampanie(false); });
-        return;
-    }
+    [](QPointer<PostariMacheta> ecran, QString cale) -> QCoro::Task<> {
+        auto scanare = toateCampaniileInFundal();
+        const QList<Campanie> campanii = co_await std::move(scanare);
+        if (!ecran)
+            co_return;
+        // The first empty post anywhere, whoever's campaign it is and whether or not it went out.
+        for (const Campanie &c : campanii) {
+            const auto goala =
+                std::find_if(c.postari.cbegin(), c.postari.cend(), [](const PostareCampanie &p) { return p.eGoala(); });
+            if (goala == c.postari.cend())
+                continue;
+            SchitaPostare &schita = ecran->m_schita;
+            schita.incarcaDinCampanie(*goala, c, ecran->m_firma.idSeif());
+            schita.adaugaFisier(cale, false, false, {}, std::nullopt);
+            schita.schimbaTitlu(QStringLiteral("Prima zi a campaniei"));
+            schita.schimbaText(QStringLiteral("Completată în Postări și salvată în campanie."));
+            PostariMacheta *e = ecran;
+            ecran->dupaAsteptareDemo(std::chrono::seconds(3), [e] { e->salveazaInCampanie(false); });
+            co_return;
+        }
+    }(QPointer<PostariMacheta>(this), *cale);
 }
 
 void PostariMacheta::pasDemoInCampanie()
@@ -97,15 +112,17 @@ void PostariMacheta::pasDemoInCampanie()
     const std::optional<QString> cale = iaCheiaPasuluiDemo(QStringLiteral("demoInCampanie"));
     if (!cale)
         return;
-    setCampaniiCitite(Campanii::citesteToate().first);
     m_schita.adaugaFisier(*cale, false, false, {}, std::nullopt);
     m_schita.schimbaTitlu(QStringLiteral("Macarons pentru sărbători"));
     m_schita.schimbaText(QStringLiteral("Pusă în campanie direct din Postări."));
     m_schita.setMod(ModPublicare::campanie);
-    const QList<Campanie> oferite = campaniiDeAles();
-    const auto cuZiGoala = std::find_if(oferite.cbegin(), oferite.cend(), areZiGoalaDemo);
-    if (cuZiGoala != oferite.cend())
-        alegeCampania(*cuZiGoala);
+    citesteCampaniile([this] {
+        const QList<Campanie> oferite = campaniiDeAles();
+        const auto cuZiGoala = std::find_if(oferite.cbegin(), oferite.cend(), areZiGoalaDemo);
+        if (cuZiGoala != oferite.cend())
+            alegeCampania(*cuZiGoala);
+    });
+    // The put waits for the campaigns itself should they come later than the step.
     dupaAsteptareDemo(std::chrono::seconds(12), [this] { puneInCampanie(); });
 }
 

@@ -100,6 +100,12 @@ std::optional<Campanie> PostariMacheta::cautaCampania(const QString &folder)
     return std::nullopt;
 }
 
+QCoro::Task<std::optional<Campanie>> PostariMacheta::cautaCampaniaInFundal(QString folder)
+{
+    auto cauta = [folder] { return cautaCampania(folder); };
+    co_return co_await Film::inFundal(std::move(cauta));
+}
+
 bool PostariMacheta::filmulEsteNou(const std::optional<QString> &film, const std::optional<PostareCampanie> &stocata)
 {
     if (!film)
@@ -143,7 +149,11 @@ QCoro::Task<> PostariMacheta::trimiteProgramarea(QPointer<PostariMacheta> ecran,
         // one more copy of it; a draft changed since then rewrites that post. A post the user
         // removed meanwhile, or one in another month's campaign, is written anew.
         std::pair<QString, QString> pastrata;
-        const auto veche = dinainte ? cautaPostare(dinainte->folder, dinainte->id) : std::nullopt;
+        std::optional<std::pair<Campanie, PostareCampanie>> veche;
+        if (dinainte) {
+            auto cautare = cautaPostareInFundal(dinainte->folder, dinainte->id);
+            veche = co_await std::move(cautare);
+        }
         const QDate ziua = calendarComun().zi(cand);
         const bool refolosita = veche && veche->second.data.year() == ziua.year()
                                 && veche->second.data.month() == ziua.month();
@@ -163,7 +173,8 @@ QCoro::Task<> PostariMacheta::trimiteProgramarea(QPointer<PostariMacheta> ecran,
         }
         if (schita)
             UrmaProgramarii::a(*schita).setPastrata(UrmaProgramarii::PostarePastrata{pastrata.first, pastrata.second, amprenta});
-        const auto gasita = cautaPostare(pastrata.first, pastrata.second);
+        auto cautare = cautaPostareInFundal(pastrata.first, pastrata.second);
+        const auto gasita = co_await std::move(cautare);
         if (!gasita)
             throw EroareConexiune(QStringLiteral("Postarea nu s-a putut păstra în „Postări directe”."));
 
@@ -243,7 +254,8 @@ QCoro::Task<> PostariMacheta::scrieInCampanie(QPointer<PostariMacheta> ecran, In
     }
     // Job ids repeat across businesses whose campaign folders share a name: a deferred entry
     // counts only when it is this business's.
-    const QList<PostariAmanate::Film> amanate = PostariAmanate::citeste();
+    auto citesteAmanate = [] { return PostariAmanate::citeste(); };
+    const QList<PostariAmanate::Film> amanate = co_await Film::inFundal(std::move(citesteAmanate));
     const bool campaniaProgramata =
         std::any_of(campanie.postari.cbegin(), campanie.postari.cend(), [&](const PostareCampanie &p) {
             const QString id = Programare::idProgramare(campanie.folder, p.id);
@@ -255,7 +267,8 @@ QCoro::Task<> PostariMacheta::scrieInCampanie(QPointer<PostariMacheta> ecran, In
     if (!campaniaProgramata || cand <= Programare::acum().addSecs(120)) {
         linie += pleacaDinCalendarFluxuri;
     } else {
-        const std::optional<Campanie> recitita = cautaCampania(campanie.folder);
+        auto recitire = cautaCampaniaInFundal(campanie.folder);
+        const std::optional<Campanie> recitita = co_await std::move(recitire);
         std::optional<PostareCampanie> postare;
         if (recitita) {
             for (const PostareCampanie &p : recitita->postari) {
@@ -285,8 +298,9 @@ QCoro::Task<> PostariMacheta::scrieInCampanie(QPointer<PostariMacheta> ecran, In
 
     if (schita)
         schita->goleste();
+    // The campaign list shows the post in it once read again; the outcome does not wait for that.
     if (ecran)
-        ecran->setCampaniiCitite(Campanii::citesteToate().first);
+        ecran->citesteCampaniile();
     incheieProgramareaFluxuri(schita, linie, false);
 }
 
@@ -294,7 +308,8 @@ QCoro::Task<> PostariMacheta::scrieInCampanie(QPointer<PostariMacheta> ecran, In
 
 QCoro::Task<QString> PostariMacheta::urmareaServerului(QString folder, QString idPostare, QUuid idSeif)
 {
-    const auto gasita = cautaPostare(folder, idPostare);
+    auto cautare = cautaPostareInFundal(folder, idPostare);
+    const auto gasita = co_await std::move(cautare);
     if (!gasita)
         co_return salvatInCampanieFluxuri;
     const std::optional<QList<ProgramareServer>> programari = co_await programariFluxuri(idSeif);
@@ -340,7 +355,8 @@ QCoro::Task<int> PostariMacheta::mutaFilmulLaRestul(QPointer<SchitaPostare> schi
     Campanii::scrieReteleFilmPostare(campanie.folder, iduriFilm, listaFilm);
 
     int mutate = 0;
-    const std::optional<Campanie> recitita = cautaCampania(campanie.folder);
+    auto recitire = cautaCampaniaInFundal(campanie.folder);
+    const std::optional<Campanie> recitita = co_await std::move(recitire);
     if (recitita) {
         for (const PostareCampanie &p : recitita->postari) {
             if (!ramase.contains(p.id) || stareaPostarii(p.id) != QLatin1String("asteapta"))
@@ -365,7 +381,10 @@ QCoro::Task<> PostariMacheta::salveazaModificarile(QPointer<PostariMacheta> ecra
     QString mesaj;
     try {
         const InstantaneuPostare instantaneu = schita->instantaneu();
-        const auto gasita = cautaPostare(folder, idPostare);
+        auto cautare = cautaPostareInFundal(folder, idPostare);
+        const auto gasita = co_await std::move(cautare);
+        if (!schita)
+            co_return;
         const std::optional<PostareCampanie> stocata =
             gasita ? std::optional<PostareCampanie>(gasita->second) : std::nullopt;
 
@@ -386,7 +405,11 @@ QCoro::Task<> PostariMacheta::salveazaModificarile(QPointer<PostariMacheta> ecra
             co_await Film::inFundal(std::move(scrie));
             if (!schita)
                 co_return;
-            if (const auto rescrisa = cautaPostare(folder, idPostare)) {
+            auto recitire = cautaPostareInFundal(folder, idPostare);
+            const auto rescrisa = co_await std::move(recitire);
+            if (!schita)
+                co_return;
+            if (rescrisa) {
                 schita->incarcaDinCampanie(rescrisa->second, rescrisa->first, idSeif);
                 schita->setFilmPe(filmPe);
                 schita->setStoryCopertaNoua(copertaNoua);
@@ -407,7 +430,13 @@ QCoro::Task<> PostariMacheta::salveazaModificarile(QPointer<PostariMacheta> ecra
         if (schita->areStory() && schita->filmPe() != schita->filmInitial()) {
             const QList<Retea> listaFilm = inOrdine(schita->filmPe());
             const QStringList iduriFilm{idPostare};
-            const std::optional<Campanie> campanie = laToate ? cautaCampania(folder) : std::nullopt;
+            std::optional<Campanie> campanie;
+            if (laToate) {
+                auto cautareCampanie = cautaCampaniaInFundal(folder);
+                campanie = co_await std::move(cautareCampanie);
+                if (!schita)
+                    co_return;
+            }
             if (campanie) {
                 mutate = co_await mutaFilmulLaRestul(schita, *campanie, listaFilm, iduriFilm, idSeif);
                 if (!schita)

@@ -11,6 +11,7 @@
 #include "model/campanii.h"
 #include "model/firma.h"
 #include "platform/aplicatie.h"
+#include "platform/film/infundal.h"
 #include "platform/timp.h"
 #include "server/comandademo.h"
 #include "scheduling/reteleprogramare.h"
@@ -68,6 +69,43 @@ std::optional<std::pair<Campanie, PostareCampanie>> PostariMacheta::cautaPostare
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+QCoro::Task<std::optional<std::pair<Campanie, PostareCampanie>>> PostariMacheta::cautaPostareInFundal(QString folder,
+                                                                                                     QString id)
+{
+    auto cauta = [folder, id] { return cautaPostare(folder, id); };
+    co_return co_await Film::inFundal(std::move(cauta));
+}
+
+QCoro::Task<QList<Campanie>> PostariMacheta::toateCampaniileInFundal()
+{
+    // Read errors of single campaigns do not matter to the editor.
+    auto scaneaza = [] { return Campanii::citesteToate().first; };
+    co_return co_await Film::inFundal(std::move(scaneaza));
+}
+
+void PostariMacheta::citesteCampaniile(std::function<void()> apoi)
+{
+    const quint64 citire = ++m_citireCampanii;
+    if (apoi)
+        m_dupaCitire.append(std::move(apoi));
+    [](QPointer<PostariMacheta> ecran, quint64 citire) -> QCoro::Task<> {
+        auto scanare = toateCampaniileInFundal();
+        QList<Campanie> campanii = co_await std::move(scanare);
+        // A later read, or campaigns handed over meanwhile, are fresher than these.
+        if (!ecran || citire != ecran->m_citireCampanii || ecran->m_citireCampaniiGata == citire)
+            co_return;
+        ecran->setCampaniiCitite(campanii);
+    }(QPointer<PostariMacheta>(this), citire);
+}
+
+void PostariMacheta::dupaCitireaCampaniilor(std::function<void()> actiune)
+{
+    if (seCitescCampaniile())
+        m_dupaCitire.append(std::move(actiune));
+    else
+        actiune();
 }
 
 namespace {
@@ -184,6 +222,9 @@ PostariMacheta::~PostariMacheta()
 {
     // A demo step waiting for its moment still does its last action.
     grabestePasiiDemo();
+    // A put that waited for the campaigns ends with the screen; the draft's busy state outlives it.
+    if (m_punereAmanata)
+        setSeProgrameaza(false);
 }
 
 // ---- State ----
@@ -239,8 +280,13 @@ void PostariMacheta::setMesajProgramare(const std::optional<QString> &v, bool es
 
 void PostariMacheta::setCampaniiCitite(const QList<Campanie> &v)
 {
+    // Campaigns handed over now are fresher than any reading still on its way.
+    m_citireCampaniiGata = m_citireCampanii;
     if (schimbaStareMacheta(m_campaniiCitite, v))
         emit stareChanged();
+    const QList<std::function<void()>> asteptate = std::exchange(m_dupaCitire, {});
+    for (const std::function<void()> &f : asteptate)
+        f();
 }
 
 void PostariMacheta::setIntrebareFilm(bool v)
@@ -379,11 +425,22 @@ void PostariMacheta::redeschideDinCampanie()
     const LegaturaCampanie legatura = m_schita.dinCampanie();
     if (!legatura)
         return;
-    const auto gasita = cautaPostare(legatura->first, legatura->second);
-    if (!gasita)
+    // One reading at a time: a second press while the file is read would load the post twice.
+    if (m_redeschidereInCurs)
         return;
-    m_schita.incarcaDinCampanie(gasita->second, gasita->first, m_firma.idSeif());
-    setSalvare(std::nullopt);
+    m_redeschidereInCurs = true;
+    [](QPointer<PostariMacheta> ecran, LegaturaCampanie legatura) -> QCoro::Task<> {
+        auto cautare = cautaPostareInFundal(legatura->first, legatura->second);
+        const auto gasita = co_await std::move(cautare);
+        if (!ecran)
+            co_return;
+        ecran->m_redeschidereInCurs = false;
+        // The draft moved on to another post meanwhile: this one is no longer asked for.
+        if (!gasita || ecran->m_schita.dinCampanie() != legatura)
+            co_return;
+        ecran->m_schita.incarcaDinCampanie(gasita->second, gasita->first, ecran->m_firma.idSeif());
+        ecran->setSalvare(std::nullopt);
+    }(QPointer<PostariMacheta>(this), legatura);
 }
 
 void PostariMacheta::salveazaInCampanie(bool laToate)
@@ -568,7 +625,7 @@ void PostariMacheta::laSchimbareLegatura()
 
 void PostariMacheta::verificaCampania()
 {
-    if (m_seSalveaza)
+    if (m_seSalveaza || m_verificareInCurs)
         return;
     const LegaturaCampanie legatura = m_schita.dinCampanie();
     const std::optional<QDateTime> citita = m_schita.campanieCitita();
@@ -577,11 +634,25 @@ void PostariMacheta::verificaCampania()
     const std::optional<QDateTime> data = dataModificareCampanie(legatura->first);
     if (!data || *data == *citita || m_schita.areModificariNesalvate())
         return;
-    const auto gasita = cautaPostare(legatura->first, legatura->second);
-    if (gasita)
-        m_schita.incarcaDinCampanie(gasita->second, gasita->first, m_firma.idSeif());
-    else
-        m_schita.setCampanieCitita(*data);
+    m_verificareInCurs = true;
+    [](QPointer<PostariMacheta> ecran, LegaturaCampanie legatura, QDateTime data,
+       QDateTime citita) -> QCoro::Task<> {
+        auto cautare = cautaPostareInFundal(legatura->first, legatura->second);
+        const auto gasita = co_await std::move(cautare);
+        if (!ecran)
+            co_return;
+        ecran->m_verificareInCurs = false;
+        // What the user did while the file was read wins: a save started, an edit, another post
+        // opened or the post reloaded already.
+        SchitaPostare &schita = ecran->m_schita;
+        if (ecran->m_seSalveaza || schita.dinCampanie() != legatura || schita.campanieCitita() != citita
+            || schita.areModificariNesalvate())
+            co_return;
+        if (gasita)
+            schita.incarcaDinCampanie(gasita->second, gasita->first, ecran->m_firma.idSeif());
+        else
+            schita.setCampanieCitita(data);
+    }(QPointer<PostariMacheta>(this), legatura, *data, *citita);
 }
 
 #include "moc_postarimacheta.cpp"

@@ -97,6 +97,19 @@ public:
     // The campaign post a draft is tied to, read from disk now: the first campaign of that folder
     // (compared as clean absolute paths) and in it the first post of that id.
     static std::optional<std::pair<Campanie, PostareCampanie>> cautaPostare(const QString &folder, const QString &id);
+    // The same two lookups read on a background thread: the scan costs a file walk at least, far
+    // too long for the window at a business's years of campaigns.
+    static QCoro::Task<std::optional<std::pair<Campanie, PostareCampanie>>> cautaPostareInFundal(QString folder,
+                                                                                                  QString id);
+    static QCoro::Task<std::optional<Campanie>> cautaCampaniaInFundal(QString folder);
+    static QCoro::Task<QList<Campanie>> toateCampaniileInFundal();
+    // Reads every campaign on a background thread into `campaniiCitite`, then runs `apoi`. A later
+    // read, or campaigns set meanwhile, supersede a read still running (what waited on it runs
+    // with them); nothing reaches a screen that went away.
+    void citesteCampaniile(std::function<void()> apoi = {});
+    bool seCitescCampaniile() const { return m_citireCampanii != m_citireCampaniiGata; }
+    // Runs `actiune` now, or once the campaigns being read have arrived.
+    void dupaCitireaCampaniilor(std::function<void()> actiune);
 
     // The campaigns a post can be put into: this business's (or no business's) campaigns whose
     // last day is not before `azi`, direct-posts campaigns left out.
@@ -210,6 +223,14 @@ private:
     QPointer<QWidget> m_foaieConfirmare;
     QTimer m_urmarire;
     std::optional<QString> m_folderUrmarit;
+    // Campaign reads started and the last one whose result arrived.
+    quint64 m_citireCampanii = 0;
+    quint64 m_citireCampaniiGata = 0;
+    QList<std::function<void()>> m_dupaCitire;
+    bool m_punereAmanata = false;
+    // The campaign-file watch's lookup and the reopening from the campaign, while they run.
+    bool m_verificareInCurs = false;
+    bool m_redeschidereInCurs = false;
     QMap<quint64, std::function<void()>> m_pasiDemo;
     quint64 m_urmatorulPasDemo = 0;
     QMetaObject::Connection m_comandaDemo;

@@ -491,8 +491,13 @@ void PaginaFirma::republica(const PostareCampanie &postare, const Campanie &camp
 
 void PaginaFirma::deschidePostare(const QString &folderCampanie, const QString &idPostare)
 {
-    if (const auto gasita = PostariMacheta::cautaPostare(folderCampanie, idPostare))
-        deschide(gasita->second, gasita->first);
+    [](QPointer<PaginaFirma> pagina, QPointer<Firma> firma, QString folder, QString id) -> QCoro::Task<> {
+        auto cautare = PostariMacheta::cautaPostareInFundal(folder, id);
+        const auto gasita = co_await std::move(cautare);
+        // The page may have gone, or moved to another business, while the campaigns were read.
+        if (gasita && pagina && firma && pagina->m_firma == firma)
+            pagina->deschide(gasita->second, gasita->first);
+    }(QPointer<PaginaFirma>(this), QPointer<Firma>(m_firma), folderCampanie, idPostare);
 }
 
 QFrame *PaginaFirma::meniuDeschis() const

@@ -1,0 +1,342 @@
+// How long the window stops answering while each screen opens, on the demo's data grown 1x, 10x
+// and 100x: the demo build's real main window, a 10 ms timer ticking beside it, and every
+// section, the help, the settings and the editor's flows opened one after another, each once the
+// previous one has settled. The longest gap between two ticks is what a user feels as a freeze.
+// The aim: at most 50 ms at 100x.
+//
+// Each scale runs in a process of its own (this program started again with "--scara N"), so
+// caches and the demo's answering service start fresh.
+
+#include "bench_comun.h"
+#include "campaniibanc.h"
+#include "implicarebanc.h"
+
+#include "app/navigare.h"
+#include "app/starecalendar.h"
+#include "app/views/contentview.h"
+#include "app/views/corvalinasocialapp.h"
+#include "editor/schitapostare.h"
+#include "editor/views/postarimacheta.h"
+#include "engagement/comentarii.h"
+#include "engagement/instantaneufisier.h"
+#include "engagement/mesaje.h"
+#include "model/campanii.h"
+#include "model/depozitfirme.h"
+#include "model/firma.h"
+#include "model/foldere.h"
+#include "platform/aplicatie.h"
+#include "platform/setari.h"
+#include "server/demo.h"
+#include "style/stilgrafit.h"
+#include "views/calendar/calendarcampanii.h"
+#include "views/firma/paginafirma.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QMainWindow>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The grown campaigns lie in the past, a business's earlier years: 8 campaigns of 30 posts for
+// each of the generator's businesses at 1x.
+QJsonObject postareBancBlocaje(int i)
+{
+    return QJsonObject{
+        {"id", QStringLiteral("z%1").arg(i + 1, 2, 10, QChar(u'0'))},
+        {"data", QStringLiteral("2025-06-%1").arg(i % 28 + 1, 2, 10, QChar(u'0'))},
+        {"ora", i % 2 ? "10:00" : "18:30"},
+        {"retele", QJsonArray{"facebook", "instagram"}},
+        {"titlu", QStringLiteral("Cafeaua zilei %1 ☕").arg(i)},
+        {"text", QStringLiteral("Boabe proaspete din Etiopia, prăjite ieri 🇷🇴 #%1").arg(i)},
+        {"hashtaguri", "#cafea #dimineata"},
+    };
+}
+
+void asteaptaBlocaje(int milisecunde)
+{
+    QEventLoop bucla;
+    QTimer::singleShot(milisecunde, &bucla, &QEventLoop::quit);
+    bucla.exec();
+}
+
+// Settled: no background work for 300 ms and what the step waits for is there, after at least
+// half a second; at most a minute.
+bool asteaptaLinisteBlocaje(const std::function<bool()> &gata)
+{
+    asteaptaBlocaje(500);
+    QElapsedTimer ceas;
+    ceas.start();
+    int linistite = 0;
+    while (ceas.elapsed() < 60000) {
+        const bool liber = QThreadPool::globalInstance()->activeThreadCount() == 0 && (!gata || gata());
+        linistite = liber ? linistite + 1 : 0;
+        if (linistite >= 6)
+            return true;
+        asteaptaBlocaje(50);
+    }
+    return false;
+}
+
+struct PasBlocaje
+{
+    const char *nume;
+    std::function<void()> actiune;
+    std::function<bool()> gata = {};
+};
+
+int masoaraScara(int scara)
+{
+    QTemporaryDir radacina;
+    Banc::mediuIzolat(radacina.path());
+    QDir().mkpath(radacina.path() + QStringLiteral("/rulare"));
+    QFile::setPermissions(radacina.path() + QStringLiteral("/rulare"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(radacina.path() + QStringLiteral("/rulare")));
+    qputenv("HOME", QFile::encodeName(radacina.path()));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Aplicatie::stabilesteIdentificator(Aplicatie::identificatorDeBaza() + QStringLiteral(".demo"));
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    int argc = 1;
+    char nume[] = "bench_blocaje";
+    char *argv[] = {nume, nullptr};
+    QApplication aplicatie(argc, argv);
+    QApplication::setApplicationName(Aplicatie::identificator());
+    QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
+    StilGrafit::instaleaza();
+
+    CorvalinaSocialApp::conecteazaServiciile();
+    Demo::porneste();
+    Demo::instaleazaDate(QStringLiteral(":/demo"), QDateTime::currentDateTime());
+
+    // The grown data beside the demo's own: campaigns under the main folder, and the demo
+    // business's comments, messages and statistics files replaced by grown ones.
+    const QString principal = Demo::folder() + QStringLiteral("/Folder principal");
+    const QString folderFirma = principal + QStringLiteral("/") + QString::fromUtf8(Demo::numeFirma);
+    const QStringList foldereDemo = Setari::instanta().valoare(QStringLiteral("foldereFirme")).toStringList();
+    const Banc::FirmeCampanii crescute = Banc::scrieFirmeCampanii(
+        principal, postareBancBlocaje, QStringLiteral("2025-06-01"), QStringLiteral("2025-06-30"), 8 * scara);
+    Setari::instanta().seteaza(QStringLiteral("foldereFirme"), foldereDemo + crescute.foldereFirme);
+    InstantaneuFisier::scrie(QDir(folderFirma).filePath(QString::fromLatin1(Comentarii::numeFisier)),
+                             Banc::comentariiCrescute(scara));
+    InstantaneuFisier::scrie(QDir(folderFirma).filePath(QString::fromLatin1(Mesaje::numeFisier)),
+                             Banc::mesajeCrescute(scara));
+    const Banc::StatisticiCrescute statistici = Banc::statisticiCrescute(scara, folderFirma);
+    // Files written in the last two seconds are read on every scan; a user's are older.
+    QThread::msleep(2100);
+
+    ServiciiRadacina servicii = CorvalinaSocialApp::serviciiRadacina();
+    servicii.deschideAjutorul = CorvalinaSocialApp::serviciiPornire().deschideAjutorul;
+    CorvalinaSocialApp app(std::make_unique<DepozitFirme>(Demo::caleDepozit()), CorvalinaSocialApp::cont(),
+                           servicii, ContentView::Build{true, false}, false);
+
+    // The watchdog: the longest gap between two ticks since the last reset.
+    QElapsedTimer ceas;
+    ceas.start();
+    qint64 ultimul = 0, celMaiLung = 0;
+    QTimer tic;
+    tic.setTimerType(Qt::PreciseTimer);
+    tic.setInterval(10);
+    QObject::connect(&tic, &QTimer::timeout, [&] {
+        const qint64 acum = ceas.elapsed();
+        celMaiLung = std::max(celMaiLung, acum - ultimul);
+        ultimul = acum;
+    });
+    tic.start();
+
+    ContentView *radacinaVedere = nullptr;
+    auto pagina = [&]() -> PaginaFirma * {
+        return radacinaVedere ? qobject_cast<PaginaFirma *>(radacinaVedere->paginaAratata()) : nullptr;
+    };
+    auto calendar = [&]() -> CalendarCampanii * {
+        PaginaFirma *p = pagina();
+        return p ? p->findChild<CalendarCampanii *>() : nullptr;
+    };
+    auto macheta = [&]() -> PostariMacheta * {
+        PaginaFirma *p = pagina();
+        return p ? p->findChild<PostariMacheta *>() : nullptr;
+    };
+    auto firmaDemo = [&]() -> Firma * {
+        for (Firma *f : radacinaVedere->firme())
+            if (f->nume() == QString::fromUtf8(Demo::numeFirma))
+                return f;
+        return nullptr;
+    };
+    auto sectiune = [&](Sectiune s) { return [&radacinaVedere, s] { radacinaVedere->setSectiune(s); }; };
+    auto vedere = [&](const char *v) {
+        return [&calendar, v] {
+            if (CalendarCampanii *c = calendar())
+                c->stare()->setVedere(QString::fromLatin1(v));
+        };
+    };
+    // A campaign of the demo business with a post: the editor opens it as the calendar does. Read
+    // alone, so the first scan of every campaign is still the window's to make.
+    QString folderCampanie, idPostare;
+    const QDir dosarCampanii(folderFirma + QStringLiteral("/Campanii"));
+    for (const QString &nume : dosarCampanii.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        try {
+            const Campanie c = Campanii::citeste(dosarCampanii.filePath(nume));
+            if (!c.postari.isEmpty()) {
+                folderCampanie = c.folder;
+                idPostare = c.postari.constFirst().id;
+                break;
+            }
+        } catch (const std::exception &) {
+        }
+    }
+
+    const std::vector<PasBlocaje> pasi{
+        {"pagina firmei", [&] { radacinaVedere->setSelectata(firmaDemo()); }, [&] { return pagina() != nullptr; }},
+        {"calendar: luna", [&] {
+             sectiune(Sectiune::calendar)();
+             vedere("luna")();
+         }, [&] { return calendar() != nullptr; }},
+        {"calendar: saptamana", vedere("saptamana")},
+        {"calendar: zi", vedere("zi")},
+        {"calendar: Toate postarile", [&] {
+             vedere("luna")();
+             if (CalendarCampanii *c = calendar())
+                 if (auto *b = c->findChild<QAbstractButton *>(QStringLiteral("toatePostarile")))
+                     b->click();
+         }},
+        {"comentarii", sectiune(Sectiune::reviewuri)},
+        {"mesaje", sectiune(Sectiune::mesaje)},
+        {"statistici", sectiune(Sectiune::statistici)},
+        {"notificari", sectiune(Sectiune::notificari)},
+        {"setarile firmei", sectiune(Sectiune::setari)},
+        {"fereastra Setari", [] { CorvalinaSocialApp::fereastraSetari()->show(); }},
+        {"ajutor", [] { CorvalinaSocialApp::serviciiPornire().deschideAjutorul(); }},
+        {"editor: postare noua", [&] {
+             sectiune(Sectiune::postari)();
+             if (PostariMacheta *m = macheta())
+                 m->incepePostareNoua();
+         }, [&] { return macheta() != nullptr; }},
+        {"editor: mod campanie", [&] {
+             if (PaginaFirma *p = pagina())
+                 p->schita().setMod(ModPublicare::campanie);
+         }},
+        {"editor: postare din campanie", [&] {
+             if (PaginaFirma *p = pagina())
+                 p->deschidePostare(folderCampanie, idPostare);
+         }},
+        {"editor: redeschide din campanie", [&] {
+             if (PostariMacheta *m = macheta())
+                 m->redeschideDinCampanie();
+         }},
+        {"editor: pune in campanie", [&] {
+             PostariMacheta *m = macheta();
+             if (!m)
+                 return;
+             m->incepePostareNoua();
+             m->schita().schimbaText(QStringLiteral("Azi avem cornulețe cu nucă 🥐"));
+             m->schita().setMod(ModPublicare::campanie);
+             const QList<Campanie> alese = m->campaniiDeAles();
+             if (!alese.isEmpty()) {
+                 m->alegeCampania(alese.constFirst());
+                 m->puneInCampanie();
+             }
+         }, [&] { return macheta() && !macheta()->seProgrameaza(); }},
+        {"editor: programeaza", [&] {
+             PostariMacheta *m = macheta();
+             if (!m)
+                 return;
+             m->incepePostareNoua();
+             m->schita().schimbaText(QStringLiteral("Program de sărbători: deschis și pe 2 ianuarie ☕"));
+             m->schita().setAlese({Retea::facebook});
+             m->schita().setMod(ModPublicare::programat);
+             m->schita().setCand(QDateTime::currentDateTime().addDays(3));
+             m->programeaza();
+         }, [&] { return macheta() && !macheta()->seProgrameaza(); }},
+    };
+
+    std::printf("\n%dx: %lld campanii in plus, statistici %.1f MB; cel mai lung gol intre ticuri de 10 ms\n", scara,
+                static_cast<long long>(crescute.foldereCampanii.size()), double(statistici.octeti) / 1e6);
+    // The window's first showing loads the fonts, the style and the first screen whatever the
+    // data; the start-up benchmark measures it. Shown beside the rest, not counted in the aim.
+    celMaiLung = 0;
+    ultimul = ceas.elapsed();
+    QTimer::singleShot(0, &aplicatie, [&] {
+        radacinaVedere = qobject_cast<ContentView *>(app.aduFereastraPrincipala()->centralWidget());
+    });
+    asteaptaLinisteBlocaje({});
+    std::printf("  %-34s %6lld ms  (pornirea, in afara tintei)\n", "fereastra principala", static_cast<long long>(celMaiLung));
+    // Twice: the first pass also pays for what any launch loads once (code pages, fonts, the
+    // first screen of a kind); the second shows what the data alone costs.
+    std::vector<std::array<qint64, 2>> goluri(pasi.size());
+    std::vector<bool> asezate(pasi.size(), true);
+    for (int trecere = 0; trecere < 2; ++trecere) {
+        for (std::size_t i = 0; i < pasi.size(); ++i) {
+            celMaiLung = 0;
+            ultimul = ceas.elapsed();
+            timespec inceput{}, sfarsit{};
+            clock_gettime(CLOCK_MONOTONIC, &inceput);
+            QTimer::singleShot(0, &aplicatie, pasi[i].actiune);
+            asezate[i] = asteaptaLinisteBlocaje(pasi[i].gata) && asezate[i];
+            goluri[i][std::size_t(trecere)] = celMaiLung;
+            clock_gettime(CLOCK_MONOTONIC, &sfarsit);
+            // With BANC_ORE set, each step's span on the monotonic clock and the window's thread,
+            // for a profiler's time filter (perf record -k CLOCK_MONOTONIC; perf report --time).
+            if (qEnvironmentVariableIsSet("BANC_ORE"))
+                std::fprintf(stderr, "pas %d %s: %ld.%09ld,%ld.%09ld fir %d\n", trecere + 1, pasi[i].nume,
+                             long(inceput.tv_sec), inceput.tv_nsec, long(sfarsit.tv_sec), sfarsit.tv_nsec, int(gettid()));
+        }
+    }
+    std::printf("  %-34s %9s %9s\n", "", "trecerea 1", "trecerea 2");
+    std::array<qint64, 2> celMaiRau{0, 0};
+    std::array<const char *, 2> numeCelMaiRau{"", ""};
+    for (std::size_t i = 0; i < pasi.size(); ++i) {
+        std::printf("  %-34s %6lld ms %6lld ms%s\n", pasi[i].nume, static_cast<long long>(goluri[i][0]),
+                    static_cast<long long>(goluri[i][1]), asezate[i] ? "" : "  (nu s-a asezat intr-un minut)");
+        for (std::size_t t = 0; t < 2; ++t)
+            if (goluri[i][t] > celMaiRau[t]) {
+                celMaiRau[t] = goluri[i][t];
+                numeCelMaiRau[t] = pasi[i].nume;
+            }
+    }
+    for (std::size_t t = 0; t < 2; ++t)
+        std::printf("  cel mai rau, trecerea %zu: %lld ms (%s); tinta la 100x <= 50 ms\n", t + 1,
+                    static_cast<long long>(celMaiRau[t]), numeCelMaiRau[t]);
+    std::fflush(stdout);
+    tic.stop();
+    // Windows and their tasks go before the application object.
+    QApplication::closeAllWindows();
+    asteaptaBlocaje(200);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Q_INIT_RESOURCE(demo);
+    if (argc > 2 && QByteArray(argv[1]) == "--scara")
+        return masoaraScara(std::max(1, QByteArray(argv[2]).toInt()));
+    QCoreApplication aplicatie(argc, argv);
+    for (const int scara : Banc::scari()) {
+        QProcess proces;
+        proces.setProcessChannelMode(QProcess::ForwardedChannels);
+        proces.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--scara"), QString::number(scara)});
+        if (!proces.waitForFinished(-1) || proces.exitStatus() != QProcess::NormalExit || proces.exitCode() != 0) {
+            std::printf("%dx: masurarea s-a oprit\n", scara);
+            return 1;
+        }
+    }
+    return 0;
+}
