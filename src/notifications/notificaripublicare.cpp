@@ -2,6 +2,7 @@
 
 #include "app/rutenotificari.h"
 #include "model/campanii.h"
+#include "platform/film/infundal.h"
 #include "platform/setari.h"
 #include "platform/text.h"
 #include "platform/timp.h"
@@ -14,9 +15,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSet>
-#include <QtConcurrent/QtConcurrentRun>
 #include <cmath>
-#include <qcoro/qcorofuture.h>
 
 namespace {
 
@@ -282,12 +281,17 @@ QCoro::Task<> NotificariPublicare::verificaProgramarile(QList<FirmaNotificari> f
         co_return;
     // The desktop asks no leave to show notifications: the pass goes on as if it were given.
 
+    // Resumed after work on other threads: an object gone meanwhile (at exit) takes no result.
+    const QPointer<NotificariPublicare> viu(this);
     QMap<QString, JurnalPublicari::DinCampanie> dinCampanie;
     try {
-        dinCampanie = co_await QtConcurrent::run(&postariDupaJobPoll);
+        auto citeste = &postariDupaJobPoll;
+        dinCampanie = co_await Film::inFundal(std::move(citeste));
     } catch (...) {
         // Without the campaigns the notices carry the default title and the log no campaign.
     }
+    if (!viu)
+        co_return;
 
     const std::optional<QStringList> citite = anuntateCitite();
     const bool primaTrecere = !citite;
@@ -304,7 +308,13 @@ QCoro::Task<> NotificariPublicare::verificaProgramarile(QList<FirmaNotificari> f
             // No network, a refusal or a reply that does not read: the next pass tries again.
             continue;
         }
-        JurnalPublicari::adaugaDinProgramare(programari, dinCampanie, firma.folder);
+        // The log is read and written again under its own lock: off the GUI thread.
+        auto noteazaJurnal = [programari, dinCampanie, folder = firma.folder] {
+            JurnalPublicari::adaugaDinProgramare(programari, dinCampanie, folder);
+        };
+        co_await Film::inFundal(std::move(noteazaJurnal));
+        if (!viu)
+            co_return;
         co_await TikTokLaOra::programeazaConfirmarile(firma.id, firma.nume, firma.folder, programari);
 
         for (const ProgramareServer &job : std::as_const(programari)) {

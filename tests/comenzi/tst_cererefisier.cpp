@@ -350,6 +350,8 @@ private slots:
         scrieFisier(programeaza.cerere, R"({"actiune": "anuleaza", "postari": ["z01"]})");
         QCoro::Task<> prima = ComandaProgramare::verificaCereri(firme, suspendat);
         QVERIFY(!prima.isReady());
+        // The campaigns are looked through off the GUI thread: the request is taken once that is done.
+        QTRY_VERIFY(!QFileInfo::exists(programeaza.cerere));
 
         scrieFisier(programeaza.cerere, R"({"actiune": "anuleaza", "postari": []})");
         QCoro::Task<> aDoua = ComandaProgramare::verificaCereri(firme, serviciiProgramare());
