@@ -136,6 +136,14 @@ int main(int argc, char **argv)
     };
     const QList<Pas> pasi{
         {"cereri de programare (fără cerere)", [&] { return ComandaProgramare::verificaCereri(firmeComanda); }},
+        {"cereri de programare (o campanie schimbată)",
+         [&] {
+             // Another size: the reader parses this file again.
+             QFile f(campanieCerere + QStringLiteral("/campanie.json"));
+             if (f.open(QIODevice::Append))
+                 f.write("\n");
+             return ComandaProgramare::verificaCereri(firmeComanda);
+         }},
         {"cereri de programare (o cerere)",
          [&] {
              scrieCerere(campanieCerere + QStringLiteral("/programeaza.json"), R"({"actiune":"zboara","postari":"toate"})");
