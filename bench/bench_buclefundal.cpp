@@ -7,8 +7,8 @@
 // reading.
 //
 // Needs a secret store (the scheduling key and a TikTok sign-in live there): run it like the
-// tests, inside a private D-Bus session with an unlocked store. The server address points at a
-// closed local port, so every network call fails at once.
+// tests, inside a private D-Bus session with an unlocked store. A loopback server answers the job
+// list with published posts of one campaign; every other request finds nothing there.
 #include "implicarebanc.h"
 
 #include "comenzi/cererefisier.h"
@@ -17,12 +17,14 @@
 #include "comenzi/comandaraspuns.h"
 #include "model/campanii.h"
 #include "notifications/istoricnotificari.h"
+#include "notifications/notificaripublicare.h"
 #include "notifications/rezumatdimineata.h"
 #include "publishing/tiktoklaora.h"
 #include "scheduling/postariamanate.h"
 #include "scheduling/potrivirepostari.h"
 #include "scheduling/programare.h"
 #include "server/seif.h"
+#include "serverdetest.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -76,8 +78,9 @@ int main(int argc, char **argv)
     Q_INIT_RESOURCE(demo);
     QTemporaryDir radacina;
     Banc::mediuIzolat(radacina.path());
-    qputenv("CORVALINA_SERVER", "http://127.0.0.1:9");
     QApplication app(argc, argv);
+    ServerDeTest server;
+    qputenv("CORVALINA_SERVER", server.adresa().toString().toUtf8());
 
     const int scara = 100;
     const QString principal = radacina.path() + QStringLiteral("/Folder principal");
@@ -119,6 +122,19 @@ int main(int argc, char **argv)
         job.stare = QStringLiteral("asteapta");
         active.append(job);
     }
+
+    // The job list: every post of the first campaign published, so the poll notes each in the log
+    // and in the history.
+    QJsonArray joburi;
+    for (const ProgramareServer &job : active) {
+        const QJsonObject facebook{{"publicat", true}, {"link", "https://www.facebook.com/cafenea/posts/1"}};
+        joburi.append(QJsonObject{{"id", job.id},
+                                  {"cand", double(QDateTime(QDate(2031, 6, 1), QTime(10, 0)).toMSecsSinceEpoch())},
+                                  {"stare", "gata"},
+                                  {"rezultate", QJsonObject{{"facebook", facebook}}},
+                                  {"incercari", 1}});
+    }
+    server.raspundeJson(QStringLiteral("/programari"), 200, QJsonObject{{"programari", joburi}});
 
     RezumatDimineata rezumat(
         IstoricNotificari::comun(), false,
@@ -162,6 +178,7 @@ int main(int argc, char **argv)
                          QJsonDocument(element).toJson(QJsonDocument::Compact));
              return ComandaRaspuns::verificaCereri(firmeComanda);
          }},
+        {"verificarea programărilor", [&] { return NotificariPublicare::comun().verificaProgramarile(firmeNotificari); }},
         {"rezumatul de dimineață",
          [&] {
              Setari::instanta().sterge(RezumatDimineata::cheieTrimis);

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QSet>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -283,10 +284,14 @@ QCoro::Task<> NotificariPublicare::verificaProgramarile(QList<FirmaNotificari> f
 
     // Resumed after work on other threads: an object gone meanwhile (at exit) takes no result.
     const QPointer<NotificariPublicare> viu(this);
-    QMap<QString, JurnalPublicari::DinCampanie> dinCampanie;
+    // Every campaign post of a large main folder: built, searched and freed on background threads
+    // only; each business takes back the few its jobs name.
+    std::shared_ptr<const QMap<QString, JurnalPublicari::DinCampanie>> toate;
     try {
-        auto citeste = &postariDupaJobPoll;
-        dinCampanie = co_await Film::inFundal(std::move(citeste));
+        auto citeste = [] {
+            return std::make_shared<const QMap<QString, JurnalPublicari::DinCampanie>>(postariDupaJobPoll());
+        };
+        toate = co_await Film::inFundal(std::move(citeste));
     } catch (...) {
         // Without the campaigns the notices carry the default title and the log no campaign.
     }
@@ -309,10 +314,19 @@ QCoro::Task<> NotificariPublicare::verificaProgramarile(QList<FirmaNotificari> f
             continue;
         }
         // The log is read and written again under its own lock: off the GUI thread.
-        auto noteazaJurnal = [programari, dinCampanie, folder = firma.folder] {
-            JurnalPublicari::adaugaDinProgramare(programari, dinCampanie, folder);
+        auto noteazaJurnal = [programari, toate, folder = firma.folder] {
+            QMap<QString, JurnalPublicari::DinCampanie> ale;
+            for (const ProgramareServer &job : programari) {
+                if (!toate)
+                    break;
+                if (const auto it = toate->constFind(job.id); it != toate->constEnd())
+                    ale.insert(job.id, *it);
+            }
+            JurnalPublicari::adaugaDinProgramare(programari, ale, folder);
+            return ale;
         };
-        co_await Film::inFundal(std::move(noteazaJurnal));
+        const QMap<QString, JurnalPublicari::DinCampanie> dinCampanie =
+            co_await Film::inFundal(std::move(noteazaJurnal));
         if (!viu)
             co_return;
         co_await TikTokLaOra::programeazaConfirmarile(firma.id, firma.nume, firma.folder, programari);
@@ -366,6 +380,12 @@ QCoro::Task<> NotificariPublicare::verificaProgramarile(QList<FirmaNotificari> f
             co_await Programare::confirmaPreluate(preluate, firma.id);
         }
     }
+
+    // The last reference goes on a background thread, which frees the map.
+    auto elibereaza = [toate = std::move(toate)]() mutable { toate.reset(); };
+    co_await Film::inFundal(std::move(elibereaza));
+    if (!viu)
+        co_return;
 
     if (primaTrecere) {
         CerereNotificare pornire;
