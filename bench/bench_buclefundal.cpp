@@ -2,13 +2,14 @@
 // decode there freezes the window for as long. On campaigns grown 100x (5 businesses x 800
 // campaigns x 30 posts), the comments and messages of an agency and its published-posts log, each
 // pass runs three times while a 10 ms timer ticks, and the median of the longest gap between two
-// ticks is printed (aim: at most 50 ms). The campaign reader has read everything once before, as after the
-// calendar's first scan, so what is left is the reload of unchanged files and the passes' own
-// reading.
+// ticks is printed (aim: at most 50 ms). The campaign reader has read everything once before, as
+// after the calendar's first scan, so what is left is the reload of unchanged files (or of one
+// changed file) and the passes' own reading.
 //
-// Needs a secret store (the scheduling key and a TikTok sign-in live there): run it like the
-// tests, inside a private D-Bus session with an unlocked store. A loopback server answers the job
-// list with published posts of one campaign; every other request finds nothing there.
+// Wants a secret store (the scheduling key and a TikTok sign-in live there): run it like the
+// tests, inside a private D-Bus session with an unlocked store. Without one the passes that need
+// it end early, and say so. A loopback server answers the job list with published posts of one
+// campaign; every other request finds nothing there.
 #include "implicarebanc.h"
 
 #include "comenzi/cererefisier.h"
@@ -100,7 +101,11 @@ int main(int argc, char **argv)
         Mesaje::salveaza(Banc::mesajeCrescute(scara), folder);
     }
     Banc::statisticiCrescute(scara, date.foldereFirme.first());
-    Seif::scrie(R"({"access_token":"a","refresh_token":"r"})", firmeComanda.first().id, Retea::tiktok);
+    try {
+        Seif::scrie(R"({"access_token":"a","refresh_token":"r"})", firmeComanda.first().id, Retea::tiktok);
+    } catch (const std::exception &) {
+        std::fprintf(stderr, "fără seif: mementourile TikTok și programările se opresc devreme\n");
+    }
     const InstantaneuComentarii comentarii = *Comentarii::citeste(date.foldereFirme.first());
     const QString cheieComentariu = comentarii.comentarii.firstKey();
 
