@@ -4,6 +4,7 @@
 
 #include "model/campanii.h"
 #include "platform/eroare.h"
+#include "platform/film/infundal.h"
 #include "platform/json.h"
 
 #include <QDirIterator>
@@ -79,15 +80,14 @@ QList<Campanie> CerereFisier::campaniiCuCerere(QList<Campanie> campanii, const Q
     return cu;
 }
 
-QCoro::Task<> CerereFisier::treceCererile(QList<Campanie> campanii, QString numeCerere, bool &ocupat,
-                                          std::function<QCoro::Task<>(Campanie)> trateaza)
+QCoro::Task<> CerereFisier::treceCererile(std::function<QList<Campanie>()> campanii, QString numeCerere,
+                                          bool &ocupat, std::function<QCoro::Task<>(Campanie)> trateaza)
 {
     if (ocupat)
         co_return;
-    const QList<Campanie> candidate = campaniiCuCerere(std::move(campanii), numeCerere);
-    if (candidate.isEmpty())
-        co_return;
     Ocupat steag(ocupat);
+    auto cauta = [campanii = std::move(campanii), numeCerere] { return campaniiCuCerere(campanii(), numeCerere); };
+    const QList<Campanie> candidate = co_await Film::inFundal(std::move(cauta));
     for (const Campanie &c : candidate) {
         Campanie campanie = c;
         co_await trateaza(std::move(campanie));

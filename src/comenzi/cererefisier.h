@@ -54,10 +54,12 @@ std::optional<Citire> citeste(const QString &cale);
 // The campaigns whose folder holds a file named `numeCerere`.
 QList<Campanie> campaniiCuCerere(QList<Campanie> campanii, const QString &numeCerere);
 
-// Hands every campaign of `campanii` that holds a request named `numeCerere` to `trateaza`, one
+// Hands every campaign of `campanii()` that holds a request named `numeCerere` to `trateaza`, one
 // after another, with `ocupat` raised meanwhile; nothing when it is raised already (a round is
-// under way).
-QCoro::Task<> treceCererile(QList<Campanie> campanii, QString numeCerere, bool &ocupat,
+// under way). The campaigns are read and looked through on a background thread, the flag raised
+// from before that, so a pass that comes while the reading lasts does not read them again;
+// `campanii` must therefore be safe to call off the GUI thread.
+QCoro::Task<> treceCererile(std::function<QList<Campanie>()> campanii, QString numeCerere, bool &ocupat,
                             std::function<QCoro::Task<>(Campanie)> trateaza);
 
 // A request read and taken aside: what was read and the file name it has now.

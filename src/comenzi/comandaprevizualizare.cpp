@@ -222,7 +222,7 @@ QCoro::Task<> ComandaPrevizualizare::verificaCereri(CerereFisier::FirmeComanda f
     // Busy: the campaigns are not even read.
     if (servicii.demo || ocupatPrevizualizare())
         co_return;
-    QList<Campanie> campanii = servicii.campanii();
+    std::function<QList<Campanie>()> campanii = servicii.campanii;
     QString cerere = QString::fromLatin1(numeCerere);
     std::function<QCoro::Task<>(Campanie)> trateaza = [firme, servicii](Campanie campanie) {
         return trateazaCererea(std::move(campanie), firme, servicii);
@@ -310,7 +310,9 @@ QCoro::Task<> ComandaPrevizualizare::trateazaCererea(Campanie campanie, CerereFi
                         const QImage decupaj = imagine.decupaj;
                         pregatita = co_await servicii.pregatesteImagine(decupaj);
                     }
-                    mutaPregatita(pregatita.fisier, folder, nume);
+                    // Photo files are copied off the GUI thread.
+                    auto muta = [sursa = pregatita.fisier, folder, nume] { mutaPregatita(sursa, folder, nume); };
+                    co_await Film::inFundal(std::move(muta));
                     r.fisiere.append(nume);
                 }
                 if (dinFormat)
@@ -330,11 +332,14 @@ QCoro::Task<> ComandaPrevizualizare::trateazaCererea(Campanie campanie, CerereFi
                     const QString nume = numeFisierPrevizualizare(
                         postare.id + QLatin1Char(' ') + r.retea + QLatin1Char(' ') + proportieInNume(r.format)
                         + QStringLiteral(" film coperta.") + QFileInfo(*coperta).suffix().toLower());
-                    const std::optional<QByteArray> date = Fisiere::citeste(*coperta);
-                    if (!date)
-                        throw EroareFisier(QStringLiteral("Fișierul „%1” nu a putut fi citit.")
-                                               .arg(QFileInfo(*coperta).fileName()));
-                    scrieFisierPrevizualizare(folder, nume, *date);
+                    auto copiaza = [sursa = *coperta, folder, nume] {
+                        const std::optional<QByteArray> date = Fisiere::citeste(sursa);
+                        if (!date)
+                            throw EroareFisier(QStringLiteral("Fișierul „%1” nu a putut fi citit.")
+                                                   .arg(QFileInfo(sursa).fileName()));
+                        scrieFisierPrevizualizare(folder, nume, *date);
+                    };
+                    co_await Film::inFundal(std::move(copiaza));
                     r.fisiere.append(nume);
                 }
                 const QString numeFilm = QFileInfo(film.fisier).fileName();

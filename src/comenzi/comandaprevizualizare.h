@@ -75,6 +75,7 @@ QString proportieInNume(const QString &eticheta);
 struct Servicii
 {
     std::function<QDateTime()> acum;
+    // Called on a background thread.
     std::function<QList<Campanie>()> campanii;
     std::function<QCoro::Task<Programare::MediaPeRetele>(PostareCampanie, Campanie, QUuid)> mediaPeRetele;
     // Both prepare into the private temporary folder, off the GUI thread.

@@ -220,7 +220,7 @@ QCoro::Task<> ComandaProgramare::verificaCereri(CerereFisier::FirmeComanda firme
     // Busy: the campaigns are not even read.
     if (servicii.demo || ocupatProgramare())
         co_return;
-    QList<Campanie> campanii = servicii.campanii();
+    std::function<QList<Campanie>()> campanii = servicii.campanii;
     QString cerere = QString::fromLatin1(numeCerere);
     std::function<QCoro::Task<>(Campanie)> trateaza = [firme, servicii](Campanie campanie) {
         return trateazaCererea(std::move(campanie), firme, servicii);

@@ -64,6 +64,7 @@ struct Raspuns
 struct Servicii
 {
     std::function<QDateTime()> acum;
+    // Called on a background thread.
     std::function<QList<Campanie>()> campanii;
     std::function<QCoro::Task<QList<ProgramareServer>>(QUuid)> citesteProgramari;
     // Programare::cerere: path segments, method, body, business.

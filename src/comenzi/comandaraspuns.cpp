@@ -4,6 +4,7 @@
 #include "model/foldere.h"
 #include "platform/aplicatie.h"
 #include "platform/eroare.h"
+#include "platform/film/infundal.h"
 #include "platform/timp.h"
 #include "server/demo.h"
 
@@ -92,6 +93,35 @@ ComandaRaspuns::Stare inceputRaspuns(const ComandaRaspuns::Element &e)
         s.tip = QStringLiteral("mesaj");
     s.proba = e.proba;
     return s;
+}
+
+// The entries of a cache of the business folder that a request names, by key. The cache is read,
+// decoded and let go on a background thread: an agency's comments take seconds to decode and a
+// good while to free, and the window would stand still meanwhile. The caches' writers read and
+// write under the file's lock, so they too run there.
+template<typename Instantaneu, typename Intrare>
+QCoro::Task<QMap<QString, Intrare>> cacheRaspuns(std::function<Instantaneu(QString)> citeste, QString folder,
+                                                 QSet<QString> chei, QMap<QString, Intrare> Instantaneu::*harta)
+{
+    auto lucru = [citeste = std::move(citeste), folder = std::move(folder), chei = std::move(chei), harta] {
+        const Instantaneu instantaneu = citeste(folder);
+        QMap<QString, Intrare> alese;
+        for (const QString &cheie : chei) {
+            if (const auto gasita = (instantaneu.*harta).constFind(cheie); gasita != (instantaneu.*harta).constEnd())
+                alese.insert(cheie, *gasita);
+        }
+        return alese;
+    };
+    QMap<QString, Intrare> alese = co_await Film::inFundal(std::move(lucru));
+    co_return alese;
+}
+
+QSet<QString> cheiRaspuns(const QList<ComandaRaspuns::Element> &elemente)
+{
+    QSet<QString> chei;
+    for (const ComandaRaspuns::Element &e : elemente)
+        chei.insert(e.cheie());
+    return chei;
 }
 
 } // namespace
@@ -247,29 +277,37 @@ QCoro::Task<> ComandaRaspuns::trateazaCererea(QUuid idFirma, QString folder, Ser
     }
 
     // Private messages: the 24-hour window, then the approval.
-    InstantaneuMesaje mesaje = servicii.citesteMesaje(folder);
     QList<Element> deMesaj;
     for (const Element &e : *elemente) {
         if (e.esteMesaj())
             deMesaj.append(e);
     }
+    const QSet<QString> cheiMesaje = cheiRaspuns(deMesaj);
+    QCoro::Task<QMap<QString, ConversatiePrivata>> citireMesaje =
+        cacheRaspuns(servicii.citesteMesaje, folder, cheiMesaje, &InstantaneuMesaje::conversatii);
+    QMap<QString, ConversatiePrivata> conversatii = co_await std::move(citireMesaje);
     bool lipsesteConversatie = false;
     for (const Element &e : deMesaj)
-        lipsesteConversatie = lipsesteConversatie || !mesaje.conversatii.contains(e.cheie());
+        lipsesteConversatie = lipsesteConversatie || !conversatii.contains(e.cheie());
     if (lipsesteConversatie) {
         // A refresh that fails leaves its targets missing; the request is answered all the same.
         try {
             const InstantaneuMesaje proaspat = co_await servicii.aduceMesaje(idFirma);
-            servicii.salveazaMesaje(proaspat, folder);
+            auto salveaza = [salveazaMesaje = servicii.salveazaMesaje, proaspat, folder] {
+                salveazaMesaje(proaspat, folder);
+            };
+            co_await Film::inFundal(std::move(salveaza));
         } catch (const std::exception &) {
         }
-        mesaje = servicii.citesteMesaje(folder);
+        QCoro::Task<QMap<QString, ConversatiePrivata>> recitire =
+            cacheRaspuns(servicii.citesteMesaje, folder, cheiMesaje, &InstantaneuMesaje::conversatii);
+        conversatii = co_await std::move(recitire);
     }
     for (const Element &e : deMesaj) {
         Stare s = inceputRaspuns(e);
-        const auto gasita = mesaje.conversatii.constFind(e.cheie());
+        const auto gasita = conversatii.constFind(e.cheie());
         const QString text = e.text.trimmed();
-        if (gasita == mesaje.conversatii.constEnd()) {
+        if (gasita == conversatii.constEnd()) {
             s.eroare = QStringLiteral("Conversația nu e în .mesaje.json nici după o citire nouă (rețeaua sau id-ul "
                                       "greșite?).");
             raspuns.raspunsuri.append(s);
@@ -295,8 +333,14 @@ QCoro::Task<> ComandaRaspuns::trateazaCererea(QUuid idFirma, QString folder, Ser
                 const MesajPrivat trimis = co_await servicii.trimiteMesaj(conversatie, text, idFirma);
                 s.trimis = true;
                 s.idRaspuns = trimis.id;
-                servicii.adaugaMesaj(trimis, conversatie.retea + QLatin1Char('|') + conversatie.idRetea, folder);
-                mesaje = servicii.citesteMesaje(folder);
+                auto adauga = [adaugaMesaj = servicii.adaugaMesaj, trimis,
+                               cheie = conversatie.retea + QLatin1Char('|') + conversatie.idRetea, folder] {
+                    adaugaMesaj(trimis, cheie, folder);
+                };
+                co_await Film::inFundal(std::move(adauga));
+                QCoro::Task<QMap<QString, ConversatiePrivata>> recitire =
+                    cacheRaspuns(servicii.citesteMesaje, folder, cheiMesaje, &InstantaneuMesaje::conversatii);
+                conversatii = co_await std::move(recitire);
             } catch (const std::exception &eroare) {
                 s.eroare = textEroare(eroare);
             }
@@ -311,24 +355,32 @@ QCoro::Task<> ComandaRaspuns::trateazaCererea(QUuid idFirma, QString folder, Ser
             deComentariu.append(e);
     }
     if (!deComentariu.isEmpty()) {
-        InstantaneuComentarii comentarii = servicii.citesteComentarii(folder);
+        const QSet<QString> cheiComentarii = cheiRaspuns(deComentariu);
+        QCoro::Task<QMap<QString, Comentariu>> citireComentarii =
+            cacheRaspuns(servicii.citesteComentarii, folder, cheiComentarii, &InstantaneuComentarii::comentarii);
+        QMap<QString, Comentariu> comentarii = co_await std::move(citireComentarii);
         bool lipsesteComentariu = false;
         for (const Element &e : deComentariu)
-            lipsesteComentariu = lipsesteComentariu || !comentarii.comentarii.contains(e.cheie());
+            lipsesteComentariu = lipsesteComentariu || !comentarii.contains(e.cheie());
         if (lipsesteComentariu) {
             try {
                 const InstantaneuComentarii proaspat = co_await servicii.aduceComentarii(folder, idFirma);
-                servicii.salveazaComentarii(proaspat, folder);
+                auto salveaza = [salveazaComentarii = servicii.salveazaComentarii, proaspat, folder] {
+                    salveazaComentarii(proaspat, folder);
+                };
+                co_await Film::inFundal(std::move(salveaza));
             } catch (const std::exception &) {
             }
-            comentarii = servicii.citesteComentarii(folder);
+            QCoro::Task<QMap<QString, Comentariu>> recitire =
+                cacheRaspuns(servicii.citesteComentarii, folder, cheiComentarii, &InstantaneuComentarii::comentarii);
+            comentarii = co_await std::move(recitire);
         }
         std::optional<QSet<QString>> conectate;
         for (const Element &e : deComentariu) {
             Stare s = inceputRaspuns(e);
-            const auto gasit = comentarii.comentarii.constFind(e.cheie());
+            const auto gasit = comentarii.constFind(e.cheie());
             const QString text = e.text.trimmed();
-            if (gasit == comentarii.comentarii.constEnd()) {
+            if (gasit == comentarii.constEnd()) {
                 s.eroare = QStringLiteral("Comentariul nu e în .comentarii.json nici după o citire nouă (rețeaua sau "
                                           "id-ul greșite?).");
                 raspuns.raspunsuri.append(s);
@@ -357,8 +409,14 @@ QCoro::Task<> ComandaRaspuns::trateazaCererea(QUuid idFirma, QString folder, Ser
                     const RaspunsComentariu trimis = co_await servicii.raspundeComentariu(comentariu, text, idFirma);
                     s.trimis = true;
                     s.idRaspuns = trimis.id;
-                    servicii.adaugaRaspuns(trimis, comentariu.retea + QLatin1Char('|') + comentariu.idRetea, folder);
-                    comentarii = servicii.citesteComentarii(folder);
+                    auto adauga = [adaugaRaspuns = servicii.adaugaRaspuns, trimis,
+                                   cheie = comentariu.retea + QLatin1Char('|') + comentariu.idRetea, folder] {
+                        adaugaRaspuns(trimis, cheie, folder);
+                    };
+                    co_await Film::inFundal(std::move(adauga));
+                    QCoro::Task<QMap<QString, Comentariu>> recitire =
+                        cacheRaspuns(servicii.citesteComentarii, folder, cheiComentarii, &InstantaneuComentarii::comentarii);
+                    comentarii = co_await std::move(recitire);
                 } catch (const std::exception &eroare) {
                     s.eroare = textEroare(eroare);
                 }

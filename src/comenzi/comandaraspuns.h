@@ -69,7 +69,8 @@ struct Raspuns
     QJsonObject json() const;
 };
 
-// The caches and the networks the command works with; tests replace what reaches a network.
+// The caches and the networks the command works with; tests replace what reaches a network. The
+// caches' readers and writers (citeste…, salveaza…, adauga…) are called on background threads.
 struct Servicii
 {
     std::function<QDateTime()> acum;

@@ -2,6 +2,7 @@
 
 #include "app/rutenotificari.h"
 #include "model/campanii.h"
+#include "platform/film/infundal.h"
 #include "platform/setari.h"
 #include "platform/text.h"
 #include "platform/timp.h"
@@ -14,9 +15,8 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSet>
-#include <QtConcurrent/QtConcurrentRun>
 #include <cmath>
-#include <qcoro/qcorofuture.h>
+#include <memory>
 
 namespace {
 
@@ -282,12 +282,21 @@ QCoro::Task<> NotificariPublicare::verificaProgramarile(QList<FirmaNotificari> f
         co_return;
     // The desktop asks no leave to show notifications: the pass goes on as if it were given.
 
-    QMap<QString, JurnalPublicari::DinCampanie> dinCampanie;
+    // Resumed after work on other threads: an object gone meanwhile (at exit) takes no result.
+    const QPointer<NotificariPublicare> viu(this);
+    // Every campaign post of a large main folder: built, searched and freed on background threads
+    // only; each business takes back the few its jobs name.
+    std::shared_ptr<const QMap<QString, JurnalPublicari::DinCampanie>> toate;
     try {
-        dinCampanie = co_await QtConcurrent::run(&postariDupaJobPoll);
+        auto citeste = [] {
+            return std::make_shared<const QMap<QString, JurnalPublicari::DinCampanie>>(postariDupaJobPoll());
+        };
+        toate = co_await Film::inFundal(std::move(citeste));
     } catch (...) {
         // Without the campaigns the notices carry the default title and the log no campaign.
     }
+    if (!viu)
+        co_return;
 
     const std::optional<QStringList> citite = anuntateCitite();
     const bool primaTrecere = !citite;
@@ -304,7 +313,22 @@ QCoro::Task<> NotificariPublicare::verificaProgramarile(QList<FirmaNotificari> f
             // No network, a refusal or a reply that does not read: the next pass tries again.
             continue;
         }
-        JurnalPublicari::adaugaDinProgramare(programari, dinCampanie, firma.folder);
+        // The log is read and written again under its own lock: off the GUI thread.
+        auto noteazaJurnal = [programari, toate, folder = firma.folder] {
+            QMap<QString, JurnalPublicari::DinCampanie> ale;
+            for (const ProgramareServer &job : programari) {
+                if (!toate)
+                    break;
+                if (const auto it = toate->constFind(job.id); it != toate->constEnd())
+                    ale.insert(job.id, *it);
+            }
+            JurnalPublicari::adaugaDinProgramare(programari, ale, folder);
+            return ale;
+        };
+        const QMap<QString, JurnalPublicari::DinCampanie> dinCampanie =
+            co_await Film::inFundal(std::move(noteazaJurnal));
+        if (!viu)
+            co_return;
         co_await TikTokLaOra::programeazaConfirmarile(firma.id, firma.nume, firma.folder, programari);
 
         for (const ProgramareServer &job : std::as_const(programari)) {
@@ -356,6 +380,12 @@ QCoro::Task<> NotificariPublicare::verificaProgramarile(QList<FirmaNotificari> f
             co_await Programare::confirmaPreluate(preluate, firma.id);
         }
     }
+
+    // The last reference goes on a background thread, which frees the map.
+    auto elibereaza = [toate = std::move(toate)]() mutable { toate.reset(); };
+    co_await Film::inFundal(std::move(elibereaza));
+    if (!viu)
+        co_return;
 
     if (primaTrecere) {
         CerereNotificare pornire;

@@ -3,6 +3,7 @@
 #include "engagement/comentarii.h"
 #include "model/campanii.h"
 #include "notifications/istoricnotificari.h"
+#include "platform/film/infundal.h"
 #include "platform/setari.h"
 #include "platform/timp.h"
 #include "scheduling/postariamanate.h"
@@ -11,10 +12,8 @@
 
 #include <QHash>
 #include <QSet>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
-#include <qcoro/qcorofuture.h>
 
 namespace {
 
@@ -48,13 +47,17 @@ int oraRezumat()
     }
 }
 
-// The campaign's name by the job identifier of each of its posts; a later post wins.
-QHash<QString, QString> numeCampaniiRezumat()
+// The campaign's name by job identifier, for the identifiers asked for; a later post wins. Reads
+// every campaign: run it off the GUI thread, where only the few names asked for come back.
+QHash<QString, QString> numeCampaniiRezumat(const QSet<QString> &iduri)
 {
     QHash<QString, QString> nume;
     for (const Campanie &campanie : Campanii::citesteToate().first) {
-        for (const PostareCampanie &postare : campanie.postari)
-            nume.insert(Programare::idProgramare(campanie.folder, postare.id), campanie.nume);
+        for (const PostareCampanie &postare : campanie.postari) {
+            const QString id = Programare::idProgramare(campanie.folder, postare.id);
+            if (iduri.contains(id))
+                nume.insert(id, campanie.nume);
+        }
     }
     return nume;
 }
@@ -174,16 +177,10 @@ QCoro::Task<> RezumatDimineata::trimiteDacaEsteOra(QList<FirmaNotificari> firme)
         co_return;
     Setari::instanta().seteaza(cheieTrimis, zi);
 
-    QHash<QString, QString> numeCampanii;
-    try {
-        numeCampanii = co_await QtConcurrent::run(&numeCampaniiRezumat);
-    } catch (...) {
-        // Departures then carry no campaign name.
-    }
-
     const QDate azi = acum.date();
     const QDate ieri = azi.addDays(-1);
-    QList<Plecare> plecari;
+    // Today's departures by job identifier; their campaigns' names are looked up once all are known.
+    QList<std::pair<QDateTime, QString>> plecariDupaId;
     int plecateIeri = 0;
     int comentariiNoi = 0;
     for (const FirmaNotificari &firma : std::as_const(firme)) {
@@ -200,7 +197,7 @@ QCoro::Task<> RezumatDimineata::trimiteDacaEsteOra(QList<FirmaNotificari> firme)
                 iduri.insert(job.id);
                 const QDateTime moment = Timp::dinMilisecunde(qint64(std::llround(job.cand))).toLocalTime();
                 if (job.stare == QLatin1String("asteapta") && moment.date() == azi && moment > acum)
-                    plecari.append({moment, numeCampanieRezumat(numeCampanii, job.id)});
+                    plecariDupaId.append({moment, job.id});
                 else if (job.stare == QLatin1String("gata") && moment.date() == ieri)
                     ++plecateIeri;
             }
@@ -208,7 +205,7 @@ QCoro::Task<> RezumatDimineata::trimiteDacaEsteOra(QList<FirmaNotificari> firme)
             for (const PostariAmanate::Film &film : PostariAmanate::citeste()) {
                 const QDateTime cand = film.cand.toLocalTime();
                 if (film.firma == firma.id && !iduri.contains(film.id) && cand.date() == azi && cand > acum)
-                    plecari.append({cand, numeCampanieRezumat(numeCampanii, film.id)});
+                    plecariDupaId.append({cand, film.id});
             }
         }
         if (firma.folder) {
@@ -217,10 +214,27 @@ QCoro::Task<> RezumatDimineata::trimiteDacaEsteOra(QList<FirmaNotificari> firme)
             } catch (...) {
                 // The cache as it was still counts.
             }
-            comentariiNoi += comentariiNoiRezumat(*firma.folder, acum);
+            // The comments cache of a busy business takes a while to decode.
+            auto numara = [folder = *firma.folder, acum] { return comentariiNoiRezumat(folder, acum); };
+            comentariiNoi += co_await Film::inFundal(std::move(numara));
         }
     }
 
+    QSet<QString> iduri;
+    for (const auto &plecare : std::as_const(plecariDupaId))
+        iduri.insert(plecare.second);
+    QHash<QString, QString> numeCampanii;
+    if (!iduri.isEmpty()) {
+        try {
+            auto citesteNume = [iduri] { return numeCampaniiRezumat(iduri); };
+            numeCampanii = co_await Film::inFundal(std::move(citesteNume));
+        } catch (...) {
+            // Departures then carry no campaign name.
+        }
+    }
+    QList<Plecare> plecari;
+    for (const auto &[moment, id] : std::as_const(plecariDupaId))
+        plecari.append({moment, numeCampanieRezumat(numeCampanii, id)});
     std::stable_sort(plecari.begin(), plecari.end(),
                      [](const Plecare &a, const Plecare &b) { return a.first < b.first; });
     const std::optional<Rezumat> rezumat = compune(plecari, plecateIeri, comentariiNoi);

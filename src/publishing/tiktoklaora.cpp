@@ -50,6 +50,45 @@ bool reinnoireTikTok(const QUuid &firma)
     }
 }
 
+// The reminders wanted for a business's TikTok posts, by notification identifier: posts of its
+// campaigns (or of campaigns that name no business) whose job is active, not yet confirmed, still
+// ahead and with a film in their folder. Reads every campaign: run it off the GUI thread.
+QMap<QString, CerereNotificare> mementouriTikTok(const QString &cheieFirma, const QSet<QString> &deja,
+                                                const QDateTime &acum, const QSet<QString> &active,
+                                                const QString &prefix, const QString &textFirma,
+                                                const std::optional<QString> &folderFirma)
+{
+    QMap<QString, CerereNotificare> dorite;
+    for (const Campanie &campanie : Campanii::citesteToate().first) {
+        if (!campanie.firma.isEmpty() && Text::cheieComparare(campanie.firma) != cheieFirma)
+            continue;
+        for (const PostareCampanie &postare : campanie.postari) {
+            if (!postare.reteleFilm().contains(Retea::tiktok))
+                continue;
+            const QString id = Programare::idProgramare(campanie.folder, postare.id);
+            const QDateTime moment = Programare::momentPostare(postare);
+            if (!active.contains(id) || deja.contains(id) || !moment.isValid() || moment <= acum)
+                continue;
+            if (!TikTokLaOra::filmulPostarii(postare, campanie.folder))
+                continue;
+            CerereNotificare cerere;
+            cerere.identificator = prefix + id;
+            cerere.titlu = TikTokLaOra::titluMemento;
+            cerere.corp = QStringLiteral("„") + postare.titlu
+                          + QStringLiteral("”: deschide ecranul TikTok, alege cine vede filmul și apasă Postează.");
+            cerere.sunet = true;
+            cerere.info = {{"tiktok", id},
+                           {"folder", campanie.folder},
+                           {"postare", postare.id},
+                           {"firma", textFirma},
+                           {"folderFirma", folderFirma.value_or(QString())}};
+            cerere.declansator = ComponenteData::din(moment);
+            dorite.insert(cerere.identificator, cerere);
+        }
+    }
+    return dorite;
+}
+
 } // namespace
 
 TikTokLaOra::Legaturi &TikTokLaOra::legaturi()
@@ -96,7 +135,6 @@ QCoro::Task<> TikTokLaOra::programeazaConfirmarile(QUuid firma, QString numeFirm
     if (Demo::esteDemo())
         co_return;
     try {
-        CentruNotificari &centru = centruTikTok();
         QSet<QString> active;
         for (const ProgramareServer &p : programari) {
             if (p.stare != QLatin1String("anulata"))
@@ -107,38 +145,17 @@ QCoro::Task<> TikTokLaOra::programeazaConfirmarile(QUuid firma, QString numeFirm
 
         QMap<QString, CerereNotificare> dorite;
         if (reinnoireTikTok(firma)) {
-            const QString cheieFirma = Text::cheieComparare(numeFirma);
-            const QSet<QString> deja = confirmate();
-            const QDateTime acum = centru.acum();
-            for (const Campanie &campanie : Campanii::citesteToate().first) {
-                if (!campanie.firma.isEmpty() && Text::cheieComparare(campanie.firma) != cheieFirma)
-                    continue;
-                for (const PostareCampanie &postare : campanie.postari) {
-                    if (!postare.reteleFilm().contains(Retea::tiktok))
-                        continue;
-                    const QString id = Programare::idProgramare(campanie.folder, postare.id);
-                    const QDateTime moment = Programare::momentPostare(postare);
-                    if (!active.contains(id) || deja.contains(id) || !moment.isValid() || moment <= acum)
-                        continue;
-                    if (!filmulPostarii(postare, campanie.folder))
-                        continue;
-                    CerereNotificare cerere;
-                    cerere.identificator = prefix + id;
-                    cerere.titlu = titluMemento;
-                    cerere.corp = QStringLiteral("„") + postare.titlu
-                                  + QStringLiteral("”: deschide ecranul TikTok, alege cine vede filmul și apasă Postează.");
-                    cerere.sunet = true;
-                    cerere.info = {{"tiktok", id},
-                                   {"folder", campanie.folder},
-                                   {"postare", postare.id},
-                                   {"firma", textFirma},
-                                   {"folderFirma", folderFirma.value_or(QString())}};
-                    cerere.declansator = ComponenteData::din(moment);
-                    dorite.insert(cerere.identificator, cerere);
-                }
-            }
+            // The campaigns and the films' files are looked at on a background thread; only the
+            // notification centre's work stays here.
+            auto cauta = [cheieFirma = Text::cheieComparare(numeFirma), deja = confirmate(),
+                          acum = centruTikTok().acum(), active = std::move(active), prefix, textFirma, folderFirma] {
+                return mementouriTikTok(cheieFirma, deja, acum, active, prefix, textFirma, folderFirma);
+            };
+            dorite = co_await Film::inFundal(std::move(cauta));
         }
 
+        // Taken after the wait: the centre is looked up as it is now.
+        CentruNotificari &centru = centruTikTok();
         QMap<QString, CerereNotificare> inAsteptare;
         for (const CerereNotificare &c : centru.inAsteptare()) {
             if (c.identificator.startsWith(prefix))
@@ -184,13 +201,18 @@ QCoro::Task<> TikTokLaOra::deschideConfirmarea(QMap<QString, QString> info)
         if (confirmate().contains(idProgramare))
             co_return;
 
-        std::optional<Campanie> campanie;
-        for (const Campanie &c : Campanii::citesteToate().first) {
-            if (c.folder == folder) {
-                campanie = c;
-                break;
+        // The campaigns are read on a background thread; a large main folder takes a while.
+        auto cauta = [folder] {
+            std::optional<Campanie> gasita;
+            for (const Campanie &c : Campanii::citesteToate().first) {
+                if (c.folder == folder) {
+                    gasita = c;
+                    break;
+                }
             }
-        }
+            return gasita;
+        };
+        const std::optional<Campanie> campanie = co_await Film::inFundal(std::move(cauta));
         if (!campanie)
             co_return;
         const auto postare = std::find_if(campanie->postari.cbegin(), campanie->postari.cend(),

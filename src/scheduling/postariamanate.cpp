@@ -1,6 +1,7 @@
 #include "scheduling/postariamanate.h"
 
 #include "notifications/centrunotificari.h"
+#include "platform/film/infundal.h"
 #include "platform/setari.h"
 #include "platform/timp.h"
 #include "model/campanii.h"
@@ -209,10 +210,13 @@ QCoro::Task<> PostariAmanate::verifica()
 
 QCoro::Task<> PostariAmanate::verifica(Trecere trecere)
 {
-    const QList<Film> lista = citeste();
-    if (lista.isEmpty() || trecere.demo)
+    if (citeste().isEmpty() || trecere.demo)
         co_return;
-    const QList<Campanie> campanii = trecere.campanii();
+    // The campaigns are read on a background thread; the list is taken once they are in, so a
+    // post scheduled or dropped meanwhile by hand is seen as it is now.
+    auto citesteCampanii = trecere.campanii;
+    const QList<Campanie> campanii = co_await ::Film::inFundal(std::move(citesteCampanii));
+    const QList<Film> lista = citeste();
     for (const Film &film : lista) {
         if (film.cand <= trecere.acum()) {
             scoate(film.id);

@@ -53,6 +53,7 @@ QString idReminder(const QString &id);
 struct Trecere
 {
     std::function<QDateTime()> acum;
+    // Called on a background thread.
     std::function<QList<Campanie>()> campanii;
     std::function<QCoro::Task<QStringList>(QUuid)> trimiteConturile;
     std::function<QCoro::Task<bool>(PostareCampanie, Campanie, QUuid, bool)> programeaza;

@@ -2,6 +2,7 @@
 
 #include "model/campanii.h"
 #include "platform/eroare.h"
+#include "platform/film/infundal.h"
 #include "platform/text.h"
 #include "platform/timp.h"
 #include "publishing/cerereformular.h"
@@ -75,10 +76,75 @@ QCoro::Task<QJsonObject> aducePotrivire(QUrl adresa, QString token, QString chei
 struct CandidatPotrivire
 {
     QString campanie; // folder name
-    const PostareCampanie *postare = nullptr;
+    QString postare;  // post id
+    QString titlu;
     Retea retea = Retea::facebook;
     QDateTime moment;
 };
+
+// What the matching looks for, from the campaigns and the log: the posts gone out in the last
+// days on a network whose posts are read that the log does not name yet, and the network
+// identifiers the log already holds.
+struct CautarePotrivire
+{
+    QList<CandidatPotrivire> candidati;
+    QSet<QString> folosite;
+};
+
+// Reads every campaign and the business's log: run it off the GUI thread. None when the campaigns
+// cannot be read.
+std::optional<CautarePotrivire> cautarePotrivire(const QString &numeFirma, const QString &folderFirma)
+{
+    QList<Campanie> campanii;
+    try {
+        for (Campanie &c : Campanii::citesteToate().first) {
+            if (c.firma.isEmpty() || Text::egaleIgnorandDiacritice(c.firma, numeFirma))
+                campanii.append(std::move(c));
+        }
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+    const QList<PostarePublicata> jurnal = JurnalPublicari::citeste(folderFirma);
+
+    QHash<QString, QPair<QString, QString>> programari;
+    for (const Campanie &c : campanii) {
+        const QString nume = numeFolderPotrivire(c.folder);
+        for (const PostareCampanie &p : c.postari)
+            programari.insert(QStringLiteral("programare:") + Programare::idProgramare(nume, p.id), {nume, p.id});
+    }
+    CautarePotrivire cautare;
+    for (const PostarePublicata &intrare : jurnal) {
+        if (intrare.id)
+            cautare.folosite.insert(*intrare.id);
+    }
+    QSet<QString> logate;
+    for (const PostarePublicata &intrare : jurnal) {
+        QPair<QString, QString> postare;
+        if (intrare.campanie)
+            postare = {*intrare.campanie, intrare.postare.value_or(QString())};
+        else if (const auto gasit = programari.constFind(intrare.sursa); gasit != programari.constEnd())
+            postare = *gasit;
+        else
+            continue;
+        if (const auto retea = reteaDinTinta(intrare.tinta))
+            logate.insert(cheieLogataPotrivire(postare.first, postare.second, *retea));
+    }
+
+    const QDateTime acum = QDateTime::currentDateTimeUtc();
+    for (const Campanie &c : campanii) {
+        const QString nume = numeFolderPotrivire(c.folder);
+        for (const PostareCampanie &p : c.postari) {
+            const QDateTime moment = Programare::momentPostare(p);
+            if (!(moment < acum || c.postate.contains(p.id)) || moment.secsTo(acum) >= vechimeMaximaSecunde)
+                continue;
+            for (const Retea retea : p.retele) {
+                if (reteleCitite().contains(retea) && !logate.contains(cheieLogataPotrivire(nume, p.id, retea)))
+                    cautare.candidati.append({nume, p.id, p.titlu, retea, moment});
+            }
+        }
+    }
+    return cautare;
+}
 
 QCoro::Task<QList<PotrivirePostari::Gasita>> citesteFacebook(QUuid idSeif)
 {
@@ -240,55 +306,12 @@ QCoro::Task<int> PotrivirePostari::potriveste(QUuid idSeif, QString numeFirma, Q
     if (Demo::esteDemo())
         co_return 0;
 
-    QList<Campanie> campanii;
-    try {
-        for (Campanie &c : Campanii::citesteToate().first) {
-            if (c.firma.isEmpty() || Text::egaleIgnorandDiacritice(c.firma, numeFirma))
-                campanii.append(std::move(c));
-        }
-    } catch (const std::exception &) {
+    auto cauta = [numeFirma, folderFirma] { return cautarePotrivire(numeFirma, folderFirma); };
+    std::optional<CautarePotrivire> cautare = co_await Film::inFundal(std::move(cauta));
+    if (!cautare)
         co_return 0;
-    }
-    const QList<PostarePublicata> jurnal = JurnalPublicari::citeste(folderFirma);
-
-    QHash<QString, QPair<QString, QString>> programari;
-    for (const Campanie &c : campanii) {
-        const QString nume = numeFolderPotrivire(c.folder);
-        for (const PostareCampanie &p : c.postari)
-            programari.insert(QStringLiteral("programare:") + Programare::idProgramare(nume, p.id), {nume, p.id});
-    }
-    QSet<QString> folosite;
-    for (const PostarePublicata &intrare : jurnal) {
-        if (intrare.id)
-            folosite.insert(*intrare.id);
-    }
-    QSet<QString> logate;
-    for (const PostarePublicata &intrare : jurnal) {
-        QPair<QString, QString> postare;
-        if (intrare.campanie)
-            postare = {*intrare.campanie, intrare.postare.value_or(QString())};
-        else if (const auto gasit = programari.constFind(intrare.sursa); gasit != programari.constEnd())
-            postare = *gasit;
-        else
-            continue;
-        if (const auto retea = reteaDinTinta(intrare.tinta))
-            logate.insert(cheieLogataPotrivire(postare.first, postare.second, *retea));
-    }
-
-    const QDateTime acum = QDateTime::currentDateTimeUtc();
-    QList<CandidatPotrivire> candidati;
-    for (const Campanie &c : campanii) {
-        const QString nume = numeFolderPotrivire(c.folder);
-        for (const PostareCampanie &p : c.postari) {
-            const QDateTime moment = Programare::momentPostare(p);
-            if (!(moment < acum || c.postate.contains(p.id)) || moment.secsTo(acum) >= vechimeMaximaSecunde)
-                continue;
-            for (const Retea retea : p.retele) {
-                if (reteleCitite().contains(retea) && !logate.contains(cheieLogataPotrivire(nume, p.id, retea)))
-                    candidati.append({nume, &p, retea, moment});
-            }
-        }
-    }
+    const QList<CandidatPotrivire> &candidati = cautare->candidati;
+    QSet<QString> &folosite = cautare->folosite;
     if (candidati.isEmpty())
         co_return 0;
 
@@ -326,13 +349,17 @@ QCoro::Task<int> PotrivirePostari::potriveste(QUuid idSeif, QString numeFirma, Q
             intrare.id = g.id;
             intrare.link = g.link;
             intrare.data = g.data;
-            intrare.text = c.postare->titlu;
+            intrare.text = c.titlu;
             intrare.sursa = QStringLiteral("potrivire:") + g.id;
             intrare.campanie = c.campanie;
-            intrare.postare = c.postare->id;
+            intrare.postare = c.postare;
             noi.append(std::move(intrare));
         }
     }
-    JurnalPublicari::adauga(noi, folderFirma);
+    // The log is read and written again under its own lock, so this too leaves the GUI thread.
+    if (!noi.isEmpty()) {
+        auto scrie = [noi, folderFirma] { JurnalPublicari::adauga(noi, folderFirma); };
+        co_await Film::inFundal(std::move(scrie));
+    }
     co_return int(noi.size());
 }

@@ -1,13 +1,12 @@
 #include "scheduling/starecampanii.h"
 
 #include "model/campanii.h"
+#include "platform/film/infundal.h"
 #include "platform/text.h"
 #include "scheduling/regulicalendar.h"
 #include "server/demo.h"
 
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
-#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorosignal.h>
 
 StareCampanii::StareCampanii(QObject *parinte)
@@ -81,7 +80,19 @@ QCoro::Task<> StareCampanii::incarca(QString numeFirma)
         co_await qCoro(this, &StareCampanii::scanTerminata);
     m_scaneaza = true;
     QPointer<StareCampanii> viu(this);
-    const auto rezultat = co_await QtConcurrent::run([] { return Campanii::citesteToate(); });
+    auto scaneaza = [] { return Campanii::citesteToate(); };
+    std::pair<QList<Campanie>, QStringList> rezultat;
+    try {
+        rezultat = co_await Film::inFundal(std::move(scaneaza));
+    } catch (...) {
+        // A scan that failed still ends, keeping what was shown: otherwise every later load would
+        // wait for it forever.
+        if (viu) {
+            m_scaneaza = false;
+            emit scanTerminata();
+        }
+        co_return;
+    }
     if (!viu)
         co_return;
     m_scaneaza = false;

@@ -350,6 +350,12 @@ private slots:
         scrieFisier(programeaza.cerere, R"({"actiune": "anuleaza", "postari": ["z01"]})");
         QCoro::Task<> prima = ComandaProgramare::verificaCereri(firme, suspendat);
         QVERIFY(!prima.isReady());
+        // A call while the first still looks through the campaigns (off the GUI thread) does not
+        // look again.
+        QCoro::Task<> inTimpulCautarii = ComandaProgramare::verificaCereri(firme, serviciiProgramare());
+        QVERIFY(inTimpulCautarii.isReady());
+        // The request is taken once the look is done.
+        QTRY_VERIFY(!QFileInfo::exists(programeaza.cerere));
 
         scrieFisier(programeaza.cerere, R"({"actiune": "anuleaza", "postari": []})");
         QCoro::Task<> aDoua = ComandaProgramare::verificaCereri(firme, serviciiProgramare());
