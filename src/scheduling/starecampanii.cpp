@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <qcoro/qcorosignal.h>
 
+#include <optional>
+
 StareCampanii::StareCampanii(QObject *parinte)
     : StareCampanii(Demo::esteDemo(), parinte)
 {
@@ -80,8 +82,26 @@ QCoro::Task<> StareCampanii::incarca(QString numeFirma)
         co_await qCoro(this, &StareCampanii::scanTerminata);
     m_scaneaza = true;
     QPointer<StareCampanii> viu(this);
-    auto scaneaza = [] { return Campanii::citesteToate(); };
-    std::pair<QList<Campanie>, QStringList> rezultat;
+    // With years of campaigns, picking the business's own and comparing them with what is shown
+    // take as long as the scan itself: all of it stays off the window's thread, which only takes
+    // the lists when they changed.
+    struct Scanare
+    {
+        QList<Campanie> campanii;
+        QStringList erori;
+        bool campaniiSchimbate;
+        bool eroriSchimbate;
+    };
+    auto scaneaza = [numeFirma, demo = m_demo, aratate = m_campanii, eroriAratate = m_erori] {
+        const auto [scanate, eroriScanare] = Campanii::citesteToate();
+        auto [ale, erori] = alegeFirma(scanate, eroriScanare, numeFirma, demo);
+        const bool campaniiSchimbate = ale != aratate;
+        const bool eroriSchimbate = erori != eroriAratate;
+        return Scanare{std::move(ale), std::move(erori), campaniiSchimbate, eroriSchimbate};
+    };
+    const QList<Campanie> aratate = m_campanii;
+    const QStringList eroriAratate = m_erori;
+    std::optional<Scanare> rezultat;
     try {
         rezultat = co_await Film::inFundal(std::move(scaneaza));
     } catch (...) {
@@ -97,9 +117,11 @@ QCoro::Task<> StareCampanii::incarca(QString numeFirma)
         co_return;
     m_scaneaza = false;
     if (pliaza(m_firmaCeruta) == pliaza(numeFirma)) {
-        const auto [ale, erori] = alegeFirma(rezultat.first, rezultat.second, numeFirma, m_demo);
-        schimbaCampanii(ale);
-        schimbaErori(erori);
+        // What is shown may have been replaced while the scan ran; then the compare above is stale.
+        if (rezultat->campaniiSchimbate || m_campanii.constData() != aratate.constData())
+            schimbaCampanii(rezultat->campanii);
+        if (rezultat->eroriSchimbate || m_erori.constData() != eroriAratate.constData())
+            schimbaErori(rezultat->erori);
     }
     emit scanTerminata();
 }
