@@ -1,5 +1,6 @@
 #include "engagement/staremesajefirma.h"
 
+#include "platform/film/infundal.h"
 #include "server/demo.h"
 
 #include <QPointer>
@@ -62,14 +63,23 @@ QCoro::Task<> StareMesajeFirma::incarca()
     }
     if (!m_folder)
         co_return;
+    // The cache and the resolved map are read off the GUI thread; what comes back is shown only
+    // while the page still shows the business it was read for.
+    QPointer<StareMesajeFirma> paza(this);
+    const QUuid idSeif = m_idSeif;
+    const quint64 generatie = m_generatie;
     const QString folder = *m_folder;
-    InstantaneuMesaje citit = Mesaje::citeste(folder);
-    const bool vechi = eVechi(citit.adus, m_servicii.acum());
-    setInstantaneu(std::move(citit));
-    setRezolvate(Mesaje::citesteRezolvate(folder));
+    auto citire = [folder] { return std::pair(Mesaje::citeste(folder), Mesaje::citesteRezolvate(folder)); };
+    QCoro::Task<std::pair<InstantaneuMesaje, ListeMesaje::Rezolvate>> inCurs = Film::inFundal(std::move(citire));
+    std::pair<InstantaneuMesaje, ListeMesaje::Rezolvate> citite = co_await std::move(inCurs);
+    if (!paza || !paza->arataInca(idSeif, generatie))
+        co_return;
+    const bool vechi = eVechi(citite.first.adus, paza->m_servicii.acum());
+    paza->setInstantaneu(std::move(citite.first));
+    paza->setRezolvate(std::move(citite.second));
     // The refresh guards itself: nothing of this page is touched after it.
     if (vechi) {
-        QCoro::Task<> reimprospatare = actualizeaza();
+        QCoro::Task<> reimprospatare = paza->actualizeaza();
         co_await std::move(reimprospatare);
     }
 }
@@ -90,11 +100,19 @@ QCoro::Task<> StareMesajeFirma::actualizeaza()
 
     QCoro::Task<InstantaneuMesaje> aducere = servicii.aduce(idSeif);
     const InstantaneuMesaje proaspat = co_await std::move(aducere);
-    servicii.salveaza(proaspat, folder);
+    // The merge rewrites the whole cache and the merged cache is read back: both off the GUI
+    // thread, and read back only for a page that still shows this business.
+    const bool arata = paza && paza->arataInca(idSeif, generatie);
+    auto salvare = [servicii, proaspat, folder, arata] {
+        servicii.salveaza(proaspat, folder);
+        return arata ? std::optional(Mesaje::citeste(folder)) : std::nullopt;
+    };
+    QCoro::Task<std::optional<InstantaneuMesaje>> inCurs = Film::inFundal(std::move(salvare));
+    std::optional<InstantaneuMesaje> imbinat = co_await std::move(inCurs);
 
-    if (!paza || !paza->arataInca(idSeif, generatie))
+    if (!imbinat || !paza || !paza->arataInca(idSeif, generatie))
         co_return;
-    paza->setInstantaneu(Mesaje::citeste(folder));
+    paza->setInstantaneu(std::move(*imbinat));
     paza->m_aduceri = qMax(0, paza->m_aduceri - 1);
     paza->setSeAduc(paza->m_aduceri > 0);
 }
@@ -135,9 +153,13 @@ QCoro::Task<> StareMesajeFirma::trimite(ConversatiePrivata conversatie, QString 
 
     QCoro::Task<MesajPrivat> trimitere = servicii.trimiteRaspuns(conversatie, text, idSeif);
     const MesajPrivat trimis = co_await std::move(trimitere);
-    // The message went out under this business: it is recorded in this business's cache.
-    if (folder)
-        servicii.adaugaMesajTrimis(trimis, cheie, *folder);
+    // The message went out under this business: it is recorded in this business's cache, which
+    // is read and written whole, off the GUI thread.
+    if (folder) {
+        auto inregistrare = [servicii, trimis, cheie, dosar = *folder] { servicii.adaugaMesajTrimis(trimis, cheie, dosar); };
+        QCoro::Task<> inCurs = Film::inFundal(std::move(inregistrare));
+        co_await std::move(inCurs);
+    }
     if (paza && paza->arataInca(idSeif, generatie))
         paza->adaugaMesajLocal(conversatie, trimis);
 }
