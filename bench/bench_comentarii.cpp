@@ -30,16 +30,21 @@ struct TimpiImplicare
     double podea = 0, decodare = 0, liste = 0;
 };
 
-// Medians of the three, taken in turns so that a busy machine weighs on them alike.
-TimpiImplicare masoaraImplicare(int runde, const std::function<void()> &podea, const std::function<void()> &decodare,
-                                const std::function<void()> &liste)
+// Medians of the three, taken in turns so that a busy machine weighs on them alike. The cache
+// file gets a new version before every decoding (untimed): an unchanged file is not decoded again.
+TimpiImplicare masoaraImplicare(int runde, const QString &cale, const std::function<void()> &podea,
+                                const std::function<void()> &decodare, const std::function<void()> &liste)
 {
+    const QByteArray continut = Fisiere::citeste(cale).value();
+    const auto rescrie = [&] { Fisiere::scrieAtomic(cale, continut); };
     podea();
+    rescrie();
     decodare();
     liste();
     QList<double> p, d, l;
     for (int r = 0; r < runde; ++r) {
         p << Banc::timpProcesorBanc(podea);
+        rescrie();
         d << Banc::timpProcesorBanc(decodare);
         l << Banc::timpProcesorBanc(liste);
     }
@@ -134,7 +139,7 @@ int main(int argc, char **argv)
             rezolvate.insert(it.key());
         const QStringList filtre{"toate", "facebook", "instagram", "googleBusiness"};
         comentarii[scara] = masoaraImplicare(
-            runde, podea(caleComentarii), [&] { control += Comentarii::citeste(folder).value().comentarii.size(); },
+            runde, caleComentarii, podea(caleComentarii), [&] { control += Comentarii::citeste(folder).value().comentarii.size(); },
             [&] {
                 for (const QString &f : filtre) {
                     const ListeComentarii::Liste l = ListeComentarii::calculeaza(citit, rezolvate, f);
@@ -148,7 +153,7 @@ int main(int argc, char **argv)
             rezolvateMesaje.insert(it.key(), it->ultimulPrimit.value_or(QDateTime()));
         const QStringList filtreMesaje{"toate", "facebook", "instagram"};
         mesaje[scara] = masoaraImplicare(
-            runde, podea(caleMesaje), [&] { control += Mesaje::citeste(folder).conversatii.size(); },
+            runde, caleMesaje, podea(caleMesaje), [&] { control += Mesaje::citeste(folder).conversatii.size(); },
             [&] {
                 for (const QString &f : filtreMesaje) {
                     control += ListeMesaje::filtrate(cititeMesaje, f).size();

@@ -28,6 +28,19 @@ StareMesajeFirma::StareMesajeFirma(QUuid idSeif, std::optional<QString> folder, 
     , m_folder(std::move(folder))
     , m_servicii(std::move(servicii))
 {
+    recalculeaza();
+}
+
+StareMesajeFirma::Liste StareMesajeFirma::calculeaza(const InstantaneuMesaje &instantaneu, const QString &filtru,
+                                                     const ListeMesaje::Rezolvate &rezolvate)
+{
+    return Liste{ListeMesaje::filtrate(instantaneu, filtru), ListeMesaje::deRaspuns(instantaneu, filtru, rezolvate),
+                 ListeMesaje::chipuri(instantaneu), ListeMesaje::eroriOrdonate(instantaneu)};
+}
+
+void StareMesajeFirma::recalculeaza()
+{
+    m_liste = calculeaza(m_instantaneu, m_filtru, m_rezolvate);
 }
 
 bool StareMesajeFirma::eVechi(const std::optional<QDateTime> &adus, const QDateTime &acum)
@@ -63,20 +76,38 @@ QCoro::Task<> StareMesajeFirma::incarca()
     }
     if (!m_folder)
         co_return;
-    // The cache and the resolved map are read off the GUI thread; what comes back is shown only
-    // while the page still shows the business it was read for.
+    // The cache and the resolved map are read, and the lists worked out, off the GUI thread; what
+    // comes back is shown only while the page still shows the business it was read for.
+    struct Citite
+    {
+        InstantaneuMesaje instantaneu;
+        ListeMesaje::Rezolvate rezolvate;
+        QString filtru;
+        Liste liste;
+    };
     QPointer<StareMesajeFirma> paza(this);
     const QUuid idSeif = m_idSeif;
     const quint64 generatie = m_generatie;
     const QString folder = *m_folder;
-    auto citire = [folder] { return std::pair(Mesaje::citeste(folder), Mesaje::citesteRezolvate(folder)); };
-    QCoro::Task<std::pair<InstantaneuMesaje, ListeMesaje::Rezolvate>> inCurs = Film::inFundal(std::move(citire));
-    std::pair<InstantaneuMesaje, ListeMesaje::Rezolvate> citite = co_await std::move(inCurs);
+    const QString filtru = m_filtru;
+    auto citire = [folder, filtru] {
+        Citite c{Mesaje::citeste(folder), Mesaje::citesteRezolvate(folder), filtru, {}};
+        c.liste = calculeaza(c.instantaneu, filtru, c.rezolvate);
+        return c;
+    };
+    QCoro::Task<Citite> inCurs = Film::inFundal(std::move(citire));
+    Citite citite = co_await std::move(inCurs);
     if (!paza || !paza->arataInca(idSeif, generatie))
         co_return;
-    const bool vechi = eVechi(citite.first.adus, paza->m_servicii.acum());
-    paza->setInstantaneu(std::move(citite.first));
-    paza->setRezolvate(std::move(citite.second));
+    const bool vechi = eVechi(citite.instantaneu.adus, paza->m_servicii.acum());
+    paza->m_instantaneu = std::move(citite.instantaneu);
+    paza->m_rezolvate = std::move(citite.rezolvate);
+    // A filter chosen while the files were read: the lists that came back no longer fit.
+    if (citite.filtru == paza->m_filtru)
+        paza->m_liste = std::move(citite.liste);
+    else
+        paza->recalculeaza();
+    emit paza->listeSchimbate();
     // The refresh guards itself: nothing of this page is touched after it.
     if (vechi) {
         QCoro::Task<> reimprospatare = paza->actualizeaza();
@@ -171,6 +202,7 @@ void StareMesajeFirma::adaugaMesajLocal(const ConversatiePrivata &conversatie, c
         return;
     emit mesajAdaugat(cheie);
     m_instantaneu.conversatii[cheie].mesaje.append(mesaj);
+    recalculeaza();
     emit listeSchimbate();
 }
 
@@ -186,6 +218,7 @@ void StareMesajeFirma::setFiltru(const QString &filtru)
     if (filtru == m_filtru)
         return;
     m_filtru = filtru;
+    recalculeaza();
     emit listeSchimbate();
 }
 
@@ -211,6 +244,7 @@ void StareMesajeFirma::laComandaDemo(const QMap<QString, QString> &comanda)
 void StareMesajeFirma::setInstantaneu(InstantaneuMesaje instantaneu)
 {
     m_instantaneu = std::move(instantaneu);
+    recalculeaza();
     emit listeSchimbate();
 }
 
@@ -219,6 +253,7 @@ void StareMesajeFirma::setRezolvate(ListeMesaje::Rezolvate rezolvate)
     if (rezolvate == m_rezolvate)
         return;
     m_rezolvate = std::move(rezolvate);
+    recalculeaza();
     emit listeSchimbate();
 }
 

@@ -100,4 +100,13 @@ public:
     static QString textAntet(const QString &retea, qint64 total);
     static QString textExplicatie(const QString &retea);
     static QString textRand(const ComentariiAscunse &postare, const QDateTime &acum);
+
+private:
+    void adaugaRanduri();
+
+    QString m_numeRetea;
+    QList<ComentariiAscunse> m_postari;
+    QDateTime m_acum;
+    QVBoxLayout *m_lista = nullptr;
+    qsizetype m_facute = 0;
 };
