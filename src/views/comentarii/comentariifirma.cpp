@@ -26,10 +26,10 @@ constexpr int latimeMaximaCasetaComentarii = 620;
 constexpr int spatiuGrilaComentarii = 22;
 // Cards and post groups made at once: the first screenful, then a batch whenever the last ones
 // near the view.
-constexpr int primeleCaseteComentarii = 8;
-constexpr int lotCaseteComentarii = 6;
-constexpr int primeleGrupuriComentarii = 12;
-constexpr int lotGrupuriComentarii = 10;
+constexpr int primeleCaseteComentarii = 4;
+constexpr int lotCaseteComentarii = 2;
+constexpr int primeleGrupuriComentarii = 6;
+constexpr int lotGrupuriComentarii = 3;
 
 QLabel *textGolComentarii(QWidget *parinte)
 {
@@ -253,6 +253,7 @@ void ComentariiFirma::refaNotele()
     for (const ListeComentarii::BlocAscunse &b : blocuri)
         m_noteColoana->addWidget(new NotaAscunse(b.retea, b.postari, m_stare->acum(), m_note));
     m_note->setVisible(!blocuri.isEmpty());
+    QTimer::singleShot(0, this, &ComentariiFirma::completeaza);
 }
 
 void ComentariiFirma::refaCasetele()
@@ -315,6 +316,15 @@ CasetaComentariu *ComentariiFirma::facCaseta(const Comentariu &c)
 
 void ComentariiFirma::completeaza()
 {
+    bool maiSunt = false;
+    for (NotaAscunse *nota : note()) {
+        if (!nota->completa() && m_cadru->aproapeDeVedere(nota)) {
+            nota->adaugaRanduri();
+            maiSunt = true;
+        }
+    }
+    if (maiSunt)
+        QTimer::singleShot(0, this, &ComentariiFirma::completeaza);
     completeazaCasetele();
     completeazaGrupurile();
 }

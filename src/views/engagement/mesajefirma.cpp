@@ -25,10 +25,10 @@ constexpr int latimeMaximaCasetaMesaje = 620;
 constexpr int spatiuGrilaMesaje = 22;
 // Cards and rows made at once: the first screenful, then a batch whenever the last ones near the
 // view.
-constexpr int primeleCaseteMesaje = 8;
-constexpr int lotCaseteMesaje = 6;
-constexpr int primeleRanduriMesaje = 16;
-constexpr int lotRanduriMesaje = 12;
+constexpr int primeleCaseteMesaje = 4;
+constexpr int lotCaseteMesaje = 2;
+constexpr int primeleRanduriMesaje = 8;
+constexpr int lotRanduriMesaje = 4;
 
 QLabel *textGolMesaje(QWidget *parinte)
 {

@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QTimer>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -462,8 +461,8 @@ NotaAscunse::NotaAscunse(QString retea, QList<ComentariiAscunse> postari, QDateT
 void NotaAscunse::adaugaRanduri()
 {
     // A busy business has thousands of such posts: the first rows come at once, the rest a batch
-    // at a time, so that the page never waits for them all.
-    constexpr qsizetype lotRanduriNota = 20;
+    // at a time as the page scrolls near the end of the note.
+    constexpr qsizetype lotRanduriNota = 10;
     const QColor secundar = secundarPostare(this);
     const qsizetype pana = qMin(m_postari.size(), m_facute + lotRanduriNota);
     for (; m_facute < pana; ++m_facute) {
@@ -486,8 +485,6 @@ void NotaAscunse::adaugaRanduri()
         }
         m_lista->addLayout(rand);
     }
-    if (m_facute < m_postari.size())
-        QTimer::singleShot(0, this, &NotaAscunse::adaugaRanduri);
 }
 
 #include "moc_postarecucomentarii.cpp"
