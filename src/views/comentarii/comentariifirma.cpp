@@ -264,9 +264,11 @@ void ComentariiFirma::refaCasetele()
     m_grila->setVisible(!lista.isEmpty());
 
     // Cards keep their identity, and so what is typed in them, for as long as their comment waits.
+    // The keys are needed only to drop what was made: a first filling makes no thousands of them.
     QSet<QString> chei;
-    for (const Comentariu &c : lista)
-        chei.insert(c.cheie());
+    if (!m_casete.isEmpty())
+        for (const Comentariu &c : lista)
+            chei.insert(c.cheie());
     for (auto it = m_casete.begin(); it != m_casete.end();) {
         if (!chei.contains(it.key()) || !it.value()) {
             if (it.value()) {
@@ -368,8 +370,9 @@ void ComentariiFirma::refaGrupurile()
     m_golPePostari->setVisible(lista.isEmpty());
     m_grupuri->setVisible(!lista.isEmpty());
     QSet<QString> chei;
-    for (const auto &g : lista)
-        chei.insert(g.cheie);
+    if (!m_grupuriFacute.isEmpty())
+        for (const auto &g : lista)
+            chei.insert(g.cheie);
     for (auto it = m_grupuriFacute.begin(); it != m_grupuriFacute.end();) {
         if (!chei.contains(it.key()) || !it.value()) {
             if (it.value()) {

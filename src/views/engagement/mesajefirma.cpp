@@ -260,9 +260,11 @@ void MesajeFirma::refaCasetele()
     m_grila->setVisible(!lista.isEmpty());
 
     // Cards keep their identity, and so what is typed in them, for as long as their conversation waits.
+    // The keys are needed only to drop what was made: a first filling makes no thousands of them.
     QSet<QString> chei;
-    for (const ConversatiePrivata &c : lista)
-        chei.insert(c.cheie());
+    if (!m_casete.isEmpty())
+        for (const ConversatiePrivata &c : lista)
+            chei.insert(c.cheie());
     for (auto it = m_casete.begin(); it != m_casete.end();) {
         if (!chei.contains(it.key()) || !it.value()) {
             if (it.value()) {
@@ -352,8 +354,9 @@ void MesajeFirma::refaRandurile()
     m_golToate->setVisible(lista.isEmpty());
     m_lista->setVisible(!lista.isEmpty());
     QSet<QString> chei;
-    for (const ConversatiePrivata &c : lista)
-        chei.insert(c.cheie());
+    if (!m_randuri.isEmpty())
+        for (const ConversatiePrivata &c : lista)
+            chei.insert(c.cheie());
     for (auto it = m_randuri.begin(); it != m_randuri.end();) {
         if (!chei.contains(it.key()) || !it.value()) {
             if (it.value()) {
