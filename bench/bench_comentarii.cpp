@@ -2,7 +2,9 @@
 // change of filter or state. This measures both on the demo business grown 1x, 10x and 100x
 // (bench/implicarebanc.h), each beside its floor: reading the same cache file and parsing its
 // JSON, nothing more. Timings are processor time of the measuring thread (the machine is shared), taken in turns
-// after a warm-up; each figure is a median.
+// after a warm-up; each figure is a median. Then each page is opened on the grown cache, and the
+// longest the event loop went without a 10 ms tick meanwhile is its stall; and the messages cache
+// is read again unchanged and after one conversation was added.
 #include "implicarebanc.h"
 
 #include "engagement/comentarii.h"
@@ -10,8 +12,12 @@
 #include "engagement/listemesaje.h"
 #include "engagement/mesaje.h"
 #include "platform/fisiere.h"
+#include "views/comentarii/comentariifirma.h"
+#include "views/engagement/mesajefirma.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QMessageBox>
+#include <QThread>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -24,16 +30,21 @@ struct TimpiImplicare
     double podea = 0, decodare = 0, liste = 0;
 };
 
-// Medians of the three, taken in turns so that a busy machine weighs on them alike.
-TimpiImplicare masoaraImplicare(int runde, const std::function<void()> &podea, const std::function<void()> &decodare,
-                                const std::function<void()> &liste)
+// Medians of the three, taken in turns so that a busy machine weighs on them alike. The cache
+// file gets a new version before every decoding (untimed): an unchanged file is not decoded again.
+TimpiImplicare masoaraImplicare(int runde, const QString &cale, const std::function<void()> &podea,
+                                const std::function<void()> &decodare, const std::function<void()> &liste)
 {
+    const QByteArray continut = Fisiere::citeste(cale).value();
+    const auto rescrie = [&] { Fisiere::scrieAtomic(cale, continut); };
     podea();
+    rescrie();
     decodare();
     liste();
     QList<double> p, d, l;
     for (int r = 0; r < runde; ++r) {
         p << Banc::timpProcesorBanc(podea);
+        rescrie();
         d << Banc::timpProcesorBanc(decodare);
         l << Banc::timpProcesorBanc(liste);
     }
@@ -42,11 +53,55 @@ TimpiImplicare masoaraImplicare(int runde, const std::function<void()> &podea, c
     return {p.at(runde / 2), d.at(runde / 2), l.at(runde / 2)};
 }
 
+// The page's services with the cache counting as just read: opening it reads the file alone.
+template<typename Servicii>
+Servicii serviciiPaginaBanc(const QDateTime &adus)
+{
+    Servicii s = Servicii::reale();
+    s.demo = false;
+    s.acum = [adus] { return adus; };
+    return s;
+}
+
+// The stall of opening `Pagina` on `folder` until its state holds `numar` entries of `entries`.
+template<typename Pagina, typename Servicii>
+double golPaginaBanc(const QString &folder, const QDateTime &adus, const std::function<qsizetype(Pagina &)> &numar,
+                     qsizetype asteptat)
+{
+    std::unique_ptr<Pagina> pagina;
+    const double gol = Banc::golMaximBucla(
+        [&] {
+            pagina = std::make_unique<Pagina>(QUuid::createUuid(), folder, serviciiPaginaBanc<Servicii>(adus));
+            pagina->resize(1280, 900);
+            pagina->show();
+        },
+        [&] { return pagina && numar(*pagina) == asteptat; });
+    pagina.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return gol;
+}
+
+// Wall time of `lucru`, median of `runde`, in milliseconds.
+double medianaReluareBanc(int runde, const std::function<void()> &lucru)
+{
+    QList<double> t;
+    for (int r = 0; r < runde; ++r) {
+        QElapsedTimer ceas;
+        ceas.start();
+        lucru();
+        t << double(ceas.nsecsElapsed()) / 1e6;
+    }
+    std::sort(t.begin(), t.end());
+    return t.at(runde / 2);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication aplicatie(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication aplicatie(argc, argv);
     Q_INIT_RESOURCE(demo);
     QTemporaryDir radacina;
     Banc::mediuIzolat(radacina.path());
@@ -57,6 +112,7 @@ int main(int argc, char **argv)
 
     qsizetype control = 0;
     QMap<int, TimpiImplicare> comentarii, mesaje;
+    QMap<int, double> golComentarii, golMesaje;
     for (const int scara : Banc::scari()) {
         const int runde = scara == 100 ? 5 : scara == 10 ? 9 : 21;
         qint64 octetiComentarii = 0, octetiMesaje = 0;
@@ -83,7 +139,7 @@ int main(int argc, char **argv)
             rezolvate.insert(it.key());
         const QStringList filtre{"toate", "facebook", "instagram", "googleBusiness"};
         comentarii[scara] = masoaraImplicare(
-            runde, podea(caleComentarii), [&] { control += Comentarii::citeste(folder).value().comentarii.size(); },
+            runde, caleComentarii, podea(caleComentarii), [&] { control += Comentarii::citeste(folder).value().comentarii.size(); },
             [&] {
                 for (const QString &f : filtre) {
                     const ListeComentarii::Liste l = ListeComentarii::calculeaza(citit, rezolvate, f);
@@ -97,7 +153,7 @@ int main(int argc, char **argv)
             rezolvateMesaje.insert(it.key(), it->ultimulPrimit.value_or(QDateTime()));
         const QStringList filtreMesaje{"toate", "facebook", "instagram"};
         mesaje[scara] = masoaraImplicare(
-            runde, podea(caleMesaje), [&] { control += Mesaje::citeste(folder).conversatii.size(); },
+            runde, caleMesaje, podea(caleMesaje), [&] { control += Mesaje::citeste(folder).conversatii.size(); },
             [&] {
                 for (const QString &f : filtreMesaje) {
                     control += ListeMesaje::filtrate(cititeMesaje, f).size();
@@ -105,6 +161,27 @@ int main(int argc, char **argv)
                 }
                 control += ListeMesaje::chipuri(cititeMesaje).size() + ListeMesaje::eroriOrdonate(cititeMesaje).size();
             });
+
+        golComentarii[scara] = golPaginaBanc<ComentariiFirma, StareComentariiFirma::Servicii>(
+            folder, citit.adus.value_or(QDateTime()),
+            [](ComentariiFirma &p) { return p.stare()->instantaneu().comentarii.size(); }, numarComentarii);
+        golMesaje[scara] = golPaginaBanc<MesajeFirma, StareMesajeFirma::Servicii>(
+            folder, cititeMesaje.adus.value_or(QDateTime()),
+            [](MesajeFirma &p) { return p.stare()->instantaneu().conversatii.size(); }, numarConversatii);
+
+        // Reading the messages cache again: unchanged (its version settled, as a file the page
+        // did not just write), then once after one conversation more was written.
+        QThread::msleep(2100);
+        const double neschimbat =
+            medianaReluareBanc(runde, [&] { control += Mesaje::citeste(folder).conversatii.size(); });
+        InstantaneuMesaje unaInPlus = cititeMesaje;
+        {
+            ConversatiePrivata c = cititeMesaje.conversatii.first();
+            c.idRetea += QStringLiteral("-noua");
+            unaInPlus.conversatii.insert(c.cheie(), c);
+        }
+        InstantaneuFisier::scrie(caleMesaje, unaInPlus);
+        const double schimbat = medianaReluareBanc(1, [&] { control += Mesaje::citeste(folder).conversatii.size(); });
 
         const TimpiImplicare &c = comentarii[scara];
         const TimpiImplicare &m = mesaje[scara];
@@ -114,6 +191,10 @@ int main(int argc, char **argv)
                     c.podea, c.decodare, c.decodare / c.podea, c.liste, c.liste / c.podea);
         std::printf("  mesaje:     citire+parsare %.2f ms | decodare %.2f ms (%.2fx) | listele, 3 filtre %.2f ms (%.2fx)\n",
                     m.podea, m.decodare, m.decodare / m.podea, m.liste, m.liste / m.podea);
+        std::printf("  deschiderea paginii: comentarii %.1f ms, mesaje %.1f ms cel mai lung gol al buclei (tinta <= 50 ms)\n",
+                    golComentarii[scara], golMesaje[scara]);
+        std::printf("  recitirea mesajelor: neschimbat %.2f ms | cu o conversatie in plus %.2f ms\n", neschimbat,
+                    schimbat);
     }
     QFile::remove(caleComentarii);
     QFile::remove(caleMesaje);

@@ -3,8 +3,14 @@
 // each account's followers line. This measures both on the demo business grown 1x, 10x and 100x
 // (bench/implicarebanc.h): the reading beside its floor (the same files read and parsed as JSON,
 // nothing decoded), the working-out beside the reading, and the peak memory of a fresh process
-// doing both against the bytes of the files it reads.
+// doing both against the bytes of the files it reads. Then the statistics page is opened on the
+// grown folder, its saved reading fresh, and the longest the event loop went without a 10 ms tick
+// meanwhile is its stall.
 #include "implicarebanc.h"
+
+#include "model/firma.h"
+#include "statistics/starestatisticifirma.h"
+#include "views/statistici/statisticifirma.h"
 
 #include "scheduling/jurnalpublicari.h"
 #include "statistics/cifrepostare.h"
@@ -12,7 +18,7 @@
 #include "statistics/sectiunicampanie.h"
 #include "statistics/statisticicont.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -107,11 +113,47 @@ int memorieStatisticiBanc(const QString &folder, const QString &numeCampanii)
     return 0;
 }
 
+// The stall of opening the statistics page on `folder` until it shows the log's `intrari` entries
+// and the followers history. The saved reading counts as just made, and the networks answer at
+// once with nothing: the page reads its folder alone.
+double golStatisticiBanc(const QString &folder, qsizetype intrari)
+{
+    const std::optional<InstantaneuStatistici> salvat =
+        Statistici::citesteInstantaneu(folder, StareStatisticiFirma::perioadaImplicita);
+    const QDateTime acum = salvat ? salvat->data : QDateTime::currentDateTime();
+    StareStatisticiFirma::Servicii s;
+    s.potriveste = [](QUuid, QString, QString) -> QCoro::Task<int> { co_return 0; };
+    s.citesteConturile = [](QUuid, qint64, bool) -> QCoro::Task<QList<StatisticiCont>> { co_return QList<StatisticiCont>{}; };
+    s.citesteCifrePostari = [](QList<PostarePublicata>, QUuid, bool) -> QCoro::Task<QList<CifrePostare>> {
+        co_return QList<CifrePostare>{};
+    };
+    s.actualizeazaCifre = [](const QList<CifrePostare> &, const QString &) {};
+    s.salveazaInstantaneu = [](const InstantaneuStatistici &, const QString &) {};
+    s.acum = [acum] { return acum; };
+    Firma firma(QStringLiteral("Cafeneaua Boabe Bune ☕"), {Retea::instagram, Retea::facebook});
+    std::unique_ptr<StatisticiFirma> pagina;
+    const double gol = Banc::golMaximBucla(
+        [&] {
+            pagina = std::make_unique<StatisticiFirma>(firma, [folder] { return std::optional(folder); }, s);
+            pagina->resize(1280, 900);
+            pagina->show();
+        },
+        [&] {
+            return pagina && pagina->stare()->jurnal().size() == intrari && !pagina->stare()->istoric().isEmpty()
+                   && !pagina->stare()->seAduc();
+        });
+    pagina.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return gol;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication aplicatie(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication aplicatie(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], "--memorie") == 0)
         return memorieStatisticiBanc(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     Q_INIT_RESOURCE(demo);
@@ -120,7 +162,7 @@ int main(int argc, char **argv)
 
     struct Rezultat
     {
-        double podea = 0, parsare = 0, calcul = 0;
+        double podea = 0, parsare = 0, calcul = 0, gol = 0;
         qint64 octeti = 0, memorie = 0;
     };
     QMap<int, Rezultat> rezultate;
@@ -175,6 +217,8 @@ int main(int argc, char **argv)
                     r.podea, r.parsare, r.parsare / r.podea, r.calcul, r.calcul / r.parsare);
         std::printf("  memorie de varf peste pornire: %.1f MB = %.2fx octetii fisierelor (tinta la 100x <= 3x)\n",
                     double(r.memorie) / 1e6, double(r.memorie) / double(r.octeti));
+        r.gol = golStatisticiBanc(folder, citite.jurnal.size());
+        std::printf("  deschiderea paginii: cel mai lung gol al buclei %.1f ms (tinta <= 50 ms)\n", r.gol);
         if (control == 0)
             return 1;
         QDir(folder).removeRecursively();

@@ -28,6 +28,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -258,6 +259,46 @@ inline double timpProcesorBanc(const std::function<void()> &lucru)
     lucru();
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &sfarsit);
     return double(sfarsit.tv_sec - inceput.tv_sec) * 1e3 + double(sfarsit.tv_nsec - inceput.tv_nsec) / 1e6;
+}
+
+// The longest wait between two ticks of a 10 ms timer of the event loop, in milliseconds, from
+// `porneste` (run from the loop) until `gata` holds and the loop has run for a while longer, so
+// that what a page defers after its data arrived counts too. A loop that is never held up reads
+// about 10 ms; a page that blocks it for 300 ms reads about 300.
+inline double golMaximBucla(const std::function<void()> &porneste, const std::function<bool()> &gata,
+                            int dupaMs = 300)
+{
+    QElapsedTimer ceas;
+    ceas.start();
+    qint64 ultim = ceas.nsecsElapsed(), maxim = 0;
+    QTimer tic;
+    tic.setTimerType(Qt::PreciseTimer);
+    tic.setInterval(10);
+    QObject::connect(&tic, &QTimer::timeout, [&] {
+        const qint64 t = ceas.nsecsElapsed();
+        maxim = std::max(maxim, t - ultim);
+        ultim = t;
+    });
+    tic.start();
+    bool pornit = false;
+    QTimer::singleShot(30, [&] {
+        porneste();
+        pornit = true;
+    });
+    const auto ruleazaPana = [](const std::function<bool()> &oprire) {
+        while (!oprire())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    };
+    QElapsedTimer limita;
+    limita.start();
+    ruleazaPana([&] { return (pornit && gata()) || limita.elapsed() > 300000; });
+    if (!gata())
+        std::printf("EROARE: pagina nu s-a incarcat in 300 s\n");
+    const qint64 sfarsit = ceas.elapsed() + dupaMs;
+    ruleazaPana([&] { return ceas.elapsed() >= sfarsit; });
+    // The last tick up to now counts too: a stall at the very end has no tick after it.
+    maxim = std::max(maxim, ceas.nsecsElapsed() - ultim);
+    return double(maxim) / 1e6;
 }
 
 // "10x → 100x: 9.8x (tinta <= 12x)".

@@ -194,7 +194,7 @@ QDateTime inceputFereastraComentarii(const QDateTime &acum, double zile)
 
 std::optional<InstantaneuComentarii> Comentarii::citeste(const QString &folder)
 {
-    return citesteInstantaneuComentarii(caleComentarii(folder));
+    return InstantaneuFisier::citestePastrat<InstantaneuComentarii>(caleComentarii(folder), &citesteInstantaneuComentarii);
 }
 
 QSet<QString> Comentarii::citesteRezolvate(const QString &folder)

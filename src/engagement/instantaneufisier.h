@@ -5,6 +5,8 @@
 #include "platform/json.h"
 
 #include <QJsonDocument>
+#include <QList>
+#include <QMutex>
 #include <QString>
 
 #include <optional>
@@ -32,6 +34,46 @@ std::optional<Instantaneu> citeste(const QString &cale)
     } catch (const Eroare &) {
         return std::nullopt;
     }
+}
+
+// The same read through `citeste`, kept by the file's version: the pages, the morning summary and
+// the reply command file read the caches again and again, and a file unchanged since it was last
+// read is not parsed again. The few files read last are kept, by path.
+template<typename Instantaneu>
+std::optional<Instantaneu> citestePastrat(const QString &cale, std::optional<Instantaneu> (*citeste)(const QString &))
+{
+    struct Pastrat
+    {
+        QString cale;
+        Fisiere::Versiune versiune;
+        std::optional<Instantaneu> valoare;
+    };
+    constexpr qsizetype pastrateCelMult = 4;
+    static QMutex mutex;
+    static QList<Pastrat> pastrate; // the latest read first
+
+    // Taken before the read: a file changed meanwhile is read again next time, never kept under
+    // the version of what it replaced.
+    const std::optional<Fisiere::Versiune> inainte = Fisiere::versiune(cale);
+    if (inainte) {
+        QMutexLocker blocare(&mutex);
+        for (qsizetype i = 0; i < pastrate.size(); ++i) {
+            if (pastrate.at(i).cale == cale && pastrate.at(i).versiune == *inainte) {
+                pastrate.move(i, 0);
+                return pastrate.constFirst().valoare;
+            }
+        }
+    }
+    std::optional<Instantaneu> valoare = citeste(cale);
+    const std::optional<Fisiere::Versiune> dupa = Fisiere::versiune(cale);
+    QMutexLocker blocare(&mutex);
+    pastrate.removeIf([&cale](const Pastrat &p) { return p.cale == cale; });
+    if (inainte && dupa && *inainte == *dupa && inainte->asezata()) {
+        pastrate.prepend(Pastrat{cale, *inainte, valoare});
+        if (pastrate.size() > pastrateCelMult)
+            pastrate.removeLast();
+    }
+    return valoare;
 }
 
 template<typename Instantaneu>

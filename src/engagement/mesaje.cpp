@@ -68,7 +68,8 @@ std::optional<QDateTime> ultimulPrimitVechi(const InstantaneuMesaje &vechi, cons
 
 InstantaneuMesaje Mesaje::citeste(const QString &folder)
 {
-    return InstantaneuFisier::citeste<InstantaneuMesaje>(caleMesaje(folder)).value_or(InstantaneuMesaje{});
+    return InstantaneuFisier::citestePastrat<InstantaneuMesaje>(caleMesaje(folder), &InstantaneuFisier::citeste<InstantaneuMesaje>)
+        .value_or(InstantaneuMesaje{});
 }
 
 QMap<QString, QDateTime> Mesaje::citesteRezolvate(const QString &folder)

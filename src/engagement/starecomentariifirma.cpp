@@ -1,6 +1,7 @@
 #include "engagement/starecomentariifirma.h"
 
 #include "engagement/comentarii.h"
+#include "platform/film/infundal.h"
 #include "server/demo.h"
 
 #include <QPointer>
@@ -36,6 +37,33 @@ InstantaneuComentarii StareComentariiFirma::citesteCache(const QString &folder)
     return Comentarii::citeste(folder).value_or(InstantaneuComentarii{});
 }
 
+StareComentariiFirma::Citite StareComentariiFirma::citesteDin(const QString &folder, std::optional<QSet<QString>> rezolvate,
+                                                              const QString &filtru)
+{
+    Citite c;
+    c.instantaneu = citesteCache(folder);
+    c.cuRezolvate = !rezolvate;
+    c.rezolvate = rezolvate ? std::move(*rezolvate) : Comentarii::citesteRezolvate(folder);
+    c.filtru = filtru;
+    c.liste = ListeComentarii::calculeaza(c.instantaneu, c.rezolvate, filtru);
+    return c;
+}
+
+void StareComentariiFirma::aplica(Citite citite)
+{
+    m_instantaneu = std::move(citite.instantaneu);
+    if (citite.cuRezolvate)
+        m_rezolvate = citite.rezolvate;
+    // A filter chosen or a comment resolved while the files were read: the lists that came back
+    // no longer fit.
+    if (citite.filtru != m_filtru || citite.rezolvate != m_rezolvate) {
+        recalculeaza();
+        return;
+    }
+    m_liste = std::move(citite.liste);
+    emit listeSchimbate();
+}
+
 bool StareComentariiFirma::eVechi(const std::optional<QDateTime> &adus, const QDateTime &acum)
 {
     return !adus || adus->secsTo(acum) > vechimeMaximaSecunde;
@@ -60,14 +88,25 @@ QCoro::Task<> StareComentariiFirma::incarca()
     }
     if (!m_folder)
         co_return;
+    // The cache of a busy business takes long to decode: it is read off the GUI thread, and what
+    // comes back is shown only while the page still shows the business it was read for.
+    QPointer<StareComentariiFirma> paza(this);
+    const QUuid idSeif = m_idSeif;
+    const quint64 generatie = m_generatie;
     const QString folder = *m_folder;
-    InstantaneuComentarii citit = citesteCache(folder);
-    const bool vechi = eVechi(citit.adus, m_servicii.acum());
-    setInstantaneu(std::move(citit));
-    setRezolvate(Comentarii::citesteRezolvate(folder));
+    const QString filtru = m_filtru;
+    auto citire = [folder, filtru] { return citesteDin(folder, std::nullopt, filtru); };
+    QCoro::Task<Citite> inCurs = Film::inFundal(std::move(citire));
+    Citite citite = co_await std::move(inCurs);
+    if (!paza || !paza->arataInca(idSeif, generatie))
+        co_return;
+    const bool vechi = eVechi(citite.instantaneu.adus, paza->m_servicii.acum());
+    paza->aplica(std::move(citite));
     // The refresh guards itself: nothing of this page is touched after it.
-    if (vechi)
-        co_await actualizeaza();
+    if (vechi) {
+        QCoro::Task<> reimprospatare = paza->actualizeaza();
+        co_await std::move(reimprospatare);
+    }
 }
 
 QCoro::Task<> StareComentariiFirma::actualizeaza()
@@ -84,12 +123,24 @@ QCoro::Task<> StareComentariiFirma::actualizeaza()
     ++m_aduceri;
     setSeAduc(true);
 
-    const InstantaneuComentarii proaspat = co_await servicii.aduce(idSeif, folder, false, double(zile));
-    servicii.salveaza(proaspat, folder);
+    QCoro::Task<InstantaneuComentarii> aducere = servicii.aduce(idSeif, folder, false, double(zile));
+    const InstantaneuComentarii proaspat = co_await std::move(aducere);
 
-    if (!paza || !paza->arataInca(idSeif, generatie))
+    // The merge rewrites the whole cache and the merged cache is read back: both off the GUI
+    // thread, and read back only for a page that still shows this business.
+    const bool arata = paza && paza->arataInca(idSeif, generatie);
+    const QSet<QString> rezolvate = arata ? paza->m_rezolvate : QSet<QString>();
+    const QString filtru = arata ? paza->m_filtru : QString();
+    auto salvare = [servicii, proaspat, folder, arata, rezolvate, filtru] {
+        servicii.salveaza(proaspat, folder);
+        return arata ? std::optional(citesteDin(folder, rezolvate, filtru)) : std::nullopt;
+    };
+    QCoro::Task<std::optional<Citite>> inCurs = Film::inFundal(std::move(salvare));
+    std::optional<Citite> citite = co_await std::move(inCurs);
+
+    if (!citite || !paza || !paza->arataInca(idSeif, generatie))
         co_return;
-    paza->setInstantaneu(citesteCache(folder));
+    paza->aplica(std::move(*citite));
     paza->m_aduceri = qMax(0, paza->m_aduceri - 1);
     paza->setSeAduc(paza->m_aduceri > 0);
 }
@@ -122,10 +173,17 @@ QCoro::Task<> StareComentariiFirma::raspunde(Comentariu comentariu, QString text
     const std::optional<QString> folder = m_folder;
     const quint64 generatie = m_generatie;
 
-    const RaspunsComentariu raspuns = co_await servicii.raspunde(comentariu, text, idSeif);
-    // The reply went out under this business: it is recorded in this business's cache.
-    if (folder)
-        servicii.adaugaRaspunsul(raspuns, comentariu.cheie(), *folder);
+    QCoro::Task<RaspunsComentariu> trimitere = servicii.raspunde(comentariu, text, idSeif);
+    const RaspunsComentariu raspuns = co_await std::move(trimitere);
+    // The reply went out under this business: it is recorded in this business's cache, which is
+    // read and written whole, off the GUI thread.
+    if (folder) {
+        auto inregistrare = [servicii, raspuns, cheie = comentariu.cheie(), dosar = *folder] {
+            servicii.adaugaRaspunsul(raspuns, cheie, dosar);
+        };
+        QCoro::Task<> inCurs = Film::inFundal(std::move(inregistrare));
+        co_await std::move(inCurs);
+    }
     if (paza && paza->arataInca(idSeif, generatie))
         paza->adaugaRaspunsLocal(comentariu, raspuns);
 }

@@ -86,6 +86,19 @@ signals:
     void deschiseSchimbate();
 
 private:
+    // What a load brings back from the business folder: the cache, the resolved set (read, or
+    // the one given) and the lists they make under the filter of the moment the load began.
+    struct Citite
+    {
+        InstantaneuComentarii instantaneu;
+        QSet<QString> rezolvate;
+        bool cuRezolvate = false; // the set was read from the folder
+        QString filtru;
+        ListeComentarii::Liste liste;
+    };
+    // Everything of a load that takes time, for a background thread.
+    static Citite citesteDin(const QString &folder, std::optional<QSet<QString>> rezolvate, const QString &filtru);
+    void aplica(Citite citite);
     void setInstantaneu(InstantaneuComentarii instantaneu);
     void setRezolvate(QSet<QString> rezolvate);
     void setSeAduc(bool seAduc);

@@ -1,5 +1,6 @@
 #include "engagement/staremesajefirma.h"
 
+#include "platform/film/infundal.h"
 #include "server/demo.h"
 
 #include <QPointer>
@@ -27,6 +28,19 @@ StareMesajeFirma::StareMesajeFirma(QUuid idSeif, std::optional<QString> folder, 
     , m_folder(std::move(folder))
     , m_servicii(std::move(servicii))
 {
+    recalculeaza();
+}
+
+StareMesajeFirma::Liste StareMesajeFirma::calculeaza(const InstantaneuMesaje &instantaneu, const QString &filtru,
+                                                     const ListeMesaje::Rezolvate &rezolvate)
+{
+    return Liste{ListeMesaje::filtrate(instantaneu, filtru), ListeMesaje::deRaspuns(instantaneu, filtru, rezolvate),
+                 ListeMesaje::chipuri(instantaneu), ListeMesaje::eroriOrdonate(instantaneu)};
+}
+
+void StareMesajeFirma::recalculeaza()
+{
+    m_liste = calculeaza(m_instantaneu, m_filtru, m_rezolvate);
 }
 
 bool StareMesajeFirma::eVechi(const std::optional<QDateTime> &adus, const QDateTime &acum)
@@ -62,14 +76,41 @@ QCoro::Task<> StareMesajeFirma::incarca()
     }
     if (!m_folder)
         co_return;
+    // The cache and the resolved map are read, and the lists worked out, off the GUI thread; what
+    // comes back is shown only while the page still shows the business it was read for.
+    struct Citite
+    {
+        InstantaneuMesaje instantaneu;
+        ListeMesaje::Rezolvate rezolvate;
+        QString filtru;
+        Liste liste;
+    };
+    QPointer<StareMesajeFirma> paza(this);
+    const QUuid idSeif = m_idSeif;
+    const quint64 generatie = m_generatie;
     const QString folder = *m_folder;
-    InstantaneuMesaje citit = Mesaje::citeste(folder);
-    const bool vechi = eVechi(citit.adus, m_servicii.acum());
-    setInstantaneu(std::move(citit));
-    setRezolvate(Mesaje::citesteRezolvate(folder));
+    const QString filtru = m_filtru;
+    auto citire = [folder, filtru] {
+        Citite c{Mesaje::citeste(folder), Mesaje::citesteRezolvate(folder), filtru, {}};
+        c.liste = calculeaza(c.instantaneu, filtru, c.rezolvate);
+        return c;
+    };
+    QCoro::Task<Citite> inCurs = Film::inFundal(std::move(citire));
+    Citite citite = co_await std::move(inCurs);
+    if (!paza || !paza->arataInca(idSeif, generatie))
+        co_return;
+    const bool vechi = eVechi(citite.instantaneu.adus, paza->m_servicii.acum());
+    paza->m_instantaneu = std::move(citite.instantaneu);
+    paza->m_rezolvate = std::move(citite.rezolvate);
+    // A filter chosen while the files were read: the lists that came back no longer fit.
+    if (citite.filtru == paza->m_filtru)
+        paza->m_liste = std::move(citite.liste);
+    else
+        paza->recalculeaza();
+    emit paza->listeSchimbate();
     // The refresh guards itself: nothing of this page is touched after it.
     if (vechi) {
-        QCoro::Task<> reimprospatare = actualizeaza();
+        QCoro::Task<> reimprospatare = paza->actualizeaza();
         co_await std::move(reimprospatare);
     }
 }
@@ -90,11 +131,19 @@ QCoro::Task<> StareMesajeFirma::actualizeaza()
 
     QCoro::Task<InstantaneuMesaje> aducere = servicii.aduce(idSeif);
     const InstantaneuMesaje proaspat = co_await std::move(aducere);
-    servicii.salveaza(proaspat, folder);
+    // The merge rewrites the whole cache and the merged cache is read back: both off the GUI
+    // thread, and read back only for a page that still shows this business.
+    const bool arata = paza && paza->arataInca(idSeif, generatie);
+    auto salvare = [servicii, proaspat, folder, arata] {
+        servicii.salveaza(proaspat, folder);
+        return arata ? std::optional(Mesaje::citeste(folder)) : std::nullopt;
+    };
+    QCoro::Task<std::optional<InstantaneuMesaje>> inCurs = Film::inFundal(std::move(salvare));
+    std::optional<InstantaneuMesaje> imbinat = co_await std::move(inCurs);
 
-    if (!paza || !paza->arataInca(idSeif, generatie))
+    if (!imbinat || !paza || !paza->arataInca(idSeif, generatie))
         co_return;
-    paza->setInstantaneu(Mesaje::citeste(folder));
+    paza->setInstantaneu(std::move(*imbinat));
     paza->m_aduceri = qMax(0, paza->m_aduceri - 1);
     paza->setSeAduc(paza->m_aduceri > 0);
 }
@@ -135,9 +184,13 @@ QCoro::Task<> StareMesajeFirma::trimite(ConversatiePrivata conversatie, QString 
 
     QCoro::Task<MesajPrivat> trimitere = servicii.trimiteRaspuns(conversatie, text, idSeif);
     const MesajPrivat trimis = co_await std::move(trimitere);
-    // The message went out under this business: it is recorded in this business's cache.
-    if (folder)
-        servicii.adaugaMesajTrimis(trimis, cheie, *folder);
+    // The message went out under this business: it is recorded in this business's cache, which
+    // is read and written whole, off the GUI thread.
+    if (folder) {
+        auto inregistrare = [servicii, trimis, cheie, dosar = *folder] { servicii.adaugaMesajTrimis(trimis, cheie, dosar); };
+        QCoro::Task<> inCurs = Film::inFundal(std::move(inregistrare));
+        co_await std::move(inCurs);
+    }
     if (paza && paza->arataInca(idSeif, generatie))
         paza->adaugaMesajLocal(conversatie, trimis);
 }
@@ -149,6 +202,7 @@ void StareMesajeFirma::adaugaMesajLocal(const ConversatiePrivata &conversatie, c
         return;
     emit mesajAdaugat(cheie);
     m_instantaneu.conversatii[cheie].mesaje.append(mesaj);
+    recalculeaza();
     emit listeSchimbate();
 }
 
@@ -164,6 +218,7 @@ void StareMesajeFirma::setFiltru(const QString &filtru)
     if (filtru == m_filtru)
         return;
     m_filtru = filtru;
+    recalculeaza();
     emit listeSchimbate();
 }
 
@@ -189,6 +244,7 @@ void StareMesajeFirma::laComandaDemo(const QMap<QString, QString> &comanda)
 void StareMesajeFirma::setInstantaneu(InstantaneuMesaje instantaneu)
 {
     m_instantaneu = std::move(instantaneu);
+    recalculeaza();
     emit listeSchimbate();
 }
 
@@ -197,6 +253,7 @@ void StareMesajeFirma::setRezolvate(ListeMesaje::Rezolvate rezolvate)
     if (rezolvate == m_rezolvate)
         return;
     m_rezolvate = std::move(rezolvate);
+    recalculeaza();
     emit listeSchimbate();
 }
 

@@ -51,12 +51,12 @@ public:
     const QSet<QString> &deschise() const { return m_deschise; }
     QDateTime acum() const { return m_servicii.acum(); }
 
-    // The lists, worked out afresh on every call.
-    QList<ConversatiePrivata> filtrate() const { return ListeMesaje::filtrate(m_instantaneu, m_filtru); }
-    QList<ConversatiePrivata> deRaspuns() const { return ListeMesaje::deRaspuns(m_instantaneu, m_filtru, m_rezolvate); }
+    // The lists, worked out once for every change of snapshot, resolved map or filter.
+    const QList<ConversatiePrivata> &filtrate() const { return m_liste.filtrate; }
+    const QList<ConversatiePrivata> &deRaspuns() const { return m_liste.deRaspuns; }
     bool esteRezolvata(const ConversatiePrivata &c) const { return ListeMesaje::esteRezolvata(c, m_rezolvate); }
-    QList<ListeMesaje::Chip> chipuri() const { return ListeMesaje::chipuri(m_instantaneu); }
-    QList<std::pair<QString, QString>> eroriOrdonate() const { return ListeMesaje::eroriOrdonate(m_instantaneu); }
+    const QList<ListeMesaje::Chip> &chipuri() const { return m_liste.chipuri; }
+    const QList<std::pair<QString, QString>> &eroriOrdonate() const { return m_liste.erori; }
 
     // Another business on the same page: what is shown is loaded anew by the caller.
     void schimbaFirma(QUuid idSeif, std::optional<QString> folder);
@@ -97,6 +97,16 @@ signals:
     void derulareCeruta(double y);
 
 private:
+    struct Liste
+    {
+        QList<ConversatiePrivata> filtrate;
+        QList<ConversatiePrivata> deRaspuns;
+        QList<ListeMesaje::Chip> chipuri;
+        QList<std::pair<QString, QString>> erori;
+    };
+    static Liste calculeaza(const InstantaneuMesaje &instantaneu, const QString &filtru,
+                            const ListeMesaje::Rezolvate &rezolvate);
+    void recalculeaza();
     void setInstantaneu(InstantaneuMesaje instantaneu);
     void setRezolvate(ListeMesaje::Rezolvate rezolvate);
     void setSeAduc(bool seAduc);
@@ -113,4 +123,5 @@ private:
     bool m_seAduc = false;
     QString m_filtru = QStringLiteral("toate");
     QSet<QString> m_deschise;
+    Liste m_liste;
 };

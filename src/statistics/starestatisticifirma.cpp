@@ -18,7 +18,13 @@
 
 namespace {
 
-using IstoricStatisticiFirma = QMap<QString, QMap<QString, qint64>>;
+// The followers history by day, and the same by account, worked out with the read: years of
+// days take a while.
+struct IstoricStatisticiFirma
+{
+    QMap<QString, QMap<QString, qint64>> zile;
+    QHash<QString, QList<ValoareZi>> peConturi;
+};
 
 // The period as stored; anything but a whole number of days in range is the default.
 qint64 perioadaCititaStatisticiFirma(const QVariant &valoare)
@@ -51,7 +57,12 @@ QCoro::Task<JurnalSiCifreStatisticiFirma> citesteJurnalSiCifreStatisticiFirma(QS
 
 QCoro::Task<IstoricStatisticiFirma> citesteIstoricStatisticiFirma(QString folder)
 {
-    QFuture<IstoricStatisticiFirma> viitor = QtConcurrent::run([folder] { return Statistici::citesteUrmaritori(folder); });
+    QFuture<IstoricStatisticiFirma> viitor = QtConcurrent::run([folder] {
+        IstoricStatisticiFirma r;
+        r.zile = Statistici::citesteUrmaritori(folder);
+        r.peConturi = Statistici::urmaritoriPeConturi(r.zile);
+        return r;
+    });
     IstoricStatisticiFirma rezultat = co_await viitor;
     co_return rezultat;
 }
@@ -107,7 +118,7 @@ void StareStatisticiFirma::schimbaFirma(QUuid idSeif, QString nume, SursaFolder 
     setActualizat(std::nullopt);
     setSeAduc(false);
     setJurnalSiCifre(QList<PostarePublicata>{}, InstantaneuPostari{});
-    setIstoric({});
+    setIstoric({}, {});
     porneste();
 }
 
@@ -163,7 +174,7 @@ QCoro::Task<> StareStatisticiFirma::ruleazaSarcina(quint64 sarcina)
         if (anulata())
             co_return;
         setJurnalSiCifre(std::move(citite.jurnal), std::move(citite.cifre));
-        setIstoric(std::move(istoric));
+        setIstoric(std::move(istoric.zile), std::move(istoric.peConturi));
     }
 
     const qint64 zile = m_zile;
@@ -275,7 +286,7 @@ QCoro::Task<> StareStatisticiFirma::citeste(std::optional<quint64> sarcina)
         IstoricStatisticiFirma istoric = co_await citire;
         if (!aratata())
             co_return;
-        paza->setIstoric(std::move(istoric));
+        paza->setIstoric(std::move(istoric.zile), std::move(istoric.peConturi));
         // Another reading may have begun during the read; it ends the progress itself.
         if (paza->m_rulare != numar)
             co_return;
@@ -410,12 +421,13 @@ void StareStatisticiFirma::setJurnalSiCifre(std::optional<QList<PostarePublicata
         emit jurnalSchimbat();
 }
 
-void StareStatisticiFirma::setIstoric(QMap<QString, QMap<QString, qint64>> istoric)
+void StareStatisticiFirma::setIstoric(QMap<QString, QMap<QString, qint64>> istoric,
+                                      QHash<QString, QList<ValoareZi>> peConturi)
 {
     if (istoric == m_istoric)
         return;
     m_istoric = std::move(istoric);
-    m_istoricPeConturi = Statistici::urmaritoriPeConturi(m_istoric);
+    m_istoricPeConturi = std::move(peConturi);
     emit istoricSchimbat();
 }
 

@@ -122,7 +122,8 @@ private:
     void setSeAduc(bool seAduc);
     void setActualizat(std::optional<QDateTime> actualizat);
     void setJurnalSiCifre(std::optional<QList<PostarePublicata>> jurnal, std::optional<InstantaneuPostari> cifre);
-    void setIstoric(QMap<QString, QMap<QString, qint64>> istoric);
+    // The history by day, and by account as `Statistici::urmaritoriPeConturi` works it out.
+    void setIstoric(QMap<QString, QMap<QString, qint64>> istoric, QHash<QString, QList<ValoareZi>> peConturi);
     void laSetare(const QString &cheie);
 
     QUuid m_idSeif;

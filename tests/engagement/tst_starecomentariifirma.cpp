@@ -1,4 +1,5 @@
 #include "asteptaredetest.h"
+#include "fondocupatdetest.h"
 #include "mediudetest.h"
 #include "engagement/comentarii.h"
 #include "engagement/starecomentariifirma.h"
@@ -135,6 +136,40 @@ private slots:
         QVERIFY(!stare->seAduc());
         QCOMPARE(seAduc.count(), citesteRetelele ? 2 : 0);
         QCOMPARE(stare->liste().deRaspuns.size(), citesteRetelele ? 1 : 0);
+    }
+
+    // The cache is read off the GUI thread: a read that comes back after the page went, or after
+    // it turned to another business, shows nothing and asks nothing of the networks.
+    void incarcareaIntarziata_data()
+    {
+        QTest::addColumn<bool>("paginaDistrusa");
+        QTest::newRow("pagina distrusă") << true;
+        QTest::newRow("altă firmă") << false;
+    }
+
+    void incarcareaIntarziata()
+    {
+        QFETCH(bool, paginaDistrusa);
+        FixturaStare f;
+        const Comentariu c = comentariuStare(QStringLiteral("facebook"), QStringLiteral("17"), QStringLiteral("Ștefan Munteanu"));
+        Comentarii::salveaza(instantaneuCu(c, std::nullopt), f.folderA);
+        auto stare = f.stareA();
+        QPointer<StareComentariiFirma> paza(stare.get());
+        FondOcupatDeTest fond;
+        QCoro::Task<> incarcare = stare->incarca();
+        if (paginaDistrusa)
+            stare.reset();
+        else
+            stare->schimbaFirma(f.firmaB, f.folderB);
+        fond.elibereaza();
+        asteapta(std::move(incarcare));
+
+        QCOMPARE(f.aduceri, 0);
+        QCOMPARE(bool(paza), !paginaDistrusa);
+        if (stare) {
+            QVERIFY(stare->instantaneu().comentarii.isEmpty());
+            QVERIFY(stare->liste().grupuri.isEmpty());
+        }
     }
 
     // A refresh keeps the business and folder it started with: when it ends after the page went,

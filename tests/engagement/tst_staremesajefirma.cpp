@@ -1,4 +1,5 @@
 #include "asteptaredetest.h"
+#include "fondocupatdetest.h"
 #include "mediudetest.h"
 #include "engagement/staremesajefirma.h"
 #include "platform/eroare.h"
@@ -151,6 +152,41 @@ private slots:
         QCOMPARE(f.aduceri, 0);
         QVERIFY(!stare.seAduc());
         QVERIFY(stare.instantaneu().conversatii.isEmpty());
+    }
+
+    // The cache is read off the GUI thread: a read that comes back after the page went, or after
+    // it turned to another business, shows nothing and asks nothing of the networks.
+    void incarcareaIntarziata_data()
+    {
+        QTest::addColumn<bool>("paginaDistrusa");
+        QTest::newRow("pagina distrusă") << true;
+        QTest::newRow("altă firmă") << false;
+    }
+
+    void incarcareaIntarziata()
+    {
+        QFETCH(bool, paginaDistrusa);
+        FixturaStareMesaje f;
+        const ConversatiePrivata c = conversatieStare(QStringLiteral("facebook"), QStringLiteral("17"), QStringLiteral("Ștefan Munteanu"));
+        Mesaje::salveaza(instantaneuStare({c}, std::nullopt), f.folderA);
+        Mesaje::salveazaRezolvate({{c.cheie(), acumStareMesaje}}, f.folderA);
+        auto stare = f.stareA();
+        QPointer<StareMesajeFirma> paza(stare.get());
+        FondOcupatDeTest fond;
+        QCoro::Task<> incarcare = stare->incarca();
+        if (paginaDistrusa)
+            stare.reset();
+        else
+            stare->schimbaFirma(f.firmaB, f.folderB);
+        fond.elibereaza();
+        asteapta(std::move(incarcare));
+
+        QCOMPARE(f.aduceri, 0);
+        QCOMPARE(bool(paza), !paginaDistrusa);
+        if (stare) {
+            QVERIFY(stare->instantaneu().conversatii.isEmpty());
+            QVERIFY(stare->rezolvate().isEmpty());
+        }
     }
 
     // A refresh keeps the business and folder it started with: when it ends after the page went,

@@ -24,9 +24,12 @@ namespace {
 constexpr int latimeMinimaCasetaComentarii = 440;
 constexpr int latimeMaximaCasetaComentarii = 620;
 constexpr int spatiuGrilaComentarii = 22;
-// Cards made at once: the first screenful, then a batch whenever the last ones near the view.
-constexpr int primeleCaseteComentarii = 8;
-constexpr int lotCaseteComentarii = 6;
+// Cards and post groups made at once: the first screenful, then a batch whenever the last ones
+// near the view.
+constexpr int primeleCaseteComentarii = 4;
+constexpr int lotCaseteComentarii = 2;
+constexpr int primeleGrupuriComentarii = 6;
+constexpr int lotGrupuriComentarii = 3;
 
 QLabel *textGolComentarii(QWidget *parinte)
 {
@@ -74,8 +77,10 @@ void ComentariiFirma::construieste()
     m_cadru = new CadruImplicare(QStringLiteral("Comentarii"), this);
     strat->addWidget(m_cadru);
     connect(m_cadru->butonActualizeaza(), &QPushButton::clicked, m_stare, [this] { m_stare->actualizeaza(); });
-    connect(m_cadru->derulare()->verticalScrollBar(), &QScrollBar::valueChanged, this, &ComentariiFirma::completeazaCasetele);
-    connect(m_cadru->derulare()->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ComentariiFirma::completeazaCasetele);
+    // Scrolling, or the page growing, brings the next cards and groups.
+    const QScrollBar *bara = m_cadru->derulare()->verticalScrollBar();
+    connect(bara, &QScrollBar::valueChanged, this, &ComentariiFirma::completeaza);
+    connect(bara, &QScrollBar::rangeChanged, this, &ComentariiFirma::completeaza);
 
     QWidget *suprafata = m_cadru->suprafata();
     QVBoxLayout *continut = m_cadru->continut();
@@ -173,7 +178,7 @@ void ComentariiFirma::resizeEvent(QResizeEvent *eveniment)
 {
     QWidget::resizeEvent(eveniment);
     aseazaCasetele();
-    QTimer::singleShot(0, this, &ComentariiFirma::completeazaCasetele);
+    QTimer::singleShot(0, this, &ComentariiFirma::completeaza);
 }
 
 void ComentariiFirma::laListe()
@@ -248,6 +253,7 @@ void ComentariiFirma::refaNotele()
     for (const ListeComentarii::BlocAscunse &b : blocuri)
         m_noteColoana->addWidget(new NotaAscunse(b.retea, b.postari, m_stare->acum(), m_note));
     m_note->setVisible(!blocuri.isEmpty());
+    QTimer::singleShot(0, this, &ComentariiFirma::completeaza);
 }
 
 void ComentariiFirma::refaCasetele()
@@ -258,13 +264,11 @@ void ComentariiFirma::refaCasetele()
     m_grila->setVisible(!lista.isEmpty());
 
     // Cards keep their identity, and so what is typed in them, for as long as their comment waits.
-    qsizetype pastrate = 0;
+    // The keys are needed only to drop what was made: a first filling makes no thousands of them.
     QSet<QString> chei;
-    for (const Comentariu &c : lista) {
-        chei.insert(c.cheie());
-        if (m_casete.value(c.cheie()))
-            ++pastrate;
-    }
+    if (!m_casete.isEmpty())
+        for (const Comentariu &c : lista)
+            chei.insert(c.cheie());
     for (auto it = m_casete.begin(); it != m_casete.end();) {
         if (!chei.contains(it.key()) || !it.value()) {
             if (it.value()) {
@@ -277,18 +281,15 @@ void ComentariiFirma::refaCasetele()
             ++it;
         }
     }
-    const qsizetype tinta = qMin(lista.size(), qMax<qsizetype>(primeleCaseteComentarii, pastrate));
+    const qsizetype tinta = CadruImplicare::deFacut(lista.size(), primeleCaseteComentarii,
+                                              [&](qsizetype i) { return bool(m_casete.value(lista.at(i).cheie())); });
     m_ordineCasete.clear();
-    for (qsizetype i = 0; i < lista.size(); ++i) {
+    for (qsizetype i = 0; i < tinta; ++i) {
         const Comentariu &c = lista.at(i);
-        CasetaComentariu *caseta = m_casete.value(c.cheie());
-        if (caseta) {
+        if (CasetaComentariu *caseta = m_casete.value(c.cheie()))
             caseta->seteaza(c, m_stare->acum());
-        } else if (i < tinta) {
-            caseta = facCaseta(c);
-        } else {
-            continue;
-        }
+        else
+            facCaseta(c);
         m_ordineCasete.append(c.cheie());
     }
     m_coloane = 0;
@@ -315,15 +316,25 @@ CasetaComentariu *ComentariiFirma::facCaseta(const Comentariu &c)
     return caseta;
 }
 
+void ComentariiFirma::completeaza()
+{
+    bool maiSunt = false;
+    for (NotaAscunse *nota : note()) {
+        if (!nota->completa() && m_cadru->aproapeDeVedere(nota)) {
+            nota->adaugaRanduri();
+            maiSunt = true;
+        }
+    }
+    if (maiSunt)
+        QTimer::singleShot(0, this, &ComentariiFirma::completeaza);
+    completeazaCasetele();
+    completeazaGrupurile();
+}
+
 void ComentariiFirma::completeazaCasetele()
 {
     const QList<Comentariu> &lista = m_stare->liste().deRaspuns;
-    if (m_ordineCasete.size() >= lista.size() || !m_grila->isVisible())
-        return;
-    const QScrollArea *zona = m_cadru->derulare();
-    const int josVizibil = zona->verticalScrollBar()->value() + zona->viewport()->height();
-    const int josGrila = m_grila->mapTo(m_cadru->suprafata(), QPoint(0, m_grila->height())).y();
-    if (josGrila > josVizibil + zona->viewport()->height())
+    if (m_ordineCasete.size() >= lista.size() || !m_cadru->aproapeDeVedere(m_grila))
         return;
     const qsizetype pana = qMin(lista.size(), m_ordineCasete.size() + lotCaseteComentarii);
     for (qsizetype i = m_ordineCasete.size(); i < pana; ++i) {
@@ -359,8 +370,9 @@ void ComentariiFirma::refaGrupurile()
     m_golPePostari->setVisible(lista.isEmpty());
     m_grupuri->setVisible(!lista.isEmpty());
     QSet<QString> chei;
-    for (const auto &g : lista)
-        chei.insert(g.cheie);
+    if (!m_grupuriFacute.isEmpty())
+        for (const auto &g : lista)
+            chei.insert(g.cheie);
     for (auto it = m_grupuriFacute.begin(); it != m_grupuriFacute.end();) {
         if (!chei.contains(it.key()) || !it.value()) {
             if (it.value()) {
@@ -372,23 +384,45 @@ void ComentariiFirma::refaGrupurile()
             ++it;
         }
     }
+    const qsizetype tinta = CadruImplicare::deFacut(lista.size(), primeleGrupuriComentarii,
+                                              [&](qsizetype i) { return bool(m_grupuriFacute.value(lista.at(i).cheie)); });
     m_ordineGrupuri.clear();
-    for (const ListeComentarii::GrupPostare &g : lista) {
-        const bool deschisa = m_stare->deschise().contains(g.cheie);
+    for (qsizetype i = 0; i < tinta; ++i) {
+        const ListeComentarii::GrupPostare &g = lista.at(i);
         PostareCuComentarii *p = m_grupuriFacute.value(g.cheie);
         if (p) {
-            p->seteaza(g.comentarii, deschisa, m_stare->rezolvate(), m_stare->acum());
+            p->seteaza(g.comentarii, m_stare->deschise().contains(g.cheie), m_stare->rezolvate(), m_stare->acum());
             m_grupuriColoana->removeWidget(p);
         } else {
-            QPointer<StareComentariiFirma> stare(m_stare);
-            const QString cheie = g.cheie;
-            p = new PostareCuComentarii(g.comentarii, deschisa, m_stare->rezolvate(),
-                                        [stare, cheie] { if (stare) stare->comutaPostarea(cheie); }, m_stare->acum(), m_grupuri);
-            m_grupuriFacute.insert(g.cheie, p);
+            p = facGrup(g);
         }
         m_grupuriColoana->addWidget(p);
         m_ordineGrupuri.append(g.cheie);
     }
+    QTimer::singleShot(0, this, &ComentariiFirma::completeazaGrupurile);
+}
+
+PostareCuComentarii *ComentariiFirma::facGrup(const ListeComentarii::GrupPostare &g)
+{
+    QPointer<StareComentariiFirma> stare(m_stare);
+    const QString cheie = g.cheie;
+    auto *p = new PostareCuComentarii(g.comentarii, m_stare->deschise().contains(g.cheie), m_stare->rezolvate(),
+                                      [stare, cheie] { if (stare) stare->comutaPostarea(cheie); }, m_stare->acum(), m_grupuri);
+    m_grupuriFacute.insert(g.cheie, p);
+    return p;
+}
+
+void ComentariiFirma::completeazaGrupurile()
+{
+    const QList<ListeComentarii::GrupPostare> &lista = m_stare->liste().grupuri;
+    if (m_ordineGrupuri.size() >= lista.size() || !m_cadru->aproapeDeVedere(m_grupuri))
+        return;
+    const qsizetype pana = qMin(lista.size(), m_ordineGrupuri.size() + lotGrupuriComentarii);
+    for (qsizetype i = m_ordineGrupuri.size(); i < pana; ++i) {
+        m_grupuriColoana->addWidget(facGrup(lista.at(i)));
+        m_ordineGrupuri.append(lista.at(i).cheie);
+    }
+    QTimer::singleShot(0, this, &ComentariiFirma::completeazaGrupurile);
 }
 
 #include "moc_comentariifirma.cpp"

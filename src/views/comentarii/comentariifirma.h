@@ -37,7 +37,8 @@ public:
     QLabel *golDeRaspuns() const { return m_golDeRaspuns; }
     QLabel *golPePostari() const { return m_golPePostari; }
     QWidget *blocErori() const { return m_erori; }
-    // The cards made so far, in list order: the rest are made as they scroll into view.
+    // The cards and post groups made so far, in list order: the rest are made as they scroll
+    // into view.
     QList<CasetaComentariu *> casete() const;
     QList<PostareCuComentarii *> grupuri() const;
     QList<NotaAscunse *> note() const;
@@ -64,6 +65,9 @@ private:
     CasetaComentariu *facCaseta(const Comentariu &comentariu);
     void aseazaCasetele();
     void refaGrupurile();
+    PostareCuComentarii *facGrup(const ListeComentarii::GrupPostare &grup);
+    void completeazaGrupurile();
+    void completeaza();
 
     StareComentariiFirma *m_stare;
     CadruImplicare *m_cadru = nullptr;

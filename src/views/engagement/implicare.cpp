@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -241,6 +242,25 @@ CadruImplicare::CadruImplicare(const QString &titlu, QWidget *parinte)
     coloana->addWidget(m_derulare, 1);
     m_estompare = new EstompareDerulare(m_derulare, 36, [this] { return Tema::fundal().rezolva(palette()); });
     StilGrafit::aplica(this);
+}
+
+bool CadruImplicare::aproapeDeVedere(const QWidget *zona) const
+{
+    if (!zona->isVisible())
+        return false;
+    const int vedere = m_derulare->viewport()->height();
+    const int josVizibil = m_derulare->verticalScrollBar()->value() + vedere;
+    return zona->mapTo(m_suprafata, QPoint(0, zona->height())).y() <= josVizibil + vedere;
+}
+
+qsizetype CadruImplicare::deFacut(qsizetype marime, qsizetype primele, const std::function<bool(qsizetype)> &facut)
+{
+    const qsizetype tinta = qMin(marime, primele);
+    for (qsizetype i = marime - 1; i >= tinta; --i) {
+        if (facut(i))
+            return i + 1;
+    }
+    return tinta;
 }
 
 void CadruImplicare::setStare(bool seAduc, const QString &textCitire, const QString &text)

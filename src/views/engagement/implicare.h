@@ -118,6 +118,15 @@ public:
     // While a read runs: the wheel and `textCitire`, the button disabled; otherwise `text` (none: empty).
     void setStare(bool seAduc, const QString &textCitire, const QString &text);
 
+    // A busy business has thousands of cards and rows: a page makes the first screenful of a list,
+    // then the next batch whenever the bottom of what it made (`zona`, inside the scrolled column)
+    // comes within a screenful below the view.
+    bool aproapeDeVedere(const QWidget *zona) const;
+    // How many of a list's first `marime` entries to make: `primele`, and at least every entry up
+    // to the last one already made (`facut`), so that what is made stays one unbroken run from the
+    // top and the next batch goes on where it ends.
+    static qsizetype deFacut(qsizetype marime, qsizetype primele, const std::function<bool(qsizetype)> &facut);
+
 private:
     QLabel *m_titlu;
     QHBoxLayout *m_antet;

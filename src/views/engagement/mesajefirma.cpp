@@ -23,6 +23,12 @@ namespace {
 constexpr int latimeMinimaCasetaMesaje = 440;
 constexpr int latimeMaximaCasetaMesaje = 620;
 constexpr int spatiuGrilaMesaje = 22;
+// Cards and rows made at once: the first screenful, then a batch whenever the last ones near the
+// view.
+constexpr int primeleCaseteMesaje = 4;
+constexpr int lotCaseteMesaje = 2;
+constexpr int primeleRanduriMesaje = 8;
+constexpr int lotRanduriMesaje = 4;
 
 QLabel *textGolMesaje(QWidget *parinte)
 {
@@ -86,6 +92,10 @@ void MesajeFirma::construieste()
     strat->setContentsMargins(0, 0, 0, 0);
     m_cadru = new CadruImplicare(QStringLiteral("Mesaje"), this);
     strat->addWidget(m_cadru);
+    // Scrolling, or the page growing, brings the next cards and rows.
+    const QScrollBar *bara = m_cadru->derulare()->verticalScrollBar();
+    connect(bara, &QScrollBar::valueChanged, this, &MesajeFirma::completeaza);
+    connect(bara, &QScrollBar::rangeChanged, this, &MesajeFirma::completeaza);
     QPointer<StareMesajeFirma> stare(m_stare);
     // The refresh runs on its own: leaving the page does not stop it, and it touches the page
     // afterwards only through its guard.
@@ -178,6 +188,7 @@ void MesajeFirma::resizeEvent(QResizeEvent *eveniment)
 {
     QWidget::resizeEvent(eveniment);
     aseazaCasetele();
+    QTimer::singleShot(0, this, &MesajeFirma::completeaza);
 }
 
 void MesajeFirma::laListe()
@@ -242,15 +253,18 @@ void MesajeFirma::refaErorile()
 
 void MesajeFirma::refaCasetele()
 {
-    const QList<ConversatiePrivata> lista = m_stare->deRaspuns();
+    m_deRaspuns = m_stare->deRaspuns();
+    const QList<ConversatiePrivata> &lista = m_deRaspuns;
     m_antetAsteapta->setNumar(lista.size());
     m_golAsteapta->setVisible(lista.isEmpty());
     m_grila->setVisible(!lista.isEmpty());
 
     // Cards keep their identity, and so what is typed in them, for as long as their conversation waits.
+    // The keys are needed only to drop what was made: a first filling makes no thousands of them.
     QSet<QString> chei;
-    for (const ConversatiePrivata &c : lista)
-        chei.insert(c.cheie());
+    if (!m_casete.isEmpty())
+        for (const ConversatiePrivata &c : lista)
+            chei.insert(c.cheie());
     for (auto it = m_casete.begin(); it != m_casete.end();) {
         if (!chei.contains(it.key()) || !it.value()) {
             if (it.value()) {
@@ -263,30 +277,59 @@ void MesajeFirma::refaCasetele()
             ++it;
         }
     }
+    const qsizetype tinta = CadruImplicare::deFacut(lista.size(), primeleCaseteMesaje,
+                                                    [&](qsizetype i) { return bool(m_casete.value(lista.at(i).cheie())); });
     m_ordineCasete.clear();
-    QPointer<StareMesajeFirma> stare(m_stare);
-    for (const ConversatiePrivata &c : lista) {
-        if (CasetaConversatie *caseta = m_casete.value(c.cheie())) {
+    for (qsizetype i = 0; i < tinta; ++i) {
+        const ConversatiePrivata &c = lista.at(i);
+        if (CasetaConversatie *caseta = m_casete.value(c.cheie()))
             caseta->seteaza(c);
-        } else {
-            auto *noua = new CasetaConversatie(
-                c,
-                [stare, c] {
-                    if (stare)
-                        stare->rezolva(c);
-                },
-                [stare, c](QString text) -> QCoro::Task<> {
-                    if (!stare)
-                        co_return;
-                    QCoro::Task<> trimitere = stare->trimite(c, std::move(text));
-                    co_await std::move(trimitere);
-                },
-                [stare] { return stare ? stare->acum() : QDateTime::currentDateTimeUtc(); }, m_grila);
-            m_casete.insert(c.cheie(), noua);
-        }
+        else
+            facCaseta(c);
         m_ordineCasete.append(c.cheie());
     }
     aseazaCasetele();
+    QTimer::singleShot(0, this, &MesajeFirma::completeaza);
+}
+
+void MesajeFirma::facCaseta(const ConversatiePrivata &c)
+{
+    QPointer<StareMesajeFirma> stare(m_stare);
+    auto *noua = new CasetaConversatie(
+        c,
+        [stare, c] {
+            if (stare)
+                stare->rezolva(c);
+        },
+        [stare, c](QString text) -> QCoro::Task<> {
+            if (!stare)
+                co_return;
+            QCoro::Task<> trimitere = stare->trimite(c, std::move(text));
+            co_await std::move(trimitere);
+        },
+        [stare] { return stare ? stare->acum() : QDateTime::currentDateTimeUtc(); }, m_grila);
+    m_casete.insert(c.cheie(), noua);
+}
+
+void MesajeFirma::completeaza()
+{
+    if (m_ordineCasete.size() < m_deRaspuns.size() && m_cadru->aproapeDeVedere(m_grila)) {
+        const qsizetype pana = qMin(m_deRaspuns.size(), m_ordineCasete.size() + lotCaseteMesaje);
+        for (qsizetype i = m_ordineCasete.size(); i < pana; ++i) {
+            facCaseta(m_deRaspuns.at(i));
+            m_ordineCasete.append(m_deRaspuns.at(i).cheie());
+        }
+        aseazaCasetele();
+        QTimer::singleShot(0, this, &MesajeFirma::completeaza);
+    }
+    if (m_ordineRanduri.size() < m_filtrate.size() && m_cadru->aproapeDeVedere(m_lista)) {
+        const qsizetype pana = qMin(m_filtrate.size(), m_ordineRanduri.size() + lotRanduriMesaje);
+        for (qsizetype i = m_ordineRanduri.size(); i < pana; ++i) {
+            m_listaColoana->addWidget(facRand(m_filtrate.at(i)));
+            m_ordineRanduri.append(m_filtrate.at(i).cheie());
+        }
+        QTimer::singleShot(0, this, &MesajeFirma::completeaza);
+    }
 }
 
 void MesajeFirma::aseazaCasetele()
@@ -306,12 +349,14 @@ void MesajeFirma::aseazaCasetele()
 
 void MesajeFirma::refaRandurile()
 {
-    const QList<ConversatiePrivata> lista = m_stare->filtrate();
+    m_filtrate = m_stare->filtrate();
+    const QList<ConversatiePrivata> &lista = m_filtrate;
     m_golToate->setVisible(lista.isEmpty());
     m_lista->setVisible(!lista.isEmpty());
     QSet<QString> chei;
-    for (const ConversatiePrivata &c : lista)
-        chei.insert(c.cheie());
+    if (!m_randuri.isEmpty())
+        for (const ConversatiePrivata &c : lista)
+            chei.insert(c.cheie());
     for (auto it = m_randuri.begin(); it != m_randuri.end();) {
         if (!chei.contains(it.key()) || !it.value()) {
             if (it.value()) {
@@ -323,29 +368,38 @@ void MesajeFirma::refaRandurile()
             ++it;
         }
     }
+    const qsizetype tinta = CadruImplicare::deFacut(lista.size(), primeleRanduriMesaje,
+                                                    [&](qsizetype i) { return bool(m_randuri.value(lista.at(i).cheie())); });
     m_ordineRanduri.clear();
-    QPointer<StareMesajeFirma> stare(m_stare);
-    for (const ConversatiePrivata &c : lista) {
+    for (qsizetype i = 0; i < tinta; ++i) {
+        const ConversatiePrivata &c = lista.at(i);
         const QString cheie = c.cheie();
-        const bool deschisa = m_stare->deschise().contains(cheie);
-        const bool rezolvata = m_stare->esteRezolvata(c);
         RandConversatie *r = m_randuri.value(cheie);
         if (r) {
-            r->seteaza(c, deschisa, rezolvata, m_stare->acum());
+            r->seteaza(c, m_stare->deschise().contains(cheie), m_stare->esteRezolvata(c), m_stare->acum());
             m_listaColoana->removeWidget(r);
         } else {
-            r = new RandConversatie(
-                c, deschisa, rezolvata,
-                [stare, cheie] {
-                    if (stare)
-                        stare->comutaConversatia(cheie);
-                },
-                m_stare->acum(), m_lista);
-            m_randuri.insert(cheie, r);
+            r = facRand(c);
         }
         m_listaColoana->addWidget(r);
         m_ordineRanduri.append(cheie);
     }
+    QTimer::singleShot(0, this, &MesajeFirma::completeaza);
+}
+
+RandConversatie *MesajeFirma::facRand(const ConversatiePrivata &c)
+{
+    QPointer<StareMesajeFirma> stare(m_stare);
+    const QString cheie = c.cheie();
+    auto *r = new RandConversatie(
+        c, m_stare->deschise().contains(cheie), m_stare->esteRezolvata(c),
+        [stare, cheie] {
+            if (stare)
+                stare->comutaConversatia(cheie);
+        },
+        m_stare->acum(), m_lista);
+    m_randuri.insert(cheie, r);
+    return r;
 }
 
 void MesajeFirma::laRezolvata(const QString &cheie)

@@ -34,6 +34,7 @@ public:
     QLabel *golAsteapta() const { return m_golAsteapta; }
     QLabel *golToate() const { return m_golToate; }
     QWidget *blocErori() const { return m_erori; }
+    // The cards and rows made so far, in list order: the rest are made as they scroll into view.
     QList<CasetaConversatie *> casete() const;
     QList<RandConversatie *> randuri() const;
     CasetaConversatie *caseta(const QString &cheie) const { return m_casete.value(cheie); }
@@ -58,8 +59,11 @@ private:
     void refaFiltrul();
     void refaErorile();
     void refaCasetele();
+    void facCaseta(const ConversatiePrivata &conversatie);
     void aseazaCasetele();
     void refaRandurile();
+    RandConversatie *facRand(const ConversatiePrivata &conversatie);
+    void completeaza();
     void laRezolvata(const QString &cheie);
     void laMesajAdaugat(const QString &cheie);
     void deruleaza(double y);
@@ -77,6 +81,7 @@ private:
     QLabel *m_golAsteapta = nullptr;
     QWidget *m_grila = nullptr;
     QGridLayout *m_grilaAsezare = nullptr;
+    QList<ConversatiePrivata> m_deRaspuns;
     QHash<QString, QPointer<CasetaConversatie>> m_casete;
     QStringList m_ordineCasete;
 
@@ -84,6 +89,7 @@ private:
     QLabel *m_golToate = nullptr;
     QWidget *m_lista = nullptr;
     QVBoxLayout *m_listaColoana = nullptr;
+    QList<ConversatiePrivata> m_filtrate;
     QHash<QString, QPointer<RandConversatie>> m_randuri;
     QStringList m_ordineRanduri;
 };

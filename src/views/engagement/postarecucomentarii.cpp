@@ -428,7 +428,7 @@ NotaAscunse::NotaAscunse(QString retea, QList<ComentariiAscunse> postari, QDateT
     }())
 {
     const QColor secundar = secundarPostare(this);
-    const QString n = Comentarii::numeRetea(retea);
+    m_numeRetea = Comentarii::numeRetea(retea);
     auto *coloana = new QVBoxLayout(this);
     coloana->setContentsMargins(24, 24, 24, 24);
     coloana->setSpacing(18);
@@ -449,10 +449,25 @@ NotaAscunse::NotaAscunse(QString retea, QList<ComentariiAscunse> postari, QDateT
     cap->addStretch(0);
     coloana->addLayout(cap);
 
-    auto *lista = new QVBoxLayout;
-    lista->setContentsMargins(30, 0, 0, 0);
-    lista->setSpacing(14);
-    for (const ComentariiAscunse &a : postari) {
+    m_lista = new QVBoxLayout;
+    m_lista->setContentsMargins(30, 0, 0, 0);
+    m_lista->setSpacing(14);
+    coloana->addLayout(m_lista);
+    m_postari = std::move(postari);
+    m_acum = std::move(acum);
+    adaugaRanduri();
+}
+
+void NotaAscunse::adaugaRanduri()
+{
+    // A busy business has thousands of such posts: the first rows come at once, the rest a batch
+    // at a time as the page scrolls near the end of the note.
+    constexpr qsizetype lotRanduriNota = 10;
+    const QColor secundar = secundarPostare(this);
+    const qsizetype pana = qMin(m_postari.size(), m_facute + lotRanduriNota);
+    for (; m_facute < pana; ++m_facute) {
+        const ComentariiAscunse &a = m_postari.at(m_facute);
+        const QString &n = m_numeRetea;
         auto *rand = new QHBoxLayout;
         rand->setSpacing(16);
         rand->addWidget(new Miniatura(a.imaginePostare, a.retea, 48, this));
@@ -460,7 +475,7 @@ NotaAscunse::NotaAscunse(QString retea, QList<ComentariiAscunse> postari, QDateT
         t->setSpacing(4);
         t->addWidget(Implicare::eticheta(a.textPostare.value_or(QStringLiteral("Postarea de pe ") + n), 14, QFont::Medium,
                                          QColor(), true, this));
-        t->addWidget(Implicare::eticheta(textRand(a, acum), 13, QFont::Normal, secundar, true, this));
+        t->addWidget(Implicare::eticheta(textRand(a, m_acum), 13, QFont::Normal, secundar, true, this));
         rand->addLayout(t, 1);
         rand->addSpacing(12);
         if (const std::optional<QUrl> adresa = Implicare::adresaWeb(a.linkPostare)) {
@@ -468,9 +483,8 @@ NotaAscunse::NotaAscunse(QString retea, QList<ComentariiAscunse> postari, QDateT
             connect(deschide, &QPushButton::clicked, deschide, [adresa] { Implicare::deschideAdresa(*adresa); });
             rand->addWidget(deschide, 0, Qt::AlignVCenter);
         }
-        lista->addLayout(rand);
+        m_lista->addLayout(rand);
     }
-    coloana->addLayout(lista);
 }
 
 #include "moc_postarecucomentarii.cpp"

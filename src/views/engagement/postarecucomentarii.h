@@ -100,4 +100,15 @@ public:
     static QString textAntet(const QString &retea, qint64 total);
     static QString textExplicatie(const QString &retea);
     static QString textRand(const ComentariiAscunse &postare, const QDateTime &acum);
+
+    // The rows are made a batch at a time: the first at once, the next when the page asks.
+    bool completa() const { return m_facute >= m_postari.size(); }
+    void adaugaRanduri();
+
+private:
+    QString m_numeRetea;
+    QList<ComentariiAscunse> m_postari;
+    QDateTime m_acum;
+    QVBoxLayout *m_lista = nullptr;
+    qsizetype m_facute = 0;
 };
