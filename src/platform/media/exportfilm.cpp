@@ -58,6 +58,8 @@ GrafAudio grafAudio(const AVCodecContext *decodor, const AVCodecContext *codor)
     if (!rezultat.graf)
         throw EroareFilm(QStringLiteral("Nu mai este memorie pentru film."));
     AVFilterGraph *graf = rezultat.graf.get();
+    // None of the sound's filters works in slices: a pool of threads would only wait.
+    graf->nb_threads = 1;
 
     AVChannelLayout canale{};
     if (decodor->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
@@ -274,6 +276,10 @@ void Intern::exportaAv(const QString &sursa, const QString &destinatie, const Pa
         c->color_range = AVCOL_RANGE_MPEG;
         if (iesire.context->oformat->flags & AVFMT_GLOBALHEADER)
             c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        // The encoder's own choice, one and a half threads per core, holds some 170 MB more than
+        // four threads for a 1080x1920 film on eight cores. The stream depends on the number of
+        // threads, not only the speed.
+        c->thread_count = firePeFilm().codare;
         AVDictionary *optiuni = nullptr;
         av_dict_set(&optiuni, "preset", "fast", 0);
         av_dict_set(&optiuni, "crf", "18", 0);

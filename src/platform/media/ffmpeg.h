@@ -54,7 +54,20 @@ void verifica(int cod, const char *ce);
 Intrare deschide(const QString &cale);
 // Clockwise quarter turns from the stream's display matrix.
 int rotatie(const AVStream *flux);
+// `fire` decoding threads; 0 for firePeFilm().decodare.
 Codec decodor(const AVStream *flux, int fire);
+
+// Threads the codec libraries may start for one film, a share of the cores with a ceiling: each
+// frame thread of the encoder holds pictures of its own (some 20 MB at 1080x1920), so a film
+// costs about the same memory on a large machine as on a small one. Together with the film's own
+// two threads (reading and encoding) they stay within the cores and a few more.
+struct FireFilm {
+    int decodare = 1;
+    int codare = 1;
+    // The slice threads of a graph that maps HDR colours; every other graph works on one thread.
+    int filtre = 1;
+};
+FireFilm firePeFilm();
 
 // Filters that turn a decoded picture like `model` upright and, for HDR, map it to ordinary
 // 8-bit colours. Empty when nothing needs doing.
