@@ -7,6 +7,7 @@ extern "C" {
 
 #include <QFile>
 
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -227,6 +228,20 @@ bool golesteGrafInCoada(AVFilterContext *iesire, PasExport::Fel fel, CoadaExport
     }
 }
 
+// One export at a time in the whole process: the encoder alone holds several hundred MB of
+// pictures for a 1080x1920 film, and two films prepared at once (a send and a timed job) would
+// hold twice that for little gain in speed. A waiting export still ends at once when cancelled.
+std::unique_lock<std::timed_mutex> randulLaExport(const std::atomic_bool *anulat)
+{
+    static std::timed_mutex exportInCurs;
+    std::unique_lock<std::timed_mutex> rand(exportInCurs, std::defer_lock);
+    while (!rand.try_lock_for(std::chrono::milliseconds(50))) {
+        if (anulat && anulat->load())
+            throw Anulare();
+    }
+    return rand;
+}
+
 } // namespace
 
 void Intern::exportaAv(const QString &sursa, const QString &destinatie, const ParametriExport &p)
@@ -235,6 +250,7 @@ void Intern::exportaAv(const QString &sursa, const QString &destinatie, const Pa
         || p.rataCadre < 1)
         throw EroareFilm(QStringLiteral("Filmul nu poate fi pregătit pentru rețele."));
 
+    const std::unique_lock<std::timed_mutex> rand = randulLaExport(p.anulat);
     Intrare intrare = deschide(sursa);
     const int indexVideo = av_find_best_stream(intrare.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (indexVideo < 0)
