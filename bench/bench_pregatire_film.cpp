@@ -61,8 +61,11 @@ int copil(const QString &sursa)
     QElapsedTimer ceas;
     ceas.start();
     bool reusit = true;
+    // With the film libraries loaded and the cover taken: what the export adds lies above it.
+    StareProces inainteDeExport;
     try {
         const VideoPregatit::Pregatire pregatire = Banc::asteapta(VideoPregatit::pregateste(sursa));
+        inainteDeExport = stareProces();
         const QString varianta =
             Banc::asteapta(VideoPregatit::incadreaza(pregatire.video.fisier, std::nullopt, raportTikTok));
         reusit = QFile::exists(varianta) && pregatire.coperta.has_value();
@@ -76,13 +79,14 @@ int copil(const QString &sursa)
     esantionare.join();
     const StareProces sfarsit = stareProces();
     // The sampling thread is the benchmark's, not the preparation's.
-    std::printf("rezultat %.1f %.1f %.1f %d %.1f\n", inceput.rssMb, varfRss.load(), sfarsit.hwmMb,
-                varfFire.load() - 1, ms);
+    std::printf("rezultat %.1f %.1f %.1f %.1f %d %.1f\n", inceput.rssMb, inainteDeExport.rssMb, varfRss.load(),
+                sfarsit.hwmMb, varfFire.load() - 1, ms);
     return reusit ? 0 : 1;
 }
 
 struct Rulare {
     double rssInceput = 0;
+    double rssInainteDeExport = 0;
     double rssVarf = 0;
     double hwm = 0;
     int fire = 0;
@@ -125,14 +129,15 @@ int main(int argc, char **argv)
         }
         const QByteArray iesire = proces.readAllStandardOutput();
         Rulare r;
-        if (std::sscanf(iesire.constData(), "rezultat %lf %lf %lf %d %lf", &r.rssInceput, &r.rssVarf, &r.hwm, &r.fire,
-                        &r.ms)
-            != 5) {
+        if (std::sscanf(iesire.constData(), "rezultat %lf %lf %lf %lf %d %lf", &r.rssInceput, &r.rssInainteDeExport,
+                        &r.rssVarf, &r.hwm, &r.fire, &r.ms)
+            != 6) {
             std::printf("run %d printed nothing readable\n", i + 1);
             return 1;
         }
-        std::printf("  run %d: RSS %.0f MB at start, peak %.0f MB (high-water %.0f MB); %d threads at most; %.0f ms\n",
-                    i + 1, r.rssInceput, r.rssVarf, r.hwm, r.fire, r.ms);
+        std::printf("  run %d: RSS %.0f MB at start, %.0f MB before the export, peak %.0f MB (high-water %.0f MB); "
+                    "%d threads at most; %.0f ms\n",
+                    i + 1, r.rssInceput, r.rssInainteDeExport, r.rssVarf, r.hwm, r.fire, r.ms);
         rulari.push_back(r);
     }
 
@@ -140,6 +145,7 @@ int main(int argc, char **argv)
     std::vector<double> timpi;
     for (const Rulare &r : rulari) {
         cel.rssInceput = std::max(cel.rssInceput, r.rssInceput);
+        cel.rssInainteDeExport = std::max(cel.rssInainteDeExport, r.rssInainteDeExport);
         cel.rssVarf = std::max({cel.rssVarf, r.rssVarf, r.hwm});
         cel.fire = std::max(cel.fire, r.fire);
         timpi.push_back(r.ms);
@@ -148,6 +154,7 @@ int main(int argc, char **argv)
     std::printf("film 1920x1080 %d s 30 fps with sound -> TikTok 1080x1920; %d runs, each in a fresh process\n",
                 secundeFilm, runde);
     std::printf("  RSS at start:   %6.0f MB\n", cel.rssInceput);
+    std::printf("  before export:  %6.0f MB (film libraries loaded, cover taken)\n", cel.rssInainteDeExport);
     std::printf("  peak RSS:       %6.0f MB (growth %.0f MB; aim: at most 400 MB)\n", cel.rssVarf,
                 cel.rssVarf - cel.rssInceput);
     std::printf("  peak threads:   %6d on %d cores (aim: at most %d)\n", cel.fire, nuclee, nuclee + 4);
