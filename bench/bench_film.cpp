@@ -92,9 +92,8 @@ int codeaza(const std::vector<Cadru> &cadre)
     c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     c->thread_count = firePeFilm().codare;
     AVDictionary *optiuni = nullptr;
-    av_dict_set(&optiuni, "preset", "fast", 0);
-    av_dict_set(&optiuni, "crf", "18", 0);
-    av_dict_set(&optiuni, "profile", "high", 0);
+    for (const OptiuneCodor &o : optiuniH264)
+        av_dict_set(&optiuni, o.nume, o.valoare, 0);
     verifica(avcodec_open2(c, codec, &optiuni), "encoder");
     av_dict_free(&optiuni);
     Pachet pachet = pachetNou();
@@ -177,6 +176,11 @@ int main(int argc, char **argv)
 
     // The stream depends on the encoder's number of threads: the command line gets the export's.
     const QString fireCodor = QString::number(firePeFilm().codare);
+    // The export's encoder settings, for the picture stream only (the sound's encoder has a
+    // "profile" of its own).
+    QStringList optiuniCli{"-c:v", "libx264", "-threads:v", fireCodor};
+    for (const OptiuneCodor &o : optiuniH264)
+        optiuniCli << QStringLiteral("-%1:v").arg(QLatin1String(o.nume)) << QString::fromLatin1(o.valoare);
     QString variant;
     const QString iesireCli = dir.filePath("cli.mp4");
     bool cliReusit = true;
@@ -190,11 +194,12 @@ int main(int argc, char **argv)
          [&] {
              cliReusit = cliReusit
                          && Banc::ruleaza(QStringLiteral("ffmpeg"),
-                                          {"-y", "-hide_banner", "-loglevel", "error", "-nostdin", "-i", sursa, "-vf",
-                                           filtre, "-c:v", "libx264", "-threads:v", fireCodor, "-preset", "fast",
-                                           "-crf", "18", "-profile:v", "high", "-color_primaries", "bt709",
-                                           "-color_trc", "bt709", "-colorspace", "bt709", "-c:a", "aac", "-b:a",
-                                           "192k", "-movflags", "+faststart", iesireCli});
+                                          QStringList{"-y", "-hide_banner", "-loglevel", "error", "-nostdin", "-i",
+                                                      sursa, "-vf", filtre}
+                                              + optiuniCli
+                                              + QStringList{"-color_primaries", "bt709", "-color_trc", "bt709",
+                                                            "-colorspace", "bt709", "-c:a", "aac", "-b:a", "192k",
+                                                            "-movflags", "+faststart", iesireCli});
          }},
         {"encode-only floor", [&] { pacheteFloor = codeaza(cadre); }},
     };

@@ -297,9 +297,8 @@ void Intern::exportaAv(const QString &sursa, const QString &destinatie, const Pa
         // threads, not only the speed.
         c->thread_count = firePeFilm().codare;
         AVDictionary *optiuni = nullptr;
-        av_dict_set(&optiuni, "preset", "fast", 0);
-        av_dict_set(&optiuni, "crf", "18", 0);
-        av_dict_set(&optiuni, "profile", "high", 0);
+        for (const OptiuneCodor &o : optiuniH264)
+            av_dict_set(&optiuni, o.nume, o.valoare, 0);
         const int cod = avcodec_open2(c, codec, &optiuni);
         av_dict_free(&optiuni);
         verifica(cod, "Codorul H.264 nu pornește");
