@@ -72,10 +72,10 @@ FireFilm firePeFilm();
 // The H.264 encoder's settings for every film the application makes, by the encoder's own option
 // names. The encoder plans each picture's bits over the pictures ahead of it and holds each of
 // them, with its half-pixel planes, until it is coded: some 7 MB apiece at 1080x1920. Its own
-// look-ahead for this preset, 30 pictures, makes a 1080x1920 film cost about 500 MB; 10 pictures
-// keep it under 400 MB and code a little faster, at the same size within a fraction of a percent
-// and a few hundredths of a dB from the longer look-ahead. The encoder's other buffers (the
-// pictures its threads code at once, the few it analyses ahead of them) are left as they are.
+// look-ahead for this preset, 30 pictures, makes preparing a 1080x1920 film cost about 500 MB;
+// 10 pictures keep it under 400 MB at the same speed, the same size within a fraction of a
+// percent and a few hundredths of a dB from the longer look-ahead. Making the look-ahead run on
+// the coding thread instead saves a little more memory but codes more slowly.
 struct OptiuneCodor {
     const char *nume;
     const char *valoare;
