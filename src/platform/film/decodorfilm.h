@@ -20,7 +20,7 @@ public:
         double secunde = 0;
     };
 
-    // `maxim` empty: full size. `fire` decoding threads, 0 for as many as useful.
+    // `maxim` empty: full size. `fire` decoding threads; 0 for a small share of the cores (at most two).
     // Throws EroareFilm when the file cannot be read or has no picture.
     DecodorFilm(const QString &cale, QSize maxim = {}, int fire = 0);
     ~DecodorFilm();

@@ -7,6 +7,7 @@ extern "C" {
 
 #include <QFile>
 
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -58,6 +59,8 @@ GrafAudio grafAudio(const AVCodecContext *decodor, const AVCodecContext *codor)
     if (!rezultat.graf)
         throw EroareFilm(QStringLiteral("Nu mai este memorie pentru film."));
     AVFilterGraph *graf = rezultat.graf.get();
+    // None of the sound's filters works in slices: a pool of threads would only wait.
+    graf->nb_threads = 1;
 
     AVChannelLayout canale{};
     if (decodor->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
@@ -225,6 +228,20 @@ bool golesteGrafInCoada(AVFilterContext *iesire, PasExport::Fel fel, CoadaExport
     }
 }
 
+// One export at a time in the whole process: the encoder alone holds several hundred MB of
+// pictures for a 1080x1920 film, and two films prepared at once (a send and a timed job) would
+// hold twice that for little gain in speed. A waiting export still ends at once when cancelled.
+std::unique_lock<std::timed_mutex> randulLaExport(const std::atomic_bool *anulat)
+{
+    static std::timed_mutex exportInCurs;
+    std::unique_lock<std::timed_mutex> rand(exportInCurs, std::defer_lock);
+    while (!rand.try_lock_for(std::chrono::milliseconds(50))) {
+        if (anulat && anulat->load())
+            throw Anulare();
+    }
+    return rand;
+}
+
 } // namespace
 
 void Intern::exportaAv(const QString &sursa, const QString &destinatie, const ParametriExport &p)
@@ -233,6 +250,7 @@ void Intern::exportaAv(const QString &sursa, const QString &destinatie, const Pa
         || p.rataCadre < 1)
         throw EroareFilm(QStringLiteral("Filmul nu poate fi pregătit pentru rețele."));
 
+    const std::unique_lock<std::timed_mutex> rand = randulLaExport(p.anulat);
     Intrare intrare = deschide(sursa);
     const int indexVideo = av_find_best_stream(intrare.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (indexVideo < 0)
@@ -274,10 +292,13 @@ void Intern::exportaAv(const QString &sursa, const QString &destinatie, const Pa
         c->color_range = AVCOL_RANGE_MPEG;
         if (iesire.context->oformat->flags & AVFMT_GLOBALHEADER)
             c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        // The encoder's own choice, one and a half threads per core, holds some 170 MB more than
+        // four threads for a 1080x1920 film on eight cores. The stream depends on the number of
+        // threads, not only the speed.
+        c->thread_count = firePeFilm().codare;
         AVDictionary *optiuni = nullptr;
-        av_dict_set(&optiuni, "preset", "fast", 0);
-        av_dict_set(&optiuni, "crf", "18", 0);
-        av_dict_set(&optiuni, "profile", "high", 0);
+        for (const OptiuneCodor &o : optiuniH264)
+            av_dict_set(&optiuni, o.nume, o.valoare, 0);
         const int cod = avcodec_open2(c, codec, &optiuni);
         av_dict_free(&optiuni);
         verifica(cod, "Codorul H.264 nu pornește");

@@ -2,7 +2,9 @@
 #include "platform/media/intern.h"
 
 #include <QFile>
+#include <QThread>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Film::Intern {
@@ -81,10 +83,20 @@ Codec decodor(const AVStream *flux, int fire)
         throw EroareFilm(QStringLiteral("Nu mai este memorie pentru film."));
     verifica(avcodec_parameters_to_context(context.get(), flux->codecpar), "Filmul nu poate fi citit");
     context->pkt_timebase = flux->time_base;
-    context->thread_count = fire;
+    context->thread_count = fire > 0 ? fire : firePeFilm().decodare;
     context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     verifica(avcodec_open2(context.get(), codec, nullptr), "Filmul nu poate fi decodat");
     return context;
+}
+
+FireFilm firePeFilm()
+{
+    const int nuclee = std::max(QThread::idealThreadCount(), 1);
+    FireFilm fire;
+    fire.decodare = std::clamp(nuclee / 4, 1, 2);
+    fire.codare = std::clamp(nuclee / 2, 1, 4);
+    fire.filtre = fire.decodare;
+    return fire;
 }
 
 static bool esteHdr(AVColorTransferCharacteristic transfer)
@@ -129,6 +141,8 @@ GrafVideo grafVideo(const AVFrame *decodor, AVRational bazaTimp, const QString &
     if (!rezultat.graf)
         throw EroareFilm(QStringLiteral("Nu mai este memorie pentru film."));
     AVFilterGraph *graf = rezultat.graf.get();
+    // Left to itself a graph starts a thread per core, used only by the tone mapping's filters.
+    graf->nb_threads = esteHdr(decodor->color_trc) ? firePeFilm().filtre : 1;
 
     const AVRational aspect = decodor->sample_aspect_ratio.num > 0 ? decodor->sample_aspect_ratio : AVRational{1, 1};
     const QByteArray argumente = QStringLiteral("video_size=%1x%2:pix_fmt=%3:time_base=%4/%5:pixel_aspect=%6/%7")

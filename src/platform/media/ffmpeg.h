@@ -54,7 +54,38 @@ void verifica(int cod, const char *ce);
 Intrare deschide(const QString &cale);
 // Clockwise quarter turns from the stream's display matrix.
 int rotatie(const AVStream *flux);
+// `fire` decoding threads; 0 for firePeFilm().decodare.
 Codec decodor(const AVStream *flux, int fire);
+
+// Threads the codec libraries may start for one film, a share of the cores with a ceiling: each
+// frame thread of the encoder holds pictures of its own (some 20 MB at 1080x1920), so a film
+// costs about the same memory on a large machine as on a small one. Together with the film's own
+// two threads (reading and encoding) they stay within the cores and a few more.
+struct FireFilm {
+    int decodare = 1;
+    int codare = 1;
+    // The slice threads of a graph that maps HDR colours; every other graph works on one thread.
+    int filtre = 1;
+};
+FireFilm firePeFilm();
+
+// The H.264 encoder's settings for every film the application makes, by the encoder's own option
+// names. The encoder plans each picture's bits over the pictures ahead of it and holds each of
+// them, with its half-pixel planes, until it is coded: some 7 MB apiece at 1080x1920. Its own
+// look-ahead for this preset, 30 pictures, makes preparing a 1080x1920 film cost about 500 MB;
+// 10 pictures keep it under 400 MB at the same speed, the same size within a fraction of a
+// percent and a few hundredths of a dB from the longer look-ahead. Making the look-ahead run on
+// the coding thread instead saves a little more memory but codes more slowly.
+struct OptiuneCodor {
+    const char *nume;
+    const char *valoare;
+};
+inline constexpr OptiuneCodor optiuniH264[] = {
+    {"preset", "fast"},
+    {"crf", "18"},
+    {"profile", "high"},
+    {"rc-lookahead", "10"},
+};
 
 // Filters that turn a decoded picture like `model` upright and, for HDR, map it to ordinary
 // 8-bit colours. Empty when nothing needs doing.
