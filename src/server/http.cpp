@@ -319,6 +319,9 @@ bool catreServerulPropriu(const QNetworkRequest &cerere)
 QCoro::Task<Http::Raspuns> asteapta(QNetworkReply *raspuns, QStringList secrete, bool serverPropriu)
 {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> proprietar(raspuns, [](QNetworkReply *r) { r->deleteLater(); });
+    // The network thread stops reading from the socket once this much waits unread: a busy window
+    // thread that takes its time to see a hostile reply cannot leave hundreds of megabytes queued.
+    raspuns->setReadBufferSize(Http::limitaRaspuns);
 
     // The body is taken as it arrives, so nothing piles up unseen inside the reply, and the transfer
     // ends as soon as the reply announces or brings more than any answer of ours may hold.

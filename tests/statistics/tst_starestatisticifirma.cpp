@@ -491,7 +491,8 @@ void TestStareStatisticiFirma::dateleDemo_data()
     for (const char *firma : {"Cafeneaua Boabe Bune", "Atelier Lemn Viu", "Ana Popescu"}) {
         for (const qint64 zile : {7, 30, 90}) {
             const bool esuat = QLatin1String(firma) == QLatin1String("Ana Popescu") && zile == 7;
-            QTest::addRow("%s, %lld", firma, zile) << QString::fromUtf8(firma) << zile << esuat;
+            const QByteArray rand = QByteArray(firma) + ", " + QByteArray::number(zile);
+            QTest::newRow(rand.constData()) << QString::fromUtf8(firma) << zile << esuat;
         }
     }
 }
