@@ -236,3 +236,34 @@ QPainterPath GraficeStatistici::curbaMonotona(const QList<QPointF> &puncte)
     }
     return cale;
 }
+
+QPainterPath GraficeStatistici::curbaUnitara(const QList<ValoareZi> &serie, const QDateTime &acum)
+{
+    if (serie.isEmpty())
+        return {};
+    QList<QDate> zile;
+    zile.reserve(serie.size());
+    for (const ValoareZi &v : serie)
+        zile.append(dataZilei(v.zi, acum).date());
+    QDate prima = zile.first();
+    QDate ultima = prima;
+    qint64 minim = serie.first().valoare;
+    qint64 maxim = minim;
+    for (qsizetype i = 0; i < serie.size(); ++i) {
+        prima = std::min(prima, zile.at(i));
+        ultima = std::max(ultima, zile.at(i));
+        minim = std::min(minim, serie.at(i).valoare);
+        maxim = std::max(maxim, serie.at(i).valoare);
+    }
+    // Zero is not forced in: the line spans the whole height between the extremes.
+    const Scala scala = Scala::intre(minim, maxim);
+    const qint64 intindere = prima.daysTo(ultima);
+    QList<QPointF> puncte;
+    puncte.reserve(serie.size());
+    for (qsizetype i = 0; i < serie.size(); ++i) {
+        const double x = intindere > 0 ? double(prima.daysTo(zile.at(i))) / double(intindere) : 0.0;
+        puncte.append({x, scala.y(serie.at(i).valoare, 1.0)});
+    }
+    std::stable_sort(puncte.begin(), puncte.end(), [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
+    return curbaMonotona(puncte);
+}

@@ -70,4 +70,10 @@ QList<double> panteMonotone(const QList<QPointF> &puncte);
 // The curve itself as Bézier segments; a single point gives a path holding only that point.
 QPainterPath curbaMonotona(const QList<QPointF> &puncte);
 
+// A series' monotone curve on the unit square, worked out once per series: each value at its
+// calendar day (x 0 on the first day, 1 on the last) and between the extremes seen (y 0 at the
+// highest, 1 at the lowest). The curve keeps its shape when scaled on either axis, so a chart
+// only maps it onto its area; years of days make it too slow to work out at every paint.
+QPainterPath curbaUnitara(const QList<ValoareZi> &serie, const QDateTime &acum);
+
 } // namespace GraficeStatistici
