@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -237,7 +238,39 @@ QPainterPath GraficeStatistici::curbaMonotona(const QList<QPointF> &puncte)
     return cale;
 }
 
-QPainterPath GraficeStatistici::curbaUnitara(const QList<ValoareZi> &serie, const QDateTime &acum)
+QList<QPointF> GraficeStatistici::puncteVizibile(const QList<QPointF> &puncte, int coloane)
+{
+    if (coloane < 1 || puncte.size() <= 4 * qsizetype(coloane))
+        return puncte;
+    QList<QPointF> rezultat;
+    rezultat.reserve(4 * qsizetype(coloane));
+    qsizetype inceput = 0;
+    while (inceput < puncte.size()) {
+        const int coloana = std::clamp(int(puncte.at(inceput).x() * coloane), 0, coloane - 1);
+        qsizetype sfarsit = inceput + 1;
+        qsizetype sus = inceput;
+        qsizetype jos = inceput;
+        while (sfarsit < puncte.size()
+               && std::clamp(int(puncte.at(sfarsit).x() * coloane), 0, coloane - 1) == coloana) {
+            if (puncte.at(sfarsit).y() < puncte.at(sus).y())
+                sus = sfarsit;
+            if (puncte.at(sfarsit).y() > puncte.at(jos).y())
+                jos = sfarsit;
+            ++sfarsit;
+        }
+        // The first, the extremes in their order, the last: the line enters, spans and leaves the
+        // column as the whole run of points does.
+        const std::array<qsizetype, 4> alese{inceput, std::min(sus, jos), std::max(sus, jos), sfarsit - 1};
+        for (std::size_t i = 0; i < alese.size(); ++i) {
+            if (i == 0 || alese[i] != alese[i - 1])
+                rezultat.append(puncte.at(alese[i]));
+        }
+        inceput = sfarsit;
+    }
+    return rezultat;
+}
+
+QPainterPath GraficeStatistici::curbaUnitara(const QList<ValoareZi> &serie, const QDateTime &acum, int coloane)
 {
     if (serie.isEmpty())
         return {};
@@ -265,5 +298,5 @@ QPainterPath GraficeStatistici::curbaUnitara(const QList<ValoareZi> &serie, cons
         puncte.append({x, scala.y(serie.at(i).valoare, 1.0)});
     }
     std::stable_sort(puncte.begin(), puncte.end(), [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
-    return curbaMonotona(puncte);
+    return curbaMonotona(puncteVizibile(puncte, coloane));
 }
