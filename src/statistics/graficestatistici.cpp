@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -235,4 +236,67 @@ QPainterPath GraficeStatistici::curbaMonotona(const QList<QPointF> &puncte)
         cale.cubicTo(QPointF(p0.x() + h, p0.y() + m.at(k) * h), QPointF(p1.x() - h, p1.y() - m.at(k + 1) * h), p1);
     }
     return cale;
+}
+
+QList<QPointF> GraficeStatistici::puncteVizibile(const QList<QPointF> &puncte, int coloane)
+{
+    if (coloane < 1 || puncte.size() <= 4 * qsizetype(coloane))
+        return puncte;
+    QList<QPointF> rezultat;
+    rezultat.reserve(4 * qsizetype(coloane));
+    qsizetype inceput = 0;
+    while (inceput < puncte.size()) {
+        const int coloana = std::clamp(int(puncte.at(inceput).x() * coloane), 0, coloane - 1);
+        qsizetype sfarsit = inceput + 1;
+        qsizetype sus = inceput;
+        qsizetype jos = inceput;
+        while (sfarsit < puncte.size()
+               && std::clamp(int(puncte.at(sfarsit).x() * coloane), 0, coloane - 1) == coloana) {
+            if (puncte.at(sfarsit).y() < puncte.at(sus).y())
+                sus = sfarsit;
+            if (puncte.at(sfarsit).y() > puncte.at(jos).y())
+                jos = sfarsit;
+            ++sfarsit;
+        }
+        // The first, the extremes in their order, the last: the line enters, spans and leaves the
+        // column as the whole run of points does.
+        const std::array<qsizetype, 4> alese{inceput, std::min(sus, jos), std::max(sus, jos), sfarsit - 1};
+        for (std::size_t i = 0; i < alese.size(); ++i) {
+            if (i == 0 || alese[i] != alese[i - 1])
+                rezultat.append(puncte.at(alese[i]));
+        }
+        inceput = sfarsit;
+    }
+    return rezultat;
+}
+
+QPainterPath GraficeStatistici::curbaUnitara(const QList<ValoareZi> &serie, const QDateTime &acum, int coloane)
+{
+    if (serie.isEmpty())
+        return {};
+    QList<QDate> zile;
+    zile.reserve(serie.size());
+    for (const ValoareZi &v : serie)
+        zile.append(dataZilei(v.zi, acum).date());
+    QDate prima = zile.first();
+    QDate ultima = prima;
+    qint64 minim = serie.first().valoare;
+    qint64 maxim = minim;
+    for (qsizetype i = 0; i < serie.size(); ++i) {
+        prima = std::min(prima, zile.at(i));
+        ultima = std::max(ultima, zile.at(i));
+        minim = std::min(minim, serie.at(i).valoare);
+        maxim = std::max(maxim, serie.at(i).valoare);
+    }
+    // Zero is not forced in: the line spans the whole height between the extremes.
+    const Scala scala = Scala::intre(minim, maxim);
+    const qint64 intindere = prima.daysTo(ultima);
+    QList<QPointF> puncte;
+    puncte.reserve(serie.size());
+    for (qsizetype i = 0; i < serie.size(); ++i) {
+        const double x = intindere > 0 ? double(prima.daysTo(zile.at(i))) / double(intindere) : 0.0;
+        puncte.append({x, scala.y(serie.at(i).valoare, 1.0)});
+    }
+    std::stable_sort(puncte.begin(), puncte.end(), [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
+    return curbaMonotona(puncteVizibile(puncte, coloane));
 }

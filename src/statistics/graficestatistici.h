@@ -70,4 +70,17 @@ QList<double> panteMonotone(const QList<QPointF> &puncte);
 // The curve itself as Bézier segments; a single point gives a path holding only that point.
 QPainterPath curbaMonotona(const QList<QPointF> &puncte);
 
+// A series' monotone curve on the unit square, worked out once per series: each value at its
+// calendar day (x 0 on the first day, 1 on the last) and between the extremes seen (y 0 at the
+// highest, 1 at the lowest). The curve keeps its shape when scaled on either axis, so a chart
+// only maps it onto its area; years of days make it too slow to work out at every paint. Past
+// `coloane` columns across, the points are thinned as `puncteVizibile` does.
+QPainterPath curbaUnitara(const QList<ValoareZi> &serie, const QDateTime &acum, int coloane = 512);
+
+// Points of ascending x in [0, 1] thinned to what `coloane` columns can show: within a column, the
+// first, the highest, the lowest and the last, in their order. Drawing years of days into a chart
+// a hundred-odd pixels wide costs far more than it shows; the thinned line covers the same pixels.
+// Fewer points than four per column are kept as they are.
+QList<QPointF> puncteVizibile(const QList<QPointF> &puncte, int coloane);
+
 } // namespace GraficeStatistici

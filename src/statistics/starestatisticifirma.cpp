@@ -18,12 +18,15 @@
 
 namespace {
 
-// The followers history by day, and the same by account, worked out with the read: years of
-// days take a while.
+// The followers history by day, the same by account and each account's line, worked out with the
+// read: years of days take a while.
 struct IstoricStatisticiFirma
 {
     QMap<QString, QMap<QString, qint64>> zile;
     QHash<QString, QList<ValoareZi>> peConturi;
+    QHash<QString, QPainterPath> curbe;
+    // The same days as the state held when the read began.
+    bool neschimbat = false;
 };
 
 // The period as stored; anything but a whole number of days in range is the default.
@@ -55,12 +58,22 @@ QCoro::Task<JurnalSiCifreStatisticiFirma> citesteJurnalSiCifreStatisticiFirma(QS
     co_return rezultat;
 }
 
-QCoro::Task<IstoricStatisticiFirma> citesteIstoricStatisticiFirma(QString folder)
+// `avut` is the history the state holds: comparing years of days is left off the GUI thread, and
+// nothing is worked out for an unchanged read.
+QCoro::Task<IstoricStatisticiFirma> citesteIstoricStatisticiFirma(QString folder,
+                                                                  QMap<QString, QMap<QString, qint64>> avut,
+                                                                  QDateTime acum)
 {
-    QFuture<IstoricStatisticiFirma> viitor = QtConcurrent::run([folder] {
+    QFuture<IstoricStatisticiFirma> viitor = QtConcurrent::run([folder, avut = std::move(avut), acum] {
         IstoricStatisticiFirma r;
         r.zile = Statistici::citesteUrmaritori(folder);
+        if (r.zile == avut) {
+            r.neschimbat = true;
+            return r;
+        }
         r.peConturi = Statistici::urmaritoriPeConturi(r.zile);
+        for (auto i = r.peConturi.cbegin(); i != r.peConturi.cend(); ++i)
+            r.curbe.insert(i.key(), GraficeStatistici::curbaUnitara(i.value(), acum));
         return r;
     });
     IstoricStatisticiFirma rezultat = co_await viitor;
@@ -118,7 +131,7 @@ void StareStatisticiFirma::schimbaFirma(QUuid idSeif, QString nume, SursaFolder 
     setActualizat(std::nullopt);
     setSeAduc(false);
     setJurnalSiCifre(QList<PostarePublicata>{}, InstantaneuPostari{});
-    setIstoric({}, {});
+    setIstoric({}, {}, {});
     porneste();
 }
 
@@ -169,12 +182,13 @@ QCoro::Task<> StareStatisticiFirma::ruleazaSarcina(quint64 sarcina)
         const QString dosar = *folder;
         QCoro::Task<JurnalSiCifreStatisticiFirma> citireJurnal = citesteJurnalSiCifreStatisticiFirma(dosar);
         JurnalSiCifreStatisticiFirma citite = co_await citireJurnal;
-        QCoro::Task<IstoricStatisticiFirma> citireIstoric = citesteIstoricStatisticiFirma(dosar);
+        QCoro::Task<IstoricStatisticiFirma> citireIstoric = citesteIstoricStatisticiFirma(dosar, m_istoric, m_servicii.acum());
         IstoricStatisticiFirma istoric = co_await citireIstoric;
         if (anulata())
             co_return;
         setJurnalSiCifre(std::move(citite.jurnal), std::move(citite.cifre));
-        setIstoric(std::move(istoric.zile), std::move(istoric.peConturi));
+        if (!istoric.neschimbat)
+            setIstoric(std::move(istoric.zile), std::move(istoric.peConturi), std::move(istoric.curbe));
     }
 
     const qint64 zile = m_zile;
@@ -282,11 +296,13 @@ QCoro::Task<> StareStatisticiFirma::citeste(std::optional<quint64> sarcina)
     if (folder && !s.demo) {
         s.salveazaInstantaneu(InstantaneuStatistici{acum, perioada, conturi}, *folder);
         const QString dosar = *folder;
-        QCoro::Task<IstoricStatisticiFirma> citire = citesteIstoricStatisticiFirma(dosar);
+        QCoro::Task<IstoricStatisticiFirma> citire =
+            citesteIstoricStatisticiFirma(dosar, paza->m_istoric, s.acum());
         IstoricStatisticiFirma istoric = co_await citire;
         if (!aratata())
             co_return;
-        paza->setIstoric(std::move(istoric.zile), std::move(istoric.peConturi));
+        if (!istoric.neschimbat)
+            paza->setIstoric(std::move(istoric.zile), std::move(istoric.peConturi), std::move(istoric.curbe));
         // Another reading may have begun during the read; it ends the progress itself.
         if (paza->m_rulare != numar)
             co_return;
@@ -347,6 +363,13 @@ QList<ValoareZi> StareStatisticiFirma::istoricUrmaritori(const QString &id) cons
         }
     }
     return m_istoricPeConturi.value(id);
+}
+
+QPainterPath StareStatisticiFirma::curbaUrmaritori(const QString &id) const
+{
+    if (m_servicii.demo)
+        return GraficeStatistici::curbaUnitara(istoricUrmaritori(id), m_servicii.acum());
+    return m_curbePeConturi.value(id);
 }
 
 QString StareStatisticiFirma::textActualizat(const QDateTime &data, const QDateTime &acum)
@@ -422,12 +445,13 @@ void StareStatisticiFirma::setJurnalSiCifre(std::optional<QList<PostarePublicata
 }
 
 void StareStatisticiFirma::setIstoric(QMap<QString, QMap<QString, qint64>> istoric,
-                                      QHash<QString, QList<ValoareZi>> peConturi)
+                                      QHash<QString, QList<ValoareZi>> peConturi, QHash<QString, QPainterPath> curbe)
 {
     if (istoric == m_istoric)
         return;
     m_istoric = std::move(istoric);
     m_istoricPeConturi = std::move(peConturi);
+    m_curbePeConturi = std::move(curbe);
     emit istoricSchimbat();
 }
 

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPainterPath>
 #include <QString>
 #include <QUuid>
 #include <functional>
@@ -96,6 +97,9 @@ public:
     // The followers history of one account, by day ascending. The demo build makes up November
     // 2026 from the account's current count.
     QList<ValoareZi> istoricUrmaritori(const QString &id) const;
+    // That history's line on the unit square (`GraficeStatistici::curbaUnitara`), worked out with
+    // the read.
+    QPainterPath curbaUrmaritori(const QString &id) const;
 
     // "azi la 09:05" on the day of `acum`, "3 decembrie la 18:40" on any other.
     static QString textActualizat(const QDateTime &data, const QDateTime &acum);
@@ -123,7 +127,8 @@ private:
     void setActualizat(std::optional<QDateTime> actualizat);
     void setJurnalSiCifre(std::optional<QList<PostarePublicata>> jurnal, std::optional<InstantaneuPostari> cifre);
     // The history by day, and by account as `Statistici::urmaritoriPeConturi` works it out.
-    void setIstoric(QMap<QString, QMap<QString, qint64>> istoric, QHash<QString, QList<ValoareZi>> peConturi);
+    void setIstoric(QMap<QString, QMap<QString, qint64>> istoric, QHash<QString, QList<ValoareZi>> peConturi,
+                    QHash<QString, QPainterPath> curbe);
     void laSetare(const QString &cheie);
 
     QUuid m_idSeif;
@@ -144,4 +149,5 @@ private:
     // The same history by account, worked out once per change: every account card asks for its
     // own line.
     QHash<QString, QList<ValoareZi>> m_istoricPeConturi;
+    QHash<QString, QPainterPath> m_curbePeConturi;
 };

@@ -1,6 +1,7 @@
 #include "mediudetest.h"
 #include "statistics/graficestatistici.h"
 
+#include <algorithm>
 #include <limits>
 
 using namespace GraficeStatistici;
@@ -25,6 +26,7 @@ private slots:
     void scalaNuEGoala();
     void curbaRamaneIntreVecini_data();
     void curbaRamaneIntreVecini();
+    void rarireaPastreazaCeSeVede();
 };
 
 void TestGraficeStatistici::numere_data()
@@ -195,6 +197,41 @@ void TestGraficeStatistici::curbaRamaneIntreVecini()
             QVERIFY2(y >= jos && y <= sus, qPrintable(QStringLiteral("segmentul %1, t=%2: %3").arg(k).arg(t).arg(y)));
         }
     }
+}
+
+// Years of followers thinned for a narrow chart: every column still reaches its highest and lowest
+// count, in the order they came, and the line still starts and ends where the history does.
+void TestGraficeStatistici::rarireaPastreazaCeSeVede()
+{
+    const int coloane = 8;
+    QList<QPointF> puncte;
+    for (int i = 0; i < 1000; ++i)
+        puncte.append({i / 999.0, ((i * 37) % 101) / 100.0});
+    puncte[503].setY(-5); // a one-day drop in the middle of a column
+    const QList<QPointF> rarite = puncteVizibile(puncte, coloane);
+    QVERIFY(rarite.size() <= 4 * coloane);
+    QCOMPARE(rarite.first(), puncte.first());
+    QCOMPARE(rarite.last(), puncte.last());
+    QVERIFY(std::is_sorted(rarite.begin(), rarite.end(), [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); }));
+    for (int c = 0; c < coloane; ++c) {
+        const auto inColoana = [&](const QPointF &p) { return std::min(int(p.x() * coloane), coloane - 1) == c; };
+        double jos = 1e9, sus = -1e9, josRarit = 1e9, susRarit = -1e9;
+        for (const QPointF &p : puncte)
+            if (inColoana(p)) {
+                jos = std::min(jos, p.y());
+                sus = std::max(sus, p.y());
+            }
+        for (const QPointF &p : rarite)
+            if (inColoana(p)) {
+                josRarit = std::min(josRarit, p.y());
+                susRarit = std::max(susRarit, p.y());
+            }
+        QCOMPARE(josRarit, jos);
+        QCOMPARE(susRarit, sus);
+    }
+    // A short series is drawn point by point.
+    const QList<QPointF> putine{{0, 1}, {0.5, 0}, {1, 2}};
+    QCOMPARE(puncteVizibile(putine, coloane), putine);
 }
 
 CORVALINA_TEST_MAIN(TestGraficeStatistici)

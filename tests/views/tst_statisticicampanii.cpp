@@ -111,7 +111,10 @@ class TestStatisticiCampanii : public QObject
         tg.cheie = Statistici::cheieCifrePostare(jurnal[2]);
         tg.nota = CifrePostare::notaFixa(QStringLiteral("telegram"));
         cifre.postari.insert(tg.cheie, tg);
+        // The rows are worked out off the window's thread: wait until they are shown.
+        QSignalSpy desenat(m_pagina, &StatisticiCampanii::redesenat);
         m_pagina->seteazaDate(jurnal, cifre);
+        QTRY_COMPARE(desenat.size(), 1);
     }
 
 private slots:
@@ -279,9 +282,9 @@ private slots:
         QVERIFY(m_pagina->eroareLink()->isHidden());
         QVERIFY(m_pagina->caseta(reduceri)->deschisa());
 
-        // The page hands the new log back; the entry is a row of its campaign at once.
+        // The page hands the new log back; the entry becomes a row of its campaign.
         m_pagina->seteazaDate(m_adaugate, {});
-        QCOMPARE(m_pagina->caseta(reduceri)->liniePostari()->text(), QStringLiteral("1 din 5 postări plecate"));
+        QTRY_COMPARE(m_pagina->caseta(reduceri)->liniePostari()->text(), QStringLiteral("1 din 5 postări plecate"));
 
         // Return in the field adds too; the same address is refused and stays typed.
         QTest::keyClicks(camp, link);

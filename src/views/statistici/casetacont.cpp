@@ -47,6 +47,12 @@ bool CasetaCont::arataSerie(const std::optional<QList<ValoareZi>> &serie)
 }
 
 CasetaCont::CasetaCont(const StatisticiCont &cont, qint64 zile, const QList<ValoareZi> &urmaritori, QWidget *parinte)
+    : CasetaCont(cont, zile, urmaritori, GraficeStatistici::curbaUnitara(urmaritori, QDateTime::currentDateTime()), parinte)
+{
+}
+
+CasetaCont::CasetaCont(const StatisticiCont &cont, qint64 zile, const QList<ValoareZi> &urmaritori,
+                       const QPainterPath &curbaUrmaritori, QWidget *parinte)
     : CardImplicare(parinte)
 {
     setObjectName(QStringLiteral("caseta-") + cont.id);
@@ -103,7 +109,7 @@ CasetaCont::CasetaCont(const StatisticiCont &cont, qint64 zile, const QList<Valo
     // Followers chart.
     if (urmaritori.size() >= 2) {
         const qint64 crestere = GraficeStatistici::scadeSaturat(urmaritori.last().valoare, urmaritori.first().valoare);
-        m_graficUrmaritori = new GraficUrmaritori(urmaritori, crestere, urmaritori.first().zi, this);
+        m_graficUrmaritori = new GraficUrmaritori(curbaUrmaritori, crestere, urmaritori.first().zi, this);
         coloana->addWidget(m_graficUrmaritori);
     }
 

@@ -6,6 +6,7 @@
 class GraficUrmaritori;
 class GraficZile;
 class QLabel;
+class QPainterPath;
 
 // One connected account's figures for the period: the header, then whatever the reading brought
 // (followers, the followers and daily charts, the labelled figures, the error and the note), each
@@ -16,6 +17,10 @@ class CasetaCont : public CardImplicare
     Q_OBJECT
 
 public:
+    // `curbaUrmaritori` is the line of `urmaritori` on the unit square (`GraficeStatistici::curbaUnitara`),
+    // worked out beforehand off the GUI thread; without it the card works it out itself.
+    CasetaCont(const StatisticiCont &cont, qint64 zile, const QList<ValoareZi> &urmaritori,
+               const QPainterPath &curbaUrmaritori, QWidget *parinte = nullptr);
     CasetaCont(const StatisticiCont &cont, qint64 zile, const QList<ValoareZi> &urmaritori, QWidget *parinte = nullptr);
 
     // "ÎN ULTIMELE 7 ZILE", or "ÎN ULTIMELE 30 DE ZILE" for any other period.

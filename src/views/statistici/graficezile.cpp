@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 
 namespace {
 
@@ -63,8 +64,16 @@ GraficZile::GraficZile(QList<ValoareZi> serie, QString eticheta, QWidget *parint
 BareZile::BareZile(QList<ValoareZi> serie, QWidget *parinte)
     : QWidget(parinte)
     , m_serie(std::move(serie))
+    , m_axa(GraficeStatistici::AxaZile::din(m_serie, QDateTime::currentDateTime()))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The days' places are worked out once: reading a day's text is far slower than a bar.
+    const QDateTime acum = QDateTime::currentDateTime();
+    m_zile.reserve(m_serie.size());
+    for (const ValoareZi &v : m_serie) {
+        m_zile.append(GraficeStatistici::dataZilei(v.zi, acum).date());
+        m_maxim = std::max(m_maxim, v.valoare);
+    }
 }
 
 QSize BareZile::sizeHint() const
@@ -87,10 +96,7 @@ void BareZile::paintEvent(QPaintEvent *)
     if (zona.width() <= 0 || zona.height() <= 0)
         return;
 
-    qint64 maxim = 0;
-    for (const ValoareZi &v : m_serie)
-        maxim = std::max(maxim, v.valoare);
-    const QList<qint64> marcaje = GraficeStatistici::valoriAxa(0, maxim, 3);
+    const QList<qint64> marcaje = GraficeStatistici::valoriAxa(0, m_maxim, 3);
     const GraficeStatistici::Scala scala = GraficeStatistici::Scala::intre(marcaje.first(), marcaje.last());
 
     p.setFont(fontAxaGrafice());
@@ -104,18 +110,16 @@ void BareZile::paintEvent(QPaintEvent *)
                    ro.toString(m));
     }
 
-    const QDateTime acum = QDateTime::currentDateTime();
-    const GraficeStatistici::AxaZile axa = GraficeStatistici::AxaZile::din(m_serie, acum);
+    const GraficeStatistici::AxaZile &axa = m_axa;
     const double latimeZi = axa.latimeZi(zona.width());
     const double spatiu = std::min(2.0, latimeZi * 0.2);
     QColor umplere = culoareStatistici();
     umplere.setAlphaF(0.85);
     p.setPen(Qt::NoPen);
     p.setBrush(umplere);
-    for (const ValoareZi &v : m_serie) {
-        const QDate zi = GraficeStatistici::dataZilei(v.zi, acum).date();
-        const double x = zona.left() + axa.x(zi, zona.width());
-        const double yVarf = zona.top() + scala.y(std::max<qint64>(0, v.valoare), zona.height());
+    for (qsizetype i = 0; i < m_serie.size(); ++i) {
+        const double x = zona.left() + axa.x(m_zile.at(i), zona.width());
+        const double yVarf = zona.top() + scala.y(std::max<qint64>(0, m_serie.at(i).valoare), zona.height());
         const double yBaza = zona.top() + scala.y(0, zona.height());
         const QRectF bara(x + spatiu / 2, yVarf, std::max(1.0, latimeZi - spatiu), yBaza - yVarf);
         if (bara.height() > 0)
@@ -130,13 +134,13 @@ void BareZile::paintEvent(QPaintEvent *)
     }
 }
 
-GraficUrmaritori::GraficUrmaritori(QList<ValoareZi> serie, qint64 cresterea, QString deLa, QWidget *parinte)
+GraficUrmaritori::GraficUrmaritori(QPainterPath curba, qint64 cresterea, QString deLa, QWidget *parinte)
     : QWidget(parinte)
 {
     auto *rand = new QHBoxLayout(this);
     rand->setContentsMargins(0, 0, 0, 0);
     rand->setSpacing(16);
-    auto *linie = new LinieUrmaritori(std::move(serie), this);
+    auto *linie = new LinieUrmaritori(std::move(curba), this);
     linie->setFixedSize(120, 34);
     rand->addWidget(linie, 0, Qt::AlignVCenter);
     const QColor culoare = cresterea > 0 ? culoareStatistici() : Tema::textSecundar().rezolva(palette());
@@ -146,40 +150,27 @@ GraficUrmaritori::GraficUrmaritori(QList<ValoareZi> serie, qint64 cresterea, QSt
     rand->addStretch(1);
 }
 
-LinieUrmaritori::LinieUrmaritori(QList<ValoareZi> serie, QWidget *parinte)
+LinieUrmaritori::LinieUrmaritori(QPainterPath curba, QWidget *parinte)
     : QWidget(parinte)
-    , m_serie(std::move(serie))
+    , m_curba(std::move(curba))
 {
 }
 
 void LinieUrmaritori::paintEvent(QPaintEvent *)
 {
-    if (m_serie.isEmpty())
+    if (m_curba.isEmpty())
         return;
-    const QDateTime acum = QDateTime::currentDateTime();
-    const GraficeStatistici::AxaZile axa = GraficeStatistici::AxaZile::din(m_serie, acum);
-    qint64 minim = m_serie.first().valoare;
-    qint64 maxim = minim;
-    for (const ValoareZi &v : m_serie) {
-        minim = std::min(minim, v.valoare);
-        maxim = std::max(maxim, v.valoare);
-    }
-    // Zero is not forced in: the line spans the whole height between the extremes.
-    const GraficeStatistici::Scala scala = GraficeStatistici::Scala::intre(minim, maxim);
-    const QRectF zona = QRectF(rect()).adjusted(1, 2, -1, -2);
     // Points at the middle of their days, the last day's middle on the right edge.
-    const double pas = axa.zile > 1 ? zona.width() / double(axa.zile - 1) : 0;
-    QList<QPointF> puncte;
-    for (const ValoareZi &v : m_serie) {
-        const double x = zona.left() + double(axa.inceput.daysTo(GraficeStatistici::dataZilei(v.zi, acum).date())) * pas;
-        puncte.append({x, zona.top() + scala.y(v.valoare, zona.height())});
+    const QRectF zona = QRectF(rect()).adjusted(1, 2, -1, -2);
+    if (zona.size() != m_zonaCaii) {
+        m_zonaCaii = zona.size();
+        m_cale = QTransform::fromTranslate(zona.left(), zona.top()).scale(zona.width(), zona.height()).map(m_curba);
     }
-    std::stable_sort(puncte.begin(), puncte.end(), [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(culoareStatistici(), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(GraficeStatistici::curbaMonotona(puncte));
+    p.drawPath(m_cale);
 }
 
 #include "moc_graficezile.cpp"

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "statistics/graficestatistici.h"
 #include "statistics/statisticicont.h"
 
 #include <QColor>
+#include <QPainterPath>
 #include <QWidget>
 
 class QLabel;
@@ -45,6 +47,10 @@ protected:
 
 private:
     QList<ValoareZi> m_serie;
+    GraficeStatistici::AxaZile m_axa;
+    // Each value's calendar day, in the series' order.
+    QList<QDate> m_zile;
+    qint64 m_maxim = 0;
 };
 
 // The followers over the recorded days as a small monotone line whose scale spans only the
@@ -54,7 +60,8 @@ class GraficUrmaritori : public QWidget
     Q_OBJECT
 
 public:
-    GraficUrmaritori(QList<ValoareZi> serie, qint64 cresterea, QString deLa, QWidget *parinte = nullptr);
+    // `curba` is the followers line on the unit square (`GraficeStatistici::curbaUnitara`).
+    GraficUrmaritori(QPainterPath curba, qint64 cresterea, QString deLa, QWidget *parinte = nullptr);
 
     QLabel *crestere() const { return m_crestere; }
 
@@ -67,12 +74,15 @@ class LinieUrmaritori : public QWidget
     Q_OBJECT
 
 public:
-    explicit LinieUrmaritori(QList<ValoareZi> serie, QWidget *parinte = nullptr);
+    explicit LinieUrmaritori(QPainterPath curba, QWidget *parinte = nullptr);
     QSize sizeHint() const override { return {120, 34}; }
 
 protected:
     void paintEvent(QPaintEvent *eveniment) override;
 
 private:
-    QList<ValoareZi> m_serie;
+    QPainterPath m_curba;
+    // The curve mapped onto the area it was last painted in.
+    QPainterPath m_cale;
+    QSizeF m_zonaCaii;
 };

@@ -11,6 +11,9 @@
 #include "views/statistici/casetacampaniestatistici.h"
 
 #include <QComboBox>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrent>
+#include <qcoro/qcorofuture.h>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -144,7 +147,13 @@ void StatisticiCampanii::setIntervalReincarcare(std::chrono::milliseconds interv
 QCoro::Task<> StatisticiCampanii::urmaresteCampaniile()
 {
     const QString nume = m_numeFirma;
+    QPointer<StatisticiCampanii> paza(this);
     co_await m_stare->incarca(nume);
+    // The reload ends once what it read is shown; a page gone meanwhile cancels the wait.
+    if (!paza || !paza->m_aplicare)
+        co_return;
+    QFuture<void> aplicat = paza->m_aplicat;
+    co_await aplicat;
 }
 
 void StatisticiCampanii::showEvent(QShowEvent *eveniment)
@@ -164,16 +173,40 @@ void StatisticiCampanii::hideEvent(QHideEvent *eveniment)
 
 void StatisticiCampanii::recalculeaza()
 {
-    const QList<Campanie> &campanii = m_stare->campanii();
-    m_plecari = m_demo ? DateCampanii::plecariDemo(campanii, QDateTime::currentDateTime())
-                       : DateCampanii::plecari(campanii, m_jurnal, m_cifre.postari);
-    const QList<Campanie> ordonate = DateCampanii::campaniiOrdonate(campanii, DateCampanii::azi());
-    const bool alteCampanii = ordonate != m_ordonate;
-    m_ordonate = ordonate;
-    reconstruiesteCasete();
-    if (alteCampanii)
-        reconstruiesteAlegerea();
-    emit redesenat();
+    // Years of log entries take a while to share out among hundreds of campaigns: the rows and the
+    // order are worked out off the GUI thread and shown only while no later change has come.
+    const quint64 calcul = ++m_calcul;
+    if (!m_aplicare) {
+        m_aplicare = std::make_shared<QPromise<void>>();
+        m_aplicare->start();
+        m_aplicat = m_aplicare->future();
+    }
+    QFuture<CalculCampaniiStatistici> viitor =
+        QtConcurrent::run([campanii = m_stare->campanii(), jurnal = m_jurnal, cifre = m_cifre.postari, demo = m_demo,
+                           acum = QDateTime::currentDateTime(), azi = DateCampanii::azi()] {
+            CalculCampaniiStatistici r;
+            r.plecari = demo ? DateCampanii::plecariDemo(campanii, acum) : DateCampanii::plecari(campanii, jurnal, cifre);
+            r.ordonate = DateCampanii::campaniiOrdonate(campanii, azi);
+            return r;
+        });
+    auto *veghe = new QFutureWatcher<CalculCampaniiStatistici>(this);
+    connect(veghe, &QFutureWatcherBase::finished, this, [this, veghe, calcul] {
+        veghe->deleteLater();
+        if (calcul != m_calcul)
+            return;
+        CalculCampaniiStatistici r = veghe->result();
+        m_plecari = std::move(r.plecari);
+        const bool alteCampanii = r.ordonate != m_ordonate;
+        m_ordonate = std::move(r.ordonate);
+        reconstruiesteCasete();
+        if (alteCampanii)
+            reconstruiesteAlegerea();
+        // Reset before the promise finishes: a change made by those it wakes starts a new one.
+        const std::shared_ptr<QPromise<void>> aplicare = std::move(m_aplicare);
+        emit redesenat();
+        aplicare->finish();
+    });
+    veghe->setFuture(viitor);
 }
 
 void StatisticiCampanii::reconstruiesteCasete()

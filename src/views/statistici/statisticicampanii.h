@@ -7,15 +7,25 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QFuture>
 #include <QPointer>
+#include <QPromise>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <qcoro/qcorotask.h>
 
 class CasetaCampanieStatistici;
+
+// The rows of every campaign and their display order, as worked out off the GUI thread.
+struct CalculCampaniiStatistici
+{
+    PlecariCampanii plecari;
+    QList<Campanie> ordonate;
+};
 class Firma;
 class QComboBox;
 class QLabel;
@@ -43,7 +53,9 @@ public:
     const StareLinkManual &stareLink() const { return m_link; }
     const QSet<QString> &deschise() const { return m_link.deschise; }
 
-    // The rows of every campaign and the campaigns in display order, as last computed.
+    // The rows of every campaign and the campaigns in display order, as last shown: they follow a
+    // change of the campaigns, the log or the figures once worked out off the GUI thread
+    // (`redesenat`).
     const PlecariCampanii &plecari() const { return m_plecari; }
     const QList<Campanie> &campaniiOrdonate() const { return m_ordonate; }
 
@@ -56,7 +68,7 @@ public:
 
     // The campaign reload while the page is shown; tests shorten it.
     void setIntervalReincarcare(std::chrono::milliseconds interval);
-    // Reloads the campaigns now, as the periodic reload does.
+    // Reloads the campaigns now, as the periodic reload does; ends once their rows are shown.
     QCoro::Task<> urmaresteCampaniile();
 
     QList<CasetaCampanieStatistici *> casete() const;
@@ -91,6 +103,10 @@ private:
     StareLinkManual m_link;
     PlecariCampanii m_plecari;
     QList<Campanie> m_ordonate;
+    // The latest working-out of the rows, and a promise kept once it is shown.
+    quint64 m_calcul = 0;
+    std::shared_ptr<QPromise<void>> m_aplicare;
+    QFuture<void> m_aplicat;
     QTimer m_reincarcare;
 
     QLabel *m_gol;

@@ -211,7 +211,8 @@ void StatisticiFirma::completeazaCasetele()
         const qsizetype inceput = m_casete.size();
         for (qsizetype i = inceput; i < conturi.size() && i < inceput + m_coloane; ++i) {
             const StatisticiCont &cont = conturi.at(i);
-            auto *caseta = new CasetaCont(cont, m_stare->zile(), m_stare->istoricUrmaritori(cont.id), m_grila);
+            auto *caseta = new CasetaCont(cont, m_stare->zile(), m_stare->istoricUrmaritori(cont.id),
+                                          m_stare->curbaUrmaritori(cont.id), m_grila);
             dimensioneaza(caseta);
             m_grilaAsezare->addWidget(caseta, int(i) / m_coloane, int(i) % m_coloane, Qt::AlignTop);
             caseta->show();
