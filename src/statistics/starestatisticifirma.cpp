@@ -182,6 +182,9 @@ QCoro::Task<> StareStatisticiFirma::ruleazaSarcina(quint64 sarcina)
         const QString dosar = *folder;
         QCoro::Task<JurnalSiCifreStatisticiFirma> citireJurnal = citesteJurnalSiCifreStatisticiFirma(dosar);
         JurnalSiCifreStatisticiFirma citite = co_await citireJurnal;
+        // The page may have closed while the log was read: nothing of it may be touched then.
+        if (anulata())
+            co_return;
         QCoro::Task<IstoricStatisticiFirma> citireIstoric = citesteIstoricStatisticiFirma(dosar, m_istoric, m_servicii.acum());
         IstoricStatisticiFirma istoric = co_await citireIstoric;
         if (anulata())
