@@ -291,16 +291,23 @@ private slots:
                     && pagina->casete().last()->mapTo(vedere, QPoint()).y() > vedere->height());
         QVERIFY(pagina->casete().size() < ordonate.size());
         QVERIFY(inOrdine());
-        Capturi::fa(&cadru, QStringLiteral("statistici-campanii-derulare"));
 
+        // Each Tab lands on the next box and brings it whole into view.
+        const auto inVedere = [vedere](const QWidget *w) {
+            return vedere->rect().contains(QRect(w->mapTo(vedere, QPoint()), w->size()));
+        };
         pagina->casete().first()->antet()->setFocus();
         for (qsizetype i = 1; i < ordonate.size(); ++i) {
             QTRY_VERIFY(pagina->casete().size() > i);
+            // Keys come far apart next to laying out a few boxes.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), pagina->casete().at(i)->antet());
+            QVERIFY2(inVedere(pagina->casete().at(i)), QByteArray::number(i));
         }
         QCOMPARE(pagina->casete().size(), ordonate.size());
         QVERIFY(inOrdine());
+        Capturi::fa(&cadru, QStringLiteral("statistici-campanii-derulare"));
     }
 
     void linkAdaugatDeschideCampania()
