@@ -9,10 +9,12 @@
 #include "scheduling/starecampanii.h"
 #include "statistics/plecaricampanie.h"
 #include "style/tema.h"
+#include "views/engagement/implicare.h"
 #include "views/statistici/casetacampaniestatistici.h"
 #include "views/statistici/flowtinte.h"
 #include "views/statistici/statisticicampanii.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -252,6 +255,59 @@ private slots:
         m_pagina->comutaCaseta(lansare);
         QTest::qWait(300);
         Capturi::fa(m_fereastra, QStringLiteral("statistici-campanii-inchisa"));
+    }
+
+    // In a scrolled column the boxes are made as they come near the view, in display order, and
+    // Tab walks through all of them, the next ones made as it reaches the last.
+    void casetePeMasuraDerularii()
+    {
+        for (int i = 0; i < 40; ++i)
+            scrieCampanie(QStringLiteral("Atelier-%1-🧶").arg(i, 2, 10, QLatin1Char('0')),
+                          campanieStatistici(QStringLiteral("Atelier de împletit nr. %1 🧶").arg(i), -200 - 4 * i,
+                                             -190 - 4 * i));
+        CadruImplicare cadru(QStringLiteral("Statistici"));
+        cadru.setPalette(Tema::paletaIntunecata(cadru.palette()));
+        auto *pagina = new StatisticiCampanii(*m_firma, {}, cadru.suprafata());
+        pagina->setIntervalReincarcare(std::chrono::hours(1));
+        cadru.continut()->addWidget(pagina);
+        pagina->urmaresteDerularea(&cadru);
+        cadru.resize(1000, 700);
+        cadru.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cadru));
+        asteapta(pagina->urmaresteCampaniile());
+        const QList<Campanie> ordonate = pagina->campaniiOrdonate();
+        QCOMPARE(ordonate.size(), 40);
+
+        const auto inOrdine = [&] {
+            const QList<CasetaCampanieStatistici *> casete = pagina->casete();
+            for (qsizetype i = 0; i < casete.size(); ++i) {
+                if (!(casete.at(i)->campanie() == ordonate.at(i)) || pagina->caseta(DateCampanii::numeFolder(ordonate.at(i))) != casete.at(i))
+                    return false;
+            }
+            return true;
+        };
+        const QWidget *vedere = cadru.derulare()->viewport();
+        QTRY_VERIFY(!pagina->casete().isEmpty()
+                    && pagina->casete().last()->mapTo(vedere, QPoint()).y() > vedere->height());
+        QVERIFY(pagina->casete().size() < ordonate.size());
+        QVERIFY(inOrdine());
+
+        // Each Tab lands on the next box and brings it whole into view.
+        const auto inVedere = [vedere](const QWidget *w) {
+            return vedere->rect().contains(QRect(w->mapTo(vedere, QPoint()), w->size()));
+        };
+        pagina->casete().first()->antet()->setFocus();
+        for (qsizetype i = 1; i < ordonate.size(); ++i) {
+            QTRY_VERIFY(pagina->casete().size() > i);
+            // Keys come far apart next to laying out a few boxes.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), pagina->casete().at(i)->antet());
+            QVERIFY2(inVedere(pagina->casete().at(i)), QByteArray::number(i));
+        }
+        QCOMPARE(pagina->casete().size(), ordonate.size());
+        QVERIFY(inOrdine());
+        Capturi::fa(&cadru, QStringLiteral("statistici-campanii-derulare"));
     }
 
     void linkAdaugatDeschideCampania()

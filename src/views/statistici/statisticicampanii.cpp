@@ -19,10 +19,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QLocale>
+#include <QScrollBar>
+#include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
+
+// A business with years of campaigns has hundreds of boxes: a screenful is made first, the rest a
+// few at a time as they come near the view.
+constexpr qsizetype primeleCaseteCampanii = 8;
+constexpr qsizetype lotCaseteCampanii = 4;
 
 QLabel *titluPaginaCampanii(const QString &text, QWidget *parinte)
 {
@@ -62,10 +70,11 @@ StatisticiCampanii::StatisticiCampanii(Firma &firma, std::function<void(const Po
     m_gol = Implicare::eticheta(QStringLiteral("Nicio campanie pentru această firmă."), 14, QFont::Normal, secundar,
                                 false, this);
     coloana->addWidget(m_gol);
-    m_locCasete = new QVBoxLayout;
+    m_zonaCasete = new QWidget(this);
+    m_locCasete = new QVBoxLayout(m_zonaCasete);
     m_locCasete->setContentsMargins(0, 0, 0, 0);
     m_locCasete->setSpacing(18);
-    coloana->addLayout(m_locCasete);
+    coloana->addWidget(m_zonaCasete);
 
     auto *manual = new QWidget(this);
     manual->setObjectName(QStringLiteral("postareManuala"));
@@ -159,6 +168,7 @@ QCoro::Task<> StatisticiCampanii::urmaresteCampaniile()
 void StatisticiCampanii::showEvent(QShowEvent *eveniment)
 {
     QWidget::showEvent(eveniment);
+    QTimer::singleShot(0, this, &StatisticiCampanii::completeazaCasete);
     if (!m_reincarcare.isActive()) {
         m_reincarcare.start();
         urmaresteCampaniile();
@@ -212,32 +222,73 @@ void StatisticiCampanii::recalculeaza()
 void StatisticiCampanii::reconstruiesteCasete()
 {
     m_gol->setVisible(m_stare->campanii().isEmpty());
-    QHash<QString, CasetaCampanieStatistici *> ramase;
     while (m_locCasete->count() > 0)
         delete m_locCasete->takeAt(0);
-    for (const Campanie &c : std::as_const(m_ordonate)) {
-        const QString folder = DateCampanii::numeFolder(c);
-        const QColor culoare = m_stare->culoare(c);
-        const QList<PlecareCampanie> randuri = m_plecari.value(folder);
-        CasetaCampanieStatistici *caseta = m_casete.take(folder);
-        if (caseta && !(caseta->campanie() == c)) {
-            delete caseta;
-            caseta = nullptr;
-        }
-        if (caseta) {
-            caseta->actualizeaza(culoare, randuri);
-            caseta->setDeschisa(m_link.deschise.contains(folder), false);
-        } else if (!ramase.contains(folder)) {
-            caseta = new CasetaCampanieStatistici(c, culoare, randuri, m_link.deschise.contains(folder),
-                                                  [this, folder] { comutaCaseta(folder); }, this);
-        }
-        if (!caseta)
-            continue; // a second campaign under the same folder name has no box of its own
-        m_locCasete->addWidget(caseta);
-        ramase.insert(folder, caseta);
+    QHash<QString, CasetaCampanieStatistici *> vechi = std::exchange(m_casete, {});
+    // Every box made before stays made, so that a reload does not shrink the column under the view.
+    const qsizetype tinta =
+        m_cadru ? CadruImplicare::deFacut(m_ordonate.size(), primeleCaseteCampanii,
+                                          [&](qsizetype i) {
+                                              return vechi.contains(DateCampanii::numeFolder(m_ordonate.at(i)));
+                                          })
+                : m_ordonate.size();
+    m_facute = 0;
+    while (m_facute < tinta)
+        puneCaseta(m_facute++, vechi);
+    qDeleteAll(vechi);
+    if (m_cadru)
+        QTimer::singleShot(0, this, &StatisticiCampanii::completeazaCasete);
+}
+
+void StatisticiCampanii::puneCaseta(qsizetype index, QHash<QString, CasetaCampanieStatistici *> &vechi)
+{
+    const Campanie &c = m_ordonate.at(index);
+    const QString folder = DateCampanii::numeFolder(c);
+    if (m_casete.contains(folder))
+        return; // a second campaign under the same folder name has no box of its own
+    const QColor culoare = m_stare->culoare(c);
+    const QList<PlecareCampanie> randuri = m_plecari.value(folder);
+    CasetaCampanieStatistici *caseta = vechi.take(folder);
+    if (caseta && !(caseta->campanie() == c)) {
+        delete caseta;
+        caseta = nullptr;
     }
-    qDeleteAll(m_casete);
-    m_casete = ramase;
+    if (caseta) {
+        caseta->actualizeaza(culoare, randuri);
+        caseta->setDeschisa(m_link.deschise.contains(folder), false);
+    } else {
+        caseta = new CasetaCampanieStatistici(c, culoare, randuri, m_link.deschise.contains(folder),
+                                              [this, folder] { comutaCaseta(folder); }, m_zonaCasete);
+        // A box made later joins the end of the window's Tab order: it follows the box above.
+        if (const int n = m_locCasete->count(); n > 0) {
+            if (auto *sus = qobject_cast<CasetaCampanieStatistici *>(m_locCasete->itemAt(n - 1)->widget()))
+                QWidget::setTabOrder(sus->antet(), caseta->antet());
+        }
+    }
+    m_locCasete->addWidget(caseta);
+    caseta->show();
+    m_casete.insert(folder, caseta);
+}
+
+void StatisticiCampanii::urmaresteDerularea(CadruImplicare *cadru)
+{
+    m_cadru = cadru;
+    QScrollBar *bara = cadru->derulare()->verticalScrollBar();
+    connect(bara, &QScrollBar::valueChanged, this, &StatisticiCampanii::completeazaCasete);
+    connect(bara, &QScrollBar::rangeChanged, this, &StatisticiCampanii::completeazaCasete);
+    reconstruiesteCasete();
+}
+
+void StatisticiCampanii::completeazaCasete()
+{
+    if (!m_cadru || m_facute >= m_ordonate.size() || !m_cadru->aproapeDeVedere(m_zonaCasete))
+        return;
+    QHash<QString, CasetaCampanieStatistici *> faraVechi;
+    const qsizetype pana = std::min(m_ordonate.size(), m_facute + lotCaseteCampanii);
+    while (m_facute < pana)
+        puneCaseta(m_facute++, faraVechi);
+    // The column grows once the boxes are laid out: the next batch waits to see where it ends.
+    QTimer::singleShot(0, this, &StatisticiCampanii::completeazaCasete);
 }
 
 void StatisticiCampanii::reconstruiesteAlegerea()

@@ -18,6 +18,7 @@
 #include <memory>
 #include <qcoro/qcorotask.h>
 
+class CadruImplicare;
 class CasetaCampanieStatistici;
 
 // The rows of every campaign and their display order, as worked out off the GUI thread.
@@ -71,6 +72,13 @@ public:
     // Reloads the campaigns now, as the periodic reload does; ends once their rows are shown.
     QCoro::Task<> urmaresteCampaniile();
 
+    // Within a scrolled column, the boxes are made as they come within a screenful of the view,
+    // rather than hundreds at once; alone, the part makes every box.
+    void urmaresteDerularea(CadruImplicare *cadru);
+    // Makes the next few boxes when the end of those made is within a screenful below the view.
+    void completeazaCasete();
+
+    // The boxes made so far, in display order.
     QList<CasetaCampanieStatistici *> casete() const;
     CasetaCampanieStatistici *caseta(const QString &folder) const;
     QLabel *textGol() const { return m_gol; }
@@ -90,6 +98,8 @@ protected:
 private:
     void recalculeaza();
     void reconstruiesteCasete();
+    // The box of the campaign at `index` in display order, kept from `vechi` when still the same.
+    void puneCaseta(qsizetype index, QHash<QString, CasetaCampanieStatistici *> &vechi);
     void reconstruiesteAlegerea();
     void arataEroareLink();
 
@@ -110,8 +120,12 @@ private:
     QTimer m_reincarcare;
 
     QLabel *m_gol;
+    QPointer<CadruImplicare> m_cadru;
+    QWidget *m_zonaCasete;
     QVBoxLayout *m_locCasete;
     QHash<QString, CasetaCampanieStatistici *> m_casete;
+    // How many of the ordered campaigns have been given their place so far.
+    qsizetype m_facute = 0;
     QLineEdit *m_camp;
     QComboBox *m_alegere;
     QPushButton *m_butonAdauga;

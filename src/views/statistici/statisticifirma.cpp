@@ -96,6 +96,7 @@ StatisticiFirma::StatisticiFirma(Firma &firma, StareStatisticiFirma::SursaFolder
                 stare->laLinkAdaugat(postare);
         },
         m_cadru->suprafata());
+    m_campanii->urmaresteDerularea(m_cadru);
     continut->addWidget(m_campanii);
     const QColor secundar = Tema::textSecundar().rezolva(palette());
     m_explicatie = Implicare::eticheta(textExplicatie, 13, QFont::Normal, secundar, false, m_cadru->suprafata());
@@ -251,16 +252,17 @@ void StatisticiFirma::laComandaDemo(const QMap<QString, QString> &comanda)
     const std::optional<double> derulare = m_stare->laComandaDemo(comanda);
     if (!derulare)
         return;
-    // The cards up to the offset are made first, so that the column is tall enough to get there.
+    // The cards and boxes up to the offset are made first, so that the column is tall enough to get there.
     QScrollBar *bara = m_cadru->derulare()->verticalScrollBar();
     const int tinta = int(std::clamp(*derulare, double(std::numeric_limits<int>::min()),
                                      double(std::numeric_limits<int>::max())));
     while (true) {
         bara->setValue(tinta);
-        const qsizetype inainte = casete().size();
+        const qsizetype inainte = casete().size() + m_campanii->casete().size();
         completeazaCasetele();
+        m_campanii->completeazaCasete();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        if (casete().size() == inainte)
+        if (casete().size() + m_campanii->casete().size() == inainte)
             break;
     }
     bara->setValue(tinta);
