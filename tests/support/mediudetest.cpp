@@ -13,6 +13,7 @@ QTemporaryDir *&folder()
     return valoare;
 }
 QtMessageHandler gestionarAnterior = nullptr;
+QByteArray numeTest;
 bool avertismentInAfara = false;
 
 // Qt's widgets and layouts warn in the default category or in their own ones, each message
@@ -55,6 +56,11 @@ bool MediuDeTest::avertismentInAfaraTestelor()
     return avertismentInAfara;
 }
 
+void MediuDeTest::numesteTestul(const QByteArray &nume)
+{
+    numeTest = nume;
+}
+
 void MediuDeTest::pregateste()
 {
     folder() = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/corvalina-test-XXXXXX"));
@@ -72,8 +78,10 @@ void MediuDeTest::pregateste()
     // The test programs run side by side against one secret store: each keeps its items under a
     // service named after itself, unless it names one of its own.
     if (qEnvironmentVariableIsEmpty("CORVALINA_IDENTIFICATOR")) {
-        const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-        qputenv("CORVALINA_IDENTIFICATOR", "ro.corvalina.social.teste." + QFileInfo(program).fileName().toUtf8());
+        QByteArray nume = numeTest;
+        if (nume.isEmpty())
+            nume = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).fileName().toUtf8();
+        qputenv("CORVALINA_IDENTIFICATOR", "ro.corvalina.social.teste." + nume);
     }
 }
 
