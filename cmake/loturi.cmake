@@ -42,8 +42,18 @@ function(corvalina_scrie_lot cale continut)
   endif()
 endfunction()
 
+# corvalina_loturi(<target> [RADACINA <folder on the include path>] [BUGET <cost>]): the root is
+# src/ and the budget CORVALINA_BUGET_LOT unless given.
 function(corvalina_loturi tinta)
+  cmake_parse_arguments(L "" "RADACINA;BUGET" "" ${ARGN})
   set(radacina "${CMAKE_SOURCE_DIR}/src")
+  if(L_RADACINA)
+    set(radacina "${L_RADACINA}")
+  endif()
+  set(buget ${CORVALINA_BUGET_LOT})
+  if(L_BUGET)
+    set(buget ${L_BUGET})
+  endif()
   get_target_property(surse ${tinta} SOURCES)
   # A source is kept out of the batches by marking it a header, which holds for every target of the
   # folder: one that another target compiles too (a module's) is compiled alone instead.
@@ -92,7 +102,7 @@ function(corvalina_loturi tinta)
     if(NOT dosar STREQUAL dosarLot)
       set(numar 0)
     endif()
-    if(NOT continut STREQUAL "" AND (costNou GREATER CORVALINA_BUGET_LOT OR NOT dosar STREQUAL dosarLot))
+    if(NOT continut STREQUAL "" AND (costNou GREATER buget OR NOT dosar STREQUAL dosarLot))
       corvalina_scrie_lot("${lot}" "${antet}${continut}")
       list(APPEND loturi "${lot}")
       set(continut "")

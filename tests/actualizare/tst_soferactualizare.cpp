@@ -5,9 +5,7 @@
 
 #include <QSignalSpy>
 
-Q_DECLARE_METATYPE(StareActualizare::Pas)
 Q_DECLARE_METATYPE(std::optional<StareActualizare::Pas>)
-Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(StadiuActualizare)
 
 namespace {

@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <stdexcept>
 
-using namespace Bucle;
 using namespace std::chrono_literals;
 
 namespace {
@@ -27,15 +26,15 @@ struct Banc
     DepozitFirme *depozit = nullptr;
     bool demo = false;
 
-    std::shared_ptr<Mediu> mediu()
+    std::shared_ptr<Bucle::Mediu> mediu()
     {
-        auto m = std::make_shared<Mediu>();
+        auto m = std::make_shared<Bucle::Mediu>();
         m->firme = [this] {
             if (esecLaCitire)
                 throw std::runtime_error("store");
             return depozit ? depozit->firme(false) : QList<Firma *>{};
         };
-        m->folderFirma = [](Firma *f) { return folderFirmaImplicit(f); };
+        m->folderFirma = [](Firma *f) { return Bucle::folderFirmaImplicit(f); };
         m->acum = [this] { return ceas; };
         m->dormi = [this](std::chrono::milliseconds d) -> QCoro::Task<> {
             somnuri << d.count() / 1000;
@@ -49,7 +48,7 @@ struct Banc
         return m;
     }
 
-    static QString text(const ListaFirme &l)
+    static QString text(const Bucle::ListaFirme &l)
     {
         QStringList nume;
         for (const auto &f : l)
@@ -57,11 +56,11 @@ struct Banc
         return nume.join(u',');
     }
 
-    std::shared_ptr<OperatiiFundal> operatii()
+    std::shared_ptr<Bucle::OperatiiFundal> operatii()
     {
-        auto op = std::make_shared<OperatiiFundal>();
+        auto op = std::make_shared<Bucle::OperatiiFundal>();
         auto cuLista = [this](const QString &nume) {
-            return [this, nume](ListaFirme l) -> QCoro::Task<> {
+            return [this, nume](Bucle::ListaFirme l) -> QCoro::Task<> {
                 jurnal << nume + u'(' + text(l) + u')';
                 co_return;
             };
@@ -75,7 +74,7 @@ struct Banc
             jurnal << "amanate";
             co_return;
         };
-        op->stareConexiuni = [this](ListaNume l, bool fortat) -> QCoro::Task<> {
+        op->stareConexiuni = [this](Bucle::ListaNume l, bool fortat) -> QCoro::Task<> {
             QStringList nume;
             for (const auto &p : l)
                 nume << p.second;
@@ -87,7 +86,7 @@ struct Banc
             co_return;
         };
         auto zilnic = [this](const QString &nume) {
-            return [this, nume](ListaZilnica l) -> QCoro::Task<> {
+            return [this, nume](Bucle::ListaZilnica l) -> QCoro::Task<> {
                 jurnal << nume + QStringLiteral("(%1)").arg(l.size());
                 co_return;
             };
@@ -137,8 +136,8 @@ private slots:
     {
         // No businesses: the poll still runs with an empty list, the command files do not.
         Banc b;
-        StareBuclaPrincipala stare;
-        trecerePrincipala(b.mediu(), b.operatii(), &stare);
+        Bucle::StareBuclaPrincipala stare;
+        Bucle::trecerePrincipala(b.mediu(), b.operatii(), &stare);
         QCOMPARE(b.jurnal, QStringList({"programari()", "amanate", "rezumat()", "conexiuni(,nefortat)"}));
     }
 
@@ -148,8 +147,8 @@ private slots:
         adauga("Atelier");
         Banc b;
         b.depozit = m_depozit.get();
-        StareBuclaPrincipala stare;
-        trecerePrincipala(b.mediu(), b.operatii(), &stare);
+        Bucle::StareBuclaPrincipala stare;
+        Bucle::trecerePrincipala(b.mediu(), b.operatii(), &stare);
         const QString l = "Brutăria,Atelier"; // store order, not name order
         QCOMPARE(b.jurnal, QStringList({"programari(" + l + ")", "programeaza(" + l + ")", "previzualizeaza(" + l + ")",
                                         "raspunde(" + l + ")", "amanate", "rezumat(" + l + ")",
@@ -176,13 +175,13 @@ private slots:
         QFETCH(bool, verifica);
         QFETCH(bool, amanate);
         Banc b;
-        StareBuclaPrincipala stare;
+        Bucle::StareBuclaPrincipala stare;
         if (msDeLaVerificare >= 0 || msDeLaVerificare < -1)
             stare.ultimaVerificare = b.ceas.addMSecs(-msDeLaVerificare);
         if (msDeLaAmanate >= 0 || msDeLaAmanate < -1)
             stare.ultimeleAmanate = b.ceas.addMSecs(-msDeLaAmanate);
-        const StareBuclaPrincipala inainte = stare;
-        trecerePrincipala(b.mediu(), b.operatii(), &stare);
+        const Bucle::StareBuclaPrincipala inainte = stare;
+        Bucle::trecerePrincipala(b.mediu(), b.operatii(), &stare);
         QCOMPARE(b.jurnal.contains("programari()"), verifica);
         QCOMPARE(b.jurnal.contains("amanate"), amanate);
         QCOMPARE(stare.ultimaVerificare, verifica ? b.ceas : inainte.ultimaVerificare);
@@ -198,14 +197,14 @@ private slots:
         QVERIFY(fara->idSeifSalvat().isNull());
         Banc b;
         b.depozit = m_depozit.get();
-        const ListaFirme prima = listaFirme(*b.mediu());
+        const Bucle::ListaFirme prima = Bucle::listaFirme(*b.mediu());
         QCOMPARE(prima.size(), 3);
         QVERIFY(!fara->idSeifSalvat().isNull());
         QCOMPARE(prima.at(0).id, fara->idSeifSalvat());
         QCOMPARE(prima.at(0).folder, std::nullopt);
         QCOMPARE(prima.at(1).folder, std::optional(QDir(m_dir.path()).filePath("cu-folder")));
         QCOMPARE(prima.at(2).folder, std::optional(QStringLiteral("/altundeva/propriu")));
-        QCOMPARE(listaFirme(*b.mediu()), prima);
+        QCOMPARE(Bucle::listaFirme(*b.mediu()), prima);
     }
 
     void esecLaCitireDaOTrecereGoala()
@@ -214,8 +213,8 @@ private slots:
         Banc b;
         b.depozit = m_depozit.get();
         b.esecLaCitire = true;
-        StareBuclaPrincipala stare;
-        trecerePrincipala(b.mediu(), b.operatii(), &stare);
+        Bucle::StareBuclaPrincipala stare;
+        Bucle::trecerePrincipala(b.mediu(), b.operatii(), &stare);
         QCOMPARE(b.jurnal, QStringList({"programari()", "amanate", "rezumat()", "conexiuni(,nefortat)"}));
     }
 
@@ -223,15 +222,15 @@ private slots:
     {
         Banc b;
         auto op = b.operatii();
-        op->verificaProgramari = [](ListaFirme) -> QCoro::Task<> {
+        op->verificaProgramari = [](Bucle::ListaFirme) -> QCoro::Task<> {
             throw std::runtime_error("server");
             co_return;
         };
         op->cereriProgramare = nullptr; // an area that has not landed yet is skipped
         adauga("Brutăria", "brutaria");
         b.depozit = m_depozit.get();
-        StareBuclaPrincipala stare;
-        trecerePrincipala(b.mediu(), op, &stare);
+        Bucle::StareBuclaPrincipala stare;
+        Bucle::trecerePrincipala(b.mediu(), op, &stare);
         QCOMPARE(b.jurnal.first(), QStringLiteral("previzualizeaza(Brutăria)"));
         QCOMPARE(b.jurnal.last(), QStringLiteral("conexiuni(Brutăria,nefortat)"));
     }
@@ -259,11 +258,11 @@ private slots:
         Banc b;
         b.treceriRamase = int(somnuri.size());
         if (bucla == 0)
-            buclaPrincipala(b.mediu(), b.operatii());
+            Bucle::buclaPrincipala(b.mediu(), b.operatii());
         else if (bucla == 1)
-            buclaZilnica(b.mediu(), b.operatii());
+            Bucle::buclaZilnica(b.mediu(), b.operatii());
         else
-            buclaRaspunsuri(b.mediu(), b.operatii());
+            Bucle::buclaRaspunsuri(b.mediu(), b.operatii());
         QCOMPARE(b.somnuri, somnuri);
         QCOMPARE(b.jurnal, jurnal);
     }
@@ -275,7 +274,7 @@ private slots:
         bool gata = false;
         // Named: the captures live in the lambda object, which must outlast the suspended coroutine.
         auto doarme = [&]() -> QCoro::Task<> {
-            co_await Mediu::dormiMonoton(50ms);
+            co_await Bucle::Mediu::dormiMonoton(50ms);
             gata = true;
         };
         doarme();
@@ -310,24 +309,24 @@ private slots:
         Banc b;
         b.depozit = m_depozit.get();
         b.ceas = QDateTime(QDate(2026, 6, 1), QTime(21, 30), Qt::UTC);
-        trecereZilnica(b.mediu(), b.operatii());
+        Bucle::trecereZilnica(b.mediu(), b.operatii());
         QCOMPARE(b.jurnal, QStringList({"potriveste(Brutăria)", "potriveste(Dispărut)", "statistici(3)", "story(3)",
                                         "cifre(3)", "comentarii(brutaria)", "mesaje(brutaria)"}));
         for (Firma *f : {cuFolder, faraFolder, disparut})
-            QCOMPARE(Setari::instanta().text(cheiePotrivire(f->idSeif())), QStringLiteral("2026-06-01"));
+            QCOMPARE(Setari::instanta().text(Bucle::cheiePotrivire(f->idSeif())), QStringLiteral("2026-06-01"));
         QVERIFY(QRegularExpression("^potrivire-[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$")
-                    .match(cheiePotrivire(cuFolder->idSeif()))
+                    .match(Bucle::cheiePotrivire(cuFolder->idSeif()))
                     .hasMatch());
 
         // Later the same UTC day: no matching. Past midnight UTC, while it is still the same
         // evening in Bucharest: matching again.
         b.jurnal.clear();
         b.ceas = QDateTime(QDate(2026, 6, 1), QTime(23, 59), Qt::UTC);
-        trecereZilnica(b.mediu(), b.operatii());
+        Bucle::trecereZilnica(b.mediu(), b.operatii());
         QVERIFY(!b.jurnal.join(' ').contains("potriveste"));
         b.jurnal.clear();
         b.ceas = QDateTime(QDate(2026, 6, 2), QTime(0, 1), Qt::UTC);
-        trecereZilnica(b.mediu(), b.operatii());
+        Bucle::trecereZilnica(b.mediu(), b.operatii());
         QCOMPARE(b.jurnal.filter("potriveste").size(), 2);
     }
 
@@ -338,9 +337,9 @@ private slots:
         Banc b;
         b.depozit = m_depozit.get();
         b.demo = true;
-        trecereZilnica(b.mediu(), b.operatii());
+        Bucle::trecereZilnica(b.mediu(), b.operatii());
         QCOMPARE(b.jurnal, QStringList({"statistici(1)", "story(1)", "cifre(1)"}));
-        QVERIFY(!Setari::instanta().contine(cheiePotrivire(f->idSeif())));
+        QVERIFY(!Setari::instanta().contine(Bucle::cheiePotrivire(f->idSeif())));
         QVERIFY(!f->idSeifSalvat().isNull());
     }
 };

@@ -31,7 +31,6 @@
 #include <stdexcept>
 
 using Ecran = Rutare::Ecran;
-Q_DECLARE_METATYPE(Rutare::Ecran)
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-QString scrieImagine(const QString &cale, const QColor &culoare, QImage::Format format)
+QString scrieImagineEditor(const QString &cale, const QColor &culoare, QImage::Format format)
 {
     QImage imagine(60, 40, format);
     imagine.fill(culoare);
@@ -24,7 +24,7 @@ QString scrieImagine(const QString &cale, const QColor &culoare, QImage::Format 
     return cale;
 }
 
-QString scrieText(const QString &cale, const QByteArray &continut)
+QString scrieTextEditor(const QString &cale, const QByteArray &continut)
 {
     QFile f(cale);
     f.open(QIODevice::WriteOnly);
@@ -48,11 +48,11 @@ class TestEcranEditor : public QObject
     QString m_surse;
     std::unique_ptr<Firma> m_firma;
 
-    QString transparent() { return scrieImagine(m_surse + "/sigla.png", QColor(255, 0, 0, 120), QImage::Format_ARGB32); }
-    QString opac() { return scrieImagine(m_surse + "/vara.jpg", Qt::blue, QImage::Format_RGB32); }
+    QString transparent() { return scrieImagineEditor(m_surse + "/sigla.png", QColor(255, 0, 0, 120), QImage::Format_ARGB32); }
+    QString opac() { return scrieImagineEditor(m_surse + "/vara.jpg", Qt::blue, QImage::Format_RGB32); }
     QString svg()
     {
-        return scrieText(m_surse + "/semn.svg",
+        return scrieTextEditor(m_surse + "/semn.svg",
                          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect width=\"8\" height=\"8\" fill=\"#0f0\"/></svg>");
     }
 
@@ -80,7 +80,7 @@ private slots:
 
     void faraLayoutArataValorileImplicite()
     {
-        scrieImagine(m_folder + "/logo.png", Qt::red, QImage::Format_ARGB32);
+        scrieImagineEditor(m_folder + "/logo.png", Qt::red, QImage::Format_ARGB32);
         EditorEcran editor(*m_firma);
         editor.show();
         QVERIFY(editor.setari() == SetariEcran{});
@@ -225,7 +225,7 @@ private slots:
         if (continut.isEmpty())
             QImage(4, 4, QImage::Format_RGB32).save(cale, "GIF");
         else
-            scrieText(cale, continut);
+            scrieTextEditor(cale, continut);
         EditorEcran editor(*m_firma);
         editor.incarca();
         const QImage fundal = editor.fundal();
@@ -272,7 +272,7 @@ private slots:
     void aplicareFaraSchimbariRescrieDoarLayoutul()
     {
         QFETCH(bool, cuEnter);
-        scrieImagine(m_folder + "/ecran-fundal.png", Qt::green, QImage::Format_RGB32);
+        scrieImagineEditor(m_folder + "/ecran-fundal.png", Qt::green, QImage::Format_RGB32);
         EditorEcran editor(*m_firma);
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));

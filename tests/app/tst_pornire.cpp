@@ -9,12 +9,11 @@
 #include <QFile>
 #include <QStandardPaths>
 
-using Pas = Pornire::Pas;
+using PasPornire = Pornire::Pas;
 using Ecran = Rutare::Ecran;
 using Fel = FereastraPeEcran::Decizie::Fel;
 
 Q_DECLARE_METATYPE(Pornire::Pas)
-Q_DECLARE_METATYPE(Rutare::Ecran)
 Q_DECLARE_METATYPE(FereastraPeEcran::Decizie::Fel)
 
 class TestPornire : public QObject
@@ -26,25 +25,25 @@ private slots:
     {
         QTest::addColumn<bool>("demo");
         QTest::addColumn<bool>("lucru");
-        QTest::addColumn<QList<Pas>>("pasi");
+        QTest::addColumn<QList<PasPornire>>("pasi");
         QTest::newRow("normal") << false << false
-                                << QList<Pas>{Pas::depozit,         Pas::font,         Pas::delegatNotificari,
-                                              Pas::elementPornire,  Pas::tastaAjutor,  Pas::actualizator,
-                                              Pas::buclaPrincipala, Pas::buclaZilnica};
+                                << QList<PasPornire>{PasPornire::depozit,         PasPornire::font,         PasPornire::delegatNotificari,
+                                              PasPornire::elementPornire,  PasPornire::tastaAjutor,  PasPornire::actualizator,
+                                              PasPornire::buclaPrincipala, PasPornire::buclaZilnica};
         QTest::newRow("demo") << true << false
-                              << QList<Pas>{Pas::demo,         Pas::depozit,      Pas::font,
-                                            Pas::tastaAjutor,  Pas::actualizator, Pas::buclaPrincipala,
-                                            Pas::buclaZilnica};
+                              << QList<PasPornire>{PasPornire::demo,         PasPornire::depozit,      PasPornire::font,
+                                            PasPornire::tastaAjutor,  PasPornire::actualizator, PasPornire::buclaPrincipala,
+                                            PasPornire::buclaZilnica};
         QTest::newRow("lucru") << false << true
-                               << QList<Pas>{Pas::setariBuildNormal, Pas::depozit,     Pas::font,
-                                             Pas::delegatNotificari, Pas::tastaAjutor, Pas::actualizator,
-                                             Pas::buclaRaspunsuri};
+                               << QList<PasPornire>{PasPornire::setariBuildNormal, PasPornire::depozit,     PasPornire::font,
+                                             PasPornire::delegatNotificari, PasPornire::tastaAjutor, PasPornire::actualizator,
+                                             PasPornire::buclaRaspunsuri};
     }
     void pasiiPornirii()
     {
         QFETCH(bool, demo);
         QFETCH(bool, lucru);
-        QFETCH(QList<Pas>, pasi);
+        QFETCH(QList<PasPornire>, pasi);
         QCOMPARE(Pornire::pasi(demo, lucru), pasi);
     }
 

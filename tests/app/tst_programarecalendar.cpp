@@ -17,7 +17,6 @@
 #include <QTemporaryDir>
 #include <qcoro/qcorotimer.h>
 
-Q_DECLARE_METATYPE(QList<Retea>)
 
 namespace {
 

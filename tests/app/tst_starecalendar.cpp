@@ -12,7 +12,7 @@
 
 namespace {
 
-ProgramareServer jobCu(const QString &stare, const QStringList &publicate = {})
+ProgramareServer jobCuStare(const QString &stare, const QStringList &publicate = {})
 {
     ProgramareServer p;
     p.stare = stare;
@@ -164,7 +164,7 @@ private slots:
         const Campanie k = c->stare()->campanii().first();
         const PostareCampanie p = k.postari.first();
         c->deschidePostarea(p, k);
-        c->setProgramari({{Programare::idProgramare(k.folder, p.id), jobCu(QStringLiteral("esuat"), {QStringLiteral("facebook"), QStringLiteral("instagram")})}});
+        c->setProgramari({{Programare::idProgramare(k.folder, p.id), jobCuStare(QStringLiteral("esuat"), {QStringLiteral("facebook"), QStringLiteral("instagram")})}});
         c->deschidePostarea(p, k);
         QCOMPARE(m_deschise.size(), 2);
         QCOMPARE(m_deschise.at(0).first.retele, (QList<Retea>{Retea::facebook, Retea::instagram, Retea::linkedin}));
@@ -195,7 +195,7 @@ private slots:
         const PostareCampanie p = k.postari.at(1);
         const QString id = Programare::idProgramare(k.folder, p.id);
         if (!stareJob.isEmpty())
-            c->setProgramari({{id, jobCu(stareJob)}});
+            c->setProgramari({{id, jobCuStare(stareJob)}});
         asteapta(c->bifeazaPostarea(p, bifeaza, k));
         QCOMPARE(c->stare()->campanii().first().postate.contains(QStringLiteral("p2")), bifeaza);
         QCOMPARE(m_anulate, anuleaza ? QStringList{id} : QStringList());
@@ -208,7 +208,7 @@ private slots:
         asteapta(c->reincarca());
         const Campanie k = c->stare()->campanii().first();
         const QString id1 = Programare::idProgramare(k.folder, QStringLiteral("p1"));
-        c->setProgramari({{id1, jobCu(QStringLiteral("amanat"))}});
+        c->setProgramari({{id1, jobCuStare(QStringLiteral("amanat"))}});
         c->anuleazaPostarea(k.postari.at(0), k);
         c->anuleazaPostarea(k.postari.at(1), k);
         QCOMPARE(m_amanateScoase, QStringList{id1});
@@ -311,7 +311,7 @@ private slots:
         const Campanie k = c->stare()->campanii().first();
         c->ceriConfirmarePostare(k.postari.first(), k);
         QCOMPARE(c->intrebarePostare(), QStringLiteral("Programezi postarea?"));
-        c->setProgramari({{Programare::idProgramare(k.folder, QStringLiteral("p1")), jobCu(QStringLiteral("asteapta"))}});
+        c->setProgramari({{Programare::idProgramare(k.folder, QStringLiteral("p1")), jobCuStare(QStringLiteral("asteapta"))}});
         QCOMPARE(c->intrebarePostare(), QStringLiteral("Reprogramezi postarea?"));
     }
 };

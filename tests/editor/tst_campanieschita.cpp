@@ -9,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
-Q_DECLARE_METATYPE(Proportie)
 Q_DECLARE_METATYPE(Incadrare)
 
 namespace {

@@ -28,8 +28,6 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
-Q_DECLARE_METATYPE(Retea)
-Q_DECLARE_METATYPE(Proportie)
 
 namespace {
 

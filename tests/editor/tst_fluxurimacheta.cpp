@@ -35,7 +35,6 @@ static const bool fusOrarFluxuri = [] {
     return true;
 }();
 
-Q_DECLARE_METATYPE(QList<Retea>)
 
 namespace {
 

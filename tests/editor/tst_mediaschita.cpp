@@ -16,8 +16,6 @@
 
 using Interventie = std::function<void(SchitaPostare &, const QString &dosar)>;
 Q_DECLARE_METATYPE(Interventie)
-Q_DECLARE_METATYPE(Proportie)
-Q_DECLARE_METATYPE(TipMedia)
 
 namespace {
 

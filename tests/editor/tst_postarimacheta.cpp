@@ -40,7 +40,6 @@ static const bool fusOrarMacheta = [] {
 }();
 
 using Pregatire = std::function<void(SchitaPostare &)>;
-Q_DECLARE_METATYPE(Pregatire)
 
 namespace {
 

@@ -27,7 +27,6 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
-Q_DECLARE_METATYPE(Retea)
 
 namespace {
 

@@ -5,9 +5,6 @@
 
 #include <cmath>
 
-Q_DECLARE_METATYPE(Proportie)
-Q_DECLARE_METATYPE(Retea)
-Q_DECLARE_METATYPE(TipMedia)
 
 class TestProportii : public QObject
 {

@@ -6,11 +6,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 
-Q_DECLARE_METATYPE(Retea)
-Q_DECLARE_METATYPE(Proportie)
-Q_DECLARE_METATYPE(TipMedia)
 using TextOptional = std::optional<QString>;
-Q_DECLARE_METATYPE(TextOptional)
 using IncadrareOptionala = std::optional<Incadrare>;
 Q_DECLARE_METATYPE(IncadrareOptionala)
 Q_DECLARE_METATYPE(VariantePeRetea)
@@ -18,7 +14,7 @@ Q_DECLARE_METATYPE(VariantePeRetea)
 namespace {
 
 // A prepared photo of the given size: only the sizes matter to the crop rules.
-FotoSchita fotoPregatita(int latime, int inaltime, QRectF zona = QRectF(0, 0, 1, 1), bool sus = false)
+FotoSchita fotoPregatitaReguli(int latime, int inaltime, QRectF zona = QRectF(0, 0, 1, 1), bool sus = false)
 {
     FotoSchita foto;
     foto.id = QUuid::createUuid();
@@ -43,7 +39,7 @@ FotoSchita fotoCuZgomot(const QString &nume, int latime, int inaltime)
         for (int x = 0; x < latime; ++x)
             linie[x] = aleator.generate() | 0xff000000;
     }
-    FotoSchita foto = fotoPregatita(latime, inaltime);
+    FotoSchita foto = fotoPregatitaReguli(latime, inaltime);
     foto.sursa = QStringLiteral("/Poze/") + nume;
     foto.imagine = imagine;
     foto.intreaga = imagine;
@@ -141,7 +137,7 @@ private slots:
         const Retea retea = reteaPentru(proportie);
         SchitaPostare schita;
         schita.schimbaProportie(retea, proportie);
-        FotoSchita foto = fotoPregatita(latime, inaltime, zona, sus);
+        FotoSchita foto = fotoPregatitaReguli(latime, inaltime, zona, sus);
         if (incadrare)
             foto.incadrari.insert(retea, *incadrare);
         schita.setFotografii({foto});
@@ -162,7 +158,7 @@ private slots:
     void incadrareaImplicitaUrmeazaProportia()
     {
         SchitaPostare schita;
-        const FotoSchita foto = fotoPregatita(4000, 3000, QRectF(0.7, 0.2, 0.2, 0.3));
+        const FotoSchita foto = fotoPregatitaReguli(4000, 3000, QRectF(0.7, 0.2, 0.2, 0.3));
         schita.setFotografii({foto});
         // Telegram takes 1:1 for a 4:3 photo: 3000 wide around 0.8 stops at the right edge.
         QCOMPARE(schita.incadrareFoto(foto, Retea::telegram).centru.x(), 0.625);
@@ -178,7 +174,7 @@ private slots:
     void fotografiePeFundalNuSeTaie()
     {
         SchitaPostare schita;
-        FotoSchita foto = fotoPregatita(4000, 3000);
+        FotoSchita foto = fotoPregatitaReguli(4000, 3000);
         foto.peFundal = true;
         const QImage padded(5000, 4000, QImage::Format_Mono);
         foto.decupaje[Proportie::r4x5] = padded;
@@ -227,7 +223,7 @@ private slots:
         if (aleasa)
             schita.schimbaProportie(retea, *proportieDin(*aleasa));
         if (tip == TipMedia::foto) {
-            FotoSchita foto = fotoPregatita(std::max(marime.width(), 1), std::max(marime.height(), 1));
+            FotoSchita foto = fotoPregatitaReguli(std::max(marime.width(), 1), std::max(marime.height(), 1));
             if (marime.isEmpty())
                 foto.pregatita.reset();
             schita.setFotografii({foto});
@@ -243,7 +239,7 @@ private slots:
     {
         SchitaPostare schita;
         schita.schimbaProportie(Retea::instagram, Proportie::r191x1);
-        schita.setFotografii({fotoPregatita(1080, 1350)});
+        schita.setFotografii({fotoPregatitaReguli(1080, 1350)});
         QCOMPARE(schita.proportiaRetelei(Retea::instagram), Proportie::r191x1);
         schita.setFotografii({});
         puneFilmul(schita, film(30));
@@ -257,9 +253,9 @@ private slots:
     void fotografiileUneiRetele()
     {
         SchitaPostare schita;
-        const FotoSchita a = fotoPregatita(1080, 1350);
-        const FotoSchita b = fotoPregatita(1080, 1351);
-        const FotoSchita c = fotoPregatita(1080, 1352);
+        const FotoSchita a = fotoPregatitaReguli(1080, 1350);
+        const FotoSchita b = fotoPregatitaReguli(1080, 1351);
+        const FotoSchita c = fotoPregatitaReguli(1080, 1352);
         schita.setFotografii({a, b, c});
         schita.setFotoAratata(c.id);
         const QList<FotoSchita> google = schita.fotografiiPentru(Retea::googleBusiness);
@@ -268,8 +264,8 @@ private slots:
         QCOMPARE(schita.fotografiiPentru(Retea::facebook).size(), 3);
 
         // Facebook's list picks 4:5 for a 1080 x 1350 photo, so a 4:5 set is what it takes.
-        const FotoSchita f1 = fotoPregatita(1080, 1350);
-        const FotoSchita f2 = fotoPregatita(1080, 1350);
+        const FotoSchita f1 = fotoPregatitaReguli(1080, 1350);
+        const FotoSchita f2 = fotoPregatitaReguli(1080, 1350);
         schita.setFotografiiFormat({{Proportie::r4x5, {f1, f2}}});
         QCOMPARE(schita.proportieFotografiiFormat(Retea::facebook), std::optional<Proportie>(Proportie::r4x5));
         QVERIFY(!schita.proportieFotografiiFormat(Retea::youtube)); // its list picks 16:9: no such set
@@ -307,13 +303,13 @@ private slots:
         const Incadrare aTreia{QPointF(0.6, 0.5), 1.0, std::nullopt};
         QList<FotoSchita> fotografii;
         for (int i = 0; i < 3; ++i) {
-            FotoSchita foto = fotoPregatita(1080, 1350);
+            FotoSchita foto = fotoPregatitaReguli(1080, 1350);
             foto.indexCampanie = i;
             fotografii << foto;
         }
         fotografii[0].incadrari.insert(Retea::instagram, prima);
         fotografii[2].incadrari.insert(Retea::instagram, aTreia);
-        FotoSchita adaugata = fotoPregatita(1080, 1350); // added in the editor: no campaign slot
+        FotoSchita adaugata = fotoPregatitaReguli(1080, 1350); // added in the editor: no campaign slot
         adaugata.incadrari.insert(Retea::threads, prima);
         fotografii << adaugata;
         schita.setFotografii(fotografii);
@@ -561,8 +557,8 @@ private slots:
         QCOMPARE(film.fisiereFolosite(), (QStringList{"/Filme/Crăciun 🎄.mov", "/Coperți/a mea.jpg"}));
 
         SchitaPostare fotografii;
-        const FotoSchita a = fotoPregatita(1080, 1350);
-        FotoSchita format = fotoPregatita(1080, 1350);
+        const FotoSchita a = fotoPregatitaReguli(1080, 1350);
+        FotoSchita format = fotoPregatitaReguli(1080, 1350);
         format.sursa = QStringLiteral("/Poze/format 4x5.jpg");
         fotografii.setFotografii({a});
         fotografii.setFotografiiFormat({{Proportie::r4x5, {format}}});

@@ -23,7 +23,6 @@ using CategorieOptionala = std::optional<CategorieBiblioteca>;
 using TextOptional = std::optional<QString>;
 Q_DECLARE_METATYPE(CategorieBiblioteca)
 Q_DECLARE_METATYPE(CategorieOptionala)
-Q_DECLARE_METATYPE(TextOptional)
 
 namespace {
 

@@ -24,8 +24,6 @@
 #include <QUrlQuery>
 
 using Pregatire = std::function<void(SchitaPostare &)>;
-Q_DECLARE_METATYPE(Pregatire)
-Q_DECLARE_METATYPE(QList<Retea>)
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(Retea)
 
 // The one text a post sends to each network.
 class TestTextRetea : public QObject

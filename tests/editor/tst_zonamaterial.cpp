@@ -21,7 +21,6 @@
 #include <QUrl>
 
 using Pregatire = std::function<void(SchitaPostare &)>;
-Q_DECLARE_METATYPE(Pregatire)
 
 namespace {
 

@@ -15,7 +15,7 @@
 namespace {
 
 // Moments relative to now: the notices only look at the last day.
-QString graph(qint64 secundeInUrma)
+QString graphMesaje(qint64 secundeInUrma)
 {
     return QDateTime::currentDateTimeUtc().addSecs(-secundeInUrma).toString("yyyy-MM-ddTHH:mm:ss") + "+0000";
 }
@@ -27,7 +27,7 @@ QDateTime moment(const QString &textGraph)
     return m;
 }
 
-QJsonObject lista(const QJsonArray &elemente)
+QJsonObject listaMesaje(const QJsonArray &elemente)
 {
     return {{"data", elemente}};
 }
@@ -66,9 +66,9 @@ class TestAdunareMesaje : public QObject
     ServerDeTest *m_server = nullptr;
     QTemporaryDir *m_dir = nullptr;
     const QUuid m_firma = QUuid::fromString(QStringLiteral("{5e6f7a8b-9c0d-4e1f-8a2b-3c4d5e6f7a8b}"));
-    const QString m_client1 = graph(3000);
-    const QString m_pagina1 = graph(2400);
-    const QString m_client2 = graph(1200);
+    const QString m_client1 = graphMesaje(3000);
+    const QString m_pagina1 = graphMesaje(2400);
+    const QString m_client2 = graphMesaje(1200);
 
     QString folder() const { return m_dir->path() + "/Cofetăria Dulcinela 🍰"; }
 
@@ -89,27 +89,27 @@ class TestAdunareMesaje : public QObject
     {
         paginiFacebook();
         m_server->raspundeJson("/v26.0/me/permissions", 200,
-                               lista({QJsonObject{{"permission", "pages_messaging"}, {"status", "granted"}},
+                               listaMesaje({QJsonObject{{"permission", "pages_messaging"}, {"status", "granted"}},
                                       QJsonObject{{"permission", "pages_read_engagement"}, {"status", "declined"}}}));
         if (corp101.isEmpty())
-            corp101 = lista({QJsonObject{
+            corp101 = listaMesaje({QJsonObject{
                        {"id", "t_1"},
                        {"link", "/latest/inbox/1"},
-                       {"participants", lista({QJsonObject{{"id", "101"}, {"name", "Cofetăria Dulcinela 🍰"}},
+                       {"participants", listaMesaje({QJsonObject{{"id", "101"}, {"name", "Cofetăria Dulcinela 🍰"}},
                                                QJsonObject{{"id", "c1"}, {"name", "Ioana Mărgărit"}}})},
-                       {"messages", lista({mesajGraph("m3", "Super, vin la 5 👍🏽", m_client2, QJsonObject{{"id", "c1"}}),
+                       {"messages", listaMesaje({mesajGraph("m3", "Super, vin la 5 👍🏽", m_client2, QJsonObject{{"id", "c1"}}),
                                            mesajGraph("m2", "Da, până la 18.", m_pagina1, QJsonObject{{"id", "101"}}),
                                            mesajGraph("m1", QJsonValue(), m_client1, QJsonObject{{"id", "c1"}}),
                                            mesajGraph("m0", "fără oră", "ieri", QJsonObject{{"id", "c1"}}),
                                            QJsonObject{{"message", "fără id"}, {"created_time", m_client1}}})}},
                    QJsonObject{{"link", "/fara/id"}},
                    QJsonObject{{"id", "t_2"},
-                               {"participants", lista({QJsonObject{{"name", "Fără id"}}, QJsonObject{{"id", "c9"}}})}}});
+                               {"participants", listaMesaje({QJsonObject{{"name", "Fără id"}}, QJsonObject{{"id", "c9"}}})}}});
         if (corp303.isEmpty())
-            corp303 = lista({QJsonObject{{"id", "t_3"},
+            corp303 = listaMesaje({QJsonObject{{"id", "t_3"},
                                {"link", "https://business.facebook.com/inbox/3"},
-                               {"participants", lista({QJsonObject{{"id", "c7"}}, QJsonObject{{"id", "303"}}})},
-                               {"messages", lista({mesajGraph("n1", "Program de sărbători? 🇷🇴", m_client1, QJsonValue()),
+                               {"participants", listaMesaje({QJsonObject{{"id", "c7"}}, QJsonObject{{"id", "303"}}})},
+                               {"messages", listaMesaje({mesajGraph("n1", "Program de sărbători? 🇷🇴", m_client1, QJsonValue()),
                                                    mesajGraph("n2", "Mersi", m_client2, QJsonObject{{"name", "fără id"}})})}}});
         m_server->raspundeJson("/v26.0/101/conversations", stare101, corp101);
         m_server->raspundeJson("/v26.0/303/conversations", stare303, corp303);
@@ -120,16 +120,16 @@ class TestAdunareMesaje : public QObject
         scrieInSeif(m_firma, Retea::instagram, {{"access_token", "tok-ig"}, {"cont", cont}});
         m_server->raspundeJson(
             "/v26.0/me/conversations", 200,
-            lista({QJsonObject{
+            listaMesaje({QJsonObject{
                        {"id", "ig_1"},
-                       {"participants", lista({QJsonObject{{"id", "17841"}, {"username", "dulcinela.ro"}},
+                       {"participants", listaMesaje({QJsonObject{{"id", "17841"}, {"username", "dulcinela.ro"}},
                                                QJsonObject{{"id", "555"}, {"username", "mihai.pop"}}})},
-                       {"messages", lista({mesajGraph("i3", "Rezerv două 👩‍👩‍👧", m_client2, QJsonObject{{"id", "555"}, {"username", "mihai.pop"}}),
+                       {"messages", listaMesaje({mesajGraph("i3", "Rezerv două 👩‍👩‍👧", m_client2, QJsonObject{{"id", "555"}, {"username", "mihai.pop"}}),
                                            mesajGraph("i2", "Avem!", m_pagina1, QJsonObject{{"username", "dulcinela.ro"}}),
                                            mesajGraph("i1", "Aveți eclere?", m_client1, QJsonObject{{"id", "555"}})})}},
                    QJsonObject{{"id", "ig_2"},
-                               {"participants", lista({QJsonObject{{"id", "17841"}, {"username", "dulcinela.ro"}}})},
-                               {"messages", lista({mesajGraph("j1", "Vă așteptăm!", m_pagina1, QJsonObject{{"id", "17841"}})})}}}));
+                               {"participants", listaMesaje({QJsonObject{{"id", "17841"}, {"username", "dulcinela.ro"}}})},
+                               {"messages", listaMesaje({mesajGraph("j1", "Vă așteptăm!", m_pagina1, QJsonObject{{"id", "17841"}})})}}}));
     }
 
     ConversatiePrivata conversatieDeRaspuns(const QString &retea, const QString &cont)
@@ -164,7 +164,7 @@ private slots:
     void messenger()
     {
         fixturaMessenger();
-        const QList<ConversatiePrivata> lista = asteapta(Mesaje::aduceMessenger(m_firma));
+        const QList<ConversatiePrivata> listaMesaje = asteapta(Mesaje::aduceMessenger(m_firma));
 
         // Ticked pages only, in list order, each with its own token; ids and braces encoded.
         QCOMPARE(tinte(*m_server), (QStringList{"/v26.0/101/conversations?platform=messenger&" + campuriGraph,
@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(m_server->cereri().at(0).antet("Authorization"), QByteArray("Bearer tok-101"));
         QCOMPARE(m_server->cereri().at(1).antet("Authorization"), QByteArray("Bearer tok-303"));
 
-        QCOMPARE(lista.size(), 3);
+        QCOMPARE(listaMesaje.size(), 3);
         ConversatiePrivata asteptata;
         asteptata.retea = "facebook";
         asteptata.idRetea = "t_1";
@@ -185,22 +185,22 @@ private slots:
                             {"m2", "Da, până la 18.", moment(m_pagina1), true},
                             {"m3", "Super, vin la 5 👍🏽", moment(m_client2), false}};
         asteptata.ultimulPrimit = moment(m_client2);
-        QCOMPARE(lista.at(0), asteptata);
+        QCOMPARE(listaMesaje.at(0), asteptata);
 
         // The first participant without an id is the other party, unnamed and unanswerable.
-        QCOMPARE(lista.at(1).interlocutor, QStringLiteral("Fără id"));
-        QCOMPARE(lista.at(1).idInterlocutor, std::nullopt);
-        QVERIFY(lista.at(1).mesaje.isEmpty());
-        QCOMPARE(lista.at(1).ultimulPrimit, std::nullopt);
-        QCOMPARE(lista.at(1).link, std::nullopt);
+        QCOMPARE(listaMesaje.at(1).interlocutor, QStringLiteral("Fără id"));
+        QCOMPARE(listaMesaje.at(1).idInterlocutor, std::nullopt);
+        QVERIFY(listaMesaje.at(1).mesaje.isEmpty());
+        QCOMPARE(listaMesaje.at(1).ultimulPrimit, std::nullopt);
+        QCOMPARE(listaMesaje.at(1).link, std::nullopt);
 
         // No name: "Cineva"; an absolute link kept; a sender without a text id is not the page.
-        QCOMPARE(lista.at(2).cont, QStringLiteral("303"));
-        QCOMPARE(lista.at(2).interlocutor, QStringLiteral("Cineva"));
-        QCOMPARE(lista.at(2).idInterlocutor, QStringLiteral("c7"));
-        QCOMPARE(lista.at(2).link, QStringLiteral("https://business.facebook.com/inbox/3"));
-        QCOMPARE(lista.at(2).mesaje.at(0).alNostru, false);
-        QCOMPARE(lista.at(2).mesaje.at(1).alNostru, false);
+        QCOMPARE(listaMesaje.at(2).cont, QStringLiteral("303"));
+        QCOMPARE(listaMesaje.at(2).interlocutor, QStringLiteral("Cineva"));
+        QCOMPARE(listaMesaje.at(2).idInterlocutor, QStringLiteral("c7"));
+        QCOMPARE(listaMesaje.at(2).link, QStringLiteral("https://business.facebook.com/inbox/3"));
+        QCOMPARE(listaMesaje.at(2).mesaje.at(0).alNostru, false);
+        QCOMPARE(listaMesaje.at(2).mesaje.at(1).alNostru, false);
     }
 
     void messengerCadeIntreg()
@@ -218,7 +218,7 @@ private slots:
     void instagram()
     {
         fixturaInstagram();
-        const QList<ConversatiePrivata> lista = asteapta(Mesaje::aduceInstagram(m_firma));
+        const QList<ConversatiePrivata> listaMesaje = asteapta(Mesaje::aduceInstagram(m_firma));
         QCOMPARE(tinte(*m_server), QStringList{"/v26.0/me/conversations?platform=instagram&" + campuriInstagram});
         QCOMPARE(m_server->cereri().at(0).antet("Authorization"), QByteArray("Bearer tok-ig"));
 
@@ -233,22 +233,22 @@ private slots:
                             {"i2", "Avem!", moment(m_pagina1), true},
                             {"i3", "Rezerv două 👩‍👩‍👧", moment(m_client2), false}};
         asteptata.ultimulPrimit = moment(m_client2);
-        QCOMPARE(lista.size(), 2);
-        QCOMPARE(lista.at(0), asteptata);
+        QCOMPARE(listaMesaje.size(), 2);
+        QCOMPARE(listaMesaje.at(0), asteptata);
         // Only the business takes part, and only it wrote.
-        QCOMPARE(lista.at(1).interlocutor, QStringLiteral("Cineva"));
-        QCOMPARE(lista.at(1).idInterlocutor, std::nullopt);
-        QCOMPARE(lista.at(1).ultimulPrimit, std::nullopt);
+        QCOMPARE(listaMesaje.at(1).interlocutor, QStringLiteral("Cineva"));
+        QCOMPARE(listaMesaje.at(1).idInterlocutor, std::nullopt);
+        QCOMPARE(listaMesaje.at(1).ultimulPrimit, std::nullopt);
     }
 
     void instagramFaraIdCont()
     {
         // The account id cannot be found: "instagram" as the account, the business known by name.
         fixturaInstagram({{"utilizator", "dulcinela.ro"}});
-        const QList<ConversatiePrivata> lista = asteapta(Mesaje::aduceInstagram(m_firma));
-        QCOMPARE(lista.at(0).cont, QStringLiteral("instagram"));
-        QCOMPARE(lista.at(0).interlocutor, QStringLiteral("@mihai.pop"));
-        QCOMPARE(lista.at(0).mesaje.at(1).alNostru, true);
+        const QList<ConversatiePrivata> listaMesaje = asteapta(Mesaje::aduceInstagram(m_firma));
+        QCOMPARE(listaMesaje.at(0).cont, QStringLiteral("instagram"));
+        QCOMPARE(listaMesaje.at(0).interlocutor, QStringLiteral("@mihai.pop"));
+        QCOMPARE(listaMesaje.at(0).mesaje.at(1).alNostru, true);
 
         Seif::sterge(m_firma, Retea::instagram);
         m_server->golesteCererile();
@@ -305,7 +305,7 @@ private slots:
         // What the notification centre holds in this process: requests wait until it is started.
         CentruNotificari &centru = CentruNotificari::comun();
         centru.retrage({"mesaj-m3", "mesaj-i3", "mesaj-m4"});
-        fixturaMessenger(200, {}, 200, lista({}));
+        fixturaMessenger(200, {}, 200, listaMesaje({}));
 
         // First pass: the file is written and nothing announced, although the customer wrote minutes ago.
         asteapta(Mesaje::actualizeaza(m_firma, folder()));
@@ -313,10 +313,10 @@ private slots:
         QCOMPARE(centru.inAsteptare().size(), 0);
 
         // The customer writes again: one notice; the same reading later gives none.
-        QJsonObject raspuns = lista({QJsonObject{
+        QJsonObject raspuns = listaMesaje({QJsonObject{
             {"id", "t_1"},
-            {"participants", lista({QJsonObject{{"id", "101"}}, QJsonObject{{"id", "c1"}, {"name", "Ioana <b>Mărgărit</b> & co"}}})},
-            {"messages", lista({mesajGraph("m4", "Și o cutie de macarons 🇷🇴", graph(60), QJsonObject{{"id", "c1"}}),
+            {"participants", listaMesaje({QJsonObject{{"id", "101"}}, QJsonObject{{"id", "c1"}, {"name", "Ioana <b>Mărgărit</b> & co"}}})},
+            {"messages", listaMesaje({mesajGraph("m4", "Și o cutie de macarons 🇷🇴", graphMesaje(60), QJsonObject{{"id", "c1"}}),
                                 mesajGraph("m3", "Super, vin la 5 👍🏽", m_client2, QJsonObject{{"id", "c1"}})})}}});
         m_server->raspundeJson("/v26.0/101/conversations", 200, raspuns);
         asteapta(Mesaje::actualizeaza(m_firma, folder()));

@@ -13,7 +13,7 @@ namespace {
 
 // Items exactly on the window start are left out; 30 days back, so the daily pass's 60-day window
 // holds the same fixture.
-const QDateTime inceput = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - 30 * 86400, Qt::UTC);
+const QDateTime inceputRetele = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - 30 * 86400, Qt::UTC);
 
 QString iso(const QDateTime &m)
 {
@@ -33,7 +33,7 @@ QJsonObject cuCheie(QJsonObject inregistrare, const QString &token)
     return inregistrare;
 }
 
-QStringList iduri(const QList<Comentariu> &comentarii)
+QStringList iduriRetele(const QList<Comentariu> &comentarii)
 {
     QStringList r;
     for (const Comentariu &c : comentarii)
@@ -49,7 +49,7 @@ QStringList iduriRaspunsuri(const Comentariu &c)
     return r;
 }
 
-QStringList cai(const ServerDeTest &server)
+QStringList caiRetele(const ServerDeTest &server)
 {
     QStringList r;
     for (const ServerDeTest::Cerere &c : server.cereri())
@@ -78,33 +78,33 @@ class TestComentariiRetele : public QObject
             "/v1.0/me/threads", 200,
             QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "1800"},
                                                         {"text", "\n  Prăjituri de Crăciun 🎄\nDetalii în magazin"},
-                                                        {"timestamp", isoPlus(inceput.addSecs(1))},
+                                                        {"timestamp", isoPlus(inceputRetele.addSecs(1))},
                                                         {"permalink", "https://threads.exemplu/p/1800"},
                                                         {"media_type", "VIDEO"},
                                                         {"thumbnail_url", "https://cdn.exemplu/t.jpg"},
                                                         {"media_url", "https://cdn.exemplu/v.mp4"}},
-                                            QJsonObject{{"id", "1801"}, {"timestamp", iso(inceput)}},
-                                            QJsonObject{{"id", "1802"}, {"timestamp", iso(inceput.addSecs(60))}, {"media_type", "REPOST_FACADE"}},
-                                            QJsonObject{{"id", "1803"}, {"timestamp", iso(inceput.addSecs(90))}},
-                                            QJsonObject{{"text", "fără id"}, {"timestamp", iso(inceput.addSecs(90))}}}},
+                                            QJsonObject{{"id", "1801"}, {"timestamp", iso(inceputRetele)}},
+                                            QJsonObject{{"id", "1802"}, {"timestamp", iso(inceputRetele.addSecs(60))}, {"media_type", "REPOST_FACADE"}},
+                                            QJsonObject{{"id", "1803"}, {"timestamp", iso(inceputRetele.addSecs(90))}},
+                                            QJsonObject{{"text", "fără id"}, {"timestamp", iso(inceputRetele.addSecs(90))}}}},
                         {"paging", QJsonObject{{"next", m_server->adresa().toString() + "/v1.0/me/threads?after=2"}}}});
         m_server->raspundeJson(
             "/v1.0/1800/replies", 200,
             QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "1811"}, {"username", "ana.m"}, {"text", "Minunat 😍"},
-                                                        {"timestamp", iso(inceput.addSecs(100))}, {"permalink", "https://threads.exemplu/r/1811"},
+                                                        {"timestamp", iso(inceputRetele.addSecs(100))}, {"permalink", "https://threads.exemplu/r/1811"},
                                                         {"is_reply_owned_by_me", false}, {"has_replies", true}},
                                             // Replies are not held to the window.
                                             QJsonObject{{"id", "1812"}, {"username", "dulcinela"}, {"text", "Vă mulțumim!"},
-                                                        {"timestamp", iso(inceput.addDays(-3))}, {"is_reply_owned_by_me", true}},
-                                            QJsonObject{{"id", "1813"}, {"timestamp", iso(inceput.addSecs(300))}, {"has_replies", true}},
+                                                        {"timestamp", iso(inceputRetele.addDays(-3))}, {"is_reply_owned_by_me", true}},
+                                            QJsonObject{{"id", "1813"}, {"timestamp", iso(inceputRetele.addSecs(300))}, {"has_replies", true}},
                                             QJsonObject{{"id", "1814"}, {"has_replies", true}}}}});
         m_server->raspundeJson(
             "/v1.0/1811/replies", 200,
-            QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "a3"}, {"username", "dulcinela"}, {"timestamp", iso(inceput.addSecs(500))},
+            QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "a3"}, {"username", "dulcinela"}, {"timestamp", iso(inceputRetele.addSecs(500))},
                                                         {"is_reply_owned_by_me", true}, {"text", "Cu drag 👩‍👩‍👧"}},
-                                            QJsonObject{{"id", "a1"}, {"timestamp", iso(inceput.addSecs(400))}},
+                                            QJsonObject{{"id", "a1"}, {"timestamp", iso(inceputRetele.addSecs(400))}},
                                             QJsonObject{{"id", "fara-ora"}, {"timestamp", "16.12.2026"}},
-                                            QJsonObject{{"id", "a2"}, {"timestamp", iso(inceput.addSecs(400))}}}}});
+                                            QJsonObject{{"id", "a2"}, {"timestamp", iso(inceputRetele.addSecs(400))}}}}});
         m_server->raspundeJson("/v1.0/1813/replies", 500, QJsonObject{{"error", QJsonObject{{"message", "Răspunsurile nu merg."}}}});
         m_server->raspundeJson("/v1.0/1803/replies", 200, QJsonObject{{"data", QJsonArray{}}});
     }
@@ -118,10 +118,10 @@ class TestComentariiRetele : public QObject
             return QJsonObject{{"id", id}, {"snippet", snippet}};
         };
         const QJsonArray raspunsuri{
-            comentariu("Ugz1.b", inceput.addSecs(200), {{"authorDisplayName", "Dulcinela TV"}, {"textOriginal", "Mulțumim!"},
+            comentariu("Ugz1.b", inceputRetele.addSecs(200), {{"authorDisplayName", "Dulcinela TV"}, {"textOriginal", "Mulțumim!"},
                                                          {"authorChannelId", QJsonObject{{"value", "UCdulce"}}}}),
-            comentariu("Ugz1.a", inceput.addSecs(100), {{"textDisplay", "Și eu 👍🏽"}}),
-            comentariu("Ugz1.c", inceput.addSecs(200), {}),
+            comentariu("Ugz1.a", inceputRetele.addSecs(100), {{"textDisplay", "Și eu 👍🏽"}}),
+            comentariu("Ugz1.c", inceputRetele.addSecs(200), {}),
             QJsonObject{{"id", "Ugz1.x"}, {"snippet", QJsonObject{{"textOriginal", "fără dată"}}}}};
         m_server->raspundeJson(
             "/youtube/v3/commentThreads", 200,
@@ -129,18 +129,18 @@ class TestComentariiRetele : public QObject
                         {"items",
                          QJsonArray{QJsonObject{{"snippet", QJsonObject{{"videoId", "vid1"}, {"totalReplyCount", "7"},
                                                                         {"topLevelComment",
-                                                                         comentariu("Ugz1", inceput.addSecs(1),
+                                                                         comentariu("Ugz1", inceputRetele.addSecs(1),
                                                                                     {{"authorDisplayName", "Ion Pop"},
                                                                                      {"textOriginal", "Bravo! 👏"},
                                                                                      {"textDisplay", "Bravo!<br>"},
                                                                                      {"authorChannelId", QJsonObject{{"value", "UCion"}}}})}}},
                                                 {"replies", QJsonObject{{"comments", raspunsuri}}}},
                                     QJsonObject{{"snippet", QJsonObject{{"videoId", "vid3"},
-                                                                        {"topLevelComment", comentariu("Ugz2", inceput, {})}}}},
-                                    QJsonObject{{"snippet", QJsonObject{{"topLevelComment", comentariu("Ugz3", inceput.addSecs(5), {})}}}},
+                                                                        {"topLevelComment", comentariu("Ugz2", inceputRetele, {})}}}},
+                                    QJsonObject{{"snippet", QJsonObject{{"topLevelComment", comentariu("Ugz3", inceputRetele.addSecs(5), {})}}}},
                                     QJsonObject{{"snippet", QJsonObject{{"videoId", "vid2"},
                                                                         {"topLevelComment",
-                                                                         comentariu("Ugz4", inceput.addSecs(3600),
+                                                                         comentariu("Ugz4", inceputRetele.addSecs(3600),
                                                                                     {{"textOriginal", ""}, {"textDisplay", "ceva"},
                                                                                      {"authorChannelId", QJsonObject{{"value", "UCdulce"}}}})}}}}}}});
         m_server->raspundeJson("/youtube/v3/videos", 200,
@@ -152,7 +152,7 @@ class TestComentariiRetele : public QObject
     {
         scrieInSeif(m_firma, Retea::linkedin,
                     cuCheie({{"pagina", QJsonObject{{"id", "urn:li:organization:42"}, {"nume", "Dulcinela SRL"}}}}, "tok-li"));
-        const qint64 ms = inceput.toMSecsSinceEpoch();
+        const qint64 ms = inceputRetele.toMSecsSinceEpoch();
         m_server->raspundeJson(
             "/rest/posts", 200,
             QJsonObject{{"paging", QJsonObject{{"start", 0}, {"count", 20}, {"links", QJsonArray{QJsonObject{{"rel", "next"}}}}}},
@@ -228,11 +228,11 @@ private slots:
     void threads()
     {
         fixturaThreads();
-        const QList<Comentariu> c = asteapta(Comentarii::aduceThreads(m_firma, inceput));
-        QCOMPARE(iduri(c), QStringList({"1811", "1812", "1813"}));
+        const QList<Comentariu> c = asteapta(Comentarii::aduceThreads(m_firma, inceputRetele));
+        QCOMPARE(iduriRetele(c), QStringList({"1811", "1812", "1813"}));
         // One page of posts; none for the post on the window start or the repost; answers only
         // where there are some.
-        QCOMPARE(cai(*m_server), QStringList({"/v1.0/me/threads", "/v1.0/1800/replies", "/v1.0/1811/replies",
+        QCOMPARE(caiRetele(*m_server), QStringList({"/v1.0/me/threads", "/v1.0/1800/replies", "/v1.0/1811/replies",
                                               "/v1.0/1813/replies", "/v1.0/1803/replies"}));
         QCOMPARE(m_server->cereri().at(1).interogare.queryItemValue("reverse"), "true");
         QCOMPARE(m_server->cereri().at(2).interogare.queryItemValue("reverse"), "false");
@@ -269,8 +269,8 @@ private slots:
         // Scripted first, so the first request of that path gets it.
         m_server->raspundeJson("/v1.0/1803/replies", 400, QJsonObject{{"error", QJsonObject{{"message", "Postarea nu mai există."}}}});
         fixturaThreads();
-        QCOMPARE(textulErorii(Comentarii::aduceThreads(m_firma, inceput)), "Postarea nu mai există.");
-        QCOMPARE(textulErorii(Comentarii::aduceThreads(m_goala, inceput)), "Threads nu este conectat.");
+        QCOMPARE(textulErorii(Comentarii::aduceThreads(m_firma, inceputRetele)), "Postarea nu mai există.");
+        QCOMPARE(textulErorii(Comentarii::aduceThreads(m_goala, inceputRetele)), "Threads nu este conectat.");
     }
 
     // A network that quotes the token back, in its error sentence, in a comment or in a header:
@@ -290,7 +290,7 @@ private slots:
         m_server->raspundeJson("/v1.0/me/threads", 200,
                                QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "1800"},
                                                                            {"text", "Prăjituri de Crăciun 🎄"},
-                                                                           {"timestamp", isoPlus(inceput.addSecs(1))}}}}});
+                                                                           {"timestamp", isoPlus(inceputRetele.addSecs(1))}}}}});
         ServerDeTest::Raspuns raspunsuri;
         if (unde == "mesaj") {
             raspunsuri.status = 400;
@@ -300,7 +300,7 @@ private slots:
                                                                       {"id", "1811"},
                                                                       {"username", "ana.m"},
                                                                       {"text", unde == "camp" ? "Cheia voastră e " + token + " 😍" : "Minunat 😍"},
-                                                                      {"timestamp", iso(inceput.addSecs(100))}}}}})
+                                                                      {"timestamp", iso(inceputRetele.addSecs(100))}}}}})
                                   .toJson();
             if (unde == "antet")
                 raspunsuri.antete = {{"WWW-Authenticate", "Bearer error=\"invalid_token\", token=\"" + token.toUtf8() + "\""}};
@@ -327,9 +327,9 @@ private slots:
     void youtube()
     {
         fixturaYouTube();
-        const QList<Comentariu> c = asteapta(Comentarii::aduceYouTube(m_firma, inceput));
-        QCOMPARE(iduri(c), QStringList({"Ugz1", "Ugz4"}));
-        QCOMPARE(cai(*m_server), QStringList({"/youtube/v3/commentThreads", "/youtube/v3/videos"}));
+        const QList<Comentariu> c = asteapta(Comentarii::aduceYouTube(m_firma, inceputRetele));
+        QCOMPARE(iduriRetele(c), QStringList({"Ugz1", "Ugz4"}));
+        QCOMPARE(caiRetele(*m_server), QStringList({"/youtube/v3/commentThreads", "/youtube/v3/videos"}));
         const ServerDeTest::Cerere &fire = m_server->cereri().at(0);
         QCOMPARE(fire.interogare.queryItemValue("allThreadsRelatedToChannelId"), "UCdulce");
         QVERIFY(!fire.interogare.hasQueryItem("pageToken"));
@@ -344,7 +344,7 @@ private slots:
         QCOMPARE(a.numeCont, "Dulcinela TV");
         QCOMPARE(a.autor, "Ion Pop");
         QCOMPARE(a.text, "Bravo! 👏");
-        QCOMPARE(a.data, inceput.addSecs(1));
+        QCOMPARE(a.data, inceputRetele.addSecs(1));
         QCOMPARE(a.link, "https://www.youtube.com/watch?v=vid1&lc=Ugz1");
         QCOMPARE(a.linkPostare, "https://www.youtube.com/watch?v=vid1");
         QCOMPARE(a.imaginePostare, "https://i.ytimg.com/vi/vid1/mqdefault.jpg");
@@ -368,8 +368,8 @@ private slots:
     {
         m_server->raspundeJson("/youtube/v3/videos", 500, QJsonObject{});
         fixturaYouTube();
-        const QList<Comentariu> c = asteapta(Comentarii::aduceYouTube(m_firma, inceput));
-        QCOMPARE(iduri(c), QStringList({"Ugz1", "Ugz4"}));
+        const QList<Comentariu> c = asteapta(Comentarii::aduceYouTube(m_firma, inceputRetele));
+        QCOMPARE(iduriRetele(c), QStringList({"Ugz1", "Ugz4"}));
         QCOMPARE(c.at(0).textPostare, std::nullopt);
         QCOMPARE(c.at(0).linkPostare, "https://www.youtube.com/watch?v=vid1");
 
@@ -378,10 +378,10 @@ private slots:
         m_server->raspundeJson("/youtube/v3/commentThreads", 403,
                                QJsonObject{{"error", QJsonObject{{"message", "Comentariile sunt oprite."}}}});
         fixturaYouTube();
-        QCOMPARE(textulErorii(Comentarii::aduceYouTube(m_firma, inceput)), "Comentariile sunt oprite.");
+        QCOMPARE(textulErorii(Comentarii::aduceYouTube(m_firma, inceputRetele)), "Comentariile sunt oprite.");
 
         m_server->golesteCererile();
-        QCOMPARE(textulErorii(Comentarii::aduceYouTube(m_goala, inceput)), "Canalul YouTube nu e ales în Setări.");
+        QCOMPARE(textulErorii(Comentarii::aduceYouTube(m_goala, inceputRetele)), "Canalul YouTube nu e ales în Setări.");
         QVERIFY(m_server->cereri().isEmpty());
     }
 
@@ -389,8 +389,8 @@ private slots:
     {
         fixturaLinkedIn();
         Statistici::Brut::comun().reseteaza(true);
-        const QList<Comentariu> c = asteapta(Comentarii::aduceLinkedIn(m_firma, inceput));
-        QCOMPARE(iduri(c), QStringList({"urn:li:comment:(urn:li:activity:7100,1)", "urn:li:comment:(urn:li:activity:7100,2)"}));
+        const QList<Comentariu> c = asteapta(Comentarii::aduceLinkedIn(m_firma, inceputRetele));
+        QCOMPARE(iduriRetele(c), QStringList({"urn:li:comment:(urn:li:activity:7100,1)", "urn:li:comment:(urn:li:activity:7100,2)"}));
         QCOMPARE(m_server->cereri().size(), 3);
         QCOMPARE(m_server->cereri().at(0).tinta, "/rest/posts?q=author&author=urn%3Ali%3Aorganization%3A42&count=20&sortBy=LAST_MODIFIED");
         QCOMPARE(m_server->cereri().at(1).tinta, "/rest/socialActions/urn%3Ali%3Ashare%3A7100/comments?count=50");
@@ -408,7 +408,7 @@ private slots:
         QCOMPARE(membru.numeCont, "Dulcinela SRL");
         QCOMPARE(membru.autor, "Un membru LinkedIn");
         QCOMPARE(membru.text, "Felicitări! 👍🏽");
-        QCOMPARE(membru.data, inceput.addSecs(60));
+        QCOMPARE(membru.data, inceputRetele.addSecs(60));
         QCOMPARE(membru.link, "https://www.linkedin.com/feed/update/urn:li:share:7100");
         QCOMPARE(membru.linkPostare, membru.link);
         QCOMPARE(membru.idPostare, "urn:li:share:7100");
@@ -426,15 +426,15 @@ private slots:
         m_server->raspundeJson("/rest/socialActions/urn:li:ugcPost:7200/comments", 403,
                                QJsonObject{{"message", "Nu ai acces la această postare."}});
         fixturaLinkedIn();
-        QCOMPARE(textulErorii(Comentarii::aduceLinkedIn(m_firma, inceput)), "Nu ai acces la această postare.");
+        QCOMPARE(textulErorii(Comentarii::aduceLinkedIn(m_firma, inceputRetele)), "Nu ai acces la această postare.");
 
         // A page's own comment is signed "Pagina" when the record has no name; without a page
         // nothing is asked at all.
         scrieInSeif(m_firma, Retea::linkedin, cuCheie({{"pagina", QJsonObject{{"id", "urn:li:organization:42"}}}}, "tok-li"));
-        QCOMPARE(asteapta(Comentarii::aduceLinkedIn(m_firma, inceput)).at(1).autor, "Pagina");
+        QCOMPARE(asteapta(Comentarii::aduceLinkedIn(m_firma, inceputRetele)).at(1).autor, "Pagina");
         m_server->golesteCererile();
         scrieInSeif(m_firma, Retea::linkedin, cuCheie({{"pagina", QJsonObject{{"nume", "Dulcinela SRL"}}}}, "tok-li"));
-        QVERIFY(asteapta(Comentarii::aduceLinkedIn(m_firma, inceput)).isEmpty());
+        QVERIFY(asteapta(Comentarii::aduceLinkedIn(m_firma, inceputRetele)).isEmpty());
         QVERIFY(m_server->cereri().isEmpty());
     }
 
@@ -442,7 +442,7 @@ private slots:
     {
         fixturaGoogle();
         const QList<Comentariu> c = asteapta(Comentarii::aduceReviewuriGoogle(m_firma));
-        QCOMPARE(iduri(c), QStringList({"accounts/11/locations/22/reviews/r1", "accounts/11/locations/22/reviews/r2",
+        QCOMPARE(iduriRetele(c), QStringList({"accounts/11/locations/22/reviews/r1", "accounts/11/locations/22/reviews/r2",
                                          "accounts/11/locations/22/reviews/r3", "accounts/11/locations/33/reviews/r9"}));
         QCOMPARE(m_server->cereri().size(), 2);
         QCOMPARE(m_server->cereri().at(0).tinta, "/v4/accounts/11/locations/22/reviews?pageSize=50&orderBy=updateTime%20desc");

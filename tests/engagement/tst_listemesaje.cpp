@@ -3,7 +3,6 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(InstantaneuMesaje)
 Q_DECLARE_METATYPE(ListeMesaje::Rezolvate)
 Q_DECLARE_METATYPE(std::optional<qint64>)
 

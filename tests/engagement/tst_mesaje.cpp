@@ -34,7 +34,7 @@ ConversatiePrivata conversatie(const QString &retea, const QString &id, const QS
     return c;
 }
 
-InstantaneuMesaje instantaneu(const QList<ConversatiePrivata> &lista, const QMap<QString, QString> &erori = {})
+InstantaneuMesaje instantaneuMesaje(const QList<ConversatiePrivata> &lista, const QMap<QString, QString> &erori = {})
 {
     InstantaneuMesaje s;
     for (const ConversatiePrivata &c : lista)
@@ -53,7 +53,6 @@ const ConversatiePrivata igMihai = conversatie("instagram", "ig_1", "@mihai.pop"
 
 } // namespace
 
-Q_DECLARE_METATYPE(InstantaneuMesaje)
 
 // The conversation records, the two cache files of a business and the decision what to announce.
 class TestMesaje : public QObject
@@ -69,7 +68,7 @@ private slots:
 
     void formaFisierului()
     {
-        Mesaje::salveaza(instantaneu({igMihai}), folder());
+        Mesaje::salveaza(instantaneuMesaje({igMihai}), folder());
         const QByteArray scris = continut(cale());
         // Pretty-printed with sorted keys and whole-second moments; absent fields left out.
         QVERIFY(scris.count('\n') > 10);
@@ -79,13 +78,13 @@ private slots:
         QVERIFY(scris.contains("\"ultimulPrimit\" : \"2026-12-16T11:55:00Z\""));
         QVERIFY(!scris.contains("permisiuniFacebook"));
         QVERIFY(!scris.contains("\"link\""));
-        QCOMPARE(Mesaje::citeste(folder()), instantaneu({igMihai}));
+        QCOMPARE(Mesaje::citeste(folder()), instantaneuMesaje({igMihai}));
     }
 
     void fisiereNecitibile_data()
     {
         QTest::addColumn<QByteArray>("continut");
-        const QByteArray bun = QJsonDocument(instantaneu({fbIoana}).json()).toJson();
+        const QByteArray bun = QJsonDocument(instantaneuMesaje({fbIoana}).json()).toJson();
         QTest::newRow("fracțiune de secundă") << QByteArray(bun).replace("11:50:00Z", "11:50:00.250Z");
         QTest::newRow("fără erori") << QByteArray(bun).replace("\"erori\"", "\"alte\"");
         QTest::newRow("alNostru text") << QByteArray(bun).replace("\"alNostru\": false", "\"alNostru\": \"nu\"");
@@ -98,8 +97,8 @@ private slots:
         QFETCH(QByteArray, continut);
         scrieFisier(cale(), continut);
         QCOMPARE(Mesaje::citeste(folder()), InstantaneuMesaje{});
-        Mesaje::salveaza(instantaneu({igMihai}, {{"facebook", "Facebook nu a răspuns."}}), folder());
-        QCOMPARE(Mesaje::citeste(folder()), instantaneu({igMihai}, {{"facebook", "Facebook nu a răspuns."}}));
+        Mesaje::salveaza(instantaneuMesaje({igMihai}, {{"facebook", "Facebook nu a răspuns."}}), folder());
+        QCOMPARE(Mesaje::citeste(folder()), instantaneuMesaje({igMihai}, {{"facebook", "Facebook nu a răspuns."}}));
     }
 
     void imbinare_data()
@@ -113,7 +112,7 @@ private slots:
         igMihaiVechi.mesaje.removeLast();
         igMihaiVechi.ultimulPrimit = Mesaje::ultimulPrimit(igMihaiVechi.mesaje);
         const QMap<QString, QString> igCazut{{"instagram", "Conectează din nou Instagram din Setări."}};
-        InstantaneuMesaje fbCuPermisiuni = instantaneu({fbIoana}, igCazut);
+        InstantaneuMesaje fbCuPermisiuni = instantaneuMesaje({fbIoana}, igCazut);
         fbCuPermisiuni.permisiuniFacebook = QStringList{"pages_messaging", "pages_show_list"};
         fbCuPermisiuni.adus = acum.addSecs(1800);
         InstantaneuMesaje scrisCuPermisiuni = fbCuPermisiuni;
@@ -121,14 +120,14 @@ private slots:
         scrisCuPermisiuni.conversatii.insert(igMihaiVechi.cheie(), igMihaiVechi);
 
         QTest::newRow("rețele citite: doar ce s-a citit acum")
-            << instantaneu({igVeche, fbIoana}) << instantaneu({igMihai}) << instantaneu({igMihai});
+            << instantaneuMesaje({igVeche, fbIoana}) << instantaneuMesaje({igMihai}) << instantaneuMesaje({igMihai});
         QTest::newRow("citită fără conversații: cele vechi pleacă")
-            << instantaneu({fbIoana}) << instantaneu({}) << instantaneu({});
+            << instantaneuMesaje({fbIoana}) << instantaneuMesaje({}) << instantaneuMesaje({});
         QTest::newRow("Instagram căzut: ale lui rămân, Messenger și restul sunt proaspete")
-            << instantaneu({igVeche, igMihaiVechi, conversatie("facebook", "t_0", "Vechi", {})}) << fbCuPermisiuni
+            << instantaneuMesaje({igVeche, igMihaiVechi, conversatie("facebook", "t_0", "Vechi", {})}) << fbCuPermisiuni
             << scrisCuPermisiuni;
         QTest::newRow("Instagram căzut, dar conversația e și în citirea proaspătă")
-            << instantaneu({igMihaiVechi}) << instantaneu({igMihai}, igCazut) << instantaneu({igMihai}, igCazut);
+            << instantaneuMesaje({igMihaiVechi}) << instantaneuMesaje({igMihai}, igCazut) << instantaneuMesaje({igMihai}, igCazut);
     }
 
     void imbinare()
@@ -147,7 +146,7 @@ private slots:
         // No file, or no such conversation: nothing is written, not even created.
         Mesaje::adaugaMesajTrimis(trimis, fbIoana.cheie(), folder());
         QVERIFY(!QFileInfo::exists(cale()));
-        Mesaje::salveaza(instantaneu({fbIoana}), folder());
+        Mesaje::salveaza(instantaneuMesaje({fbIoana}), folder());
         const QByteArray inainte = continut(cale());
         Mesaje::adaugaMesajTrimis(trimis, "instagram|t_1", folder());
         QCOMPARE(continut(cale()), inainte);
@@ -166,8 +165,8 @@ private slots:
     {
         // Replies sent from the view while the daily pass merges its gathering (Instagram failed,
         // so the stored conversation is kept): every reply is still in the file afterwards.
-        Mesaje::salveaza(instantaneu({igMihai}), folder());
-        const InstantaneuMesaje cuEroare = instantaneu({fbIoana}, {{"instagram", "Instagram nu a răspuns."}});
+        Mesaje::salveaza(instantaneuMesaje({igMihai}), folder());
+        const InstantaneuMesaje cuEroare = instantaneuMesaje({fbIoana}, {{"instagram", "Instagram nu a răspuns."}});
         constexpr int fire = 8;
         ruleazaDeodata(fire, [&](int i) {
             if (i % 2)
@@ -222,46 +221,46 @@ private slots:
         QTest::addColumn<QString>("corp");
         QTest::addColumn<QString>("id");
 
-        const InstantaneuMesaje gol = instantaneu({});
+        const InstantaneuMesaje gol = instantaneuMesaje({});
         QTest::newRow("un mesaj nou pe Messenger")
-            << gol << instantaneu({fbIoana}) << QStringList{} << "Mesaj nou de la Ioana Mărgărit"
+            << gol << instantaneuMesaje({fbIoana}) << QStringList{} << "Mesaj nou de la Ioana Mărgărit"
             << "Pe Messenger: „Aveți tort cu fistic? 🇷🇴”" << "mesaj-f1";
         QTest::newRow("unul pe Instagram, după un răspuns al nostru")
-            << instantaneu({conversatie("instagram", "ig_1", "@mihai.pop", igMihai.mesaje.mid(0, 2))})
-            << instantaneu({igMihai}) << QStringList{} << "Mesaj nou de la @mihai.pop"
+            << instantaneuMesaje({conversatie("instagram", "ig_1", "@mihai.pop", igMihai.mesaje.mid(0, 2))})
+            << instantaneuMesaje({igMihai}) << QStringList{} << "Mesaj nou de la @mihai.pop"
             << "Pe Instagram: „Rezerv două 👩‍👩‍👧”" << "mesaj-i3";
-        QTest::newRow("deja văzut în trecerea trecută") << instantaneu({fbIoana}) << instantaneu({fbIoana}) << QStringList{}
+        QTest::newRow("deja văzut în trecerea trecută") << instantaneuMesaje({fbIoana}) << instantaneuMesaje({fbIoana}) << QStringList{}
                                                        << QString() << QString() << QString();
-        QTest::newRow("rezolvată după ultimul mesaj") << gol << instantaneu({fbIoana}) << QStringList{"facebook|t_1=600"}
+        QTest::newRow("rezolvată după ultimul mesaj") << gol << instantaneuMesaje({fbIoana}) << QStringList{"facebook|t_1=600"}
                                                      << QString() << QString() << QString();
         QTest::newRow("rezolvată înaintea ultimului mesaj")
-            << gol << instantaneu({fbIoana}) << QStringList{"facebook|t_1=601"} << "Mesaj nou de la Ioana Mărgărit"
+            << gol << instantaneuMesaje({fbIoana}) << QStringList{"facebook|t_1=601"} << "Mesaj nou de la Ioana Mărgărit"
             << "Pe Messenger: „Aveți tort cu fistic? 🇷🇴”" << "mesaj-f1";
         QTest::newRow("exact o zi")
-            << gol << instantaneu({conversatie("facebook", "t_2", "Dan", {mesaj("z", "Ieri", 86400, false)})})
+            << gol << instantaneuMesaje({conversatie("facebook", "t_2", "Dan", {mesaj("z", "Ieri", 86400, false)})})
             << QStringList{} << QString() << QString() << QString();
         QTest::newRow("ceva sub o zi")
-            << gol << instantaneu({conversatie("facebook", "t_2", "Dan", {mesaj("z", "Ieri", 86399, false)})})
+            << gol << instantaneuMesaje({conversatie("facebook", "t_2", "Dan", {mesaj("z", "Ieri", 86399, false)})})
             << QStringList{} << "Mesaj nou de la Dan" << "Pe Messenger: „Ieri”" << "mesaj-z";
         QTest::newRow("ultimul mesaj e al nostru")
             << gol
-            << instantaneu({conversatie("facebook", "t_3", "Dan", {mesaj("a", "Bună", 500, false), mesaj("b", "Salut", 400, true)})})
+            << instantaneuMesaje({conversatie("facebook", "t_3", "Dan", {mesaj("a", "Bună", 500, false), mesaj("b", "Salut", 400, true)})})
             << QStringList{} << QString() << QString() << QString();
         QTest::newRow("atașament")
-            << gol << instantaneu({conversatie("instagram", "ig_5", "Cineva", {mesaj("poza", "", 60, false)})})
+            << gol << instantaneuMesaje({conversatie("instagram", "ig_5", "Cineva", {mesaj("poza", "", 60, false)})})
             << QStringList{} << "Mesaj nou de la Cineva" << "Pe Instagram: „atașament”" << "mesaj-poza";
 
         // 125 characters whose 120th is a flag: the cut keeps it whole.
         const QString lung = QString("ă").repeated(99) + "👍🏽" + QString("x").repeated(19) + "🇷🇴" + "12345";
         QVERIFY(Grafeme::numar(lung) == 125);
         const ConversatiePrivata lunga = conversatie("facebook", "t_9", "Maria 🌸", {mesaj("lung", lung, 30, false)});
-        QTest::newRow("120 de caractere") << gol << instantaneu({lunga}) << QStringList{} << "Mesaj nou de la Maria 🌸"
+        QTest::newRow("120 de caractere") << gol << instantaneuMesaje({lunga}) << QStringList{} << "Mesaj nou de la Maria 🌸"
                                           << "Pe Messenger: „" + Grafeme::primele(lung, 120) + "”" << "mesaj-lung";
         QTest::newRow("trei conversații, 100 de caractere")
-            << gol << instantaneu({fbIoana, igMihai, lunga}) << QStringList{} << "3 mesaje noi"
+            << gol << instantaneuMesaje({fbIoana, igMihai, lunga}) << QStringList{} << "3 mesaje noi"
             << "Ultimul, de la Maria 🌸: „" + QString("ă").repeated(99) + "👍🏽”" << "mesaj-lung";
         QTest::newRow("trei citite, una deja anunțată")
-            << instantaneu({fbIoana}) << instantaneu({fbIoana, igMihai, lunga}) << QStringList{} << "2 mesaje noi"
+            << instantaneuMesaje({fbIoana}) << instantaneuMesaje({fbIoana, igMihai, lunga}) << QStringList{} << "2 mesaje noi"
             << "Ultimul, de la Maria 🌸: „" + QString("ă").repeated(99) + "👍🏽”" << "mesaj-lung";
     }
 

@@ -54,7 +54,7 @@ public:
     void schimbaProportie(Retea r, Proportie p) override { m_proportii.insert(r, p); }
 };
 
-void scrieFisier(const QString &cale)
+void scrieFisierCiorna(const QString &cale)
 {
     QFile f(cale);
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -113,8 +113,8 @@ private slots:
         QTemporaryDir dir;
         const QString a = dir.path() + QStringLiteral("/a.jpg"), b = dir.path() + QStringLiteral("/b.jpg"),
                       c = dir.path() + QStringLiteral("/c.jpg");
-        scrieFisier(a);
-        scrieFisier(c);
+        scrieFisierCiorna(a);
+        scrieFisierCiorna(c);
         CiornaPostare ciorna;
         ciorna.titlu = QStringLiteral("T");
         ciorna.variante = {{"x", VariantaText{QStringLiteral("v"), std::nullopt, std::nullopt}}, {"myspace", VariantaText{}}};

@@ -10,18 +10,11 @@
 #include <QFile>
 
 namespace {
-void scrieFisier(const QString &cale, const QByteArray &continut)
-{
-    QDir().mkpath(QFileInfo(cale).absolutePath());
-    QFile f(cale);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(continut);
-}
-
 using FisiereDeTest::continut;
+using FisiereDeTest::scrieFisier;
 
 template <typename Functie>
-QString mesajEroare(Functie f)
+QString mesajEroareFoldere(Functie f)
 {
     try {
         f();
@@ -107,14 +100,14 @@ private slots:
         scrieFisier(m_principal + QStringLiteral("/Ana"), "nu e folder");
         Firma ana(QStringLiteral("Ana"), {});
         ana.setNumeFolder(QStringLiteral("Ana"));
-        QCOMPARE(mesajEroare([&] { Foldere::pregatesteFolderFirma(ana); }),
+        QCOMPARE(mesajEroareFoldere([&] { Foldere::pregatesteFolderFirma(ana); }),
                  QStringLiteral("În folderul principal există un fișier cu numele „Ana”, nu un folder."));
         QCOMPARE(ana.numeFolder(), QStringLiteral("Ana"));
 
         Firma proprie(QStringLiteral("Bob"), {});
         const QString lipsa = m_dir->path() + QStringLiteral("/disc-deconectat/Bob");
         proprie.setCaleFolderPropriu(lipsa);
-        QCOMPARE(mesajEroare([&] { Foldere::pregatesteFolderFirma(proprie); }),
+        QCOMPARE(mesajEroareFoldere([&] { Foldere::pregatesteFolderFirma(proprie); }),
                  QStringLiteral("Folderul de lucru ales nu mai este disponibil: %1. Alege-l din nou din Setări.").arg(lipsa));
         QCOMPARE(Foldere::folderFirma(proprie), std::optional<QString>(lipsa));
         QVERIFY(!QFileInfo::exists(lipsa));
@@ -122,11 +115,11 @@ private slots:
         Setari::instanta().seteaza(QStringLiteral("folderPrincipal"), QString());
         QVERIFY(!Foldere::folderPrincipal());
         Firma noua(QStringLiteral("Noua"), {});
-        QCOMPARE(mesajEroare([&] { Foldere::pregatesteFolderFirma(noua); }),
+        QCOMPARE(mesajEroareFoldere([&] { Foldere::pregatesteFolderFirma(noua); }),
                  QStringLiteral("Nu este ales folderul principal."));
 
         Setari::instanta().seteaza(QStringLiteral("folderPrincipal"), m_dir->path() + QStringLiteral("/NAS"));
-        QVERIFY(mesajEroare([&] { Foldere::pregatesteFolderFirma(noua); })
+        QVERIFY(mesajEroareFoldere([&] { Foldere::pregatesteFolderFirma(noua); })
                     .startsWith(QStringLiteral("Folderul principal nu este disponibil: ")));
     }
 
@@ -195,10 +188,10 @@ private slots:
         QCOMPARE(continut(folder + QStringLiteral("/logo.png")), inainte);
 
         scrieFisier(m_dir->path() + QStringLiteral("/a.gif"), "GIF89a");
-        QCOMPARE(mesajEroare([&] { Foldere::importaSigla(m_dir->path() + QStringLiteral("/a.gif"), firma); }),
+        QCOMPARE(mesajEroareFoldere([&] { Foldere::importaSigla(m_dir->path() + QStringLiteral("/a.gif"), firma); }),
                  QStringLiteral("Logo-ul trebuie să fie PNG, SVG sau JPG."));
         scrieFisier(m_dir->path() + QStringLiteral("/fals.png"), "nu sunt o imagine");
-        QCOMPARE(mesajEroare([&] { Foldere::importaSigla(m_dir->path() + QStringLiteral("/fals.png"), firma); }),
+        QCOMPARE(mesajEroareFoldere([&] { Foldere::importaSigla(m_dir->path() + QStringLiteral("/fals.png"), firma); }),
                  QStringLiteral("Fișierul nu se poate deschide ca imagine."));
         QCOMPARE(continut(folder + QStringLiteral("/logo.png")), inainte);
     }

@@ -9,7 +9,6 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
-Q_DECLARE_METATYPE(QList<Retea>)
 Q_DECLARE_METATYPE(QSet<Retea>)
 
 namespace {

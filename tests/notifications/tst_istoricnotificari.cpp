@@ -18,11 +18,7 @@ using Element = IstoricNotificari::Element;
 using Link = IstoricNotificari::Link;
 using Tip = IstoricNotificari::Tip;
 
-Q_DECLARE_METATYPE(std::optional<Retea>)
-Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<QUuid>)
-Q_DECLARE_METATYPE(IstoricNotificari::Tip)
-Q_DECLARE_METATYPE(QList<IstoricNotificari::Link>)
 
 namespace {
 

@@ -47,9 +47,6 @@ IstoricNotificari::Link linkRezultate(const QString &nume, const QString &retea,
 
 } // namespace
 
-Q_DECLARE_METATYPE(ProgramareServer)
-Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(QList<IstoricNotificari::Link>)
 
 // What the user reads of a timed job's outcome, and the chips its history entry shows.
 class TestRezultateProgramari : public QObject

@@ -21,7 +21,7 @@ QByteArray id(const QString &valoare)
     return QJsonDocument(QJsonObject{{"id", valoare}}).toJson(QJsonDocument::Compact);
 }
 
-QMap<QString, QString> campuri(const QByteArray &corp)
+QMap<QString, QString> campuriInstagram(const QByteArray &corp)
 {
     QMap<QString, QString> rezultat;
     for (const auto &[nume, valoare] : QUrlQuery(QString::fromLatin1(corp)).queryItems(QUrl::FullyDecoded))
@@ -29,7 +29,7 @@ QMap<QString, QString> campuri(const QByteArray &corp)
     return rezultat;
 }
 
-QUrl fotografie(int i)
+QUrl fotografieInstagram(int i)
 {
     return QUrl(QStringLiteral("https://fisiere.corvalina.ro/g/ig%1.jpg").arg(i));
 }
@@ -102,7 +102,7 @@ private slots:
                            publicareStatus == 200 ? id("m1") : QByteArray(R"({"error":{"message":"Media ID is not available"}})"));
         m_server->raspundeJson("/v26.0/m1", 200, QJsonObject{{"permalink", linkPostare}});
 
-        const QString primit = textulErorii(publicaInstagram(fotografie(1), m_text, m_firma));
+        const QString primit = textulErorii(publicaInstagram(fotografieInstagram(1), m_text, m_firma));
 
         QCOMPARE(primit, eroare);
         QCOMPARE(m_server->cereriPentru("/v26.0/c1").size(), citiri);
@@ -111,10 +111,10 @@ private slots:
         QCOMPARE(m_server->cereriPentru(publicare).size(), publicareStatus ? 1 : 0);
         const auto creare = m_server->cereriPentru(media);
         QCOMPARE(creare.size(), 1);
-        QCOMPARE(campuri(creare.first().corp), (QMap<QString, QString>{{"image_url", fotografie(1).toString()}, {"caption", m_text}}));
+        QCOMPARE(campuriInstagram(creare.first().corp), (QMap<QString, QString>{{"image_url", fotografieInstagram(1).toString()}, {"caption", m_text}}));
         QCOMPARE(creare.first().antet("Authorization"), QByteArray("Bearer cheie-ig"));
         if (publicareStatus)
-            QCOMPARE(campuri(m_server->cereriPentru(publicare).first().corp), (QMap<QString, QString>{{"creation_id", "c1"}}));
+            QCOMPARE(campuriInstagram(m_server->cereriPentru(publicare).first().corp), (QMap<QString, QString>{{"creation_id", "c1"}}));
     }
 
     void ceSeIntoarceDupaPublicare_data()
@@ -146,7 +146,7 @@ private slots:
         m_server->raspunde(publicare, 200, publicat);
         m_server->raspunde("/v26.0/m1", permalinkStatus, permalink);
 
-        QCOMPARE(asteapta(publicaInstagram(fotografie(1), m_text, m_firma)), rezultat);
+        QCOMPARE(asteapta(publicaInstagram(fotografieInstagram(1), m_text, m_firma)), rezultat);
         QCOMPARE(m_server->cereriPentru("/v26.0/m1").size(), rezultat.id ? 1 : 0);
     }
 
@@ -160,7 +160,7 @@ private slots:
         m_server->raspunde(publicare, 200, id("m1"));
         m_server->raspundeJson("/v26.0/m1", 200, QJsonObject{{"permalink", linkPostare}});
 
-        const PostarePlecata p = asteapta(publicaCaruselInstagram({fotografie(1), fotografie(2), fotografie(3)}, m_text, m_firma));
+        const PostarePlecata p = asteapta(publicaCaruselInstagram({fotografieInstagram(1), fotografieInstagram(2), fotografieInstagram(3)}, m_text, m_firma));
 
         QCOMPARE(p, (PostarePlecata{"instagram", QStringLiteral("m1"), QUrl(linkPostare)}));
         QCOMPARE(ordine(), (QStringList{"POST " + media, "POST " + media, "POST " + media, "GET /v26.0/1801", "GET /v26.0/1802",
@@ -168,9 +168,9 @@ private slots:
                                         "GET /v26.0/m1"}));
         const auto creare = m_server->cereriPentru(media);
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(campuri(creare.at(i).corp),
-                     (QMap<QString, QString>{{"image_url", fotografie(i + 1).toString()}, {"is_carousel_item", "true"}}));
-        QCOMPARE(campuri(creare.at(3).corp),
+            QCOMPARE(campuriInstagram(creare.at(i).corp),
+                     (QMap<QString, QString>{{"image_url", fotografieInstagram(i + 1).toString()}, {"is_carousel_item", "true"}}));
+        QCOMPARE(campuriInstagram(creare.at(3).corp),
                  (QMap<QString, QString>{{"media_type", "CAROUSEL"}, {"children", "1801,1802,1803"}, {"caption", m_text}}));
         QVERIFY(creare.at(3).corp.contains("children=1801%2C1802%2C1803&"));
         QVERIFY(dormitor.pauze().isEmpty());
@@ -213,7 +213,7 @@ private slots:
         m_server->raspunde("/v26.0/1900", 200, stareCarusel);
         m_server->raspunde(publicare, 200, id("m1"));
 
-        QCOMPARE(textulErorii(publicaCaruselInstagram({fotografie(1), fotografie(2), fotografie(3)}, m_text, m_firma)), eroare);
+        QCOMPARE(textulErorii(publicaCaruselInstagram({fotografieInstagram(1), fotografieInstagram(2), fotografieInstagram(3)}, m_text, m_firma)), eroare);
         QCOMPARE(m_server->cereriPentru(media).size(), creari);
         QCOMPARE(dormitor.pauze().size(), pauze);
         if (pauze)
@@ -238,8 +238,8 @@ private slots:
         QFETCH(QJsonObject, inregistrare);
         QFETCH(QString, eroare);
         scrieInSeif(m_firma, Retea::instagram, inregistrare);
-        QCOMPARE(textulErorii(publicaInstagram(fotografie(1), m_text, m_firma)), eroare);
-        QCOMPARE(textulErorii(publicaCaruselInstagram({fotografie(1), fotografie(2)}, m_text, m_firma)), eroare);
+        QCOMPARE(textulErorii(publicaInstagram(fotografieInstagram(1), m_text, m_firma)), eroare);
+        QCOMPARE(textulErorii(publicaCaruselInstagram({fotografieInstagram(1), fotografieInstagram(2)}, m_text, m_firma)), eroare);
         QVERIFY(m_server->cereri().isEmpty());
     }
 
@@ -251,7 +251,7 @@ private slots:
 
         bool anulat = false;
         try {
-            asteapta(publicaInstagram(fotografie(1), m_text, m_firma));
+            asteapta(publicaInstagram(fotografieInstagram(1), m_text, m_firma));
         } catch (const Anulare &) {
             anulat = true;
         }

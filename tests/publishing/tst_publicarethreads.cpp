@@ -11,16 +11,16 @@
 namespace {
 
 const QString containere = QStringLiteral("/v1.0/2601/threads");
-const QString publicare = QStringLiteral("/v1.0/2601/threads_publish");
-const QByteArray gata = R"({"status":"FINISHED"})";
-const QString linkPostare = QStringLiteral("https://www.threads.net/@cofetaria/post/C8aBcD");
+const QString publicareThreads = QStringLiteral("/v1.0/2601/threads_publish");
+const QByteArray gataThreads = R"({"status":"FINISHED"})";
+const QString linkPostareThreads = QStringLiteral("https://www.threads.net/@cofetaria/post/C8aBcD");
 
-QByteArray id(const QString &valoare)
+QByteArray idThreads(const QString &valoare)
 {
     return QJsonDocument(QJsonObject{{"id", valoare}}).toJson(QJsonDocument::Compact);
 }
 
-QMap<QString, QString> campuri(const QByteArray &corp)
+QMap<QString, QString> campuriThreads(const QByteArray &corp)
 {
     QMap<QString, QString> rezultat;
     for (const auto &[nume, valoare] : QUrlQuery(QString::fromLatin1(corp)).queryItems(QUrl::FullyDecoded))
@@ -28,7 +28,7 @@ QMap<QString, QString> campuri(const QByteArray &corp)
     return rezultat;
 }
 
-QList<QUrl> fotografii(int numar)
+QList<QUrl> fotografiiThreads(int numar)
 {
     QList<QUrl> lista;
     for (int i = 1; i <= numar; ++i)
@@ -50,10 +50,10 @@ class TestPublicareThreads : public QObject
     // One photo whose container becomes ready at once and is published as "t9".
     void oFotografieGata()
     {
-        m_server->raspunde(containere, 200, id("3001"));
-        m_server->raspunde("/v1.0/3001", 200, gata);
-        m_server->raspunde(publicare, 200, id("t9"));
-        m_server->raspundeJson("/v1.0/t9", 200, QJsonObject{{"permalink", linkPostare}});
+        m_server->raspunde(containere, 200, idThreads("3001"));
+        m_server->raspunde("/v1.0/3001", 200, gataThreads);
+        m_server->raspunde(publicareThreads, 200, idThreads("t9"));
+        m_server->raspundeJson("/v1.0/t9", 200, QJsonObject{{"permalink", linkPostareThreads}});
     }
 
 public:
@@ -87,11 +87,11 @@ private slots:
         DormitorDeTest dormitor;
         oFotografieGata();
 
-        const QString eroare = textulErorii(publicaThreads(m_firma, fotografii(1), text));
+        const QString eroare = textulErorii(publicaThreads(m_firma, fotografiiThreads(1), text));
 
         if (trimis) {
             QVERIFY2(eroare.isNull(), qPrintable(eroare));
-            QCOMPARE(campuri(m_server->cereriPentru(containere).first().corp).value("text"), text);
+            QCOMPARE(campuriThreads(m_server->cereriPentru(containere).first().corp).value("text"), text);
         } else {
             QCOMPARE(eroare, QStringLiteral("Textul pentru Threads are peste 500 de caractere. Scurtează-l în editarea pe rețea."));
             QVERIFY(m_server->cereri().isEmpty());
@@ -104,20 +104,20 @@ private slots:
         oFotografieGata();
         const QString text = QStringLiteral("Bună dimineața, Cluj! ☕ 1+1 la cafea & croissant");
 
-        QCOMPARE(asteapta(publicaThreads(m_firma, fotografii(1), text)),
-                 (PostarePlecata{"threads", QStringLiteral("t9"), QUrl(linkPostare)}));
+        QCOMPARE(asteapta(publicaThreads(m_firma, fotografiiThreads(1), text)),
+                 (PostarePlecata{"threads", QStringLiteral("t9"), QUrl(linkPostareThreads)}));
 
         QStringList ordine;
         for (const auto &c : m_server->cereri()) {
             ordine << QString::fromLatin1(c.metoda) + QLatin1Char(' ') + c.cale + QLatin1Char('?') + c.interogare.query();
             QCOMPARE(c.antet("Authorization"), QByteArray("Bearer cheie-th"));
         }
-        QCOMPARE(ordine, (QStringList{"POST " + containere + "?", "GET /v1.0/3001?fields=status,error_message", "POST " + publicare + "?",
+        QCOMPARE(ordine, (QStringList{"POST " + containere + "?", "GET /v1.0/3001?fields=status,error_message", "POST " + publicareThreads + "?",
                                       "GET /v1.0/t9?fields=permalink"}));
         QCOMPARE(m_server->cereri().first().corp,
                  QByteArray("image_url=https%3A%2F%2Ffisiere.corvalina.ro%2Fg%2Fth1.jpg&media_type=IMAGE&text=Bun%C4%83%20diminea%C8%9Ba%2C"
                             "%20Cluj%21%20%E2%98%95%201%2B1%20la%20cafea%20%26%20croissant"));
-        QCOMPARE(campuri(m_server->cereriPentru(publicare).first().corp), (QMap<QString, QString>{{"creation_id", "3001"}}));
+        QCOMPARE(campuriThreads(m_server->cereriPentru(publicareThreads).first().corp), (QMap<QString, QString>{{"creation_id", "3001"}}));
     }
 
     void douazeciSiUnuDeFotografiiDauUnCaruselDeDouazeci()
@@ -126,24 +126,24 @@ private slots:
         QStringList elemente;
         for (int i = 1; i <= 20; ++i) {
             elemente << QString::number(3000 + i);
-            m_server->raspunde(containere, 200, id(elemente.last()));
-            m_server->raspunde("/v1.0/" + elemente.last(), 200, gata);
+            m_server->raspunde(containere, 200, idThreads(elemente.last()));
+            m_server->raspunde("/v1.0/" + elemente.last(), 200, gataThreads);
         }
-        m_server->raspunde(containere, 200, id("3100"));
+        m_server->raspunde(containere, 200, idThreads("3100"));
         m_server->raspunde("/v1.0/3100", 200, R"({"status":"PUBLISHED"})");
-        m_server->raspunde(publicare, 200, id("t9"));
-        m_server->raspundeJson("/v1.0/t9", 200, QJsonObject{{"permalink", linkPostare}});
+        m_server->raspunde(publicareThreads, 200, idThreads("t9"));
+        m_server->raspundeJson("/v1.0/t9", 200, QJsonObject{{"permalink", linkPostareThreads}});
         const QString text = QStringLiteral("Toată colecția 👗👠 în 20 de poze");
 
-        QCOMPARE(asteapta(publicaThreads(m_firma, fotografii(21), text)).id, QStringLiteral("t9"));
+        QCOMPARE(asteapta(publicaThreads(m_firma, fotografiiThreads(21), text)).id, QStringLiteral("t9"));
 
         const auto creare = m_server->cereriPentru(containere);
         QCOMPARE(creare.size(), 21);
         for (int i = 0; i < 20; ++i)
-            QCOMPARE(campuri(creare.at(i).corp), (QMap<QString, QString>{{"media_type", "IMAGE"},
-                                                                         {"image_url", fotografii(20).at(i).toString()},
+            QCOMPARE(campuriThreads(creare.at(i).corp), (QMap<QString, QString>{{"media_type", "IMAGE"},
+                                                                         {"image_url", fotografiiThreads(20).at(i).toString()},
                                                                          {"is_carousel_item", "true"}}));
-        QCOMPARE(campuri(creare.last().corp),
+        QCOMPARE(campuriThreads(creare.last().corp),
                  (QMap<QString, QString>{{"media_type", "CAROUSEL"}, {"children", elemente.join(',')}, {"text", text}}));
         // Every item is waited on before the carousel container exists.
         for (const QString &e : elemente)
@@ -158,9 +158,9 @@ private slots:
         QTest::addColumn<QString>("eroare"); // null: published
 
         const QByteArray inLucru = R"({"status":"IN_PROGRESS"})";
-        QTest::newRow("FINISHED la prima citire") << QList<QByteArray>{gata} << 1 << 0 << QString();
+        QTest::newRow("FINISHED la prima citire") << QList<QByteArray>{gataThreads} << 1 << 0 << QString();
         QTest::newRow("PUBLISHED la prima citire") << QList<QByteArray>{R"({"status":"PUBLISHED"})"} << 1 << 0 << QString();
-        QTest::newRow("altă stare, apoi gata") << QList<QByteArray>{inLucru, "{}", gata} << 3 << 2 << QString();
+        QTest::newRow("altă stare, apoi gata") << QList<QByteArray>{inLucru, "{}", gataThreads} << 3 << 2 << QString();
         QTest::newRow("ERROR cu motiv")
             << QList<QByteArray>{inLucru, R"({"status":"ERROR","error_message":"Imaginea e prea mică 📷"})"} << 2 << 1
             << QStringLiteral("Threads nu a putut prelucra imaginea (Imaginea e prea mică 📷).");
@@ -179,15 +179,15 @@ private slots:
         QFETCH(int, pauze);
         QFETCH(QString, eroare);
         DormitorDeTest dormitor;
-        m_server->raspunde(containere, 200, id("3001"));
+        m_server->raspunde(containere, 200, idThreads("3001"));
         for (const QByteArray &s : stari)
             m_server->raspunde("/v1.0/3001", 200, s);
-        m_server->raspunde(publicare, 200, id("t9"));
+        m_server->raspunde(publicareThreads, 200, idThreads("t9"));
 
-        QCOMPARE(textulErorii(publicaThreads(m_firma, fotografii(1), QStringLiteral("Salut 👋"))), eroare);
+        QCOMPARE(textulErorii(publicaThreads(m_firma, fotografiiThreads(1), QStringLiteral("Salut 👋"))), eroare);
         QCOMPARE(m_server->cereriPentru("/v1.0/3001").size(), citiri);
         QCOMPARE(dormitor.pauze(), QList<std::chrono::milliseconds>(pauze, std::chrono::seconds(2)));
-        QCOMPARE(m_server->cereriPentru(publicare).size(), eroare.isNull() ? 1 : 0);
+        QCOMPARE(m_server->cereriPentru(publicareThreads).size(), eroare.isNull() ? 1 : 0);
     }
 
     void ceSeIntoarceDupaPublicare_data()
@@ -197,7 +197,7 @@ private slots:
         QTest::addColumn<PostarePlecata>("rezultat");
 
         const QString t = QStringLiteral("threads");
-        QTest::newRow("permalink eșuat") << id("t9") << 400 << PostarePlecata{t, QStringLiteral("t9"), std::nullopt};
+        QTest::newRow("permalink eșuat") << idThreads("t9") << 400 << PostarePlecata{t, QStringLiteral("t9"), std::nullopt};
         QTest::newRow("publicare fără id") << QByteArray(R"({"id":9})") << 200 << PostarePlecata{t, std::nullopt, std::nullopt};
     }
 
@@ -207,12 +207,12 @@ private slots:
         QFETCH(int, permalinkStatus);
         QFETCH(PostarePlecata, rezultat);
         DormitorDeTest dormitor;
-        m_server->raspunde(containere, 200, id("3001"));
-        m_server->raspunde("/v1.0/3001", 200, gata);
-        m_server->raspunde(publicare, 200, publicat);
+        m_server->raspunde(containere, 200, idThreads("3001"));
+        m_server->raspunde("/v1.0/3001", 200, gataThreads);
+        m_server->raspunde(publicareThreads, 200, publicat);
         m_server->raspunde("/v1.0/t9", permalinkStatus, R"({"error":{"message":"Nu"}})");
 
-        QCOMPARE(asteapta(publicaThreads(m_firma, fotografii(1), QStringLiteral("Salut 👋"))), rezultat);
+        QCOMPARE(asteapta(publicaThreads(m_firma, fotografiiThreads(1), QStringLiteral("Salut 👋"))), rezultat);
     }
 
     void containerNeprimit_data()
@@ -220,7 +220,7 @@ private slots:
         QTest::addColumn<int>("numarFotografii");
         QTest::addColumn<QList<QByteArray>>("create");
         QTest::newRow("imagine fără id") << 1 << QList<QByteArray>{"{}"};
-        QTest::newRow("al doilea element fără id") << 3 << QList<QByteArray>{id("3001"), R"({"id":null})"};
+        QTest::newRow("al doilea element fără id") << 3 << QList<QByteArray>{idThreads("3001"), R"({"id":null})"};
     }
 
     void containerNeprimit()
@@ -230,7 +230,7 @@ private slots:
         for (const QByteArray &r : create)
             m_server->raspunde(containere, 200, r);
 
-        QCOMPARE(textulErorii(publicaThreads(m_firma, fotografii(numarFotografii), QStringLiteral("Salut 👋"))),
+        QCOMPARE(textulErorii(publicaThreads(m_firma, fotografiiThreads(numarFotografii), QStringLiteral("Salut 👋"))),
                  QStringLiteral("Threads nu a primit postarea."));
         QCOMPARE(m_server->cereri().size(), create.size());
     }

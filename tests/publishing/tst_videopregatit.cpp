@@ -14,7 +14,6 @@
 
 #include <cmath>
 
-Q_DECLARE_METATYPE(std::optional<Incadrare>)
 
 namespace {
 

@@ -9,8 +9,6 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
-Q_DECLARE_METATYPE(Proportie)
-Q_DECLARE_METATYPE(std::optional<Incadrare>)
 
 namespace {
 

@@ -2,8 +2,6 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(Retea)
-Q_DECLARE_METATYPE(Proportie)
 
 using Filme = QMap<Proportie, QString>;
 Q_DECLARE_METATYPE(Filme)

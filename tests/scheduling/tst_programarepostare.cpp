@@ -17,7 +17,6 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
-Q_DECLARE_METATYPE(QList<Retea>)
 
 namespace {
 

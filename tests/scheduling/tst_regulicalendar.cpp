@@ -51,7 +51,6 @@ ProgramareServer job(const QString &stare, bool cuEroare = false)
 
 } // namespace
 
-Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<Rgb>)
 
 class TestReguliCalendar : public QObject

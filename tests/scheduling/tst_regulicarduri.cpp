@@ -47,12 +47,8 @@ PostareCampanie postareCarduri(const QString &id, const QDate &data = QDate(2026
 
 } // namespace
 
-Q_DECLARE_METATYPE(std::optional<ProgramareServer>)
-Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<double>)
 Q_DECLARE_METATYPE(std::optional<ReguliCalendar::Ton>)
-Q_DECLARE_METATYPE(Retea)
-Q_DECLARE_METATYPE(ProgramareServer)
 
 class TestReguliCarduri : public QObject
 {

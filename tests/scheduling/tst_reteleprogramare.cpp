@@ -10,8 +10,6 @@
 
 using MediaOptionala = std::optional<Programare::MediaFilmFeed>;
 Q_DECLARE_METATYPE(MediaOptionala)
-Q_DECLARE_METATYPE(Retea)
-Q_DECLARE_METATYPE(Proportie)
 Q_DECLARE_METATYPE(std::optional<QList<Retea>>)
 
 // Which networks a job reaches and with which film: connections read leniently from the vault,

@@ -14,7 +14,7 @@
 
 namespace {
 
-QJsonObject obiect(const QByteArray &corp)
+QJsonObject obiectConturi(const QByteArray &corp)
 {
     return QJsonDocument::fromJson(corp).object();
 }
@@ -34,7 +34,7 @@ class TestConturi : public QObject
     {
         Seif::scrie(QJsonDocument(inregistrare).toJson(QJsonDocument::Compact), m_firma, retea);
     }
-    QJsonObject inregistrare(Retea retea) { return obiect(Seif::citeste(m_firma, retea).value_or(QByteArray())); }
+    QJsonObject inregistrare(Retea retea) { return obiectConturi(Seif::citeste(m_firma, retea).value_or(QByteArray())); }
 
 public:
     TestConturi() { qputenv("CORVALINA_IDENTIFICATOR", "ro.corvalina.social.teste.conturi"); }
@@ -156,7 +156,7 @@ private slots:
             QCOMPARE(trimise[0].metoda, QByteArray("POST"));
             QCOMPARE(trimise[0].antet("X-Sesiune"), QByteArray("sesiune"));
             QCOMPARE(trimise[0].antet("Content-Type"), QByteArray("application/json"));
-            QCOMPARE(obiect(trimise[0].corp), (QJsonObject{{"refresh_token", "r1"}, {"aplicatie", "app-1"}}));
+            QCOMPARE(obiectConturi(trimise[0].corp), (QJsonObject{{"refresh_token", "r1"}, {"aplicatie", "app-1"}}));
         }
         const QJsonObject dupa = inregistrare(Retea::youtube);
         QCOMPARE(dupa.value("cont").toString(), QStringLiteral("păstrat"));
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(dupa.value("expires_in"), QJsonValue(3600));
         QCOMPARE(dupa.value("refresh_token").toString(), QStringLiteral("r1"));
         // Without "aplicatie" in the record, none is sent.
-        QCOMPARE(obiect(m_server->cereri().at(0).corp), (QJsonObject{{"refresh_token", "r1"}}));
+        QCOMPARE(obiectConturi(m_server->cereri().at(0).corp), (QJsonObject{{"refresh_token", "r1"}}));
     }
 
     void douaCereriSimultaneFacOSinguraReimprospatare()

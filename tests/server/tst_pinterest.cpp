@@ -38,7 +38,7 @@ QJsonArray panouri(int de, int numar)
     return lista;
 }
 
-QJsonObject pagina(const QJsonArray &elemente, const QJsonValue &semn = QJsonValue::Null)
+QJsonObject paginaPinterest(const QJsonArray &elemente, const QJsonValue &semn = QJsonValue::Null)
 {
     return QJsonObject{{"items", elemente}, {"bookmark", semn}};
 }
@@ -102,10 +102,10 @@ private slots:
         const QString semn = QStringLiteral("ab+c&d=e/f%");
         m_server->raspundeJson("/prod/v5/user_account", 200, QJsonObject{{"username", "atelier"}});
         m_server->raspundeJson("/prod/v5/boards", 200,
-                               pagina(QJsonArray{QJsonObject{{"id", "1"}, {"name", "Unu"}}, QJsonObject{{"id", "2"}},
+                               paginaPinterest(QJsonArray{QJsonObject{{"id", "1"}, {"name", "Unu"}}, QJsonObject{{"id", "2"}},
                                                  QJsonObject{{"id", "3"}, {"name", 5}}, QJsonObject{{"id", "4"}, {"name", "Patru"}}},
                                       semn));
-        m_server->raspundeJson("/prod/v5/boards", 200, pagina(QJsonArray{QJsonObject{{"id", "5"}, {"name", "Cinci"}}}));
+        m_server->raspundeJson("/prod/v5/boards", 200, paginaPinterest(QJsonArray{QJsonObject{{"id", "5"}, {"name", "Cinci"}}}));
 
         asteapta(Conturi::citesteContPinterest(m_firma));
 
@@ -133,11 +133,11 @@ private slots:
         QTest::addColumn<QList<QJsonObject>>("pagini");
         QTest::addColumn<int>("cereri");
         QTest::addColumn<int>("panouriStocate");
-        QTest::newRow("fără semn") << QList<QJsonObject>{pagina(panouri(0, 3))} << 1 << 3;
-        QTest::newRow("semn numeric") << QList<QJsonObject>{pagina(panouri(0, 3), 7)} << 1 << 3;
-        QTest::newRow("o mie adunate") << QList<QJsonObject>{pagina(panouri(0, 600), "a"), pagina(panouri(600, 450), "b")} << 2 << 1050;
-        QTest::newRow("pagină goală cu semn") << QList<QJsonObject>{pagina(panouri(0, 2), "a"), pagina({}, "a")} << 2 << 2;
-        QTest::newRow("semne fără sfârșit") << QList<QJsonObject>{pagina(QJsonArray{QJsonObject{{"id", 1}}}, "a")} << 100 << 0;
+        QTest::newRow("fără semn") << QList<QJsonObject>{paginaPinterest(panouri(0, 3))} << 1 << 3;
+        QTest::newRow("semn numeric") << QList<QJsonObject>{paginaPinterest(panouri(0, 3), 7)} << 1 << 3;
+        QTest::newRow("o mie adunate") << QList<QJsonObject>{paginaPinterest(panouri(0, 600), "a"), paginaPinterest(panouri(600, 450), "b")} << 2 << 1050;
+        QTest::newRow("pagină goală cu semn") << QList<QJsonObject>{paginaPinterest(panouri(0, 2), "a"), paginaPinterest({}, "a")} << 2 << 2;
+        QTest::newRow("semne fără sfârșit") << QList<QJsonObject>{paginaPinterest(QJsonArray{QJsonObject{{"id", 1}}}, "a")} << 100 << 0;
     }
 
     void sfarsitulPaginarii()
@@ -173,7 +173,7 @@ private slots:
         QFETCH(QString, ales);
         scrie(conectat(stocat.isUndefined() ? QJsonObject() : QJsonObject{{"panou", stocat}}));
         m_server->raspundeJson("/prod/v5/user_account", 200, QJsonObject{{"username", "atelier"}});
-        m_server->raspundeJson("/prod/v5/boards", 200, pagina(gasite));
+        m_server->raspundeJson("/prod/v5/boards", 200, paginaPinterest(gasite));
         asteapta(Conturi::citesteContPinterest(m_firma));
         QCOMPARE(inregistrare().value("panou"), QJsonValue(ales));
     }

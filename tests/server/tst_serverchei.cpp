@@ -8,7 +8,6 @@
 
 #include <QJsonDocument>
 
-Q_DECLARE_METATYPE(QList<Retea>)
 
 // The own-keys requests against a loopback server: what goes out, byte for byte, and how each
 // reply is read.

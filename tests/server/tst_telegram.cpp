@@ -24,7 +24,7 @@ QByteArray ok(const QJsonValue &rezultat)
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
-QJsonObject json(const QByteArray &corp)
+QJsonObject jsonTelegram(const QByteArray &corp)
 {
     return QJsonDocument::fromJson(corp).object();
 }
@@ -93,7 +93,7 @@ class TestTelegram : public QObject
     QTemporaryDir m_dosar;
     const QUuid m_firma = QUuid::fromString(QStringLiteral("{e1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c61}"));
 
-    QJsonObject inregistrare() { return json(Seif::citeste(m_firma, Retea::telegram).value_or("")); }
+    QJsonObject inregistrare() { return jsonTelegram(Seif::citeste(m_firma, Retea::telegram).value_or("")); }
     void scrie(const QJsonObject &r) { Seif::scrie(QJsonDocument(r).toJson(QJsonDocument::Compact), m_firma, Retea::telegram); }
     void conecteaza(const QJsonObject &canal = {{"id", "-1001234567890"}, {"nume", "Canal"}, {"utilizator", "canalul"}})
     {
@@ -177,7 +177,7 @@ private slots:
             QCOMPARE(c.metoda, QByteArray("POST"));
             QCOMPARE(c.antet("Content-Type"), QByteArray("application/json"));
         }
-        QCOMPARE(json(m_server->cereriPentru(cale + "getChat").at(0).corp), (QJsonObject{{"chat_id", "@Canalul"}}));
+        QCOMPARE(jsonTelegram(m_server->cereriPentru(cale + "getChat").at(0).corp), (QJsonObject{{"chat_id", "@Canalul"}}));
         // Both ids travel as numbers; the channel's is beyond 32 bits.
         QCOMPARE(m_server->cereriPentru(cale + "getChatMember").at(0).corp, QByteArray(R"({"chat_id":-1001234567890,"user_id":42})"));
         QCOMPARE(inregistrare(), (QJsonObject{{"access_token", token}, {"bot", "botul"},
@@ -238,7 +238,7 @@ private slots:
         QFETCH(int, cereri);
         const QString caleaTokenului = QStringLiteral("/bot") + tokenTastat + QStringLiteral("/");
         // Telegram answers a refusal with the status it names.
-        auto status = [](const QByteArray &corp) { return json(corp).value("ok").toBool() ? 200 : json(corp).value("error_code").toInt(400); };
+        auto status = [](const QByteArray &corp) { return jsonTelegram(corp).value("ok").toBool() ? 200 : jsonTelegram(corp).value("error_code").toInt(400); };
         m_server->raspunde(caleaTokenului + "getMe", status(eu), eu);
         m_server->raspunde(caleaTokenului + "getChat", status(chat), chat);
         m_server->raspunde(caleaTokenului + "getChatMember", status(membru), membru);
@@ -262,7 +262,7 @@ private slots:
 
         // The re-check: no title now and no public name any more.
         asteapta(Conturi::verificaTelegram(m_firma));
-        QCOMPARE(json(m_server->cereriPentru(cale + "getChat").at(1).corp), (QJsonObject{{"chat_id", "-1001234567890"}}));
+        QCOMPARE(jsonTelegram(m_server->cereriPentru(cale + "getChat").at(1).corp), (QJsonObject{{"chat_id", "-1001234567890"}}));
         QCOMPARE(inregistrare(), (QJsonObject{{"access_token", token}, {"bot", "botul"},
                                               {"canal", QJsonObject{{"id", "-1001234567890"}, {"nume", ""}}}}));
         QCOMPARE(Conturi::numeCanalTelegram(m_firma), QString(""));
@@ -506,7 +506,7 @@ private slots:
         const auto textTrimis = m_server->cereriPentru(cale + "sendMessage");
         QCOMPARE(textTrimis.size(), mesaje);
         if (mesaje)
-            QCOMPARE(json(textTrimis.at(0).corp).value("text").toString(), QString(1025, 'x'));
+            QCOMPARE(jsonTelegram(textTrimis.at(0).corp).value("text").toString(), QString(1025, 'x'));
         // The text comes after the photo.
         QCOMPARE(m_server->cereri().first().cale, cale + "sendPhoto");
     }
@@ -529,9 +529,9 @@ private slots:
         QCOMPARE(primit ? primit->toString() : QString(), link);
         const auto cereri = m_server->cereriPentru(cale + "sendMessage");
         QCOMPARE(cereri.size(), 2);
-        QCOMPARE(json(cereri.at(0).corp), (QJsonObject{{"chat_id", "-1001"}, {"text", QString(4096, 'a')},
+        QCOMPARE(jsonTelegram(cereri.at(0).corp), (QJsonObject{{"chat_id", "-1001"}, {"text", QString(4096, 'a')},
                                                        {"link_preview_options", QJsonObject{{"is_disabled", true}}}}));
-        QCOMPARE(json(cereri.at(1).corp).value("text").toString(), QString(904, 'a'));
+        QCOMPARE(jsonTelegram(cereri.at(1).corp).value("text").toString(), QString(904, 'a'));
     }
 
     void grupEsuat()
@@ -601,7 +601,7 @@ private slots:
         conecteaza();
         m_server->raspunde(cale + "getChatMemberCount", 200, raspuns);
         QCOMPARE(asteapta(Conturi::abonatiTelegram(m_firma)), numar);
-        QCOMPARE(json(m_server->cereri().at(0).corp), (QJsonObject{{"chat_id", "-1001234567890"}}));
+        QCOMPARE(jsonTelegram(m_server->cereri().at(0).corp), (QJsonObject{{"chat_id", "-1001234567890"}}));
     }
 
     void intrareaPentruServer_data()

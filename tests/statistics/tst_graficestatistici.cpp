@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <limits>
 
-using namespace GraficeStatistici;
 
 class TestGraficeStatistici : public QObject
 {
@@ -82,14 +81,14 @@ void TestGraficeStatistici::crestere()
 {
     QFETCH(qint64, crestere);
     QFETCH(QString, text);
-    QCOMPARE(textCrestere(crestere, "2026-12-03"), text);
+    QCOMPARE(GraficeStatistici::textCrestere(crestere, "2026-12-03"), text);
 }
 
 void TestGraficeStatistici::golurileRaman()
 {
     // Days 1, 2 and 5: the 3rd and 4th keep their slots, empty.
     const QList<ValoareZi> serie{{"2026-12-01", 5}, {"2026-12-02", 9}, {"2026-12-05", 2}};
-    const AxaZile axa = AxaZile::din(serie, QDateTime::currentDateTime());
+    const GraficeStatistici::AxaZile axa = GraficeStatistici::AxaZile::din(serie, QDateTime::currentDateTime());
     QCOMPARE(axa.inceput, QDate(2026, 12, 1));
     QCOMPARE(axa.zile, qint64(5));
     const double latime = 500;
@@ -118,7 +117,7 @@ void TestGraficeStatistici::varf()
     QList<ValoareZi> serie;
     for (int i = 0; i < valori.size(); ++i)
         serie.append({QStringLiteral("2026-12-%1").arg(i + 1, 2, 10, QLatin1Char('0')), valori.at(i)});
-    QCOMPARE(indiceVarf(serie), indice);
+    QCOMPARE(GraficeStatistici::indiceVarf(serie), indice);
 }
 
 void TestGraficeStatistici::valoriAxa_data()
@@ -156,7 +155,7 @@ void TestGraficeStatistici::scalaNuEGoala()
 {
     QFETCH(qint64, minim);
     QFETCH(qint64, maxim);
-    const Scala scala = Scala::intre(minim, maxim);
+    const GraficeStatistici::Scala scala = GraficeStatistici::Scala::intre(minim, maxim);
     QVERIFY(scala.minim < scala.maxim);
     for (const qint64 v : {minim, maxim}) {
         const double y = scala.y(v, 34);
@@ -180,7 +179,7 @@ void TestGraficeStatistici::curbaRamaneIntreVecini_data()
 void TestGraficeStatistici::curbaRamaneIntreVecini()
 {
     QFETCH(QList<QPointF>, puncte);
-    const QPainterPath cale = curbaMonotona(puncte);
+    const QPainterPath cale = GraficeStatistici::curbaMonotona(puncte);
     QCOMPARE(cale.elementCount(), 1 + 3 * (puncte.size() - 1));
     for (qsizetype k = 0; k + 1 < puncte.size(); ++k) {
         const QPointF p0 = puncte.at(k);
@@ -208,7 +207,7 @@ void TestGraficeStatistici::rarireaPastreazaCeSeVede()
     for (int i = 0; i < 1000; ++i)
         puncte.append({i / 999.0, ((i * 37) % 101) / 100.0});
     puncte[503].setY(-5); // a one-day drop in the middle of a column
-    const QList<QPointF> rarite = puncteVizibile(puncte, coloane);
+    const QList<QPointF> rarite = GraficeStatistici::puncteVizibile(puncte, coloane);
     QVERIFY(rarite.size() <= 4 * coloane);
     QCOMPARE(rarite.first(), puncte.first());
     QCOMPARE(rarite.last(), puncte.last());
@@ -231,7 +230,7 @@ void TestGraficeStatistici::rarireaPastreazaCeSeVede()
     }
     // A short series is drawn point by point.
     const QList<QPointF> putine{{0, 1}, {0.5, 0}, {1, 2}};
-    QCOMPARE(puncteVizibile(putine, coloane), putine);
+    QCOMPARE(GraficeStatistici::puncteVizibile(putine, coloane), putine);
 }
 
 CORVALINA_TEST_MAIN(TestGraficeStatistici)

@@ -36,7 +36,7 @@ QString serieCititor(const StatisticiCont &c)
     return r.join(',');
 }
 
-QJsonObject refuzGraph(const QString &mesaj)
+QJsonObject refuzGraphCititori(const QString &mesaj)
 {
     return {{"error", QJsonObject{{"message", mesaj}, {"code", 10}}}};
 }
@@ -96,10 +96,10 @@ private slots:
         const QString zi2 = Statistici::textZi(QDateTime(QDate(2025, 3, 2), QTime(20, 0), Qt::UTC));
         QTest::newRow("citit") << true << 200 << citit << "Vizite pe profil=7,Aprecieri=5" << zi1 + "=3," + zi2 + "=4" << false
                                << QString();
-        QTest::newRow("drept lipsă, cu majusculă") << true << 403 << refuzGraph("Application lacks Permission") << "" << "-" << true
+        QTest::newRow("drept lipsă, cu majusculă") << true << 403 << refuzGraphCititori("Application lacks Permission") << "" << "-" << true
                                                    << QString();
-        QTest::newRow("(#10) singur") << true << 400 << refuzGraph("(#10) Cerere respinsă") << "" << "-" << true << QString();
-        QTest::newRow("altă eroare, neschimbată") << true << 500 << refuzGraph("Serviciu Indisponibil 🙁") << "" << "-" << false
+        QTest::newRow("(#10) singur") << true << 400 << refuzGraphCititori("(#10) Cerere respinsă") << "" << "-" << true << QString();
+        QTest::newRow("altă eroare, neschimbată") << true << 500 << refuzGraphCititori("Serviciu Indisponibil 🙁") << "" << "-" << false
                                                   << "Serviciu Indisponibil 🙁";
         QTest::newRow("neconectat") << false << 200 << citit << "" << "-" << false << "Threads nu este conectat.";
     }

@@ -22,7 +22,7 @@ bool egal(double a, double b, double toleranta = 0.01)
     return std::abs(a - b) <= toleranta;
 }
 
-bool aproape(const QColor &a, const QColor &b, int toleranta = 10)
+bool aproapeDosar(const QColor &a, const QColor &b, int toleranta = 10)
 {
     return std::abs(a.red() - b.red()) <= toleranta && std::abs(a.green() - b.green()) <= toleranta &&
            std::abs(a.blue() - b.blue()) <= toleranta;
@@ -123,14 +123,14 @@ private slots:
         QVERIFY(egal(card.height(), 91.84));
         const QPoint susLaMijloc(int(card.center().x()), int(card.top()) + 3);
         const QImage inchis = Capturi::fa(dosar, QStringLiteral("dosar-inchis"));
-        QVERIFY(!aproape(inchis.pixelColor(susLaMijloc), foaie));
+        QVERIFY(!aproapeDosar(inchis.pixelColor(susLaMijloc), foaie));
 
         misca(dosar, card.center());
         QVERIFY(dosar->deschis());
         QTRY_COMPARE(dosar->progresFata(), 1.0);
         QTRY_COMPARE(dosar->progresFoaie(), 1.0);
         const QImage deschis = Capturi::fa(dosar, QStringLiteral("dosar-deschis"));
-        QVERIFY(aproape(deschis.pixelColor(susLaMijloc), foaie));
+        QVERIFY(aproapeDosar(deschis.pixelColor(susLaMijloc), foaie));
 
         QTest::mouseClick(dosar, Qt::LeftButton, {}, card.center().toPoint());
         QCOMPARE(clicuri.size(), 1);

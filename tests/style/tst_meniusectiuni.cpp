@@ -16,7 +16,7 @@
 
 namespace {
 
-bool aproape(const QColor &a, const QColor &b, int toleranta = 8)
+bool aproapeMeniu(const QColor &a, const QColor &b, int toleranta = 8)
 {
     return std::abs(a.red() - b.red()) <= toleranta && std::abs(a.green() - b.green()) <= toleranta &&
            std::abs(a.blue() - b.blue()) <= toleranta;
@@ -206,13 +206,13 @@ private slots:
         auto la = [&](const QPointF &p) { return img.pixelColor(p.toPoint()); };
         // Selected entry on orange, its badge ink brown; other badges orange, the menu graphite.
         const QRectF aleasa = meniu.cadruIntrare(Sectiune::notificari);
-        QVERIFY(aproape(la(QPointF(aleasa.left() + 8, aleasa.center().y())), portocaliuAccent()));
+        QVERIFY(aproapeMeniu(la(QPointF(aleasa.left() + 8, aleasa.center().y())), portocaliuAccent()));
         const QRectF insignaAleasa = meniu.cadruInsigna(Sectiune::notificari);
-        QVERIFY(aproape(la(QPointF(insignaAleasa.left() + 3, insignaAleasa.center().y())), cerneala));
+        QVERIFY(aproapeMeniu(la(QPointF(insignaAleasa.left() + 3, insignaAleasa.center().y())), cerneala));
         const QRectF insignaAlta = meniu.cadruInsigna(Sectiune::mesaje);
-        QVERIFY(aproape(la(QPointF(insignaAlta.left() + 3, insignaAlta.center().y())), portocaliuAccent()));
+        QVERIFY(aproapeMeniu(la(QPointF(insignaAlta.left() + 3, insignaAlta.center().y())), portocaliuAccent()));
         const QRectF alta = meniu.cadruIntrare(Sectiune::postari);
-        QVERIFY(aproape(la(QPointF(alta.left() + 6, alta.center().y())), grafit(), 4));
+        QVERIFY(aproapeMeniu(la(QPointF(alta.left() + 6, alta.center().y())), grafit(), 4));
     }
 
     void lupaUrmeazaIndicatorul()

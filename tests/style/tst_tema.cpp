@@ -25,7 +25,7 @@ QPalette paleta(QColor fereastra, QColor text)
     return p;
 }
 
-bool aproape(const QColor &a, const QColor &b, int toleranta = 3)
+bool aproapeTema(const QColor &a, const QColor &b, int toleranta = 3)
 {
     return std::abs(a.red() - b.red()) <= toleranta && std::abs(a.green() - b.green()) <= toleranta &&
            std::abs(a.blue() - b.blue()) <= toleranta;
@@ -119,7 +119,7 @@ private slots:
                     const QColor c = glifa.pixelColor(x, y);
                     if (c.alpha() == 255) {
                         ++opace;
-                        QVERIFY2(aproape(c, culoare(r)), qPrintable(rawValue(r)));
+                        QVERIFY2(aproapeTema(c, culoare(r)), qPrintable(rawValue(r)));
                     }
                 }
             QVERIFY2(opace > 20, qPrintable(rawValue(r)));
@@ -215,7 +215,7 @@ private slots:
         fundal.resize(640, 400);
         const QImage img = Capturi::fa(&fundal, QStringLiteral("fundal-puncte"));
         // Between dots, near the bottom: the ground itself.
-        QVERIFY(aproape(img.pixelColor(2, 398), QColor(16, 15, 13)));
+        QVERIFY(aproapeTema(img.pixelColor(2, 398), QColor(16, 15, 13)));
         // A dot near the spotlight is lighter than one in a corner.
         const QColor centru = img.pixelColor(13 + 26 * 12, 13);
         const QColor colt = img.pixelColor(13, 13 + 26 * 14);
@@ -296,7 +296,7 @@ private slots:
         };
         QVERIFY2(contrast(imagine.pixelColor(0, 8)) > 150, qPrintable(imagine.pixelColor(0, 8).name()));
         if (bifata)
-            QVERIFY(aproape(imagine.pixelColor(3, 3), portocaliuAccent(), 4));
+            QVERIFY(aproapeTema(imagine.pixelColor(3, 3), portocaliuAccent(), 4));
     }
 
     void butonGrafit()
@@ -331,7 +331,7 @@ private slots:
         const QImage inactiv = Capturi::fa(dezactivat, QStringLiteral("buton-grafit-dezactivat"));
         // Inside the capsule, left of the label: graphite at 0.95 over the window.
         const QPoint interior(int(m.left()) + 8, int(m.top()) + 22);
-        QVERIFY2(aproape(activ.pixelColor(interior), QColor(35, 33, 31), 4),
+        QVERIFY2(aproapeTema(activ.pixelColor(interior), QColor(35, 33, 31), 4),
                  qPrintable(activ.pixelColor(interior).name()));
         // Disabled: the whole button at 0.45 over the window's dark ground.
         QVERIFY(activ.pixelColor(interior) != inactiv.pixelColor(interior));

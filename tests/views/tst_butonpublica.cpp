@@ -8,7 +8,6 @@
 #include <QLabel>
 
 using Pregatire = std::function<void(SchitaPostare &)>;
-Q_DECLARE_METATYPE(Pregatire)
 
 namespace {
 

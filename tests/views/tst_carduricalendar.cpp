@@ -59,7 +59,6 @@ struct FereastraCard
 
 } // namespace
 
-Q_DECLARE_METATYPE(std::optional<ProgramareServer>)
 
 class TestCarduriCalendar : public QObject
 {

@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QPushButton>
 
-Q_DECLARE_METATYPE(StareActualizare::Pas)
 
 namespace {
 

@@ -21,10 +21,6 @@ using Element = IstoricNotificari::Element;
 using Link = IstoricNotificari::Link;
 using Tip = IstoricNotificari::Tip;
 
-Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(IstoricNotificari::Tip)
-Q_DECLARE_METATYPE(QList<IstoricNotificari::Link>)
-Q_DECLARE_METATYPE(Sectiune)
 Q_DECLARE_METATYPE(std::optional<bool>)
 
 namespace {

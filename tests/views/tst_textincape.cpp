@@ -18,9 +18,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 
-Q_DECLARE_METATYPE(Sectiune)
 Q_DECLARE_METATYPE(ModPublicare)
-Q_DECLARE_METATYPE(std::optional<Retea>)
 
 namespace {
 
