@@ -205,21 +205,24 @@ void StatisticiFirma::completeazaCasetele()
         aseazaCasetele();
     }
     const int limita = zona->verticalScrollBar()->value() + 2 * std::max(zona->viewport()->height(), 400);
-    while (m_casete.size() < conturi.size()) {
-        m_grilaAsezare->activate();
-        if (!m_casete.isEmpty() && m_grila->y() + m_grilaAsezare->sizeHint().height() > limita)
-            break;
-        const qsizetype inceput = m_casete.size();
-        for (qsizetype i = inceput; i < conturi.size() && i < inceput + m_coloane; ++i) {
-            const StatisticiCont &cont = conturi.at(i);
-            auto *caseta = new CasetaCont(cont, m_stare->zile(), m_stare->istoricUrmaritori(cont.id),
-                                          m_stare->curbaUrmaritori(cont.id), m_grila);
-            dimensioneaza(caseta);
-            m_grilaAsezare->addWidget(caseta, int(i) / m_coloane, int(i) % m_coloane, Qt::AlignTop);
-            caseta->show();
-            m_casete.append(caseta);
-        }
+    if (m_casete.size() >= conturi.size())
+        return;
+    m_grilaAsezare->activate();
+    if (!m_casete.isEmpty() && m_grila->y() + m_grilaAsezare->sizeHint().height() > limita)
+        return;
+    const qsizetype inceput = m_casete.size();
+    for (qsizetype i = inceput; i < conturi.size() && i < inceput + m_coloane; ++i) {
+        const StatisticiCont &cont = conturi.at(i);
+        auto *caseta = new CasetaCont(cont, m_stare->zile(), m_stare->istoricUrmaritori(cont.id),
+                                      m_stare->curbaUrmaritori(cont.id), m_grila);
+        dimensioneaza(caseta);
+        m_grilaAsezare->addWidget(caseta, int(i) / m_coloane, int(i) % m_coloane, Qt::AlignTop);
+        caseta->show();
+        m_casete.append(caseta);
     }
+    // A row at a time: the window paints and answers between rows of charts.
+    if (m_casete.size() < conturi.size())
+        QTimer::singleShot(0, this, &StatisticiFirma::completeazaCasetele);
 }
 
 int StatisticiFirma::latimeGrila() const
