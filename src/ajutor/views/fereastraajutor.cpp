@@ -347,9 +347,12 @@ QWidget *FereastraAjutor::construiestePagina()
     m_capitole = new QVBoxLayout(m_lectura);
     m_capitole->setContentsMargins(0, 0, 0, 0);
     m_capitole->setSpacing(34);
-    // The whole guide is dozens of text views: the first chapter comes with the window, the
-    // others one at a time while it is already on screen.
-    construiesteCapitolul();
+    // The whole guide is dozens of text views: the chapters down to the one read last come with
+    // the window, so that it opens there, and the others one at a time while it is on screen.
+    const GhidAjutor::Capitol *citit = capitolCurent();
+    do
+        construiesteCapitolul();
+    while (citit && m_construite < m_ghid.capitole().size() && !m_blocuri.contains(citit->id));
     stiva->addWidget(m_lectura);
 
     m_rezultate = new QWidget;
