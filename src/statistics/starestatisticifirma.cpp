@@ -1,5 +1,6 @@
 #include "statistics/starestatisticifirma.h"
 
+#include "platform/eliberare.h"
 #include "platform/setari.h"
 #include "platform/timp.h"
 #include "scheduling/jurnalpublicari.h"
@@ -119,6 +120,12 @@ StareStatisticiFirma::StareStatisticiFirma(QUuid idSeif, QString nume, SursaFold
     , m_zile(perioadaCititaStatisticiFirma(Setari::instanta().valoare(QString::fromLatin1(cheiePerioada))))
 {
     connect(&Setari::instanta(), &Setari::schimbat, this, &StareStatisticiFirma::laSetare);
+}
+
+StareStatisticiFirma::~StareStatisticiFirma()
+{
+    Eliberare::inFundal(std::move(m_jurnal), std::move(m_cifrePostari), std::move(m_istoric),
+                        std::move(m_istoricPeConturi), std::move(m_curbePeConturi), std::move(m_conturi));
 }
 
 void StareStatisticiFirma::schimbaFirma(QUuid idSeif, QString nume, SursaFolder folder)
@@ -436,13 +443,15 @@ void StareStatisticiFirma::setJurnalSiCifre(std::optional<QList<PostarePublicata
 {
     bool schimbat = false;
     if (jurnal && *jurnal != m_jurnal) {
-        m_jurnal = std::move(*jurnal);
+        std::swap(m_jurnal, *jurnal);
         schimbat = true;
     }
     if (cifre && cifre->postari != m_cifrePostari.postari) {
-        m_cifrePostari = std::move(*cifre);
+        std::swap(m_cifrePostari, *cifre);
         schimbat = true;
     }
+    // What is not kept, the earlier values or an unchanged read, is freed off the window's thread.
+    Eliberare::inFundal(std::move(jurnal), std::move(cifre));
     if (schimbat)
         emit jurnalSchimbat();
 }
@@ -450,12 +459,15 @@ void StareStatisticiFirma::setJurnalSiCifre(std::optional<QList<PostarePublicata
 void StareStatisticiFirma::setIstoric(QMap<QString, QMap<QString, qint64>> istoric,
                                       QHash<QString, QList<ValoareZi>> peConturi, QHash<QString, QPainterPath> curbe)
 {
-    if (istoric == m_istoric)
-        return;
-    m_istoric = std::move(istoric);
-    m_istoricPeConturi = std::move(peConturi);
-    m_curbePeConturi = std::move(curbe);
-    emit istoricSchimbat();
+    const bool schimbat = istoric != m_istoric;
+    if (schimbat) {
+        std::swap(m_istoric, istoric);
+        std::swap(m_istoricPeConturi, peConturi);
+        std::swap(m_curbePeConturi, curbe);
+    }
+    Eliberare::inFundal(std::move(istoric), std::move(peConturi), std::move(curbe));
+    if (schimbat)
+        emit istoricSchimbat();
 }
 
 #include "moc_starestatisticifirma.cpp"

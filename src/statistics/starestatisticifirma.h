@@ -54,6 +54,7 @@ public:
     static constexpr qint64 perioadaImplicita = 30;
 
     StareStatisticiFirma(QUuid idSeif, QString nume, SursaFolder folder, Servicii servicii, QObject *parinte = nullptr);
+    ~StareStatisticiFirma() override;
 
     QUuid idSeif() const { return m_idSeif; }
     qint64 zile() const { return m_zile; }

@@ -344,11 +344,15 @@ QWidget *FereastraAjutor::construiestePagina()
     margini->addStretch(0);
 
     m_lectura = new QWidget;
-    auto *capitole = new QVBoxLayout(m_lectura);
-    capitole->setContentsMargins(0, 0, 0, 0);
-    capitole->setSpacing(34);
-    for (const GhidAjutor::Capitol &capitol : m_ghid.capitole())
-        capitole->addWidget(blocCapitol(capitol));
+    m_capitole = new QVBoxLayout(m_lectura);
+    m_capitole->setContentsMargins(0, 0, 0, 0);
+    m_capitole->setSpacing(34);
+    // The whole guide is dozens of text views: the chapters down to the one read last come with
+    // the window, so that it opens there, and the others one at a time while it is on screen.
+    const GhidAjutor::Capitol *citit = capitolCurent();
+    do
+        construiesteCapitolul();
+    while (citit && m_construite < m_ghid.capitole().size() && !m_blocuri.contains(citit->id));
     stiva->addWidget(m_lectura);
 
     m_rezultate = new QWidget;
@@ -373,6 +377,24 @@ QWidget *FereastraAjutor::construiestePagina()
     m_pagina->viewport()->installEventFilter(this);
     connect(m_pagina->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { masoaraPozitiile(); });
     return m_pagina;
+}
+
+void FereastraAjutor::construiesteCapitolul()
+{
+    if (m_construite >= m_ghid.capitole().size())
+        return;
+    QWidget *bloc = blocCapitol(m_ghid.capitole().at(m_construite++));
+    m_capitole->addWidget(bloc);
+    // Shown now rather than on the layout's later call, so that it counts in the page's height at once.
+    bloc->show();
+    if (m_construite < m_ghid.capitole().size())
+        QTimer::singleShot(0, this, &FereastraAjutor::construiesteCapitolul);
+}
+
+void FereastraAjutor::construiesteToateCapitolele()
+{
+    while (m_construite < m_ghid.capitole().size())
+        construiesteCapitolul();
 }
 
 QWidget *FereastraAjutor::blocCapitol(const GhidAjutor::Capitol &capitol)
@@ -423,6 +445,7 @@ const GhidAjutor::Capitol *FereastraAjutor::capitolCurent() const
 
 void FereastraAjutor::mergiLaCapitol(const GhidAjutor::Capitol &capitol)
 {
+    construiesteToateCapitolele();
     m_campCautare->clear();
     setTinta(capitol.id);
 }
@@ -531,6 +554,8 @@ void FereastraAjutor::deruleazaLa(const QString &id, bool animat)
 {
     if (id.isEmpty() || cautareActiva())
         return;
+    // A chapter's place is known once every chapter above it is on the page.
+    construiesteToateCapitolele();
     // The page may have just changed between results and chapters: its size first.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const int y = pozitieCapitol(id);

@@ -58,7 +58,7 @@ public:
     QLabel *rezumat() const { return m_rezumat; }
     // The chapter titles above the results, in order.
     QList<QAbstractButton *> eticheteRezultate() const { return m_eticheteRezultate; }
-    // The top of the chapter's block on the page, or -1 when it is not on the page.
+    // The top of the chapter's block on the page, or -1 when it is not on the page (yet).
     int pozitieCapitol(const QString &id) const;
 
 protected:
@@ -69,6 +69,9 @@ private:
     QWidget *construiesteBaraLaterala();
     QWidget *construiestePagina();
     QWidget *blocCapitol(const GhidAjutor::Capitol &capitol);
+    // The next chapter not yet on the page; the one after it follows on the next turn of the loop.
+    void construiesteCapitolul();
+    void construiesteToateCapitolele();
     void reconstruiesteRezultatele();
     void actualizeazaModul();
     void actualizeazaRandurile();
@@ -92,6 +95,8 @@ private:
     QScrollArea *m_pagina = nullptr;
     QWidget *m_continut = nullptr;
     QWidget *m_lectura = nullptr;
+    QVBoxLayout *m_capitole = nullptr;
+    qsizetype m_construite = 0;
     QWidget *m_rezultate = nullptr;
     QVBoxLayout *m_listaRezultate = nullptr;
     QLabel *m_rezumat = nullptr;

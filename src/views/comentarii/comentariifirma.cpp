@@ -24,11 +24,11 @@ namespace {
 constexpr int latimeMinimaCasetaComentarii = 440;
 constexpr int latimeMaximaCasetaComentarii = 620;
 constexpr int spatiuGrilaComentarii = 22;
-// Cards and post groups made at once: the first screenful, then a batch whenever the last ones
-// near the view.
-constexpr int primeleCaseteComentarii = 4;
+// Cards and post groups made at once: a row of cards and the first groups, then a batch on each
+// turn of the loop while the last ones are near the view, so opening the page is not one long freeze.
+constexpr int primeleCaseteComentarii = 2;
 constexpr int lotCaseteComentarii = 2;
-constexpr int primeleGrupuriComentarii = 6;
+constexpr int primeleGrupuriComentarii = 3;
 constexpr int lotGrupuriComentarii = 3;
 
 QLabel *textGolComentarii(QWidget *parinte)

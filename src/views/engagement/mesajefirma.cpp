@@ -23,9 +23,9 @@ namespace {
 constexpr int latimeMinimaCasetaMesaje = 440;
 constexpr int latimeMaximaCasetaMesaje = 620;
 constexpr int spatiuGrilaMesaje = 22;
-// Cards and rows made at once: the first screenful, then a batch whenever the last ones near the
-// view.
-constexpr int primeleCaseteMesaje = 4;
+// Cards and rows made at once: a row of cards and the first rows of the list, then a batch on each
+// turn of the loop while the last ones are near the view, so opening the page is not one long freeze.
+constexpr int primeleCaseteMesaje = 2;
 constexpr int lotCaseteMesaje = 2;
 constexpr int primeleRanduriMesaje = 8;
 constexpr int lotRanduriMesaje = 4;

@@ -2,6 +2,7 @@
 
 #include "model/firma.h"
 #include "model/foldere.h"
+#include "platform/eliberare.h"
 #include "scheduling/starecampanii.h"
 #include "server/comandademo.h"
 #include "server/demo.h"
@@ -137,14 +138,17 @@ StatisticiCampanii::StatisticiCampanii(Firma &firma, std::function<void(const Po
     recalculeaza();
 }
 
-StatisticiCampanii::~StatisticiCampanii() = default;
+StatisticiCampanii::~StatisticiCampanii()
+{
+    Eliberare::inFundal(std::move(m_jurnal), std::move(m_cifre), std::move(m_ordonate), std::move(m_plecari));
+}
 
 void StatisticiCampanii::seteazaDate(const QList<PostarePublicata> &jurnal, const InstantaneuPostari &cifre)
 {
     if (jurnal == m_jurnal && cifre.postari == m_cifre.postari)
         return;
-    m_jurnal = jurnal;
-    m_cifre = cifre;
+    // The state may have handed its earlier values to the pool already: this last hold goes there too.
+    Eliberare::inFundal(std::exchange(m_jurnal, jurnal), std::exchange(m_cifre, cifre));
     recalculeaza();
 }
 
@@ -193,10 +197,12 @@ void StatisticiCampanii::recalculeaza()
     }
     QFuture<CalculCampaniiStatistici> viitor =
         QtConcurrent::run([campanii = m_stare->campanii(), jurnal = m_jurnal, cifre = m_cifre.postari, demo = m_demo,
-                           acum = QDateTime::currentDateTime(), azi = DateCampanii::azi()] {
+                           acum = QDateTime::currentDateTime(), azi = DateCampanii::azi(), avute = m_ordonate] {
             CalculCampaniiStatistici r;
             r.plecari = demo ? DateCampanii::plecariDemo(campanii, acum) : DateCampanii::plecari(campanii, jurnal, cifre);
             r.ordonate = DateCampanii::campaniiOrdonate(campanii, azi);
+            // Only the calculation shown last changes the order, so the one shown now is the one to compare with.
+            r.alteCampanii = r.ordonate != avute;
             return r;
         });
     auto *veghe = new QFutureWatcher<CalculCampaniiStatistici>(this);
@@ -205,9 +211,10 @@ void StatisticiCampanii::recalculeaza()
         if (calcul != m_calcul)
             return;
         CalculCampaniiStatistici r = veghe->result();
-        m_plecari = std::move(r.plecari);
-        const bool alteCampanii = r.ordonate != m_ordonate;
-        m_ordonate = std::move(r.ordonate);
+        std::swap(m_plecari, r.plecari);
+        std::swap(m_ordonate, r.ordonate);
+        Eliberare::inFundal(std::move(r.plecari), std::move(r.ordonate));
+        const bool alteCampanii = r.alteCampanii;
         reconstruiesteCasete();
         if (alteCampanii)
             reconstruiesteAlegerea();

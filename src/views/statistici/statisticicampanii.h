@@ -26,6 +26,8 @@ struct CalculCampaniiStatistici
 {
     PlecariCampanii plecari;
     QList<Campanie> ordonate;
+    // The order differs from the one shown when the calculation began.
+    bool alteCampanii = false;
 };
 class Firma;
 class QComboBox;

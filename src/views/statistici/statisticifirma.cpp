@@ -195,7 +195,7 @@ void StatisticiFirma::refaCasetele()
 
 void StatisticiFirma::completeazaCasetele()
 {
-    // Cards are made a row at a time until they reach one screen past what is in view.
+    // Cards are made one per turn of the loop, row after row, until they reach one screen past what is in view.
     const QScrollArea *zona = m_cadru->derulare();
     const QList<StatisticiCont> &conturi = m_stare->conturi();
     const int coloaneAcum = coloane(latimeGrila());
@@ -205,21 +205,24 @@ void StatisticiFirma::completeazaCasetele()
         aseazaCasetele();
     }
     const int limita = zona->verticalScrollBar()->value() + 2 * std::max(zona->viewport()->height(), 400);
-    while (m_casete.size() < conturi.size()) {
+    const qsizetype i = m_casete.size();
+    if (i >= conturi.size())
+        return;
+    if (i % m_coloane == 0) {
         m_grilaAsezare->activate();
-        if (!m_casete.isEmpty() && m_grila->y() + m_grilaAsezare->sizeHint().height() > limita)
-            break;
-        const qsizetype inceput = m_casete.size();
-        for (qsizetype i = inceput; i < conturi.size() && i < inceput + m_coloane; ++i) {
-            const StatisticiCont &cont = conturi.at(i);
-            auto *caseta = new CasetaCont(cont, m_stare->zile(), m_stare->istoricUrmaritori(cont.id),
-                                          m_stare->curbaUrmaritori(cont.id), m_grila);
-            dimensioneaza(caseta);
-            m_grilaAsezare->addWidget(caseta, int(i) / m_coloane, int(i) % m_coloane, Qt::AlignTop);
-            caseta->show();
-            m_casete.append(caseta);
-        }
+        if (i > 0 && m_grila->y() + m_grilaAsezare->sizeHint().height() > limita)
+            return;
     }
+    // A card at a time: each holds charts and wrapped texts, and the window answers between them.
+    const StatisticiCont &cont = conturi.at(i);
+    auto *caseta = new CasetaCont(cont, m_stare->zile(), m_stare->istoricUrmaritori(cont.id),
+                                  m_stare->curbaUrmaritori(cont.id), m_grila);
+    dimensioneaza(caseta);
+    m_grilaAsezare->addWidget(caseta, int(i) / m_coloane, int(i) % m_coloane, Qt::AlignTop);
+    caseta->show();
+    m_casete.append(caseta);
+    if (m_casete.size() < conturi.size())
+        QTimer::singleShot(0, this, &StatisticiFirma::completeazaCasetele);
 }
 
 int StatisticiFirma::latimeGrila() const
