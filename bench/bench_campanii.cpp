@@ -5,6 +5,9 @@
 // - the calendar's own pass with nothing changed (the scan off the main thread, the business's
 //   campaigns picked and compared with those shown), as CPU time of every thread, and what it
 //   costs a core every 3 s;
+// - the calendar's synchronisation every 30 s, past the server's answer: the log matched to the
+//   posts and the finished posts looked for, with a job finished in one campaign of 13 and a log
+//   entry in one of 7; with the reload, what the calendar costs a core in the background;
 // - a reload after one file changed, against the same floor;
 // - the first scan, which reads everything, against the same files read and parsed on as many
 //   threads.
@@ -15,6 +18,8 @@
 #include "model/locfirma.h"
 #include "platform/json.h"
 #include "platform/setari.h"
+#include "scheduling/programare.h"
+#include "scheduling/sincronizarecalendar.h"
 #include "scheduling/starecampanii.h"
 
 #include <QCoreApplication>
@@ -22,6 +27,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -200,6 +206,41 @@ int main(int argc, char **argv)
             runde, [&] { Banc::asteapta(calendar.incarca(firma)); }, [&] { bun = bun && plimbare(radacini) > 0; });
         bun = bun && notificari == 0;
 
+        const QList<Campanie> &aratate = calendar.campanii();
+        ReguliCalendar::Programari joburi;
+        QList<PostarePublicata> jurnal;
+        for (qsizetype i = 0; i < aratate.size(); ++i) {
+            const Campanie &c = aratate.at(i);
+            if (i % 13 == 0) {
+                ProgramareServer job;
+                job.id = Programare::idProgramare(c.folder, c.postari.at(1).id);
+                job.stare = QStringLiteral("gata");
+                joburi.insert(job.id, job);
+            }
+            if (i % 7 == 0) {
+                PostarePublicata e;
+                e.sursa = QStringLiteral("mac:%1").arg(i);
+                e.tinta = QStringLiteral("facebook");
+                e.campanie = QFileInfo(c.folder).fileName();
+                e.postare = c.postari.at(2).id;
+                jurnal << e;
+            }
+        }
+        qsizetype deBifat = 0;
+        const auto sincronizare = [&] {
+            ReguliCalendar::Programari harta = joburi;
+            SincronizareCalendar::potrivesteJurnalul(harta, jurnal, aratate);
+            deBifat = SincronizareCalendar::deBifat(harta, aratate).size();
+        };
+        sincronizare();
+        QList<double> cpuSincronizare;
+        for (int r = 0; r < runde; ++r) {
+            const double cpu = cpuMsCampanii();
+            sincronizare();
+            cpuSincronizare << cpuMsCampanii() - cpu;
+        }
+        bun = bun && deBifat == (asteptate + 12) / 13 + (asteptate + 6) / 7;
+
         // One file written again between reloads: only it is read.
         int pas = 0;
         const Pereche oSchimbare = alternate(
@@ -219,7 +260,11 @@ int main(int argc, char **argv)
                     neschimbata.a, neschimbata.cpuA, neschimbata.b, neschimbata.cpuB, neschimbata.a / neschimbata.b);
         std::printf("  trecerea calendarului neschimbata: %.2f ms, CPU %.2f ms; raport %.2fx fata de podea\n",
                     trecere.a, trecere.cpuA, trecere.a / trecere.b);
-        std::printf("  la fiecare 3 s: %.2f%% dintr-un nucleu (tinta < 2%%)\n", trecere.cpuA / 3000 * 100);
+        std::printf("  la fiecare 3 s: %.2f%% dintr-un nucleu\n", trecere.cpuA / 3000 * 100);
+        const double sincronizareMs = Banc::medianaDin(cpuSincronizare);
+        std::printf("  sincronizarea la 30 s (jurnal + postari de bifat): CPU %.2f ms\n", sincronizareMs);
+        std::printf("  calendarul in fundal: %.2f%% dintr-un nucleu (tinta < 2%%)\n",
+                    (trecere.cpuA / 3000 + sincronizareMs / 30000) * 100);
         std::printf("  reincarcare dupa o stare scrisa: %.2f ms; raport %.2fx fata de podea\n", oSchimbare.a,
                     oSchimbare.a / oSchimbare.b);
         if (scara == 10)
