@@ -156,12 +156,14 @@ QList<std::pair<QString, QString>> SincronizareCalendar::deBifat(const ReguliCal
         return rezultat;
     for (const Campanie &c : campanii) {
         const QStringList iduri = iduriPostari(c);
+        // The few finished jobs are looked up first: most posts are then left without their
+        // own fields being touched.
         for (qsizetype k = 0; k < c.postari.size(); ++k) {
-            const PostareCampanie &p = c.postari.at(k);
-            if (c.postate.contains(p.id))
-                continue;
             const auto it = programari.constFind(iduri.at(k));
-            if (it != programari.cend() && it->stare == u"gata")
+            if (it == programari.cend() || it->stare != u"gata")
+                continue;
+            const PostareCampanie &p = c.postari.at(k);
+            if (!c.postate.contains(p.id))
                 rezultat.append({p.id, c.folder});
         }
     }
