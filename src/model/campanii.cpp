@@ -473,8 +473,8 @@ QHash<QString, CampanieCitita> &campaniiCitite()
     return h;
 }
 
-// One entry of a root as a walk found it: its name, a NUL-ended slice of PlimbareCampanii::nume, and the
-// versions of the files the reader would open in it.
+// One entry of a root as a walk found it: its name, a NUL-ended slice of PlimbareCampanii::nume,
+// and the versions of the files the reader would open in it.
 struct IntrareRadacinaCampanii
 {
     quint32 nume = 0;
@@ -571,8 +571,10 @@ static std::optional<Campanie> decodeazaDinFolder(const QString &folder, bool &s
 // The campaign of a folder, or none when it holds no "campanie.json", from the versions of its two
 // files taken before anything is read: a file changed meanwhile is read again next time, never
 // kept under the identity of what it replaced. `stabil` tells whether these versions will give the
-// same answer again, campaign or worded fault, so that a scan finding them again may skip the folder.
-static std::optional<Campanie> citesteDinFolder(const QString &folder, const std::optional<Fisiere::Versiune> &idCampanie,
+// same answer again, campaign or worded fault, so that a scan finding them again may skip the
+// folder.
+static std::optional<Campanie> citesteDinFolder(const QString &folder,
+                                                const std::optional<Fisiere::Versiune> &idCampanie,
                                                 const std::optional<Fisiere::Versiune> &idStare, bool &stabil)
 {
     stabil = false;

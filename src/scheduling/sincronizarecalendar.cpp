@@ -152,7 +152,8 @@ QList<std::pair<QString, QString>> SincronizareCalendar::deBifat(const ReguliCal
                                                                  const QList<Campanie> &campanii)
 {
     QList<std::pair<QString, QString>> rezultat;
-    if (std::none_of(programari.cbegin(), programari.cend(), [](const ProgramareServer &p) { return p.stare == u"gata"; }))
+    const auto gata = [](const ProgramareServer &p) { return p.stare == u"gata"; };
+    if (std::none_of(programari.cbegin(), programari.cend(), gata))
         return rezultat;
     for (const Campanie &c : campanii) {
         const QStringList iduri = iduriPostari(c);
