@@ -2,22 +2,32 @@
 // Measured on 5 businesses x 8 campaigns x 30 posts, then that grown 10x and 100x:
 // - an unchanged reload against its floor, a walk of the same folders taking the attributes of
 //   both files of every campaign, and nothing else;
+// - the calendar's own pass with nothing changed (the scan off the main thread, the business's
+//   campaigns picked and compared with those shown), as CPU time of every thread, and what it
+//   costs a core every 3 s;
+// - the calendar's synchronisation every 30 s, past the server's answer: the log matched to the
+//   posts and the finished posts looked for, with a job finished in one campaign of 13 and a log
+//   entry in one of 7; with the reload, what the calendar costs a core in the background;
 // - a reload after one file changed, against the same floor;
 // - the first scan, which reads everything, against the same files read and parsed on as many
 //   threads.
 // Runs alternate, after a warm-up, so both see the same state of the machine.
+#include "bench_comun.h"
 #include "campaniibanc.h"
 #include "model/campanii.h"
 #include "model/locfirma.h"
 #include "platform/json.h"
 #include "platform/setari.h"
+#include "scheduling/programare.h"
+#include "scheduling/sincronizarecalendar.h"
+#include "scheduling/starecampanii.h"
 
 #include <QCoreApplication>
-#include <QDirIterator>
 #include <QThread>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -26,6 +36,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -80,21 +92,28 @@ qsizetype podea(QThreadPool &fire, const QStringList &foldere)
     return total;
 }
 
-// The floor of a reload with nothing changed: the roots walked and both files of every campaign
-// folder asked for their attributes.
+// The floor of a reload with nothing changed: each root listed once, and both files of every
+// campaign folder asked for their attributes relative to the open root, so no path is built or
+// walked from the top.
 qsizetype plimbare(const QStringList &radacini)
 {
     qsizetype gasite = 0;
     for (const QString &radacina : radacini) {
-        QDirIterator it(radacina, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
-        while (it.hasNext()) {
-            const QString folder = it.next();
-            for (const char *nume : {"/campanie.json", "/stare.json"}) {
+        DIR *d = ::opendir(QFile::encodeName(radacina).constData());
+        if (!d)
+            continue;
+        char cale[512];
+        while (const dirent *e = ::readdir(d)) {
+            if (e->d_name[0] == '.')
+                continue;
+            for (const char *nume : {"campanie.json", "stare.json"}) {
                 struct stat s{};
-                if (::stat(QFile::encodeName(folder + QLatin1String(nume)).constData(), &s) == 0)
+                std::snprintf(cale, sizeof cale, "%s/%s", e->d_name, nume);
+                if (::fstatat(::dirfd(d), cale, &s, 0) == 0)
                     gasite += s.st_size > 0;
             }
         }
+        ::closedir(d);
     }
     return gasite;
 }
@@ -176,6 +195,52 @@ int main(int argc, char **argv)
         const Pereche neschimbata = alternate(
             runde, [&] { verifica(Campanii::citesteToate()); }, [&] { bun = bun && plimbare(radacini) > 0; });
 
+        // The calendar's pass, as its 3 s loop makes it, once it shows what is on disk.
+        StareCampanii calendar(false);
+        const QString firma = QStringLiteral("Cafeneaua Ștefan");
+        Banc::asteapta(calendar.incarca(firma));
+        bun = bun && calendar.campanii().size() == asteptate;
+        int notificari = 0;
+        QObject::connect(&calendar, &StareCampanii::campaniiChanged, [&notificari] { ++notificari; });
+        const Pereche trecere = alternate(
+            runde, [&] { Banc::asteapta(calendar.incarca(firma)); }, [&] { bun = bun && plimbare(radacini) > 0; });
+        bun = bun && notificari == 0;
+
+        const QList<Campanie> &aratate = calendar.campanii();
+        ReguliCalendar::Programari joburi;
+        QList<PostarePublicata> jurnal;
+        for (qsizetype i = 0; i < aratate.size(); ++i) {
+            const Campanie &c = aratate.at(i);
+            if (i % 13 == 0) {
+                ProgramareServer job;
+                job.id = Programare::idProgramare(c.folder, c.postari.at(1).id);
+                job.stare = QStringLiteral("gata");
+                joburi.insert(job.id, job);
+            }
+            if (i % 7 == 0) {
+                PostarePublicata e;
+                e.sursa = QStringLiteral("mac:%1").arg(i);
+                e.tinta = QStringLiteral("facebook");
+                e.campanie = QFileInfo(c.folder).fileName();
+                e.postare = c.postari.at(2).id;
+                jurnal << e;
+            }
+        }
+        qsizetype deBifat = 0;
+        const auto sincronizare = [&] {
+            ReguliCalendar::Programari harta = joburi;
+            SincronizareCalendar::potrivesteJurnalul(harta, jurnal, aratate);
+            deBifat = SincronizareCalendar::deBifat(harta, aratate).size();
+        };
+        sincronizare();
+        QList<double> cpuSincronizare;
+        for (int r = 0; r < runde; ++r) {
+            const double cpu = cpuMsCampanii();
+            sincronizare();
+            cpuSincronizare << cpuMsCampanii() - cpu;
+        }
+        bun = bun && deBifat == (asteptate + 12) / 13 + (asteptate + 6) / 7;
+
         // One file written again between reloads: only it is read.
         int pas = 0;
         const Pereche oSchimbare = alternate(
@@ -193,7 +258,13 @@ int main(int argc, char **argv)
         std::printf("  reincarcare neschimbata: %.2f ms, CPU %.2f ms; podea (atributele fisierelor): %.2f ms, CPU "
                     "%.2f ms; raport %.2fx (tinta <= 2x)\n",
                     neschimbata.a, neschimbata.cpuA, neschimbata.b, neschimbata.cpuB, neschimbata.a / neschimbata.b);
-        std::printf("  la fiecare 3 s: %.2f%% dintr-un nucleu (tinta < 2%%)\n", neschimbata.cpuA / 3000 * 100);
+        std::printf("  trecerea calendarului neschimbata: %.2f ms, CPU %.2f ms; raport %.2fx fata de podea\n",
+                    trecere.a, trecere.cpuA, trecere.a / trecere.b);
+        std::printf("  la fiecare 3 s: %.2f%% dintr-un nucleu\n", trecere.cpuA / 3000 * 100);
+        const double sincronizareMs = Banc::medianaDin(cpuSincronizare);
+        std::printf("  sincronizarea la 30 s (jurnal + postari de bifat): CPU %.2f ms\n", sincronizareMs);
+        std::printf("  calendarul in fundal: %.2f%% dintr-un nucleu (tinta < 2%%)\n",
+                    (trecere.cpuA / 3000 + sincronizareMs / 30000) * 100);
         std::printf("  reincarcare dupa o stare scrisa: %.2f ms; raport %.2fx fata de podea\n", oSchimbare.a,
                     oSchimbare.a / oSchimbare.b);
         if (scara == 10)
@@ -203,7 +274,8 @@ int main(int argc, char **argv)
         QDir(principal).removeRecursively();
     }
     if (!bun) {
-        std::printf("EROARE: scanarea nu a dat toate campaniile, postarile si starile asteptate\n");
+        std::printf("EROARE: scanarea nu a dat toate campaniile, postarile si starile asteptate, sau calendarul a "
+                    "anuntat o schimbare fara sa fie una\n");
         return 1;
     }
     return 0;

@@ -383,12 +383,6 @@ void StareCalendar::setServer(const QUuid &idSeif, std::function<std::optional<Q
         pornesteBuclele();
 }
 
-void StareCalendar::setIntervale(std::chrono::milliseconds reincarcare, std::chrono::milliseconds sincronizare)
-{
-    m_intervalReincarcare = reincarcare;
-    m_intervalSincronizare = sincronizare;
-}
-
 void StareCalendar::pornesteBuclele()
 {
     opresteBuclele();
@@ -412,7 +406,7 @@ QCoro::Task<> StareCalendar::sincronizarePeriodica(quint64 generatie)
     // The next pass comes a full period after this one ended, so passes never overlap. Waits go
     // through the monotonic clock, so a change of the wall clock neither rushes nor stalls them.
     if (viu && generatie == viu->m_generatieBucle && viu->m_bucleaPornite)
-        Amanare::dupa(viu->m_intervalSincronizare, viu, [viu, generatie] {
+        Amanare::dupa(intervalSincronizare, viu, [viu, generatie] {
             if (viu)
                 viu->sincronizarePeriodica(generatie);
         });
@@ -425,7 +419,7 @@ QCoro::Task<> StareCalendar::reincarcarePeriodica(quint64 generatie)
     QPointer<StareCalendar> viu(this);
     co_await reincarca();
     if (viu && generatie == viu->m_generatieBucle && viu->m_bucleaPornite)
-        Amanare::dupa(viu->m_intervalReincarcare, viu, [viu, generatie] {
+        Amanare::dupa(intervalReincarcare, viu, [viu, generatie] {
             if (viu)
                 viu->reincarcarePeriodica(generatie);
         });

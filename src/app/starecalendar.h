@@ -121,11 +121,9 @@ public:
     // The business the server passes are for: its vault id and where its working folder is.
     void setServer(const QUuid &idSeif, std::function<std::optional<QString>()> folderFirma);
     const QUuid &idSeif() const { return m_idSeif; }
-    // The reload and synchronisation loops of a shown calendar; tests shorten the periods.
-    void setIntervale(std::chrono::milliseconds reincarcare, std::chrono::milliseconds sincronizare);
+    // The reload and synchronisation loops of a shown calendar.
     void pornesteBuclele();
     void opresteBuclele();
-    bool buclePornite() const { return m_bucleaPornite; }
 
     // The loaded campaign whose folder is the path, if any.
     std::optional<Campanie> campania(const std::optional<QString> &folder) const;
@@ -226,8 +224,8 @@ private:
     QList<Campanie> m_vizibile;
     QUuid m_idSeif;
     std::function<std::optional<QString>()> m_folderFirma;
-    std::chrono::milliseconds m_intervalReincarcare{3000};
-    std::chrono::milliseconds m_intervalSincronizare{30000};
+    static constexpr std::chrono::milliseconds intervalReincarcare{3000};
+    static constexpr std::chrono::milliseconds intervalSincronizare{30000};
     bool m_bucleaPornite = false;
     // Bumped on every start and stop, so a pass of a stopped loop does not rearm it.
     quint64 m_generatieBucle = 0;

@@ -7,7 +7,6 @@
 #include "platform/json.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -19,8 +18,12 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
+#include <cerrno>
+#include <dirent.h>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -470,41 +473,150 @@ QHash<QString, CampanieCitita> &campaniiCitite()
     return h;
 }
 
+// One entry of a root as a walk found it: its name, a NUL-ended slice of PlimbareCampanii::nume,
+// and the versions of the files the reader would open in it.
+struct IntrareRadacinaCampanii
+{
+    quint32 nume = 0;
+    qint32 radacina = 0;
+    std::optional<Fisiere::Versiune> campanie;
+    std::optional<Fisiere::Versiune> stare;
+    bool operator==(const IntrareRadacinaCampanii &) const = default;
+};
+
+// What one walk of the roots saw. Two of them are kept and refilled in place, so that a pass
+// which finds every folder as it was allocates nothing per folder.
+struct PlimbareCampanii
+{
+    QStringList radacini;
+    std::string nume;
+    std::vector<IntrareRadacinaCampanii> intrari;
+    // Something could not be looked at for another reason than being absent: what the walk shows
+    // is no proof that nothing changed.
+    bool nesigura = false;
+
+    bool aceleasi(const PlimbareCampanii &alta) const
+    {
+        return radacini == alta.radacini && nume == alta.nume && intrari == alta.intrari;
+    }
+    const char *numele(const IntrareRadacinaCampanii &intrare) const { return nume.c_str() + intrare.nume; }
+};
+
+// The version of a file below an open root; a file that is not there (or whose folder is a plain
+// file) is none, any other failure makes the walk unsure.
+std::optional<Fisiere::Versiune> versiuneSubRadacina(int radacina, const char *cale, bool &nesigura)
+{
+    auto versiune = Fisiere::versiune(radacina, cale);
+    if (!versiune && errno != ENOENT && errno != ENOTDIR)
+        nesigura = true;
+    return versiune;
+}
+
+// Lists each root once and takes the attributes of the files a scan would read, relative to the
+// open root: "campanie.json" of every entry that may be a folder, "stare.json" only beside one.
+// Names are kept as the disk gives them; hidden names are left out, as a folder listing does.
+void plimbaRadacinileCampaniilor(const QStringList &radacini, PlimbareCampanii &p)
+{
+    p.radacini = radacini;
+    p.nume.clear();
+    p.intrari.clear();
+    p.nesigura = false;
+    std::string cale;
+    for (qsizetype r = 0; r < radacini.size(); ++r) {
+        DIR *d = ::opendir(QFile::encodeName(radacini.at(r)).constData());
+        if (!d) {
+            if (errno != ENOENT && errno != ENOTDIR)
+                p.nesigura = true;
+            continue;
+        }
+        const int fd = ::dirfd(d);
+        for (;;) {
+            errno = 0;
+            const dirent *e = ::readdir(d);
+            if (!e) {
+                if (errno != 0)
+                    p.nesigura = true;
+                break;
+            }
+            if (e->d_name[0] == '.')
+                continue;
+            IntrareRadacinaCampanii intrare;
+            intrare.nume = quint32(p.nume.size());
+            intrare.radacina = qint32(r);
+            p.nume.append(e->d_name).push_back('\0');
+            // A plain file holds no campaign, but its name still hides a folder of an earlier root.
+            if (e->d_type != DT_REG) {
+                cale.assign(e->d_name).append("/campanie.json");
+                intrare.campanie = versiuneSubRadacina(fd, cale.c_str(), p.nesigura);
+                if (intrare.campanie) {
+                    cale.assign(e->d_name).append("/stare.json");
+                    intrare.stare = versiuneSubRadacina(fd, cale.c_str(), p.nesigura);
+                }
+            }
+            p.intrari.push_back(intrare);
+        }
+        ::closedir(d);
+    }
+}
+
+bool versiuneAsezata(const std::optional<Fisiere::Versiune> &id)
+{
+    return !id || id->asezata();
+}
+
 } // namespace
 
-static std::optional<Campanie> decodeazaDinFolder(const QString &folder);
+static std::optional<Campanie> decodeazaDinFolder(const QString &folder, bool &stareCitita);
 
-// The campaign of a folder, or none when it holds no "campanie.json".
-static std::optional<Campanie> citesteDinFolder(const QString &folder)
+// The campaign of a folder, or none when it holds no "campanie.json", from the versions of its two
+// files taken before anything is read: a file changed meanwhile is read again next time, never
+// kept under the identity of what it replaced. `stabil` tells whether these versions will give the
+// same answer again, campaign or worded fault, so that a scan finding them again may skip the
+// folder.
+static std::optional<Campanie> citesteDinFolder(const QString &folder,
+                                                const std::optional<Fisiere::Versiune> &idCampanie,
+                                                const std::optional<Fisiere::Versiune> &idStare, bool &stabil)
 {
-    // Taken before the files are read: a file changed meanwhile is read again next time, never
-    // kept under the identity of what it replaced.
-    const auto idCampanie = Fisiere::versiune(alatura(folder, numeFisier));
-    const auto idStare = Fisiere::versiune(alatura(folder, numeStare));
-    if (idCampanie) {
+    stabil = false;
+    if (!idCampanie) {
+        QMutexLocker blocare(&mutexCampaniiCitite());
+        campaniiCitite().remove(folder);
+        stabil = true;
+        return std::nullopt;
+    }
+    {
         QMutexLocker blocare(&mutexCampaniiCitite());
         const auto it = campaniiCitite().constFind(folder);
-        if (it != campaniiCitite().cend() && it->campanie == *idCampanie && it->stare == idStare)
+        if (it != campaniiCitite().cend() && it->campanie == *idCampanie && it->stare == idStare) {
+            stabil = true;
             return it->valoare;
+        }
     }
     std::optional<Campanie> campanie;
+    bool stareCitita = true;
     try {
-        campanie = decodeazaDinFolder(folder);
+        campanie = decodeazaDinFolder(folder, stareCitita);
+    } catch (const EroareConexiune &) {
+        // The fault is in the bytes, and those stay what they are while the versions do.
+        stabil = versiuneAsezata(idCampanie) && versiuneAsezata(idStare);
+        QMutexLocker blocare(&mutexCampaniiCitite());
+        campaniiCitite().remove(folder);
+        throw;
     } catch (...) {
         QMutexLocker blocare(&mutexCampaniiCitite());
         campaniiCitite().remove(folder);
         throw;
     }
-    const auto asezat = [](const std::optional<Fisiere::Versiune> &id) { return !id || id->asezata(); };
+    stabil = campanie && stareCitita && versiuneAsezata(idCampanie) && versiuneAsezata(idStare);
     QMutexLocker blocare(&mutexCampaniiCitite());
-    if (campanie && idCampanie && asezat(idCampanie) && asezat(idStare))
+    if (stabil)
         campaniiCitite().insert(folder, CampanieCitita{*idCampanie, idStare, *campanie});
     else
         campaniiCitite().remove(folder);
     return campanie;
 }
 
-static std::optional<Campanie> decodeazaDinFolder(const QString &folder)
+static std::optional<Campanie> decodeazaDinFolder(const QString &folder, bool &stareCitita)
 {
     const auto date = citesteFisier(alatura(folder, numeFisier));
     if (!date)
@@ -540,14 +652,19 @@ static std::optional<Campanie> decodeazaDinFolder(const QString &folder)
             }
         }
     } catch (const Eroare &) {
-        // An unreadable "stare.json" only means that no post counts as posted.
+        // An unreadable "stare.json" only means that no post counts as posted, this time: the
+        // answer is not kept, so the next scan reads the file again.
+        stareCitita = false;
     }
     return campanie;
 }
 
 Campanie Campanii::citeste(const QString &folder)
 {
-    auto campanie = citesteDinFolder(folder);
+    const auto idCampanie = Fisiere::versiune(alatura(folder, numeFisier));
+    const auto idStare = idCampanie ? Fisiere::versiune(alatura(folder, numeStare)) : std::nullopt;
+    bool stabil = false;
+    auto campanie = citesteDinFolder(folder, idCampanie, idStare, stabil);
     if (!campanie)
         throw EroareFisier(QStringLiteral("Fișierul „campanie.json” nu există."));
     return std::move(*campanie);
@@ -558,17 +675,19 @@ int Campanii::fireScanare()
     return std::clamp(QThread::idealThreadCount(), 1, 4);
 }
 
-std::pair<QList<Campanie>, QStringList> Campanii::citesteToate()
+// Every campaign the walk found and the error lines, read through the cache of folders. Clears
+// `stabil` when some folder must be looked at again even if the walk finds it unchanged.
+static std::pair<QList<Campanie>, QStringList> scaneazaCampaniile(const PlimbareCampanii &p, bool &stabil)
 {
-    // Name → every folder of that name, in root order; the last root's one is read.
-    QHash<QString, QStringList> dupaNume;
-    for (const QString &radacina : radacini()) {
-        QDirIterator it(radacina, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
-        while (it.hasNext()) {
-            const QString cale = it.next();
-            dupaNume[it.fileName()].append(cale);
-        }
-    }
+    // Name → every entry of that name, in root order; the last root's one is read.
+    QHash<QString, QList<qsizetype>> dupaNume;
+    dupaNume.reserve(qsizetype(p.intrari.size()));
+    for (qsizetype i = 0; i < qsizetype(p.intrari.size()); ++i)
+        dupaNume[QFile::decodeName(p.numele(p.intrari[i]))].append(i);
+    const auto cale = [&p](qsizetype i) {
+        const IntrareRadacinaCampanii &intrare = p.intrari[i];
+        return alatura(p.radacini.at(intrare.radacina), QFile::decodeName(p.numele(intrare)));
+    };
     QStringList nume = dupaNume.keys();
     // Code-point order: UTF-16 units alone would put a name with a character beyond U+FFFF
     // before one with a character from U+E000 to U+FFFF.
@@ -591,21 +710,23 @@ std::pair<QList<Campanie>, QStringList> Campanii::citesteToate()
     {
         std::optional<Campanie> campanie;
         QString eroare;
+        bool stabil = false;
     };
     // Folders are independent and their decoding is CPU work: spread it over a few threads
     // of a pool of our own, so that long tasks in the global pool never hold the scan up.
     static QThreadPool fire;
     static const bool pregatit = [] {
-        fire.setMaxThreadCount(fireScanare());
+        fire.setMaxThreadCount(Campanii::fireScanare());
         fire.setExpiryTimeout(5000);
         return true;
     }();
     Q_UNUSED(pregatit);
     QList<Rezultat> rezultate = QtConcurrent::blockingMapped<QList<Rezultat>>(
-        &fire, nume, [&dupaNume](const QString &n) {
+        &fire, nume, [&](const QString &n) {
             Rezultat r;
+            const qsizetype i = dupaNume.value(n).last();
             try {
-                r.campanie = citesteDinFolder(dupaNume.value(n).last());
+                r.campanie = citesteDinFolder(cale(i), p.intrari[i].campanie, p.intrari[i].stare, r.stabil);
             } catch (const std::exception &e) {
                 r.eroare = QStringLiteral("„%1”: %2").arg(n, textEroare(e));
             }
@@ -616,7 +737,7 @@ std::pair<QList<Campanie>, QStringList> Campanii::citesteToate()
         // Folders gone since the last scan take their campaigns out of memory with them.
         QSet<QString> citite;
         for (const QString &n : nume)
-            citite.insert(dupaNume.value(n).last());
+            citite.insert(cale(dupaNume.value(n).last()));
         QMutexLocker blocare(&mutexCampaniiCitite());
         campaniiCitite().removeIf([&citite](const auto &intrare) { return !citite.contains(intrare.key()); });
     }
@@ -625,8 +746,9 @@ std::pair<QList<Campanie>, QStringList> Campanii::citesteToate()
     QStringList erori;
     for (qsizetype k = 0; k < nume.size(); ++k) {
         const QString &n = nume.at(k);
-        const QStringList &locuri = dupaNume.value(n);
+        const QList<qsizetype> &locuri = dupaNume.value(n);
         Rezultat &r = rezultate[k];
+        stabil = stabil && r.stabil;
         if (r.campanie)
             campanii.append(std::move(*r.campanie));
         if (!r.eroare.isEmpty())
@@ -634,14 +756,40 @@ std::pair<QList<Campanie>, QStringList> Campanii::citesteToate()
         // A campaign hidden by a folder of the same name under a later root must not vanish
         // without a word: the user would think it lost.
         for (qsizetype i = 0; i + 1 < locuri.size(); ++i) {
-            if (QFileInfo::exists(alatura(locuri.at(i), numeFisier)))
+            if (p.intrari[locuri.at(i)].campanie)
                 erori.append(QStringLiteral("„%1”: campania din „%2” nu se citește, pentru că „%3” are același nume.")
-                                 .arg(n, locuri.at(i), locuri.last()));
+                                 .arg(n, cale(locuri.at(i)), cale(locuri.last())));
         }
     }
     std::stable_sort(campanii.begin(), campanii.end(),
                      [](const Campanie &a, const Campanie &b) { return a.inceput < b.inceput; });
     return {campanii, erori};
+}
+
+std::pair<QList<Campanie>, QStringList> Campanii::citesteToate()
+{
+    // The calendar asks every 3 seconds, the loops and the editor in between, and nearly always
+    // nothing has changed: then the walk of the attributes is the whole pass and the last result
+    // is handed out again, shared, not rebuilt. One scan at a time, so a caller arriving during a
+    // scan gets its result instead of doing the same work beside it.
+    struct Memorie
+    {
+        QMutex mutex;
+        PlimbareCampanii anterioara, noua;
+        std::optional<std::pair<QList<Campanie>, QStringList>> rezultat;
+    };
+    static Memorie m;
+    QMutexLocker blocare(&m.mutex);
+    plimbaRadacinileCampaniilor(radacini(), m.noua);
+    if (m.rezultat && !m.noua.nesigura && m.noua.aceleasi(m.anterioara))
+        return *m.rezultat;
+    std::swap(m.noua, m.anterioara);
+    m.rezultat.reset();
+    bool stabil = !m.anterioara.nesigura;
+    auto rezultat = scaneazaCampaniile(m.anterioara, stabil);
+    if (stabil)
+        m.rezultat = rezultat;
+    return rezultat;
 }
 
 std::unique_lock<std::recursive_mutex> Campanii::blocheaza(const QString &fisier)

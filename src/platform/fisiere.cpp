@@ -395,8 +395,13 @@ bool Fisiere::pastreazaCopieDatata(const QString &folder, const QString &prefix,
 
 std::optional<Fisiere::Versiune> Fisiere::versiune(const QString &cale)
 {
+    return versiune(AT_FDCWD, QFile::encodeName(cale).constData());
+}
+
+std::optional<Fisiere::Versiune> Fisiere::versiune(int folder, const char *cale)
+{
     struct stat st{};
-    if (::stat(QFile::encodeName(cale).constData(), &st) != 0)
+    if (::fstatat(folder, cale, &st, 0) != 0)
         return std::nullopt;
     return Versiune{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
                     qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,

@@ -6,10 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QVarLengthArray>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
-#include <qcoro/qcorofuture.h>
 
 namespace {
 
@@ -35,7 +34,42 @@ bool esteJobViu(const ReguliCalendar::Programari &m, const QString &id)
     return it != m.cend() && it->stare != u"anulata";
 }
 
+// The ids of one campaign's posts with the list they were made from. Holding that list keeps its
+// address from being reused by another while the entry lives.
+struct IduriCampanieSincronizare
+{
+    QList<PostareCampanie> postari;
+    QStringList iduri;
+};
+
 } // namespace
+
+QStringList SincronizareCalendar::iduriPostari(const Campanie &campanie)
+{
+    static QMutex mutex;
+    static QHash<QString, IduriCampanieSincronizare> memorie;
+    static qsizetype pragCuratare = 64;
+    {
+        QMutexLocker blocare(&mutex);
+        const auto it = memorie.constFind(campanie.folder);
+        if (it != memorie.cend() && it->postari.constData() == campanie.postari.constData()
+            && it->postari.size() == campanie.postari.size())
+            return it->iduri;
+    }
+    QStringList iduri;
+    iduri.reserve(campanie.postari.size());
+    for (const PostareCampanie &p : campanie.postari)
+        iduri.append(Programare::idProgramare(campanie.folder, p.id));
+    QMutexLocker blocare(&mutex);
+    // Lists nobody else holds any more belong to campaigns changed or gone since: their ids go
+    // too, now and then, so that the sweep stays a small share of the work.
+    if (memorie.size() >= pragCuratare) {
+        memorie.removeIf([](const auto &intrare) { return intrare.value().postari.isDetached(); });
+        pragCuratare = std::max<qsizetype>(64, 2 * memorie.size());
+    }
+    memorie.insert(campanie.folder, IduriCampanieSincronizare{campanie.postari, iduri});
+    return iduri;
+}
 
 ReguliCalendar::Programari SincronizareCalendar::hartaJoburilor(const QList<ProgramareServer> &joburi,
                                                                 const QList<PostariAmanate::Film> &filme,
@@ -61,34 +95,39 @@ void SincronizareCalendar::potrivesteJurnalul(ReguliCalendar::Programari &progra
     if (jurnal.isEmpty())
         return;
     static const QString prefix = QStringLiteral("programare:");
-    // Two indexes, by job id and by campaign folder and post, each built once per pass; a post
+    // Two indexes, by job id and by campaign folder then post, each built once per pass; a post
     // then costs two look-ups whatever the size of the log.
     QHash<QString, QVarLengthArray<qsizetype, 2>> dupaJob;
-    QHash<QString, QVarLengthArray<qsizetype, 2>> dupaPostareIndex;
+    QHash<QString, QHash<QString, QVarLengthArray<qsizetype, 2>>> dupaCampanie;
     dupaJob.reserve(jurnal.size());
-    dupaPostareIndex.reserve(jurnal.size());
     for (qsizetype i = 0; i < jurnal.size(); ++i) {
         const PostarePublicata &e = jurnal.at(i);
         if (e.sursa.startsWith(prefix))
             dupaJob[e.sursa.sliced(prefix.size())].append(i);
         if (e.campanie && e.postare)
-            dupaPostareIndex[*e.campanie + u'|' + *e.postare].append(i);
+            dupaCampanie[*e.campanie][*e.postare].append(i);
     }
+    const QHash<QString, QVarLengthArray<qsizetype, 2>> faraIntrari;
     for (const Campanie &c : campanii) {
-        const QString numeFolder = numeFolderSincronizare(c.folder) + u'|';
-        for (const PostareCampanie &p : c.postari) {
-            const QString id = Programare::idProgramare(c.folder, p.id);
+        const auto inCampanie = dupaCampanie.constFind(numeFolderSincronizare(c.folder));
+        const auto &dupaPostare = inCampanie != dupaCampanie.cend() ? *inCampanie : faraIntrari;
+        if (dupaJob.isEmpty() && dupaPostare.isEmpty())
+            continue;
+        const QStringList iduri = iduriPostari(c);
+        for (qsizetype k = 0; k < c.postari.size(); ++k) {
+            const PostareCampanie &p = c.postari.at(k);
+            const QString &id = iduri.at(k);
             if (esteJobViu(programari, id))
                 continue;
             const auto dupaId = dupaJob.constFind(id);
-            const auto dupaPostare = dupaPostareIndex.constFind(numeFolder + p.id);
-            if (dupaId == dupaJob.cend() && dupaPostare == dupaPostareIndex.cend())
+            const auto aPostarii = dupaPostare.constFind(p.id);
+            if (dupaId == dupaJob.cend() && aPostarii == dupaPostare.cend())
                 continue;
             QVarLengthArray<qsizetype, 4> pozitii;
             if (dupaId != dupaJob.cend())
                 pozitii.append(dupaId->constData(), dupaId->size());
-            if (dupaPostare != dupaPostareIndex.cend())
-                pozitii.append(dupaPostare->constData(), dupaPostare->size());
+            if (aPostarii != dupaPostare.cend())
+                pozitii.append(aPostarii->constData(), aPostarii->size());
             // A later entry with the same source and target takes the earlier one's place. A
             // post has a handful of entries, so a scan beats a hash here.
             QList<PostarePublicata> intrari;
@@ -113,22 +152,21 @@ QList<std::pair<QString, QString>> SincronizareCalendar::deBifat(const ReguliCal
                                                                  const QList<Campanie> &campanii)
 {
     QList<std::pair<QString, QString>> rezultat;
+    const auto gata = [](const ProgramareServer &p) { return p.stare == u"gata"; };
+    if (std::none_of(programari.cbegin(), programari.cend(), gata))
+        return rezultat;
     for (const Campanie &c : campanii) {
-        for (const PostareCampanie &p : c.postari) {
-            if (c.postate.contains(p.id))
+        const QStringList iduri = iduriPostari(c);
+        // The few finished jobs are looked up first: most posts are then left without their
+        // own fields being touched.
+        for (qsizetype k = 0; k < c.postari.size(); ++k) {
+            const auto it = programari.constFind(iduri.at(k));
+            if (it == programari.cend() || it->stare != u"gata")
                 continue;
-            const auto it = programari.constFind(Programare::idProgramare(c.folder, p.id));
-            if (it != programari.cend() && it->stare == u"gata")
+            const PostareCampanie &p = c.postari.at(k);
+            if (!c.postate.contains(p.id))
                 rezultat.append({p.id, c.folder});
         }
     }
     return rezultat;
-}
-
-QCoro::Task<QList<PostarePublicata>> SincronizareCalendar::citesteJurnal(QString folderFirma)
-{
-    QFuture<QList<PostarePublicata>> viitor =
-        QtConcurrent::run([folderFirma] { return JurnalPublicari::citeste(folderFirma); });
-    QList<PostarePublicata> intrari = co_await viitor;
-    co_return intrari;
 }

@@ -8,10 +8,10 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 #include <optional>
 #include <utility>
-#include <qcoro/qcorotask.h>
 
 // What the calendar knows of its posts' jobs: the server's list, the films held on this computer
 // and the business's log of published posts, put together once per pass.
@@ -34,8 +34,9 @@ void potrivesteJurnalul(ReguliCalendar::Programari &programari, const QList<Post
 QList<std::pair<QString, QString>> deBifat(const ReguliCalendar::Programari &programari,
                                            const QList<Campanie> &campanii);
 
-// The log in the business's working folder, read and decoded off the GUI thread; empty on any
-// failure.
-QCoro::Task<QList<PostarePublicata>> citesteJurnal(QString folderFirma);
+// The job ids of a campaign's posts, in post order. Kept while the campaign's posts are the very
+// list they were made from, so that a pass over years of campaigns works out only those of a
+// campaign that changed.
+QStringList iduriPostari(const Campanie &campanie);
 
 } // namespace SincronizareCalendar

@@ -91,13 +91,29 @@ QCoro::Task<> StareCampanii::incarca(QString numeFirma)
         QStringList erori;
         bool campaniiSchimbate;
         bool eroriSchimbate;
+        QList<Campanie> scanate;
+        QStringList eroriScanare;
     };
-    auto scaneaza = [numeFirma, demo = m_demo, aratate = m_campanii, eroriAratate = m_erori] {
-        const auto [scanate, eroriScanare] = Campanii::citesteToate();
+    auto scaneaza = [numeFirma, demo = m_demo, aratate = m_campanii, eroriAratate = m_erori, alegere = m_alegere] {
+        auto [scanate, eroriScanare] = Campanii::citesteToate();
+        // The scan keeps handing out one shared list while the folders stay as they were: the
+        // same array means the same campaigns, so the last pick holds. Lists that share it
+        // compare at once.
+        const auto aceeasi = [](const auto &a, const auto &b) {
+            return a.size() == b.size() && a.constData() == b.constData();
+        };
+        if (numeFirma == alegere.firma && aceeasi(scanate, alegere.scanate)
+            && aceeasi(eroriScanare, alegere.eroriScanare)) {
+            const bool campaniiSchimbate = alegere.campanii != aratate;
+            const bool eroriSchimbate = alegere.erori != eroriAratate;
+            return Scanare{alegere.campanii, alegere.erori, campaniiSchimbate, eroriSchimbate, std::move(scanate),
+                           std::move(eroriScanare)};
+        }
         auto [ale, erori] = alegeFirma(scanate, eroriScanare, numeFirma, demo);
         const bool campaniiSchimbate = ale != aratate;
         const bool eroriSchimbate = erori != eroriAratate;
-        return Scanare{std::move(ale), std::move(erori), campaniiSchimbate, eroriSchimbate};
+        return Scanare{std::move(ale), std::move(erori), campaniiSchimbate, eroriSchimbate, std::move(scanate),
+                       std::move(eroriScanare)};
     };
     const QList<Campanie> aratate = m_campanii;
     const QStringList eroriAratate = m_erori;
@@ -118,9 +134,14 @@ QCoro::Task<> StareCampanii::incarca(QString numeFirma)
     m_scaneaza = false;
     if (pliaza(m_firmaCeruta) == pliaza(numeFirma)) {
         // What is shown may have been replaced while the scan ran; then the compare above is stale.
-        if (rezultat->campaniiSchimbate || m_campanii.constData() != aratate.constData())
+        const bool campaniiNoi = rezultat->campaniiSchimbate || m_campanii.constData() != aratate.constData();
+        const bool eroriNoi = rezultat->eroriSchimbate || m_erori.constData() != eroriAratate.constData();
+        // An equal pick is remembered as the list shown, so that the next compare is immediate.
+        m_alegere = Alegere{rezultat->scanate, rezultat->eroriScanare, numeFirma,
+                            campaniiNoi ? rezultat->campanii : m_campanii, eroriNoi ? rezultat->erori : m_erori};
+        if (campaniiNoi)
             schimbaCampanii(rezultat->campanii);
-        if (rezultat->eroriSchimbate || m_erori.constData() != eroriAratate.constData())
+        if (eroriNoi)
             schimbaErori(rezultat->erori);
     }
     emit scanTerminata();

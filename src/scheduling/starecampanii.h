@@ -56,4 +56,15 @@ private:
     QStringList m_erori;
     bool m_scaneaza = false;
     QString m_firmaCeruta;
+    // The last scan taken in and what was picked from it for which business: a scan that hands
+    // back the very same lists needs no picking again.
+    struct Alegere
+    {
+        QList<Campanie> scanate;
+        QStringList eroriScanare;
+        QString firma;
+        QList<Campanie> campanii;
+        QStringList erori;
+    };
+    Alegere m_alegere;
 };

@@ -229,6 +229,29 @@ private slots:
         QCOMPARE(bifate, deBifat);
     }
 
+    // The posts' job ids are kept from pass to pass; a change of the posts or of the folder, in
+    // any order, gives the ids of what the campaign is now.
+    void iduriDupaCampaniaDeAcum()
+    {
+        const Campanie craciun = campaniaCraciun();
+        Campanie altePostari = craciun;
+        altePostari.postari[0].id = QStringLiteral("p3 ⭐");
+        Campanie altFolder = craciun;
+        altFolder.folder = QStringLiteral("/date/Firme/Brutăria 🇷🇴/Campanii/Revelion 🥂");
+        Campanie faraPostari = craciun;
+        faraPostari.postari.clear();
+        const QList<std::pair<const char *, Campanie>> pasi{
+            {"prima", craciun},        {"aceeasi", craciun}, {"alte postari", altePostari},
+            {"alt folder", altFolder}, {"inapoi", craciun},  {"fara postari", faraPostari},
+        };
+        for (const auto &[pas, campanie] : pasi) {
+            QStringList asteptate;
+            for (const PostareCampanie &p : campanie.postari)
+                asteptate << Programare::idProgramare(campanie.folder, p.id);
+            QVERIFY2(SincronizareCalendar::iduriPostari(campanie) == asteptate, pas);
+        }
+    }
+
     // The later of two same-target entries gives the link; the earliest date gives the moment.
     void duplicateleIauUltimaIntrare()
     {

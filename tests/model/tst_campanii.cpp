@@ -152,42 +152,112 @@ private slots:
         QVERIFY(erori.at(2).startsWith(QStringLiteral("„") + emoji));
     }
 
-    void oScanareCitesteDinNouDoarCeSaSchimbat()
+    // A scan that finds every folder as it was hands out its last result; each kind of change,
+    // alone, must still be seen by the very next scan. Changes are made by moving folders written
+    // before the wait, whose files keep times old enough to be remembered, so every step starts
+    // from a remembered result; the writes in place come last.
+    void fiecareSchimbareSeVedeLaScanareaUrmatoare()
     {
-        const QString vara = campanie(QStringLiteral("a-vara"), campanieCu(R"({"id": "z01", "data": "2025-06-02"})"));
-        const QString stare = campanie(QStringLiteral("b-stare"), campanieCu(R"({"id": "z01", "data": "2025-06-02"})"));
-        scrieFisier(stare + QStringLiteral("/stare.json"), R"({"postate": ["z01"]})");
-        const QString stearsa = campanie(QStringLiteral("c-stearsa"), campanieCu({}));
-        // Files as fresh as the scan are read every time; these have to look like a user's.
+        const QString gata = m_dir->path() + QStringLiteral("/gata");
+        const QString gunoi = m_dir->path() + QStringLiteral("/gunoi");
+        QDir().mkpath(gunoi);
+        const auto cuNume = [](const char *nume, const char *inceput) {
+            return campanieCu(R"({"id": "z01", "data": "2025-06-02"}, {"id": "z02", "data": "2025-06-03"})")
+                .replace("\"Vara\"", QByteArray("\"") + nume + '"')
+                .replace("2025-06-01", inceput);
+        };
+        const QByteArray postataZ01 = R"({"postate": ["z01"]})";
+        const QString vara = campanie(QStringLiteral("a-vara"), cuNume("Vară 🏖️", "2025-06-01"));
+        scrieFisier(vara + QStringLiteral("/stare.json"), postataZ01);
+        campanie(QStringLiteral("b-toamna"), cuNume("Toamnă 🍂", "2025-06-02"));
+        campanie(QStringLiteral("c-iarna"), "{");
+        campanie(QStringLiteral("a-vara-noua"), cuNume("Vară nouă ☀️", "2025-06-01"), gata);
+        scrieFisier(gata + QStringLiteral("/a-vara-noua/stare.json"), postataZ01);
+        campanie(QStringLiteral("a-vara-fara-stare"), cuNume("Vară nouă ☀️", "2025-06-01"), gata);
+        campanie(QStringLiteral("a-vara-cu-stare"), cuNume("Vară nouă ☀️", "2025-06-01"), gata);
+        scrieFisier(gata + QStringLiteral("/a-vara-cu-stare/stare.json"), R"({"postate": ["z01", "z02"]})");
+        campanie(QStringLiteral("c-iarna-buna"), cuNume("Iarnă ❄️", "2025-06-03"), gata);
+        campanie(QStringLiteral("d-primavara"), cuNume("Primăvară 🌷", "2025-06-04"), gata);
+        scrieFisier(gata + QStringLiteral("/d-fara-campanie/note.txt"), "de făcut");
+        campanie(QStringLiteral("a-vara"), cuNume("Umbrită", "2025-06-01"), gata + QStringLiteral("/principala"));
         QThread::msleep(2100);
-        QCOMPARE(Campanii::citesteToate().first.size(), 3);
-        QCOMPARE(Campanii::citesteToate().first.size(), 3);
 
-        // Written in place, same size, modification time put back: only the change time tells.
-        QFile fisier(vara + QStringLiteral("/campanie.json"));
-        const QDateTime modificat = QFileInfo(fisier).lastModified();
-        QVERIFY(fisier.open(QIODevice::ReadWrite));
-        QByteArray text = fisier.readAll();
-        text.replace("\"Vara\"", "\"Iarn\"");
-        fisier.seek(0);
-        fisier.write(text);
-        fisier.close();
-        QVERIFY(fisier.open(QIODevice::ReadWrite));
-        QVERIFY(fisier.setFileTime(modificat, QFileDevice::FileModificationTime));
-        fisier.close();
-        QVERIFY(QFile::remove(stare + QStringLiteral("/stare.json")));
-        QVERIFY(QFile::remove(stearsa + QStringLiteral("/campanie.json")));
-        campanie(QStringLiteral("d-noua"), campanieCu({}));
+        // Folder=name/posted, in the order of the scan, then the folders with an error line.
+        const auto rezumat = [](const std::pair<QList<Campanie>, QStringList> &scanare) {
+            QStringList parti;
+            for (const Campanie &c : scanare.first)
+                parti << QStringLiteral("%1=%2/%3").arg(QFileInfo(c.folder).fileName(), c.nume).arg(c.postate.size());
+            parti << QStringLiteral("|");
+            for (const QString &e : scanare.second)
+                parti << e.section(u'”', 0, 0).mid(1);
+            return parti.join(u' ');
+        };
+        int aruncate = 0;
+        // Moves a folder of `gata` in place of one of the business, which goes out of the roots.
+        const auto inLoc = [&](const QString &pregatit, const QString &nume) {
+            const QString tinta = m_firma + u'/' + nume;
+            QVERIFY(!QFileInfo::exists(tinta) || QDir().rename(tinta, gunoi + u'/' + QString::number(++aruncate)));
+            QVERIFY(QDir().rename(gata + u'/' + pregatit, tinta));
+        };
+        const auto scrieInLoc = [&](const QByteArray &din, const QByteArray &in, bool pastreazaOra) {
+            QFile fisier(m_firma + QStringLiteral("/c-iarna/campanie.json"));
+            const QDateTime modificat = QFileInfo(fisier).lastModified();
+            QVERIFY(fisier.open(QIODevice::ReadWrite));
+            QByteArray text = fisier.readAll();
+            text.replace(din, in);
+            QVERIFY(fisier.resize(0));
+            fisier.write(text);
+            fisier.close();
+            if (pastreazaOra) {
+                QVERIFY(fisier.open(QIODevice::ReadWrite));
+                QVERIFY(fisier.setFileTime(modificat, QFileDevice::FileModificationTime));
+            }
+        };
 
-        for (int i = 0; i < 2; ++i) {
-            const auto [campanii, erori] = Campanii::citesteToate();
-            QVERIFY(erori.isEmpty());
-            QStringList foldere;
-            for (const Campanie &c : campanii)
-                foldere << QFileInfo(c.folder).fileName();
-            QCOMPARE(foldere, QStringList({"a-vara", "b-stare", "d-noua"}));
-            QCOMPARE(campanii.at(0).nume, QStringLiteral("Iarn"));
-            QVERIFY(campanii.at(1).postate.isEmpty());
+        struct Pas
+        {
+            const char *schimbare;
+            std::function<void()> schimba;
+            QString dupa;
+        };
+        const QList<Pas> pasi{
+            {"nimic", [] {}, QStringLiteral("a-vara=Vară 🏖️/1 b-toamna=Toamnă 🍂/0 | c-iarna")},
+            {"campanie.json înlocuit", [&] { inLoc(QStringLiteral("a-vara-noua"), QStringLiteral("a-vara")); },
+             QStringLiteral("a-vara=Vară nouă ☀️/1 b-toamna=Toamnă 🍂/0 | c-iarna")},
+            {"stare.json dispărut", [&] { inLoc(QStringLiteral("a-vara-fara-stare"), QStringLiteral("a-vara")); },
+             QStringLiteral("a-vara=Vară nouă ☀️/0 b-toamna=Toamnă 🍂/0 | c-iarna")},
+            {"stare.json apărut", [&] { inLoc(QStringLiteral("a-vara-cu-stare"), QStringLiteral("a-vara")); },
+             QStringLiteral("a-vara=Vară nouă ☀️/2 b-toamna=Toamnă 🍂/0 | c-iarna")},
+            {"fișier stricat reparat", [&] { inLoc(QStringLiteral("c-iarna-buna"), QStringLiteral("c-iarna")); },
+             QStringLiteral("a-vara=Vară nouă ☀️/2 b-toamna=Toamnă 🍂/0 c-iarna=Iarnă ❄️/0 |")},
+            {"folder redenumit",
+             [&] { QVERIFY(QDir().rename(m_firma + QStringLiteral("/b-toamna"), m_firma + QStringLiteral("/e-toamna"))); },
+             QStringLiteral("a-vara=Vară nouă ☀️/2 e-toamna=Toamnă 🍂/0 c-iarna=Iarnă ❄️/0 |")},
+            {"folder nou", [&] { inLoc(QStringLiteral("d-primavara"), QStringLiteral("d-primavara")); },
+             QStringLiteral("a-vara=Vară nouă ☀️/2 e-toamna=Toamnă 🍂/0 c-iarna=Iarnă ❄️/0 d-primavara=Primăvară 🌷/0 |")},
+            {"folder șters", [&] { QVERIFY(QDir(m_firma + QStringLiteral("/e-toamna")).removeRecursively()); },
+             QStringLiteral("a-vara=Vară nouă ☀️/2 c-iarna=Iarnă ❄️/0 d-primavara=Primăvară 🌷/0 |")},
+            {"campanie.json dispărut", [&] { inLoc(QStringLiteral("d-fara-campanie"), QStringLiteral("d-primavara")); },
+             QStringLiteral("a-vara=Vară nouă ☀️/2 c-iarna=Iarnă ❄️/0 |")},
+            {"același nume sub o rădăcină dinainte",
+             [&] { QVERIFY(QDir().rename(gata + QStringLiteral("/principala/a-vara"), m_principal + QStringLiteral("/Campanii/a-vara"))); },
+             QStringLiteral("a-vara=Vară nouă ☀️/2 c-iarna=Iarnă ❄️/0 | a-vara")},
+            {"scris pe loc, aceeași mărime, ora pusă înapoi", [&] { scrieInLoc("Iarnă ❄️", "Iarna ❄️ ", true); },
+             QStringLiteral("a-vara=Vară nouă ☀️/2 c-iarna=Iarna ❄️ /0 | a-vara")},
+            {"scris pe loc, altă mărime", [&] { scrieInLoc("Iarna ❄️ ", "Iarna ❄️ 🎄", false); },
+             QStringLiteral("a-vara=Vară nouă ☀️/2 c-iarna=Iarna ❄️ 🎄/0 | a-vara")},
+        };
+        bool asezat = true;
+        for (const Pas &pas : pasi) {
+            const auto inainte = Campanii::citesteToate();
+            if (asezat) {
+                // Nothing changed since: the same result, not read again.
+                const auto iarInainte = Campanii::citesteToate();
+                QVERIFY2(iarInainte.first.constData() == inainte.first.constData(), pas.schimbare);
+            }
+            pas.schimba();
+            asezat = !QByteArray(pas.schimbare).startsWith("scris pe loc");
+            QCOMPARE(rezumat(Campanii::citesteToate()), pas.dupa);
         }
     }
 

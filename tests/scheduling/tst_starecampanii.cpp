@@ -9,6 +9,7 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <qcoro/qcorotask.h>
 
 class TestStareCampanii : public QObject
@@ -106,6 +107,51 @@ private slots:
         incarcaSiAsteapta(stare, QStringLiteral("Cafeneaua"));
         QCOMPARE(campanii.size(), 1);
         QCOMPARE(erori.size(), 1);
+    }
+
+    // Once the folders stay as they were, the scan hands out the same lists and the pick from
+    // them is remembered: what is shown must still follow the business asked for and come back
+    // when it was replaced from outside.
+    void scanareaNeschimbataPastreazaAlegereaCorecta()
+    {
+        campanie(QStringLiteral("A"), QStringLiteral("Vară 🏖️"), QStringLiteral("Cafeneaua"));
+        campanie(QStringLiteral("B"), QStringLiteral("Pâine caldă 🥖"), QStringLiteral("Brutăria"));
+        // Files as fresh as the scan are read every time; these have to look like a user's.
+        QThread::msleep(2100);
+        const QString notaA = QStringLiteral("„Vară 🏖️” e pentru firma „Cafeneaua”.");
+        const QString notaB = QStringLiteral("„Pâine caldă 🥖” e pentru firma „Brutăria”.");
+        StareCampanii stare(false);
+        QSignalSpy campanii(&stare, &StareCampanii::campaniiChanged);
+
+        struct Pas
+        {
+            const char *cand;
+            std::function<void()> inainte;
+            QString firma;
+            QString nume;
+            QStringList erori;
+            int anunturi;
+        };
+        const QList<Pas> pasi{
+            {"prima", [] {}, QStringLiteral("Cafeneaua"), QStringLiteral("Vară 🏖️"), {notaB}, 1},
+            {"neschimbata", [] {}, QStringLiteral("Cafeneaua"), QStringLiteral("Vară 🏖️"), {notaB}, 0},
+            {"listele inlocuite din afara",
+             [&] {
+                 stare.schimbaCampanii({});
+                 stare.schimbaErori({});
+             },
+             QStringLiteral("Cafeneaua"), QStringLiteral("Vară 🏖️"), {notaB}, 1},
+            {"alta firma", [] {}, QStringLiteral("Brutăria"), QStringLiteral("Pâine caldă 🥖"), {notaA}, 1},
+            {"inapoi", [] {}, QStringLiteral("Cafeneaua"), QStringLiteral("Vară 🏖️"), {notaB}, 1},
+        };
+        for (const Pas &pas : pasi) {
+            pas.inainte();
+            campanii.clear();
+            incarcaSiAsteapta(stare, pas.firma);
+            QVERIFY2(stare.campanii().size() == 1 && stare.campanii().first().nume == pas.nume, pas.cand);
+            QVERIFY2(stare.erori() == pas.erori, pas.cand);
+            QVERIFY2(campanii.size() == pas.anunturi, pas.cand);
+        }
     }
 
     // A reload for a business that was replaced before its scan ended must not land.
