@@ -25,6 +25,7 @@
 #include "model/firma.h"
 #include "model/foldere.h"
 #include "platform/aplicatie.h"
+#include "platform/fundal.h"
 #include "platform/setari.h"
 #include "server/demo.h"
 #include "style/stilgrafit.h"
@@ -85,7 +86,8 @@ bool asteaptaLinisteBlocaje(const std::function<bool()> &gata)
     ceas.start();
     int linistite = 0;
     while (ceas.elapsed() < 60000) {
-        const bool liber = QThreadPool::globalInstance()->activeThreadCount() == 0 && (!gata || gata());
+        const bool liber = QThreadPool::globalInstance()->activeThreadCount() == 0
+                           && Fundal::fire().activeThreadCount() == 0 && (!gata || gata());
         linistite = liber ? linistite + 1 : 0;
         if (linistite >= 6)
             return true;

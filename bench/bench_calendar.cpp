@@ -11,6 +11,7 @@
 #include "app/starecalendar.h"
 #include "model/campanii.h"
 #include "model/locfirma.h"
+#include "platform/fundal.h"
 #include "platform/json.h"
 #include "platform/setari.h"
 #include "scheduling/jurnalpublicari.h"
@@ -150,6 +151,7 @@ int main(int argc, char **argv)
     vederi();
     // Every picture in view read once, before the runs.
     for (int i = 0; i < 20; ++i) {
+        Fundal::fire().waitForDone();
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
     }

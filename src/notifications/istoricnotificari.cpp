@@ -3,6 +3,7 @@
 #include "platform/aplicatie.h"
 #include "platform/eroare.h"
 #include "platform/fisiere.h"
+#include "platform/fundal.h"
 #include "platform/timp.h"
 #include "scheduling/postariamanate.h"
 #include "server/demo.h"
@@ -335,20 +336,27 @@ IstoricNotificari::IstoricNotificari(const QString &fisier, CentruNotificari *ce
         return std::nullopt;
     })
 {
+    // What an earlier history of this file saved is read, not the file it replaces.
+    Fundal::asteaptaScrierile(m_fisier);
     std::optional<QByteArray> date;
     try {
         date = Fisiere::citeste(m_fisier);
     } catch (const Eroare &) {
-        m_deoparte = true;
+        *m_deoparte = true;
     }
     if (date) {
         if (std::optional<QList<Element>> lista = decodeaza(*date))
             m_elemente = std::move(*lista);
         else
-            m_deoparte = true;
+            *m_deoparte = true;
     }
     if (m_demo && m_elemente.isEmpty())
         m_elemente = elementeDemo(acum());
+}
+
+IstoricNotificari::~IstoricNotificari()
+{
+    asteaptaSalvarea();
 }
 
 IstoricNotificari &IstoricNotificari::comun()
@@ -376,15 +384,23 @@ void IstoricNotificari::salveaza()
         noi.resize(maximElemente);
         seteazaElemente(std::move(noi));
     }
-    if (m_deoparte) {
-        m_deoparte = false;
-        punDeoparteIstoric(m_fisier);
-    }
-    try {
-        Fisiere::scrieAtomic(m_fisier, codifica(m_elemente), 0600);
-    } catch (const Eroare &) {
-        // The history in memory stays whole and goes out with the next save.
-    }
+    // Encoding and the flushed write of up to 2,000 entries take long enough to hold the window: they
+    // run on the writer, with the entries as they are now (the list is shared, not copied).
+    auto scriere = [fisier = m_fisier, elemente = m_elemente, deoparte = m_deoparte] {
+        if (deoparte->exchange(false))
+            punDeoparteIstoric(fisier);
+        try {
+            Fisiere::scrieAtomic(fisier, codifica(elemente), 0600);
+        } catch (const Eroare &) {
+            // The history in memory stays whole and goes out with the next save.
+        }
+    };
+    Fundal::scrieInOrdine(m_fisier, std::move(scriere));
+}
+
+void IstoricNotificari::asteaptaSalvarea() const
+{
+    Fundal::asteaptaScrierile(m_fisier);
 }
 
 void IstoricNotificari::adauga(const Element &element)

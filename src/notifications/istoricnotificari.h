@@ -8,12 +8,16 @@
 #include <QObject>
 #include <QString>
 #include <QUuid>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
 // Everything the application announced, or found still shown by the desktop, for 90 days and at
-// most 2,000 entries, in "notificari.json". It belongs to the GUI thread.
+// most 2,000 entries, in "notificari.json". It belongs to the GUI thread; the file is written off
+// it, one write at a time in the order of the changes, and a history opened on the same file reads
+// it only after the writes asked for before.
 class IstoricNotificari : public QObject
 {
     Q_OBJECT
@@ -85,6 +89,8 @@ public:
     // In the demo build an empty history is filled with the built-in entries.
     IstoricNotificari(const QString &fisier, CentruNotificari *centru, bool demo, Ceas ceas = {},
                       QObject *parinte = nullptr);
+    // Waits for the writes of its file.
+    ~IstoricNotificari() override;
 
     // The application's history; made on first use on the GUI thread.
     static IstoricNotificari &comun();
@@ -103,8 +109,10 @@ public:
     // build, shows it on the desktop at once, also when the history already held it.
     QCoro::Task<> noteaza(Element element, bool posteaza);
     void adauga(const Element &element);
-    // Drops what is older than 90 days, keeps the newest 2,000, writes the file.
+    // Drops what is older than 90 days, keeps the newest 2,000, writes the file in the background.
     void salveaza();
+    // Returns once every write asked for so far is on the disk.
+    void asteaptaSalvarea() const;
     bool contine(const QString &id) const;
 
     // The business's entries (and those of every business), newest first.
@@ -157,6 +165,7 @@ private:
     FirmaAmanata m_firmaAmanata;
     QList<Element> m_elemente;
     std::optional<QString> m_evidentiat;
-    // A file that was there but did not read is moved aside before the first save replaces it.
-    bool m_deoparte = false;
+    // A file that was there but did not read is moved aside before the first save replaces it; the
+    // writer that comes first does it, also when later writes took the place of the first one.
+    std::shared_ptr<std::atomic_bool> m_deoparte = std::make_shared<std::atomic_bool>(false);
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QThreadPool>
+#include "platform/fundal.h"
 
 #include <tuple>
 #include <type_traits>
@@ -10,8 +10,9 @@ namespace Eliberare {
 
 // Years of a business's log, figures and campaigns are hundreds of thousands of small blocks, and
 // freeing them as a page closes holds the window for tens of milliseconds. The values are moved
-// into a task on the shared pool, which drops them there. Implicitly shared values are safe to hand
-// over: only the reference moves, and whichever holder lets go last frees the data.
+// into a task on the pool of long background tasks, which drops them there. Implicitly shared
+// values are safe to hand over: only the reference moves, and whichever holder lets go last frees
+// the data.
 template<typename... T>
 void inFundal(T &&...valori)
 {
@@ -20,7 +21,7 @@ void inFundal(T &&...valori)
         // Dropped here, on the pool's thread, not later with the task object.
         [[maybe_unused]] auto eliberat = std::move(pachet);
     };
-    QThreadPool::globalInstance()->start(std::move(lucru));
+    Fundal::fire().start(std::move(lucru));
 }
 
 } // namespace Eliberare

@@ -1,4 +1,5 @@
 #include "editor/schitapostare.h"
+#include "fondocupatdetest.h"
 #include "mediadetest.h"
 #include "mediudetest.h"
 
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThreadPool>
 
 Q_DECLARE_METATYPE(Incadrare)
 
@@ -22,7 +22,7 @@ public:
 void lasaSarcinileCampanieiSaSeIncheie()
 {
     for (int i = 0; i < 5; ++i) {
-        QThreadPool::globalInstance()->waitForDone();
+        asteaptaFondurileDeTest();
         QCoreApplication::processEvents();
     }
 }

@@ -1,4 +1,5 @@
 #include "editor/schitapostare.h"
+#include "fondocupatdetest.h"
 #include "mediadetest.h"
 #include "mediudetest.h"
 
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <qcoro/qcorosignal.h>
 
 #include <functional>
@@ -56,7 +56,7 @@ signals:
 void lasaSarcinileSaSeIncheie()
 {
     for (int i = 0; i < 5; ++i) {
-        QThreadPool::globalInstance()->waitForDone();
+        asteaptaFondurileDeTest();
         QCoreApplication::processEvents();
     }
 }

@@ -2,10 +2,11 @@
 #include "editor/schitapostare.h"
 #include "editor/views/baraactiuni.h"
 #include "editor/views/postarimacheta.h"
+#include "fondocupatdetest.h"
 #include "imaginidetest.h"
+#include "mediudetest.h"
 #include "model/campanii.h"
 #include "model/firma.h"
-#include "mediudetest.h"
 #include "platform/json.h"
 #include "platform/setari.h"
 #include "style/baraalegere.h"
@@ -29,7 +30,6 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QThreadPool>
 
 #include <ctime>
 
@@ -517,7 +517,7 @@ private slots:
             s.schimbaText(QStringLiteral("Ceai de soc 🌸"));
         }
         const QString inainte = s.text();
-        QThreadPool::globalInstance()->waitForDone();
+        asteaptaFondurileDeTest();
         QTest::qWait(50);
         QCOMPARE(s.text(), inainte);
     }

@@ -1,5 +1,6 @@
 #include "editor/proportiiretele.h"
 #include "editor/schitapostare.h"
+#include "fondocupatdetest.h"
 #include "mediadetest.h"
 #include "mediudetest.h"
 #include "model/ciornapostare.h"
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QThreadPool>
 
 #include <cmath>
 #include <ctime>
@@ -247,7 +247,7 @@ private slots:
         QSignalSpy coperta(&schita, &SchitaPostare::storyCopertaNouaChanged);
         schita.alegeSecundaStory(4.5);
         QCOMPARE(schita.storySecunda(), 4.5);
-        QThreadPool::globalInstance()->waitForDone();
+        asteaptaFondurileDeTest();
         QCoreApplication::processEvents();
         QCOMPARE(coperta.count(), 0);
         QVERIFY(!schita.storyCopertaNoua());
@@ -263,7 +263,7 @@ private slots:
         schita.alegeSecundaStory(0.1); // red
         schita.alegeSecundaStory(0.8); // green
         QTRY_VERIFY(schita.storyCopertaNoua().has_value());
-        QThreadPool::globalInstance()->waitForDone();
+        asteaptaFondurileDeTest();
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
         QCOMPARE(coperta.count(), 1);

@@ -2,6 +2,7 @@
 #include "editor/schitapostare.h"
 #include "editor/views/postarimacheta.h"
 #include "editor/views/sertarbiblioteca.h"
+#include "fondocupatdetest.h"
 #include "imaginidetest.h"
 #include "mediudetest.h"
 #include "model/firma.h"
@@ -14,7 +15,6 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QUrl>
 
 using ListaElemente = QList<ElementBiblioteca>;
@@ -72,7 +72,7 @@ private slots:
 
     void cleanup()
     {
-        QThreadPool::globalInstance()->waitForDone();
+        asteaptaFondurileDeTest();
         QDir(folderFirma()).removeRecursively();
         QDir(folderLicentiat()).removeRecursively();
     }

@@ -6,6 +6,7 @@
 #include "editor/views/postarimacheta.h"
 #include "editor/views/zonamaterial.h"
 #include "editor/views/zonatragere.h"
+#include "fondocupatdetest.h"
 #include "imaginidetest.h"
 #include "mediudetest.h"
 #include "model/firma.h"
@@ -17,7 +18,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QUrl>
 
 using Pregatire = std::function<void(SchitaPostare &)>;
@@ -85,7 +85,7 @@ private slots:
     {
         folosesteDialogFisiere({});
         folosesteRaspunsFilm({});
-        QThreadPool::globalInstance()->waitForDone();
+        asteaptaFondurileDeTest();
         QDir(folderFirma()).removeRecursively();
         QDir().mkpath(folderFirma());
     }
@@ -252,7 +252,7 @@ private slots:
         // The film came after the two photos chosen with it.
         QCOMPARE(intrebari, QStringList{QStringLiteral("Filmul ia locul celor 2 fotografii. Continui?")});
         // Each also went to the library, by kind.
-        QThreadPool::globalInstance()->waitForDone();
+        asteaptaFondurileDeTest();
         QCOMPARE(fisiereIn(folderFirma() + QStringLiteral("/Fotografii")), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
         QCOMPARE(fisiereIn(folderFirma() + QStringLiteral("/Filme")), QStringList{QStringLiteral("c.mov")});
     }
@@ -317,7 +317,7 @@ private slots:
         // The first twenty in drop order.
         QCOMPARE(QFileInfo(s.listaFotografii().first().sursa.value_or(QString())).fileName(), QStringLiteral("poză 01 🇷🇴.jpg"));
         QCOMPARE(QFileInfo(s.listaFotografii().last().sursa.value_or(QString())).fileName(), QStringLiteral("poză 20 🇷🇴.jpg"));
-        QThreadPool::globalInstance()->waitForDone();
+        asteaptaFondurileDeTest();
         QCOMPARE(fisiereIn(folderFirma() + QStringLiteral("/Fotografii")).size(), 25);
     }
 
@@ -331,7 +331,7 @@ private slots:
         m.findChild<ZonaMaterial *>()->primesteMaterial(inauntru);
         QCOMPARE(s.primite, QStringList{QStringLiteral("vitrină.jpg")});
         QCOMPARE(s.listaFotografii().size(), 1);
-        QThreadPool::globalInstance()->waitForDone();
+        asteaptaFondurileDeTest();
         QVERIFY(fisiereIn(folderFirma() + QStringLiteral("/Fotografii")).isEmpty());
     }
 

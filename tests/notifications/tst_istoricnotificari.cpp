@@ -85,6 +85,7 @@ private slots:
                              Link{QStringLiteral("Google"), std::nullopt, std::nullopt, std::nullopt}};
         istoric->adauga(cuLinkuri);
         istoric->adauga(elementTest(QStringLiteral("rezumat-2026-12-01"), m_acum, std::nullopt));
+        istoric->asteaptaSalvarea();
 
         QFile f(cale());
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -142,12 +143,35 @@ private slots:
         auto istoric = istoricNou();
         QVERIFY(istoric->elemente().isEmpty());
         istoric->adauga(elementTest(QStringLiteral("nou"), m_acum));
+        istoric->asteaptaSalvarea();
         const QStringList deoparte = QDir(m_folder->path()).entryList({QStringLiteral("notificari.json.necitit-*")});
         QCOMPARE(deoparte.size(), 1);
         QFile pus(m_folder->filePath(deoparte.constFirst()));
         QVERIFY(pus.open(QIODevice::ReadOnly));
         QCOMPARE(pus.readAll(), stricat);
         QCOMPARE(iduri(istoricNou()->elemente()), QStringList{QStringLiteral("nou")});
+    }
+
+    void salvarileRapideLasaUltimaStare()
+    {
+        QFile f(cale());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[{\"id\":\"stricat 🙈\"");
+        f.close();
+
+        auto istoric = istoricNou();
+        for (int i = 0; i < 40; ++i)
+            istoric->adauga(elementTest(QStringLiteral("mesaj-ță-%1").arg(i), m_acum.addSecs(-i), i % 2 ? brutarie : florarie));
+        istoric->marcheazaCitite(brutarie);
+        istoric->stergeIstoricul(florarie);
+
+        // Opened without waiting: it reads what the first history saved last.
+        const auto redeschis = istoricNou();
+        QCOMPARE(redeschis->elemente(), istoric->elemente());
+        QCOMPARE(redeschis->elemente().size(), 20);
+        QCOMPARE(redeschis->numarNecitite(brutarie), 0);
+        // Set aside once, by whichever of the writes ran first.
+        QCOMPARE(QDir(m_folder->path()).entryList({QStringLiteral("notificari.json.necitit-*")}).size(), 1);
     }
 
     void intrareFaraFirmaEsteAFiecareia()
@@ -170,15 +194,19 @@ private slots:
         auto istoric = istoricNou();
         istoric->adauga(elementTest(QStringLiteral("citita"), m_acum, brutarie, true));
         istoric->adauga(elementTest(QStringLiteral("alta"), m_acum, florarie));
+        istoric->asteaptaSalvarea();
         QVERIFY(QFile::remove(cale()));
 
         istoric->marcheazaCitite(brutarie);
+        istoric->asteaptaSalvarea();
         QVERIFY(!QFile::exists(cale()));
         istoric->marcheazaCitite(florarie);
+        istoric->asteaptaSalvarea();
         QVERIFY(QFile::exists(cale()));
 
         QVERIFY(QFile::remove(cale()));
         istoric->stergeIstoricul(QUuid::createUuid());
+        istoric->asteaptaSalvarea();
         QVERIFY(QFile::exists(cale()));
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fundal.h"
+
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
@@ -14,8 +16,9 @@ namespace Film {
 // Callers keep the same rule: build the lambda as a named local, then co_await
 // inFundal(std::move(it)).
 //
-// Runs `lucru` on the shared pool of background threads and resumes the awaiting coroutine on its
-// own thread with the result, or with the very exception `lucru` threw (not a wrapper of it).
+// Runs `lucru` on the application's pool of long background tasks (Fundal::fire) and resumes the
+// awaiting coroutine on its own thread with the result, or with the very exception `lucru` threw
+// (not a wrapper of it).
 template<typename Functie>
 auto inFundal(Functie lucru) -> QCoro::Task<std::invoke_result_t<Functie>>
 {
@@ -23,7 +26,7 @@ auto inFundal(Functie lucru) -> QCoro::Task<std::invoke_result_t<Functie>>
     if constexpr (std::is_void_v<Rezultat>) {
         // Temporaries inside a co_await expression are destroyed twice by this compiler: every
         // value that crosses the suspension is a named local instead.
-        QFuture<std::exception_ptr> viitor = QtConcurrent::run([lucru = std::move(lucru)]() mutable {
+        QFuture<std::exception_ptr> viitor = QtConcurrent::run(&Fundal::fire(), [lucru = std::move(lucru)]() mutable {
             try {
                 lucru();
                 return std::exception_ptr();
@@ -36,7 +39,7 @@ auto inFundal(Functie lucru) -> QCoro::Task<std::invoke_result_t<Functie>>
             std::rethrow_exception(eroare);
     } else {
         using Iesire = std::pair<std::optional<Rezultat>, std::exception_ptr>;
-        QFuture<Iesire> viitor = QtConcurrent::run([lucru = std::move(lucru)]() mutable -> Iesire {
+        QFuture<Iesire> viitor = QtConcurrent::run(&Fundal::fire(), [lucru = std::move(lucru)]() mutable -> Iesire {
             try {
                 return Iesire(lucru(), nullptr);
             } catch (...) {
