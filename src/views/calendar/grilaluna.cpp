@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QToolTip>
 
 namespace {
@@ -103,6 +104,43 @@ const QList<GrilaLuna::Rand> &GrilaLuna::randuri() const
     }
     m_randuriValide = true;
     return m_randuri;
+}
+
+QPixmap GrilaLuna::fondCelula(const QSizeF &marime, bool inLuna, bool eAzi, const QColor &caseta) const
+{
+    // Every day of a layout has the same box: drawn once per size, colour and kind, not per cell
+    // at every paint, as antialiased rounded shapes cost the most of the grid's painting.
+    const qreal scara = devicePixelRatioF();
+    if (marime != m_marimeFonduri || caseta != m_casetaFonduri || scara != m_scaraFonduri) {
+        m_fonduri.clear();
+        m_marimeFonduri = marime;
+        m_casetaFonduri = caseta;
+        m_scaraFonduri = scara;
+    }
+    const int cheie = (inLuna ? 1 : 0) | (eAzi ? 2 : 0);
+    if (const auto it = m_fonduri.constFind(cheie); it != m_fonduri.cend())
+        return *it;
+    QPixmap fond((marime * scara).toSize() + QSize(1, 1));
+    fond.setDevicePixelRatio(scara);
+    fond.fill(Qt::transparent);
+    QPainter p(&fond);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF celula(QPointF(0, 0), marime);
+    QColor fundal = caseta;
+    fundal.setAlphaF(inLuna ? 0.85f : 0.35f);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fundal);
+    p.drawRoundedRect(celula, 12, 12);
+    p.setBrush(Qt::NoBrush);
+    if (eAzi)
+        p.setPen(QPen(portocaliuAccent(), 2));
+    else
+        p.setPen(QPen(QColor(255, 255, 255, 13), 1));
+    const double jumatate = eAzi ? 1 : 0.5;
+    p.drawRoundedRect(celula.adjusted(jumatate, jumatate, -jumatate, -jumatate), 12 - jumatate, 12 - jumatate);
+    p.end();
+    m_fonduri.insert(cheie, fond);
+    return fond;
 }
 
 QColor GrilaLuna::culoare(const Campanie &campanie) const
@@ -222,19 +260,10 @@ void GrilaLuna::paintEvent(QPaintEvent *)
             } else {
                 if (!inLuna)
                     p.setOpacity(0.6);
-                QPainterPath forma;
-                forma.addRoundedRect(celula, 12, 12);
-                p.setClipPath(forma);
-                QColor fundal = caseta;
-                fundal.setAlphaF(inLuna ? 0.85f : 0.35f);
-                p.fillPath(forma, fundal);
-                p.setBrush(Qt::NoBrush);
-                if (eAzi)
-                    p.setPen(QPen(portocaliuAccent(), 2));
-                else
-                    p.setPen(QPen(QColor(255, 255, 255, 13), 1));
-                const double jumatate = eAzi ? 1 : 0.5;
-                p.drawRoundedRect(celula.adjusted(jumatate, jumatate, -jumatate, -jumatate), 12 - jumatate, 12 - jumatate);
+                // A rectangle clips at a fraction of a rounded path's cost, and nothing drawn inside
+                // reaches the corners.
+                p.setClipRect(celula);
+                p.drawPixmap(celula.topLeft(), fondCelula(celula.size(), inLuna, eAzi, caseta));
                 QColor numar = inLuna ? textPrincipal : estompat;
                 if (!inLuna)
                     numar.setAlphaF(0.5f);

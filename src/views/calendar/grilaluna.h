@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QPixmap>
 #include <QRectF>
 #include <QWidget>
 #include <array>
@@ -82,6 +83,11 @@ private:
     // A campaign's colour takes a search through every campaign: each is looked up once per data.
     mutable QHash<const Campanie *, QColor> m_culori;
     QColor culoare(const Campanie &campanie) const;
+    QPixmap fondCelula(const QSizeF &marime, bool inLuna, bool eAzi, const QColor &caseta) const;
+    mutable QHash<int, QPixmap> m_fonduri;
+    mutable QSizeF m_marimeFonduri;
+    mutable QColor m_casetaFonduri;
+    mutable qreal m_scaraFonduri = 0;
 };
 
 // The seven weekday titles above the month grid.
