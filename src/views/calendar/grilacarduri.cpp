@@ -7,6 +7,21 @@
 #include <QScrollBar>
 #include <QTimer>
 
+namespace {
+
+// The widgets of a card that Tab stops at, in the window's Tab order.
+QList<QWidget *> deTabGrilaCarduri(QWidget *card)
+{
+    QList<QWidget *> lista;
+    for (QWidget *w = card->nextInFocusChain(); w != card; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && card->isAncestorOf(w))
+            lista << w;
+    }
+    return lista;
+}
+
+} // namespace
+
 GrilaCarduri::GrilaCarduri(int latimeMinima, int latimeMaxima, int spatiu, int spatiuRanduri, QScrollArea *derulare)
     : QWidget(nullptr)
     , m_latimeMinima(latimeMinima)
@@ -59,9 +74,14 @@ QWidget *GrilaCarduri::fa(int index)
     if (!card) {
         card = m_fabrica(index, this);
         // A card made later joins the end of the window's Tab order: it follows the card before it.
-        if (index > 0) {
-            if (QWidget *inainte = m_carduri.value(m_chei.at(index - 1)))
-                QWidget::setTabOrder(inainte, card);
+        if (QWidget *inainte = index > 0 ? m_carduri.value(m_chei.at(index - 1)) : nullptr) {
+            const QList<QWidget *> sus = deTabGrilaCarduri(inainte);
+            QWidget *ultim = sus.isEmpty() ? nullptr : sus.last();
+            for (QWidget *w : deTabGrilaCarduri(card)) {
+                if (ultim)
+                    QWidget::setTabOrder(ultim, w);
+                ultim = w;
+            }
         }
         card->show();
     }
