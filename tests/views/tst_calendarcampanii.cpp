@@ -147,6 +147,33 @@ private slots:
         QCOMPARE(Setari::instanta().text(StareCalendar::cheieVedere()), QStringLiteral("zi"));
     }
 
+    // The grid gathers each day's posts once per data: a reload that moves, adds or drops a post
+    // shows on the days at once.
+    void lunaUrmeazaReincarcarea()
+    {
+        Navigare navigare;
+        auto f = deschide(&navigare);
+        GrilaLuna *g = f->calendar->grila();
+        const auto pastile = [g] {
+            QStringList zile;
+            for (const auto &t : g->tinte()) {
+                if (t.tip == GrilaLuna::Tinta::Tip::pastila)
+                    zile << t.postare->id + u'@' + t.zi.toString(Qt::ISODate);
+            }
+            zile.sort();
+            return zile;
+        };
+        QCOMPARE(pastile(), (QStringList{u"p1@2026-12-16"_qs, u"p2@2026-12-17"_qs, u"p3@2026-12-18"_qs}));
+        campanie(QStringLiteral("Craciun"), QStringLiteral(R"({"nume": "Crăciun 🎄", "firma": "Cafeneaua Boabe Bune",
+            "inceput": "2026-12-10", "sfarsit": "2026-12-20",
+            "postari": [{"id": "p1", "data": "2026-12-19", "titlu": "Turtă dulce 👍🏽"},
+                        {"id": "p4", "data": "2026-12-11", "titlu": "Vin fiert 🍷"}]})"));
+        asteapta(f->calendar->stare()->reincarca());
+        QCoreApplication::processEvents();
+        QCOMPARE(pastile(), (QStringList{u"p1@2026-12-19"_qs, u"p4@2026-12-11"_qs}));
+        f->fereastra.grab();
+    }
+
     void casetaCampanieiIsiSpuneStarea()
     {
         Navigare navigare;

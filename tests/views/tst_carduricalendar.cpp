@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -306,6 +307,79 @@ private slots:
         QCOMPARE(panou->card(u"p0"_qs), primul);
         QVERIFY(panou->card(u"p1"_qs)->date().aleasa);
         Capturi::fa(&f.fereastra, u"panou-ales"_qs);
+    }
+
+    // A long campaign makes its cards as the scrolling nears them, a row per turn of the loop;
+    // a chosen post far down is made, with every card before it, at once; made late or early,
+    // the cards follow one another in Tab order.
+    void panoulFaceCardurileLaDerulare()
+    {
+        Campanie c;
+        c.folder = m_dir.filePath(u"Campanii/Toamnă"_qs);
+        c.nume = u"Toamnă la cafenea 🍂"_qs;
+        c.inceput = QDate(2027, 9, 1);
+        c.sfarsit = QDate(2027, 11, 30);
+        for (int i = 0; i < 60; ++i) {
+            PostareCampanie p = postareCard(QStringLiteral("t%1").arg(i));
+            p.data = c.inceput.addDays(i);
+            c.postari << p;
+        }
+        PanouCampanie::Date d;
+        d.campanie = c;
+        d.firma = QUuid::createUuid();
+        d.culoare = QColor(196, 120, 52);
+        const auto facute = [](PanouCampanie *panou) { return int(panou->findChildren<CardZi *>().size()); };
+        // Tab from the window walks the cards in the campaign's order, then what the window got later.
+        const auto ordineTab = [](QWidget *fereastra) {
+            QStringList ordine;
+            for (QWidget *w = fereastra->nextInFocusChain(); w != fereastra; w = w->nextInFocusChain()) {
+                if (!w->objectName().isEmpty() && w->objectName() == u"dupa")
+                    ordine << w->objectName();
+                for (QWidget *sus = w; sus; sus = sus->parentWidget()) {
+                    if (auto *card = qobject_cast<CardZi *>(sus)) {
+                        if (!ordine.contains(card->date().postare.id))
+                            ordine << card->date().postare.id;
+                        break;
+                    }
+                }
+            }
+            return ordine;
+        };
+        const auto primele = [&c](int n) {
+            QStringList id;
+            for (int i = 0; i < n; ++i)
+                id << c.postari.at(i).id;
+            return id;
+        };
+
+        auto *panou = new PanouCampanie;
+        panou->seteaza(d, {});
+        FereastraCard f(panou, 1100, true);
+        QTRY_VERIFY(facute(panou) > 1);
+        QTest::qWait(50);
+        const int laDeschidere = facute(panou);
+        QVERIFY2(laDeschidere < 30, qPrintable(QString::number(laDeschidere)));
+        QCOMPARE(ordineTab(&f.fereastra), primele(laDeschidere));
+        auto *dupa = new QPushButton(u"Gata"_qs, &f.fereastra);
+        dupa->setObjectName(u"dupa"_qs);
+        dupa->show();
+
+        QScrollBar *bara = panou->derulare()->verticalScrollBar();
+        for (int pas = 0; pas < 200 && facute(panou) < c.postari.size(); ++pas) {
+            bara->setValue(bara->maximum());
+            QTest::qWait(5);
+        }
+        QCOMPARE(facute(panou), c.postari.size());
+        QCOMPARE(ordineTab(&f.fereastra), primele(int(c.postari.size())) << u"dupa"_qs);
+
+        // Chosen while the panel is open: the card is there as soon as the panel has its data.
+        auto *alt = new PanouCampanie;
+        FereastraCard g(alt, 1100, true);
+        d.postareAleasa = u"t50"_qs;
+        alt->seteaza(d, {});
+        QVERIFY(alt->card(u"t50"_qs));
+        QVERIFY(alt->card(u"t50"_qs)->date().aleasa);
+        QCOMPARE(ordineTab(&g.fereastra), primele(facute(alt)));
     }
 };
 

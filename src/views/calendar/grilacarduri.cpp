@@ -1,13 +1,24 @@
 #include "views/calendar/grilacarduri.h"
 
+#include "views/engagement/implicare.h"
+
 #include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
-// How far below the visible part cards are made ahead of the scrolling.
-constexpr int inainteGrilaCarduri = 400;
+// The widgets of a card that Tab stops at, in the window's Tab order.
+QList<QWidget *> deTabGrilaCarduri(QWidget *card)
+{
+    QList<QWidget *> lista;
+    for (QWidget *w = card->nextInFocusChain(); w != card; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && card->isAncestorOf(w))
+            lista << w;
+    }
+    return lista;
+}
 
 } // namespace
 
@@ -57,6 +68,26 @@ int GrilaCarduri::inaltime(QWidget *card) const
     return card->sizeHint().height();
 }
 
+QWidget *GrilaCarduri::fa(int index)
+{
+    QPointer<QWidget> &card = m_carduri[m_chei.at(index)];
+    if (!card) {
+        card = m_fabrica(index, this);
+        // A card made later joins the end of the window's Tab order: it follows the card before it.
+        if (QWidget *inainte = index > 0 ? m_carduri.value(m_chei.at(index - 1)) : nullptr) {
+            const QList<QWidget *> sus = deTabGrilaCarduri(inainte);
+            QWidget *ultim = sus.isEmpty() ? nullptr : sus.last();
+            for (QWidget *w : deTabGrilaCarduri(card)) {
+                if (ultim)
+                    QWidget::setTabOrder(ultim, w);
+                ultim = w;
+            }
+        }
+        card->show();
+    }
+    return card;
+}
+
 void GrilaCarduri::construiesteCatre(int jos)
 {
     int y = 0;
@@ -64,16 +95,24 @@ void GrilaCarduri::construiesteCatre(int jos)
         if (y > jos)
             return;
         int inaltimeRand = 0;
-        for (int i = inceput; i < std::min<int>(int(m_chei.size()), inceput + m_coloane); ++i) {
-            QPointer<QWidget> &card = m_carduri[m_chei.at(i)];
-            if (!card) {
-                card = m_fabrica(i, this);
-                card->show();
-            }
-            inaltimeRand = std::max(inaltimeRand, inaltime(card));
-        }
+        for (int i = inceput; i < std::min<int>(int(m_chei.size()), inceput + m_coloane); ++i)
+            inaltimeRand = std::max(inaltimeRand, inaltime(fa(i)));
         y += inaltimeRand + m_spatiuRanduri;
     }
+}
+
+void GrilaCarduri::completeaza()
+{
+    m_completare = false;
+    int facute = 0;
+    while (facute < m_chei.size() && m_carduri.value(m_chei.at(facute)))
+        ++facute;
+    if (facute == 0 || facute >= m_chei.size() || !CadruImplicare::aproapeDeVedere(m_derulare, m_carduri.value(m_chei.at(facute - 1))))
+        return;
+    const int inceput = facute - facute % m_coloane;
+    for (int i = inceput; i < std::min<int>(int(m_chei.size()), inceput + m_coloane); ++i)
+        fa(i);
+    aseaza();
 }
 
 void GrilaCarduri::aseaza()
@@ -85,8 +124,8 @@ void GrilaCarduri::aseaza()
     const int disponibil = std::max(latime - 14, m_latimeMinima);
     m_coloane = std::max(1, (disponibil + m_spatiu) / (m_latimeMinima + m_spatiu));
     m_latimeCard = std::min(m_latimeMaxima, (disponibil - (m_coloane - 1) * m_spatiu) / m_coloane);
-    const int vizibil = m_derulare->verticalScrollBar()->value() + m_derulare->viewport()->height();
-    construiesteCatre(vizibil + inainteGrilaCarduri);
+    // The first row comes with the list; the rest follow as the loop turns.
+    construiesteCatre(0);
 
     int y = 4;
     int construite = 0;
@@ -116,6 +155,10 @@ void GrilaCarduri::aseaza()
         y += ramase * (y / randuri);
     resize(latime, std::max(y - m_spatiuRanduri + 4, 0));
     m_aseaza = false;
+    if (construite < m_chei.size() && !m_completare) {
+        m_completare = true;
+        QTimer::singleShot(0, this, &GrilaCarduri::completeaza);
+    }
 }
 
 int GrilaCarduri::sus(const QString &cheie)
@@ -129,14 +172,8 @@ int GrilaCarduri::sus(const QString &cheie)
         if (index < inceput + m_coloane)
             break;
         int inaltimeRand = 0;
-        for (int i = inceput; i < std::min<int>(int(m_chei.size()), inceput + m_coloane); ++i) {
-            QPointer<QWidget> &card = m_carduri[m_chei.at(i)];
-            if (!card) {
-                card = m_fabrica(i, this);
-                card->show();
-            }
-            inaltimeRand = std::max(inaltimeRand, inaltime(card));
-        }
+        for (int i = inceput; i < std::min<int>(int(m_chei.size()), inceput + m_coloane); ++i)
+            inaltimeRand = std::max(inaltimeRand, inaltime(fa(i)));
         y += inaltimeRand + m_spatiuRanduri;
     }
     construiesteCatre(y + m_derulare->viewport()->height());
@@ -146,7 +183,8 @@ int GrilaCarduri::sus(const QString &cheie)
 
 bool GrilaCarduri::eventFilter(QObject *obiect, QEvent *eveniment)
 {
-    if (obiect == m_derulare->viewport() && eveniment->type() == QEvent::Resize)
+    // A list set while hidden goes on making its cards once it is shown.
+    if (obiect == m_derulare->viewport() && (eveniment->type() == QEvent::Resize || eveniment->type() == QEvent::Show))
         aseaza();
     return QWidget::eventFilter(obiect, eveniment);
 }

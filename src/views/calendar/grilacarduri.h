@@ -9,8 +9,9 @@
 class QScrollArea;
 
 // An adaptive grid of cards inside a scroll area: as many columns as fit between the narrowest
-// and the widest card, rows aligned at their top. Cards are made only once the scrolling comes near
-// them, and a new list reuses the card of every key it still holds.
+// and the widest card, rows aligned at their top. The first row is made with the list, the next
+// ones a row per turn of the event loop while the scrolling comes near them, and a new list
+// reuses the card of every key it still holds.
 class GrilaCarduri : public QWidget
 {
     Q_OBJECT
@@ -38,6 +39,9 @@ private:
     void aseaza();
     // Makes cards until the rows reach `jos`.
     void construiesteCatre(int jos);
+    // Makes the next row when the last card made is near the view, then asks again next turn.
+    void completeaza();
+    QWidget *fa(int index);
     int inaltime(QWidget *card) const;
 
     int m_latimeMinima;
@@ -51,4 +55,5 @@ private:
     int m_coloane = 1;
     int m_latimeCard = 0;
     bool m_aseaza = false;
+    bool m_completare = false;
 };

@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPixmap>
 #include <QToolTip>
 
 namespace {
@@ -46,7 +46,8 @@ void GrilaLuna::aseaza(double latime, double inaltimeOferita)
     m_latime = latime;
     m_geometrie = ReguliCalendar::grila(m_stare->saptamaniLuna(), m_stare->campania(m_stare->aleasa()), latime,
                                         inaltimeOferita);
-    const QList<Rand> r = randuri();
+    m_randuriValide = false;
+    const QList<Rand> &r = randuri();
     const double inaltime = r.isEmpty() ? 0 : r.last().y + r.last().inaltime;
     resize(int(latime), int(std::ceil(inaltime)));
     if (!m_cursor.isValid() || m_cursor < r.first().zile.first() || m_cursor > r.last().zile.last())
@@ -59,23 +60,94 @@ QSize GrilaLuna::sizeHint() const
     return size();
 }
 
-QList<GrilaLuna::Rand> GrilaLuna::randuri() const
+const QList<GrilaLuna::Rand> &GrilaLuna::randuri() const
 {
-    QList<Rand> rezultat;
-    double y = 0;
     const QList<Campanie> &vizibile = m_stare->campaniiVizibile();
+    if (m_randuriValide && vizibile.constData() == m_campanii.constData() && vizibile.size() == m_campanii.size())
+        return m_randuri;
+    m_campanii = vizibile;
+    m_randuri.clear();
+    m_culori.clear();
+    double y = 0;
     for (const QList<QDate> &saptamana : m_geometrie.randuri) {
         Rand r;
         r.zile = saptamana;
         r.y = y;
         r.restrans = m_geometrie.restranse;
         r.inaltime = r.restrans ? ReguliCalendar::inaltimeRestrans : m_geometrie.inaltimeRand;
-        if (!r.restrans)
-            r.campanii = ReguliCalendar::campaniiSaptamanii(vizibile, saptamana.first());
-        rezultat << r;
+        if (!r.restrans) {
+            r.campanii = ReguliCalendar::campaniiSaptamanii(m_campanii, saptamana.first());
+            for (const Campanie &c : std::as_const(r.campanii))
+                r.culori << m_stare->stare()->culoare(c);
+        }
+        m_randuri << r;
         y += r.inaltime + ReguliCalendar::spatiu;
     }
-    return rezultat;
+    // One walk over every post fills all the days, campaign by campaign and in file order.
+    const QDate prima = m_randuri.isEmpty() ? QDate() : m_randuri.constFirst().zile.constFirst();
+    const QDate ultima = m_randuri.isEmpty() ? QDate() : m_randuri.constLast().zile.constLast();
+    for (const Campanie &c : std::as_const(m_campanii)) {
+        if (m_geometrie.restranse || c.postari.isEmpty())
+            continue;
+        for (const PostareCampanie &p : c.postari) {
+            if (p.data < prima || p.data > ultima)
+                continue;
+            for (Rand &r : m_randuri) {
+                if (r.restrans || p.data < r.zile.first() || p.data > r.zile.last())
+                    continue;
+                const qsizetype zi = r.zile.indexOf(p.data);
+                if (zi >= 0 && zi < qsizetype(r.postari.size()))
+                    r.postari[zi].append({&c, &p});
+            }
+        }
+    }
+    m_randuriValide = true;
+    return m_randuri;
+}
+
+QPixmap GrilaLuna::fondCelula(const QSizeF &marime, bool inLuna, bool eAzi, const QColor &caseta) const
+{
+    // Every day of a layout has the same box: drawn once per size, colour and kind, not per cell
+    // at every paint, as antialiased rounded shapes cost the most of the grid's painting.
+    const qreal scara = devicePixelRatioF();
+    if (marime != m_marimeFonduri || caseta != m_casetaFonduri || scara != m_scaraFonduri) {
+        m_fonduri.clear();
+        m_marimeFonduri = marime;
+        m_casetaFonduri = caseta;
+        m_scaraFonduri = scara;
+    }
+    const int cheie = (inLuna ? 1 : 0) | (eAzi ? 2 : 0);
+    if (const auto it = m_fonduri.constFind(cheie); it != m_fonduri.cend())
+        return *it;
+    QPixmap fond((marime * scara).toSize() + QSize(1, 1));
+    fond.setDevicePixelRatio(scara);
+    fond.fill(Qt::transparent);
+    QPainter p(&fond);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF celula(QPointF(0, 0), marime);
+    QColor fundal = caseta;
+    fundal.setAlphaF(inLuna ? 0.85f : 0.35f);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fundal);
+    p.drawRoundedRect(celula, 12, 12);
+    p.setBrush(Qt::NoBrush);
+    if (eAzi)
+        p.setPen(QPen(portocaliuAccent(), 2));
+    else
+        p.setPen(QPen(QColor(255, 255, 255, 13), 1));
+    const double jumatate = eAzi ? 1 : 0.5;
+    p.drawRoundedRect(celula.adjusted(jumatate, jumatate, -jumatate, -jumatate), 12 - jumatate, 12 - jumatate);
+    p.end();
+    m_fonduri.insert(cheie, fond);
+    return fond;
+}
+
+QColor GrilaLuna::culoare(const Campanie &campanie) const
+{
+    auto it = m_culori.find(&campanie);
+    if (it == m_culori.end())
+        it = m_culori.insert(&campanie, m_stare->stare()->culoare(campanie));
+    return *it;
 }
 
 QRectF GrilaLuna::cadruZi(const Rand &rand, int coloana) const
@@ -95,7 +167,7 @@ QList<GrilaLuna::Tinta> GrilaLuna::tinte() const
             if (rand.restrans)
                 continue;
             const double benzi = ReguliCalendar::inaltimeBenzi(int(rand.campanii.size()));
-            const QList<ReguliCalendar::PostareInZi> postari = m_stare->postariInZi(rand.zile.at(j));
+            const QList<ReguliCalendar::PostareInZi> &postari = rand.postari.at(j);
             const ReguliCalendar::Coloana coloana =
                 ReguliCalendar::coloanaPostari(rand.inaltime, benzi, int(postari.size()));
             double y = rand.y + benzi;
@@ -187,19 +259,10 @@ void GrilaLuna::paintEvent(QPaintEvent *)
             } else {
                 if (!inLuna)
                     p.setOpacity(0.6);
-                QPainterPath forma;
-                forma.addRoundedRect(celula, 12, 12);
-                p.setClipPath(forma);
-                QColor fundal = caseta;
-                fundal.setAlphaF(inLuna ? 0.85f : 0.35f);
-                p.fillPath(forma, fundal);
-                p.setBrush(Qt::NoBrush);
-                if (eAzi)
-                    p.setPen(QPen(portocaliuAccent(), 2));
-                else
-                    p.setPen(QPen(QColor(255, 255, 255, 13), 1));
-                const double jumatate = eAzi ? 1 : 0.5;
-                p.drawRoundedRect(celula.adjusted(jumatate, jumatate, -jumatate, -jumatate), 12 - jumatate, 12 - jumatate);
+                // A rectangle clips at a fraction of a rounded path's cost, and nothing drawn inside
+                // reaches the corners.
+                p.setClipRect(celula);
+                p.drawPixmap(celula.topLeft(), fondCelula(celula.size(), inLuna, eAzi, caseta));
                 QColor numar = inLuna ? textPrincipal : estompat;
                 if (!inLuna)
                     numar.setAlphaF(0.5f);
@@ -208,7 +271,7 @@ void GrilaLuna::paintEvent(QPaintEvent *)
                 p.drawText(QRectF(celula.x(), celula.y() + 10, celula.width() - 14, 22), Qt::AlignRight | Qt::AlignTop,
                            QString::number(zi.day()));
 
-                const QList<ReguliCalendar::PostareInZi> postari = m_stare->postariInZi(zi);
+                const QList<ReguliCalendar::PostareInZi> &postari = rand.postari.at(j);
                 const ReguliCalendar::Coloana coloana =
                     ReguliCalendar::coloanaPostari(rand.inaltime, benzi, int(postari.size()));
                 double y = rand.y + benzi;
@@ -222,7 +285,7 @@ void GrilaLuna::paintEvent(QPaintEvent *)
                     const auto stare = ReguliCalendar::starePastila(
                         postata, ReguliCalendar::programareaPostarii(programari, *pz.campanie, *pz.postare));
                     const QColor culoareStare =
-                        CuloriCalendar::ton(stare.ton, m_stare->stare()->culoare(*pz.campanie), paleta);
+                        CuloriCalendar::ton(stare.ton, culoare(*pz.campanie), paleta);
                     deseneazaCercStareGrila(p, QPointF(cadru.x() + 8 + 6, cadru.center().y()), culoareStare,
                                             stare.iconita != u"circle");
                     p.setPen(postata ? estompat : textPrincipal);
@@ -255,7 +318,7 @@ void GrilaLuna::paintEvent(QPaintEvent *)
             const QRectF cadru = b.cadru.translated(0, rand.y);
             const bool aleasa = m_stare->aleasa() == c.folder;
             const bool peste = m_bandaPeste == c.folder;
-            QColor fundal = m_stare->stare()->culoare(c);
+            QColor fundal = rand.culori.at(i);
             fundal.setAlphaF(aleasa || peste ? 1.0f : 0.85f);
             p.setPen(Qt::NoPen);
             p.setBrush(fundal);
@@ -341,7 +404,7 @@ void GrilaLuna::keyPressEvent(QKeyEvent *eveniment)
         QWidget::keyPressEvent(eveniment);
         return;
     }
-    const QList<Rand> r = randuri();
+    const QList<Rand> &r = randuri();
     const QDate nou = m_cursor.addDays(pas);
     if (!r.isEmpty() && nou >= r.first().zile.first() && nou <= r.last().zile.last()) {
         m_cursor = nou;

@@ -3,9 +3,12 @@
 #include "scheduling/regulicalendar.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
+#include <QPixmap>
 #include <QRectF>
 #include <QWidget>
+#include <array>
 #include <optional>
 
 class StareCalendar;
@@ -57,8 +60,13 @@ private:
         double inaltime = 0;
         bool restrans = false;
         QList<Campanie> campanii;
+        // Each week's band colours, and each day's posts as the day lists give them.
+        QList<QColor> culori;
+        std::array<QList<ReguliCalendar::PostareInZi>, 7> postari;
     };
-    QList<Rand> randuri() const;
+    // The rows of the current layout and data: gathered once, not at every paint or mouse move,
+    // for a business with thousands of campaigns.
+    const QList<Rand> &randuri() const;
     QRectF cadruZi(const Rand &rand, int coloana) const;
     void activeaza(const Tinta &tinta);
 
@@ -67,6 +75,19 @@ private:
     double m_latime = 0;
     std::optional<QString> m_bandaPeste;
     QDate m_cursor;
+    mutable QList<Rand> m_randuri;
+    // The campaigns the rows' posts point into, held so those stay valid; a reload that changes
+    // them gives the state a list of another identity.
+    mutable QList<Campanie> m_campanii;
+    mutable bool m_randuriValide = false;
+    // A campaign's colour takes a search through every campaign: each is looked up once per data.
+    mutable QHash<const Campanie *, QColor> m_culori;
+    QColor culoare(const Campanie &campanie) const;
+    QPixmap fondCelula(const QSizeF &marime, bool inLuna, bool eAzi, const QColor &caseta) const;
+    mutable QHash<int, QPixmap> m_fonduri;
+    mutable QSizeF m_marimeFonduri;
+    mutable QColor m_casetaFonduri;
+    mutable qreal m_scaraFonduri = 0;
 };
 
 // The seven weekday titles above the month grid.

@@ -244,13 +244,13 @@ CadruImplicare::CadruImplicare(const QString &titlu, QWidget *parinte)
     StilGrafit::aplica(this);
 }
 
-bool CadruImplicare::aproapeDeVedere(const QWidget *zona) const
+bool CadruImplicare::aproapeDeVedere(const QScrollArea *derulare, const QWidget *zona)
 {
     if (!zona->isVisible())
         return false;
-    const int vedere = m_derulare->viewport()->height();
-    const int josVizibil = m_derulare->verticalScrollBar()->value() + vedere;
-    return zona->mapTo(m_suprafata, QPoint(0, zona->height())).y() <= josVizibil + vedere;
+    const int vedere = derulare->viewport()->height();
+    const int josVizibil = derulare->verticalScrollBar()->value() + vedere;
+    return zona->mapTo(derulare->widget(), QPoint(0, zona->height())).y() <= josVizibil + vedere;
 }
 
 qsizetype CadruImplicare::deFacut(qsizetype marime, qsizetype primele, const std::function<bool(qsizetype)> &facut)

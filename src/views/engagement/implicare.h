@@ -121,7 +121,9 @@ public:
     // A busy business has thousands of cards and rows: a page makes the first screenful of a list,
     // then the next batch whenever the bottom of what it made (`zona`, inside the scrolled column)
     // comes within a screenful below the view.
-    bool aproapeDeVedere(const QWidget *zona) const;
+    bool aproapeDeVedere(const QWidget *zona) const { return aproapeDeVedere(m_derulare, zona); }
+    // The same for any scrolled list: `zona` lies inside what `derulare` scrolls.
+    static bool aproapeDeVedere(const QScrollArea *derulare, const QWidget *zona);
     // How many of a list's first `marime` entries to make: `primele`, and at least every entry up
     // to the last one already made (`facut`), so that what is made stays one unbroken run from the
     // top and the next batch goes on where it ends.
