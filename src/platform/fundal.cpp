@@ -65,6 +65,10 @@ QThreadPool &Fundal::fire()
     static QThreadPool fire;
     static const bool pregatit = [] {
         fire.setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+        // A task still running at exit reads the program's static values (lists of proportions,
+        // networks), which the exit handlers destroy before this pool: it is waited for as the
+        // application object goes away, as Qt does for its global pool.
+        qAddPostRoutine([] { fire.waitForDone(); });
         return true;
     }();
     Q_UNUSED(pregatit);
