@@ -411,10 +411,23 @@ QList<std::pair<QString, Comentarii::Cititor>> &Comentarii::cititori()
     return tabel;
 }
 
+namespace {
+std::function<QDateTime()> &ceasComentarii()
+{
+    static std::function<QDateTime()> ceas;
+    return ceas;
+}
+} // namespace
+
+void Comentarii::seteazaCeas(std::function<QDateTime()> ceas)
+{
+    ceasComentarii() = std::move(ceas);
+}
+
 QCoro::Task<InstantaneuComentarii> Comentarii::aduce(QUuid idSeif, std::optional<QString> folder, bool inregistrare,
                                                     double zile)
 {
-    const QDateTime acum = QDateTime::currentDateTimeUtc();
+    const QDateTime acum = ceasComentarii() ? ceasComentarii()().toUTC() : QDateTime::currentDateTimeUtc();
     const QDateTime inceput = inceputFereastraComentarii(acum, zile);
     Statistici::Brut::comun().reseteaza(inregistrare);
 

@@ -68,6 +68,9 @@ using Cititor = std::function<QCoro::Task<RezultatRetea>(QUuid, QDateTime)>;
 // The readers by network key; a network without a reader here is not read even when connected.
 QList<std::pair<QString, Cititor>> &cititori();
 
+// The moment `aduce` counts its window back from; the system clock when none is set (tests fix it).
+void seteazaCeas(std::function<QDateTime()> ceas);
+
 // Reads every readable network side by side, ties comments to campaign posts through the log of
 // published posts, and gives one snapshot with a text per failed network. With `inregistrare` on,
 // the raw replies and a summary are written to "comentarii-brut.json". Never throws; writes no

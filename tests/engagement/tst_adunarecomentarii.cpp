@@ -20,7 +20,9 @@ using FisiereDeTest::scrieFisier;
 
 // The window start every reader test uses (items exactly on it are left out): 30 days back, so the
 // daily pass's 60-day window holds the same fixture.
-const QDateTime inceput = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - 30 * 86400, Qt::UTC);
+// The moment the gathering counts back from, fixed so no run depends on the day it runs.
+const QDateTime momentFix(QDate(2026, 3, 30), QTime(12, 0), Qt::UTC);
+const QDateTime inceput = momentFix.addDays(-30);
 
 QString graph(const QDateTime &m)
 {
@@ -150,7 +152,11 @@ class TestAdunareComentarii : public QObject
     }
 
 private slots:
-    void initTestCase() { m_cititoriReali = Comentarii::cititori(); }
+    void initTestCase()
+    {
+        m_cititoriReali = Comentarii::cititori();
+        Comentarii::seteazaCeas([] { return momentFix; });
+    }
 
     void init()
     {
@@ -359,7 +365,7 @@ private slots:
             {"facebook",
              [&](QUuid, QDateTime start) -> QCoro::Task<Comentarii::RezultatRetea> {
                  jurnal << "facebook început";
-                 fereastra = start.secsTo(QDateTime::currentDateTimeUtc());
+                 fereastra = start.secsTo(momentFix);
                  co_await QCoro::sleepFor(std::chrono::milliseconds(1));
                  jurnal << "facebook gata";
                  Comentariu cuText = comentariuFals("2", "17_9");

@@ -13,7 +13,9 @@ namespace {
 
 // Items exactly on the window start are left out; 30 days back, so the daily pass's 60-day window
 // holds the same fixture.
-const QDateTime inceputRetele = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - 30 * 86400, Qt::UTC);
+// The moment the gathering counts back from, fixed so no run depends on the day it runs.
+const QDateTime momentFixRetele(QDate(2026, 3, 30), QTime(12, 0), Qt::UTC);
+const QDateTime inceputRetele = momentFixRetele.addDays(-30);
 
 QString iso(const QDateTime &m)
 {
@@ -212,6 +214,7 @@ class TestComentariiRetele : public QObject
     }
 
 private slots:
+    void initTestCase() { Comentarii::seteazaCeas([] { return momentFixRetele; }); }
     void init()
     {
         m_server = new ServerDeTest(this);

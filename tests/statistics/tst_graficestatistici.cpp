@@ -88,7 +88,7 @@ void TestGraficeStatistici::golurileRaman()
 {
     // Days 1, 2 and 5: the 3rd and 4th keep their slots, empty.
     const QList<ValoareZi> serie{{"2026-12-01", 5}, {"2026-12-02", 9}, {"2026-12-05", 2}};
-    const GraficeStatistici::AxaZile axa = GraficeStatistici::AxaZile::din(serie, QDateTime::currentDateTime());
+    const GraficeStatistici::AxaZile axa = GraficeStatistici::AxaZile::din(serie, QDateTime(QDate(2026, 12, 10), QTime(12, 0)));
     QCOMPARE(axa.inceput, QDate(2026, 12, 1));
     QCOMPARE(axa.zile, qint64(5));
     const double latime = 500;
