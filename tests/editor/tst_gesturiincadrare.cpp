@@ -1,4 +1,5 @@
 #include "editor/gesturiincadrare.h"
+#include "mediudetest.h"
 
 #include <QTest>
 
@@ -85,5 +86,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGesturiIncadrare)
+CORVALINA_TEST_MAIN(TestGesturiIncadrare)
 #include "tst_gesturiincadrare.moc"

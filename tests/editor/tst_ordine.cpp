@@ -1,4 +1,5 @@
 #include "editor/ordine.h"
+#include "mediudetest.h"
 
 #include <QTest>
 
@@ -50,5 +51,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOrdine)
+CORVALINA_TEST_MAIN(TestOrdine)
 #include "tst_ordine.moc"

@@ -1,5 +1,6 @@
 #include "editor/planificatorgrila.h"
 #include "grilaliterala.h"
+#include "mediudetest.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -202,5 +203,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlanificatorGrila)
+CORVALINA_TEST_MAIN(TestPlanificatorGrila)
 #include "tst_planificatorgrila.moc"

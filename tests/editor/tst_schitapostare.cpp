@@ -21,7 +21,6 @@ static const bool fusOrarSchita = [] {
 }();
 
 using Atribuire = std::function<void(SchitaPostare &)>;
-Q_DECLARE_METATYPE(Atribuire)
 Q_DECLARE_METATYPE(FotoSchita)
 
 namespace {

@@ -1,4 +1,5 @@
 #include "editor/textretea.h"
+#include "mediudetest.h"
 
 #include <QTest>
 
@@ -70,5 +71,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTextRetea)
+CORVALINA_TEST_MAIN(TestTextRetea)
 #include "tst_textretea.moc"

@@ -1,3 +1,4 @@
+#include "mediudetest.h"
 #include "scheduling/mediapentruretea.h"
 
 #include <QTest>
@@ -64,5 +65,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMediaPentruRetea)
+CORVALINA_TEST_MAIN(TestMediaPentruRetea)
 #include "tst_mediapentruretea.moc"

@@ -1,3 +1,4 @@
+#include "mediudetest.h"
 #include "platform/eroare.h"
 #include "scheduling/programareserver.h"
 
@@ -232,5 +233,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProgramareServer)
+CORVALINA_TEST_MAIN(TestProgramareServer)
 #include "tst_programareserver.moc"

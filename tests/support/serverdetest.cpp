@@ -95,3 +95,5 @@ void ServerDeTest::missingHandler(const QHttpServerRequest &request, QTcpSocket 
 {
     makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
 }
+
+#include "moc_serverdetest.cpp"

@@ -148,3 +148,5 @@ void ServiciuNotificariDeTest::clicDeLaStrain(uint id)
     // A call on the same connection is answered only after the bus has routed the signal before it.
     strain.interface()->serviceOwner(interfataServiciuDeTest);
 }
+
+#include "moc_serviciunotificaridetest.cpp"
