@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -24,12 +25,19 @@ bool filtrulLasa(const QString &filtru, const QString &retea)
 }
 
 // Sorting moves these small pairs, never whole comments: with many thousand comments a sort of the
-// records themselves would walk memory far more than the comparisons need.
+// records themselves would walk memory far more than the comparisons need. The moment is taken once
+// as a number, so a comparison reads no date object (an invalid date counts as the distant past,
+// as it does for QDateTime).
 struct DataComentariuListe
 {
-    QDateTime data;
+    qint64 moment;
     const Comentariu *comentariu;
 };
+
+qint64 momentComentariuListe(const QDateTime &data)
+{
+    return data.isValid() ? data.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+}
 
 } // namespace
 
@@ -67,9 +75,9 @@ QList<Comentariu> ListeComentarii::filtrate(const InstantaneuComentarii &instant
     ordine.reserve(size_t(instantaneu.comentarii.size()));
     for (const Comentariu &c : instantaneu.comentarii)
         if (filtrulLasa(filtru, c.retea))
-            ordine.push_back({c.data, &c});
+            ordine.push_back({momentComentariuListe(c.data), &c});
     std::stable_sort(ordine.begin(), ordine.end(),
-                     [](const DataComentariuListe &a, const DataComentariuListe &b) { return a.data > b.data; });
+                     [](const DataComentariuListe &a, const DataComentariuListe &b) { return a.moment > b.moment; });
     QList<Comentariu> lista;
     lista.reserve(qsizetype(ordine.size()));
     for (const DataComentariuListe &d : ordine)
@@ -102,27 +110,23 @@ QList<ListeComentarii::GrupPostare> ListeComentarii::grupuri(const QList<Comenta
         const auto gasit = pozitii.constFind(cheie);
         if (gasit == pozitii.cend()) {
             pozitii.insert(cheie, grupe.size());
-            grupe.push_back(Grup{cheie, {{c.data, &c}}});
+            grupe.push_back(Grup{cheie, {{momentComentariuListe(c.data), &c}}});
         } else {
-            grupe[*gasit].comentarii.push_back({c.data, &c});
+            grupe[*gasit].comentarii.push_back({momentComentariuListe(c.data), &c});
         }
     }
     for (Grup &g : grupe)
         std::stable_sort(g.comentarii.begin(), g.comentarii.end(),
-                         [](const DataComentariuListe &a, const DataComentariuListe &b) { return a.data < b.data; });
+                         [](const DataComentariuListe &a, const DataComentariuListe &b) { return a.moment < b.moment; });
     // A group without comments never forms here; were it to, it would count as the distant past.
-    const auto ultima = [](const Grup &g) { return g.comentarii.empty() ? QDateTime() : g.comentarii.back().data; };
+    const auto ultima = [](const Grup &g) {
+        return g.comentarii.empty() ? std::numeric_limits<qint64>::min() : g.comentarii.back().moment;
+    };
     std::vector<const Grup *> ordine;
     ordine.reserve(grupe.size());
     for (const Grup &g : grupe)
         ordine.push_back(&g);
-    std::stable_sort(ordine.begin(), ordine.end(), [&](const Grup *a, const Grup *b) {
-        const QDateTime x = ultima(*a);
-        const QDateTime y = ultima(*b);
-        if (!x.isValid() || !y.isValid())
-            return x.isValid() && !y.isValid();
-        return x > y;
-    });
+    std::stable_sort(ordine.begin(), ordine.end(), [&](const Grup *a, const Grup *b) { return ultima(*a) > ultima(*b); });
     QList<GrupPostare> lista;
     lista.reserve(qsizetype(ordine.size()));
     for (const Grup *g : ordine) {

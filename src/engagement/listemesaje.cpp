@@ -3,6 +3,7 @@
 #include "engagement/timprelativ.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -19,23 +20,20 @@ std::vector<const ConversatiePrivata *> ordineFiltrateMesaje(const InstantaneuMe
 {
     struct Ordine
     {
-        QDateTime data;
+        qint64 moment;
         const ConversatiePrivata *conversatie;
     };
     std::vector<Ordine> ordine;
     ordine.reserve(size_t(instantaneu.conversatii.size()));
     for (const ConversatiePrivata &c : instantaneu.conversatii) {
-        if (filtru == QLatin1String("toate") || filtru == c.retea)
-            ordine.push_back({dataUltimuluiMesajPrivat(c), &c});
+        if (filtru == QLatin1String("toate") || filtru == c.retea) {
+            // Without messages: the distant past, after every dated one. Taken once as a number, so
+            // the sort compares no date objects.
+            const QDateTime data = dataUltimuluiMesajPrivat(c);
+            ordine.push_back({data.isValid() ? data.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), &c});
+        }
     }
-    std::stable_sort(ordine.begin(), ordine.end(), [](const Ordine &a, const Ordine &b) {
-        // Without messages: the distant past, after every dated one.
-        if (!b.data.isValid())
-            return a.data.isValid();
-        if (!a.data.isValid())
-            return false;
-        return a.data > b.data;
-    });
+    std::stable_sort(ordine.begin(), ordine.end(), [](const Ordine &a, const Ordine &b) { return a.moment > b.moment; });
     std::vector<const ConversatiePrivata *> rezultat;
     rezultat.reserve(ordine.size());
     for (const Ordine &o : ordine)
