@@ -20,7 +20,7 @@
 #include "notifications/istoricnotificari.h"
 #include "notifications/notificaripublicare.h"
 #include "notifications/rezumatdimineata.h"
-#include "publishing/tiktoklaora.h"
+#include "notifications/tiktoklaora.h"
 #include "scheduling/postariamanate.h"
 #include "scheduling/potrivirepostari.h"
 #include "scheduling/programare.h"

@@ -14,7 +14,7 @@
 #include "platform/fundal.h"
 #include "platform/json.h"
 #include "platform/setari.h"
-#include "scheduling/jurnalpublicari.h"
+#include "publishing/jurnalpublicari.h"
 #include "scheduling/programare.h"
 #include "scheduling/sincronizarecalendar.h"
 #include <QFileInfo>

@@ -12,7 +12,7 @@
 #include "statistics/starestatisticifirma.h"
 #include "views/statistici/statisticifirma.h"
 
-#include "scheduling/jurnalpublicari.h"
+#include "publishing/jurnalpublicari.h"
 #include "statistics/cifrepostare.h"
 #include "statistics/plecaricampanie.h"
 #include "statistics/sectiunicampanie.h"

@@ -15,9 +15,9 @@
 #include "model/campanie.h"
 #include "platform/fisiere.h"
 #include "platform/json.h"
-#include "scheduling/jurnalpublicari.h"
-#include "statistics/cifrepostare.h"
+#include "publishing/jurnalpublicari.h"
 #include "server/demo.h"
+#include "statistics/cifrepostare.h"
 #include "statistics/statisticicont.h"
 
 #include <QDir>

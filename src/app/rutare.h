@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/sectiune.h"
+#include "model/sectiune.h"
 
 #include <QString>
 

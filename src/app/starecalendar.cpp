@@ -5,7 +5,7 @@
 #include "platform/eroare.h"
 #include "platform/film/infundal.h"
 #include "platform/setari.h"
-#include "scheduling/jurnalpublicari.h"
+#include "publishing/jurnalpublicari.h"
 #include "scheduling/programare.h"
 #include "scheduling/programarepostare.h"
 #include "scheduling/sincronizarecalendar.h"

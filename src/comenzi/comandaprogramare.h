@@ -2,7 +2,7 @@
 
 #include "comenzi/cererefisier.h"
 #include "model/campanie.h"
-#include "scheduling/programareserver.h"
+#include "server/programareserver.h"
 
 #include <QByteArray>
 #include <QDateTime>

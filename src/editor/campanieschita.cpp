@@ -1,6 +1,6 @@
-#include "editor/ordine.h"
-#include "editor/proportiiretele.h"
+#include "model/ordine.h"
 #include "editor/schitapostare.h"
+#include "model/proportiiretele.h"
 #include "scheduling/reteleprogramare.h"
 
 #include "platform/film/infundal.h"

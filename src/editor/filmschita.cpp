@@ -1,4 +1,4 @@
-#include "editor/ordine.h"
+#include "model/ordine.h"
 #include "editor/schitapostare.h"
 
 // Where the draft's film may go, and the photo part of the draft's signature.

@@ -1,6 +1,6 @@
 #include "editor/schitapostare.h"
 
-#include "editor/proportiiretele.h"
+#include "model/proportiiretele.h"
 
 #include "platform/film/film.h"
 #include "platform/film/infundal.h"

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "editor/modpublicare.h"
-#include "editor/tipmedia.h"
 #include "model/campanie.h"
 #include "model/instantaneupostare.h"
 #include "model/proportie.h"
 #include "model/retea.h"
 #include "model/schita.h"
+#include "model/tipmedia.h"
 #include "platform/film/playerfilm.h"
 #include "publishing/imaginepregatita.h"
 #include "publishing/videopregatit.h"

@@ -5,7 +5,7 @@
 #include "publishing/rezultatpublicare.h"
 #include "publishing/staretiktok.h"
 #include "scheduling/filmprogramare.h"
-#include "scheduling/programareserver.h"
+#include "server/programareserver.h"
 
 #include <QEnableSharedFromThis>
 #include <QJsonObject>

@@ -1,5 +1,5 @@
 #include "editor/schitapostare.h"
-#include "editor/textretea.h"
+#include "model/textretea.h"
 #include "platform/eroare.h"
 #include "platform/film/infundal.h"
 #include "scheduling/mediapentruretea.h"

@@ -8,14 +8,14 @@
 #include "platform/json.h"
 #include "platform/jsonpemembri.h"
 #include "platform/timp.h"
-#include "scheduling/jurnalpublicari.h"
+#include "publishing/jurnalpublicari.h"
 #include "server/conturi.h"
 #include "server/conturiafisare.h"
 #include "server/demo.h"
 #include "server/grafeme.h"
 #include "server/paginisiprofiluri.h"
 #include "server/seif.h"
-#include "statistics/statistici.h"
+#include "server/statistici.h"
 
 #include <QDir>
 #include <QHash>

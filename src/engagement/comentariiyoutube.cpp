@@ -4,7 +4,7 @@
 #include "model/retea.h"
 #include "platform/eroare.h"
 #include "server/conturi.h"
-#include "statistics/statistici.h"
+#include "server/statistici.h"
 
 #include <QJsonArray>
 #include <QUrl>

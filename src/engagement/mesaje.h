@@ -11,8 +11,6 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class IstoricNotificari;
-
 // The private conversations (Messenger and Instagram direct messages) of a business, as the
 // conversation caches keep them. One JSON form per record: optional fields left out when absent,
 // moments as "yyyy-MM-ddTHH:mm:ssZ". Reading is strict: a missing required key, a wrong type or a
@@ -113,38 +111,11 @@ std::optional<MesajPrivat> mesajInstagram(const QJsonObject &obiect, const std::
 bool esteAfacereaInstagram(const std::optional<QJsonObject> &obiect, const std::optional<QString> &idCont,
                            const std::optional<QString> &eticheta);
 
-// ---- the gathering and its notice ----
+// ---- the gathering ----
 
 // Reads Messenger, then Instagram, for the business's readable networks. Never throws; a failed
 // network leaves its text in `erori`.
 QCoro::Task<InstantaneuMesaje> aduce(QUuid idSeif);
-
-// A notice about newly received messages, as the notification history takes it.
-struct Anunt
-{
-    QString id; // "mesaj-" followed by the newest message's id
-    QDateTime data;
-    QString titlu;
-    QString corp;
-    QUuid firma;
-    QString deschide; // the business-page section: "mesaje"
-
-    bool operator==(const Anunt &) const = default;
-};
-
-// What one pass announces: the conversations of the fresh gathering whose last message came from
-// the other party within the day before `acum`, later than in the previous pass and later than
-// their handled moment, grouped into one notice. None when there is nothing new.
-std::optional<Anunt> anuntNou(const InstantaneuMesaje &vechi, const InstantaneuMesaje &proaspat,
-                              const QMap<QString, QDateTime> &rezolvate, const QUuid &firma, const QDateTime &acum);
-
-// Records the notice in the history, dated `acum`, and shows it on the desktop (never in the demo
-// build).
-void noteaza(const Anunt &anunt, IstoricNotificari &istoric, const QDateTime &acum);
-
-// The background update of one business: gathers, merges into ".mesaje.json" and announces what
-// arrived since the previous pass. Never throws; nothing in the demo build.
-QCoro::Task<> actualizeaza(QUuid idSeif, QString folder);
 
 // ---- replies ----
 

@@ -5,7 +5,7 @@
 #include "model/retea.h"
 #include "server/conturi.h"
 #include "server/conturiafisare.h"
-#include "statistics/statistici.h"
+#include "server/statistici.h"
 
 #include <QJsonArray>
 #include <QUrl>

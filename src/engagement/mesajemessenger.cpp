@@ -4,7 +4,7 @@
 #include "engagement/jsonretea.h"
 #include "server/conturi.h"
 #include "server/paginisiprofiluri.h"
-#include "statistics/statistici.h"
+#include "server/statistici.h"
 
 #include <QJsonArray>
 #include <QUrl>

@@ -1,6 +1,6 @@
-// The film player module (see views/tiktok/interfataredare.h).
+// The film player module (see platform/interfataredare.h).
 
-#include "views/tiktok/interfataredare.h"
+#include "platform/interfataredare.h"
 
 #include <QAudioOutput>
 #include <QBoxLayout>

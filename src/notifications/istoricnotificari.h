@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/retea.h"
-#include "notifications/centrunotificari.h"
+#include "platform/centrunotificari.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,13 +1,13 @@
 #include "notifications/notificaripublicare.h"
 
-#include "app/rutenotificari.h"
 #include "model/campanii.h"
+#include "notifications/rutenotificari.h"
+#include "notifications/tiktoklaora.h"
 #include "platform/film/infundal.h"
 #include "platform/setari.h"
 #include "platform/text.h"
 #include "platform/timp.h"
-#include "publishing/tiktoklaora.h"
-#include "scheduling/jurnalpublicari.h"
+#include "publishing/jurnalpublicari.h"
 #include "scheduling/programare.h"
 #include "server/demo.h"
 

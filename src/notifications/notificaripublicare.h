@@ -1,9 +1,9 @@
 #pragma once
 
-#include "notifications/centrunotificari.h"
 #include "notifications/firmanotificari.h"
 #include "notifications/istoricnotificari.h"
-#include "scheduling/programareserver.h"
+#include "platform/centrunotificari.h"
+#include "server/programareserver.h"
 
 #include <QHash>
 #include <QList>

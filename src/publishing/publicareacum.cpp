@@ -2,15 +2,15 @@
 
 #include "model/firma.h"
 #include "platform/eroare.h"
+#include "publishing/jurnalpublicari.h"
 #include "publishing/publicarefacebook.h"
 #include "publishing/publicaregoogle.h"
 #include "publishing/publicareinstagram.h"
 #include "publishing/publicarelinkedin.h"
+#include "publishing/publicaretelegram.h"
 #include "publishing/publicarethreads.h"
-#include "scheduling/jurnalpublicari.h"
 #include "server/fisiergazduit.h"
 #include "server/pinterest.h"
-#include "server/publicaretelegram.h"
 
 #include <QHash>
 #include <QSet>

@@ -2,7 +2,7 @@
 
 #include "platform/eroare.h"
 #include "publishing/cerereformular.h"
-#include "scheduling/jurnalpublicari.h"
+#include "publishing/jurnalpublicari.h"
 #include "server/conturi.h"
 #include "server/http.h"
 #include "server/paginisiprofiluri.h"

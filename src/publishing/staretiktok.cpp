@@ -1,6 +1,5 @@
 #include "publishing/staretiktok.h"
 
-#include "notifications/istoricnotificari.h"
 #include "platform/film/film.h"
 #include "platform/film/infundal.h"
 #include "publishing/asteptareretea.h"
@@ -26,21 +25,6 @@ void stergeCopiaTikTok(const QString &cale)
 {
     if (!cale.isEmpty())
         QFile::remove(cale);
-}
-
-void anuntaNeconfirmatTikTok(const QString &publishId, const QUuid &firma)
-{
-    IstoricNotificari::Element e;
-    e.id = IstoricNotificari::idTikTokNeconfirmat(publishId);
-    e.data = QDateTime::currentDateTimeUtc();
-    e.tip = IstoricNotificari::Tip::esuat;
-    e.titlu = QStringLiteral("TikTok n-a confirmat postarea");
-    e.corp = QStringLiteral("Filmul a fost trimis, dar TikTok n-a spus în 5 minute dacă l-a publicat. "
-                            "Uită-te pe profilul TikTok înainte să-l trimiți din nou.");
-    if (!firma.isNull())
-        e.firma = firma;
-    IstoricNotificari *istoric = StareEcranTikTok::istoricNotificari();
-    (istoric ? *istoric : IstoricNotificari::comun()).noteaza(e, true);
 }
 
 } // namespace
@@ -106,10 +90,10 @@ StareEcranTikTok::StareEcranTikTok(PlecareTikTok plecare, QObject *parinte)
 {
 }
 
-IstoricNotificari *&StareEcranTikTok::istoricNotificari()
+std::function<void(const QString &, const QUuid &)> &StareEcranTikTok::anuntNeconfirmat()
 {
-    static IstoricNotificari *istoric = nullptr;
-    return istoric;
+    static std::function<void(const QString &, const QUuid &)> anunt;
+    return anunt;
 }
 
 void StareEcranTikTok::schimbaFaza(const Faza &faza)
@@ -408,7 +392,8 @@ QCoro::Task<> StareEcranTikTok::pregatesteSiTrimite(std::shared_ptr<StareEcranTi
 
     PublicareTikTok::salveazaTrimitere(publishId, plecare.firma, QStringLiteral("neconfirmat"), std::nullopt);
     stare->schimbaFaza(Faza::neconfirmat());
-    anuntaNeconfirmatTikTok(publishId, plecare.firma);
+    if (const auto &anunt = anuntNeconfirmat())
+        anunt(publishId, plecare.firma);
     stergeCopiaTikTok(cale);
 }
 

@@ -14,8 +14,6 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class IstoricNotificari;
-
 // What the TikTok window posts. Built by the caller and never changed afterwards.
 struct PlecareTikTok
 {
@@ -134,8 +132,9 @@ public:
     static std::optional<QUrl> adresaProfil(const QString &utilizator);
     static std::optional<QUrl> adresaVideo(const QUrl &profil, const QString &idPostare);
 
-    // Where the "neconfirmat" notice goes; none: the application's history.
-    static IstoricNotificari *&istoricNotificari();
+    // Tells the user that TikTok never confirmed a sent post. The notification history stands
+    // above publishing, so the application points this at it at start; unset, nothing is told.
+    static std::function<void(const QString &publishId, const QUuid &firma)> &anuntNeconfirmat();
 
     inline static const QString textPregatire = QStringLiteral("Se pregătește filmul în 9:16…");
     inline static const QString textPrelucrare = QStringLiteral("TikTok prelucrează filmul…");

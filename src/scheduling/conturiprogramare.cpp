@@ -1,10 +1,10 @@
 #include "scheduling/programare.h"
 
 #include "platform/eroare.h"
+#include "publishing/publicaretelegram.h"
 #include "server/conturi.h"
 #include "server/conturimeta.h"
 #include "server/paginisiprofiluri.h"
-#include "server/publicaretelegram.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

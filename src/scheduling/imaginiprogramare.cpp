@@ -1,7 +1,7 @@
 #include "scheduling/imaginiprogramare.h"
 
-#include "editor/proportiiretele.h"
-#include "editor/tipmedia.h"
+#include "model/proportiiretele.h"
+#include "model/tipmedia.h"
 #include "platform/eroare.h"
 #include "platform/film/infundal.h"
 #include "platform/fisiere.h"

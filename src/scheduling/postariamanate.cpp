@@ -1,10 +1,10 @@
 #include "scheduling/postariamanate.h"
 
-#include "notifications/centrunotificari.h"
+#include "model/campanii.h"
+#include "platform/centrunotificari.h"
 #include "platform/film/infundal.h"
 #include "platform/setari.h"
 #include "platform/timp.h"
-#include "model/campanii.h"
 #include "scheduling/programare.h"
 #include "scheduling/programarepostare.h"
 #include "server/demo.h"

@@ -6,14 +6,14 @@
 #include "platform/text.h"
 #include "platform/timp.h"
 #include "publishing/cerereformular.h"
-#include "scheduling/jurnalpublicari.h"
+#include "publishing/jurnalpublicari.h"
 #include "scheduling/programare.h"
 #include "server/conturi.h"
 #include "server/conturiafisare.h"
 #include "server/demo.h"
 #include "server/http.h"
 #include "server/paginisiprofiluri.h"
-#include "statistics/statistici.h"
+#include "server/statistici.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "model/campanie.h"
 #include "model/retea.h"
-#include "scheduling/programareserver.h"
+#include "server/programareserver.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "scheduling/programarepostare.h"
 
-#include "editor/ordine.h"
-#include "editor/textretea.h"
+#include "model/ordine.h"
+#include "model/textretea.h"
 #include "platform/eroare.h"
 #include "platform/film/film.h"
 #include "platform/film/infundal.h"

@@ -1,9 +1,9 @@
 #include "scheduling/reteleprogramare.h"
 
 #include "platform/eroare.h"
+#include "publishing/publicaretelegram.h"
 #include "scheduling/mediapentruretea.h"
 #include "server/paginisiprofiluri.h"
-#include "server/publicaretelegram.h"
 #include "server/seif.h"
 
 #include <QFileInfo>

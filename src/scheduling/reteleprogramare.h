@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/ordine.h"
 #include "model/campanie.h"
+#include "model/ordine.h"
 #include "model/retea.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "scheduling/sincronizarecalendar.h"
 
-#include "scheduling/jurnalpublicari.h"
+#include "publishing/jurnalpublicari.h"
 #include "scheduling/programare.h"
 
 #include <QDir>

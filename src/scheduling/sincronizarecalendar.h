@@ -1,10 +1,10 @@
 #pragma once
 
 #include "model/campanie.h"
-#include "scheduling/postarepublicata.h"
+#include "model/postarepublicata.h"
 #include "scheduling/postariamanate.h"
-#include "scheduling/programareserver.h"
 #include "scheduling/regulicalendar.h"
+#include "server/programareserver.h"
 
 #include <QList>
 #include <QString>

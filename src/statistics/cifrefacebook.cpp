@@ -3,7 +3,7 @@
 #include "platform/eroare.h"
 #include "server/conturi.h"
 #include "server/paginisiprofiluri.h"
-#include "statistics/statistici.h"
+#include "server/statistici.h"
 
 #include <QJsonArray>
 #include <QUrl>

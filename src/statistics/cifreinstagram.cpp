@@ -1,10 +1,10 @@
 #include "statistics/cifrepostari.h"
 
 #include "platform/eroare.h"
+#include "scheduling/potrivirepostari.h"
 #include "server/conturi.h"
 #include "server/conturiafisare.h"
-#include "scheduling/potrivirepostari.h"
-#include "statistics/statistici.h"
+#include "server/statistici.h"
 
 #include <QJsonArray>
 #include <QUrl>

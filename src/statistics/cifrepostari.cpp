@@ -1,8 +1,8 @@
 #include "statistics/cifrepostari.h"
 
 #include "platform/eroare.h"
-#include "scheduling/jurnalpublicari.h"
-#include "statistics/statistici.h"
+#include "publishing/jurnalpublicari.h"
+#include "server/statistici.h"
 
 #include <QJsonArray>
 #include <QMutexLocker>

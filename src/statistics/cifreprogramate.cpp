@@ -1,6 +1,6 @@
 #include "statistics/statisticiconturi.h"
 
-#include "scheduling/jurnalpublicari.h"
+#include "publishing/jurnalpublicari.h"
 #include "server/demo.h"
 #include "statistics/cifrepostari.h"
 

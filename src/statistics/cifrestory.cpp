@@ -5,7 +5,7 @@
 #include "server/conturi.h"
 #include "server/conturiafisare.h"
 #include "server/paginisiprofiluri.h"
-#include "statistics/statistici.h"
+#include "server/statistici.h"
 
 #include <QJsonArray>
 #include <QUrl>

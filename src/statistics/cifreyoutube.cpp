@@ -2,7 +2,7 @@
 
 #include "platform/eroare.h"
 #include "server/conturi.h"
-#include "statistics/statistici.h"
+#include "server/statistici.h"
 
 #include <QJsonArray>
 #include <QSet>

@@ -4,7 +4,7 @@
 #include "server/conturiafisare.h"
 #include "server/demo.h"
 #include "server/paginisiprofiluri.h"
-#include "statistics/statistici.h"
+#include "server/statistici.h"
 
 #include <QUrl>
 

@@ -2,7 +2,7 @@
 
 #include "platform/eroare.h"
 #include "platform/timp.h"
-#include "scheduling/jurnalpublicari.h"
+#include "publishing/jurnalpublicari.h"
 #include "scheduling/programare.h"
 
 #include <QDir>

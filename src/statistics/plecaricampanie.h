@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/campanie.h"
-#include "scheduling/postarepublicata.h"
+#include "model/postarepublicata.h"
 #include "statistics/cifrepostare.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "statistics/sectiunicampanie.h"
 
-#include "scheduling/jurnalpublicari.h"
+#include "publishing/jurnalpublicari.h"
 #include "statistics/formatarenumar.h"
 
 #include <QHash>

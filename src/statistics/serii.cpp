@@ -1,7 +1,7 @@
 #include "statistics/serii.h"
 
 #include "platform/timp.h"
-#include "statistics/statistici.h"
+#include "server/statistici.h"
 
 #include <QJsonArray>
 

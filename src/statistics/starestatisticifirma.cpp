@@ -3,7 +3,7 @@
 #include "platform/eliberare.h"
 #include "platform/setari.h"
 #include "platform/timp.h"
-#include "scheduling/jurnalpublicari.h"
+#include "publishing/jurnalpublicari.h"
 #include "scheduling/potrivirepostari.h"
 #include "server/demo.h"
 #include "statistics/cifrepostari.h"

@@ -6,7 +6,7 @@
 #include "platform/json.h"
 #include "platform/textecomune.h"
 #include "platform/timp.h"
-#include "statistics/statistici.h"
+#include "server/statistici.h"
 
 #include <QDir>
 #include <QJsonArray>

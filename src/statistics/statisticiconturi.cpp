@@ -3,11 +3,11 @@
 #include "model/retea.h"
 #include "platform/eroare.h"
 #include "platform/setari.h"
-#include "scheduling/jurnalpublicari.h"
+#include "publishing/jurnalpublicari.h"
 #include "server/demo.h"
 #include "server/seif.h"
+#include "server/statistici.h"
 #include "statistics/cifrepostari.h"
-#include "statistics/statistici.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scheduling/postarepublicata.h"
+#include "model/postarepublicata.h"
 #include "statistics/statisticicont.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "statistics/statisticiconturi.h"
 
-#include "statistics/statistici.h"
 #include "server/demo.h"
+#include "server/statistici.h"
 
 #include <cmath>
 

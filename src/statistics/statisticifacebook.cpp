@@ -3,8 +3,8 @@
 #include "platform/eroare.h"
 #include "server/conturi.h"
 #include "server/paginisiprofiluri.h"
+#include "server/statistici.h"
 #include "statistics/serii.h"
-#include "statistics/statistici.h"
 
 #include <QUrl>
 

@@ -4,8 +4,8 @@
 #include "server/conturi.h"
 #include "server/conturigoogle.h"
 #include "server/paginisiprofiluri.h"
+#include "server/statistici.h"
 #include "statistics/serii.h"
-#include "statistics/statistici.h"
 
 #include <QCalendar>
 #include <QJsonArray>

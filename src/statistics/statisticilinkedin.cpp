@@ -4,7 +4,7 @@
 #include "server/conturi.h"
 #include "server/conturigoogle.h"
 #include "server/seif.h"
-#include "statistics/statistici.h"
+#include "server/statistici.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
 #include "statistics/statisticiconturi.h"
 
 #include "platform/eroare.h"
-#include "server/publicaretelegram.h"
+#include "publishing/publicaretelegram.h"
+#include "server/statistici.h"
 #include "server/telegram.h"
-#include "statistics/statistici.h"
 
 QCoro::Task<StatisticiCont> Statistici::citesteTelegram(QUuid firma)
 {

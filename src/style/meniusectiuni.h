@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/sectiune.h"
 #include "style/legatura.h"
-#include "app/sectiune.h"
 
 #include <QHash>
 #include <QRectF>

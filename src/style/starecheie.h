@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scheduling/programareserver.h"
+#include "server/programareserver.h"
 
 #include <QColor>
 #include <QDateTime>

@@ -1,11 +1,11 @@
 #include "server/contaplicatie.h"
 #include "app/navigare.h"
-#include "app/rutenotificari.h"
 #include "app/stareblocare.h"
 #include "app/views/contentview.h"
 #include "app/views/corvalinasocialapp.h"
 #include "app/views/ecrandeschidere.h"
 #include "app/views/ecranlogare.h"
+#include "notifications/rutenotificari.h"
 #include "mediudetest.h"
 #include "model/ciornapostare.h"
 #include "model/depozitfirme.h"
@@ -13,10 +13,10 @@
 #include "platform/setari.h"
 #include "server/demo.h"
 #include "seifpindetest.h"
+#include "editor/schitapostare.h"
 #include "style/meniusectiuni.h"
 #include "views/firma/memorieciorna.h"
 #include "views/firma/paginafirma.h"
-#include "editor/schitapostare.h"
 
 #include <QEnterEvent>
 #include <QFile>

@@ -5,6 +5,8 @@
 #include "fondocupatdetest.h"
 #include "imaginidetest.h"
 #include "mediudetest.h"
+#include "editor/views/butonpublica.h"
+#include "editor/views/confirmarepublicare.h"
 #include "model/campanii.h"
 #include "model/firma.h"
 #include "platform/json.h"
@@ -14,8 +16,6 @@
 #include "style/luminacontur.h"
 #include "style/stilgrafit.h"
 #include "style/tema.h"
-#include "views/publicare/butonpublica.h"
-#include "views/publicare/confirmarepublicare.h"
 
 #include <QApplication>
 #include <QBoxLayout>

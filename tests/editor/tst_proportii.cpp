@@ -1,5 +1,5 @@
 #include "editor/modpublicare.h"
-#include "editor/proportiiretele.h"
+#include "model/proportiiretele.h"
 #include "mediudetest.h"
 #include "model/proportie.h"
 

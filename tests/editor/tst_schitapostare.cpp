@@ -1,4 +1,4 @@
-#include "editor/proportiiretele.h"
+#include "model/proportiiretele.h"
 #include "editor/schitapostare.h"
 #include "fondocupatdetest.h"
 #include "mediadetest.h"

@@ -11,7 +11,7 @@
 #include "model/foldere.h"
 #include "platform/json.h"
 #include "platform/setari.h"
-#include "scheduling/jurnalpublicari.h"
+#include "publishing/jurnalpublicari.h"
 #include "scheduling/postariamanate.h"
 #include "scheduling/programare.h"
 #include "scheduling/reteleprogramare.h"

@@ -6,8 +6,8 @@
 #include "engagement/comentarii.h"
 #include "platform/eroare.h"
 #include "platform/timp.h"
-#include "scheduling/jurnalpublicari.h"
-#include "statistics/statistici.h"
+#include "publishing/jurnalpublicari.h"
+#include "server/statistici.h"
 
 #include <QJsonArray>
 #include <QTimeZone>

@@ -4,8 +4,9 @@
 #include "serverdetest.h"
 #include "serviciunotificaridetest.h"
 #include "engagement/mesaje.h"
-#include "notifications/centrunotificari.h"
 #include "notifications/istoricnotificari.h"
+#include "notifications/mesajenoi.h"
+#include "platform/centrunotificari.h"
 #include "platform/eroare.h"
 
 #include <QJsonArray>

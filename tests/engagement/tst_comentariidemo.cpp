@@ -5,10 +5,11 @@
 #include "engagement/comentarii.h"
 #include "engagement/mesaje.h"
 #include "engagement/trimitere.h"
+#include "notifications/mesajenoi.h"
 #include "server/contcorvalina.h"
 #include "server/demo.h"
 #include "server/serverdemo.h"
-#include "statistics/statistici.h"
+#include "server/statistici.h"
 
 #include <QFileInfo>
 #include <QUrl>

@@ -5,7 +5,7 @@
 #include "serverdetest.h"
 #include "engagement/comentarii.h"
 #include "server/conturi.h"
-#include "statistics/statistici.h"
+#include "server/statistici.h"
 
 #include <QJsonArray>
 

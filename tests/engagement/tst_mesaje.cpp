@@ -2,6 +2,7 @@
 #include "mediudetest.h"
 #include "simultandetest.h"
 #include "engagement/mesaje.h"
+#include "notifications/mesajenoi.h"
 #include "server/grafeme.h"
 
 #include <QJsonDocument>

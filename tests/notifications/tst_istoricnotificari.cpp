@@ -1,6 +1,6 @@
 #include "mediudetest.h"
-#include "notifications/centrunotificari.h"
 #include "notifications/istoricnotificari.h"
+#include "platform/centrunotificari.h"
 #include "platform/timp.h"
 #include "serviciunotificaridetest.h"
 

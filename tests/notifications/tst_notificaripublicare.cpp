@@ -1,8 +1,8 @@
-#include "app/rutenotificari.h"
+#include "notifications/rutenotificari.h"
 #include "mediudetest.h"
-#include "notifications/centrunotificari.h"
 #include "notifications/istoricnotificari.h"
 #include "notifications/notificaripublicare.h"
+#include "platform/centrunotificari.h"
 #include "serviciunotificaridetest.h"
 
 #include <QSignalSpy>

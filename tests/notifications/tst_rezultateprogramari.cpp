@@ -1,6 +1,6 @@
 #include "mediudetest.h"
 #include "notifications/notificaripublicare.h"
-#include "scheduling/programareserver.h"
+#include "server/programareserver.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

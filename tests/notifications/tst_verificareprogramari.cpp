@@ -4,12 +4,12 @@
 #include "mediudetest.h"
 #include "serverdetest.h"
 #include "serviciunotificaridetest.h"
-#include "notifications/centrunotificari.h"
 #include "notifications/istoricnotificari.h"
 #include "notifications/notificaripublicare.h"
+#include "notifications/tiktoklaora.h"
+#include "platform/centrunotificari.h"
 #include "platform/setari.h"
-#include "publishing/tiktoklaora.h"
-#include "scheduling/jurnalpublicari.h"
+#include "publishing/jurnalpublicari.h"
 #include "scheduling/programare.h"
 
 #include <QJsonArray>

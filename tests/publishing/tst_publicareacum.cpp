@@ -5,8 +5,8 @@
 #include "mediudetest.h"
 #include "serverdetest.h"
 #include "model/firma.h"
+#include "publishing/jurnalpublicari.h"
 #include "publishing/publicareacum.h"
-#include "scheduling/jurnalpublicari.h"
 #include "server/seif.h"
 
 #include <QDateTime>

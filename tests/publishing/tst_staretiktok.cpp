@@ -4,8 +4,9 @@
 #include "mediadetest.h"
 #include "mediudetest.h"
 #include "serverdetest.h"
-#include "notifications/centrunotificari.h"
 #include "notifications/istoricnotificari.h"
+#include "notifications/tiktoklaora.h"
+#include "platform/centrunotificari.h"
 #include "platform/setari.h"
 #include "platform/temporar.h"
 #include "publishing/publicaretiktok.h"
@@ -148,13 +149,15 @@ private slots:
                                                       QDBusConnection(QStringLiteral("fara-magistrala")));
         m_istoric = std::make_unique<IstoricNotificari>(m_dir.filePath(QUuid::createUuid().toString(QUuid::WithoutBraces)),
                                                         m_centru.get(), false);
-        StareEcranTikTok::istoricNotificari() = m_istoric.get();
+        StareEcranTikTok::anuntNeconfirmat() = [this](const QString &publishId, const QUuid &firma) {
+            TikTokLaOra::anuntaNeconfirmat(*m_istoric, publishId, firma);
+        };
         m_finaluri.clear();
     }
 
     void cleanup()
     {
-        StareEcranTikTok::istoricNotificari() = nullptr;
+        StareEcranTikTok::anuntNeconfirmat() = {};
         m_istoric.reset();
         m_centru.reset();
         delete m_server;

@@ -1,6 +1,6 @@
 #include "mediudetest.h"
 #include "model/campanie.h"
-#include "notifications/centrunotificari.h"
+#include "platform/centrunotificari.h"
 #include "platform/setari.h"
 #include "platform/timp.h"
 #include "scheduling/postariamanate.h"

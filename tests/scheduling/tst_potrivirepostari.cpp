@@ -6,7 +6,7 @@
 #include "model/campanii.h"
 #include "platform/setari.h"
 #include "platform/timp.h"
-#include "scheduling/jurnalpublicari.h"
+#include "publishing/jurnalpublicari.h"
 #include "scheduling/potrivirepostari.h"
 #include "scheduling/programare.h"
 #include "server/paginisiprofiluri.h"

@@ -1,7 +1,7 @@
 #include "asteptaredetest.h"
 #include "mediudetest.h"
 #include "serverdetest.h"
-#include "server/publicaretelegram.h"
+#include "publishing/publicaretelegram.h"
 #include "server/seif.h"
 #include "server/telegram.h"
 

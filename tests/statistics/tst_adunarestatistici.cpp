@@ -3,8 +3,8 @@
 #include "interfetedetest.h"
 #include "mediudetest.h"
 #include "platform/setari.h"
-#include "scheduling/jurnalpublicari.h"
-#include "statistics/statistici.h"
+#include "publishing/jurnalpublicari.h"
+#include "server/statistici.h"
 #include "statistics/statisticiconturi.h"
 
 #include <QJsonArray>

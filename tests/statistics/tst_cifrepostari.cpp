@@ -4,9 +4,9 @@
 #include "mediudetest.h"
 #include "serverdetest.h"
 #include "platform/timp.h"
-#include "scheduling/jurnalpublicari.h"
+#include "publishing/jurnalpublicari.h"
+#include "server/statistici.h"
 #include "statistics/cifrepostari.h"
-#include "statistics/statistici.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

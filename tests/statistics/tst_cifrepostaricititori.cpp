@@ -4,8 +4,8 @@
 #include "serverdetest.h"
 #include "platform/timp.h"
 #include "server/conturi.h"
+#include "server/statistici.h"
 #include "statistics/cifrepostari.h"
-#include "statistics/statistici.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

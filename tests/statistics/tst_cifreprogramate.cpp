@@ -3,9 +3,9 @@
 #include "interfetedetest.h"
 #include "mediudetest.h"
 #include "serverdetest.h"
-#include "scheduling/jurnalpublicari.h"
+#include "publishing/jurnalpublicari.h"
+#include "server/statistici.h"
 #include "statistics/cifrepostari.h"
-#include "statistics/statistici.h"
 #include "statistics/statisticiconturi.h"
 
 #include <QJsonArray>

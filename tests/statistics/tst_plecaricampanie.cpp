@@ -1,6 +1,6 @@
 #include "fisieredetest.h"
 #include "mediudetest.h"
-#include "scheduling/jurnalpublicari.h"
+#include "publishing/jurnalpublicari.h"
 #include "scheduling/programare.h"
 #include "statistics/formatarenumar.h"
 #include "statistics/plecaricampanie.h"

@@ -2,9 +2,9 @@
 #include "mediudetest.h"
 #include "platform/setari.h"
 #include "platform/timp.h"
-#include "scheduling/jurnalpublicari.h"
+#include "publishing/jurnalpublicari.h"
+#include "server/statistici.h"
 #include "statistics/starestatisticifirma.h"
-#include "statistics/statistici.h"
 
 #include <QPointer>
 #include <QSignalSpy>

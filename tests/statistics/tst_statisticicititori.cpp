@@ -3,7 +3,7 @@
 #include "mediudetest.h"
 #include "serverdetest.h"
 #include "server/conturi.h"
-#include "statistics/statistici.h"
+#include "server/statistici.h"
 #include "statistics/statisticiconturi.h"
 
 #include <QJsonArray>

@@ -4,9 +4,9 @@
 #include "mediudetest.h"
 #include "serverdetest.h"
 #include "platform/setari.h"
-#include "scheduling/jurnalpublicari.h"
+#include "publishing/jurnalpublicari.h"
 #include "server/demo.h"
-#include "statistics/statistici.h"
+#include "server/statistici.h"
 #include "statistics/statisticiconturi.h"
 
 #include <QJsonArray>

@@ -4,7 +4,7 @@
 #include "serverdetest.h"
 #include "fisieredetest.h"
 #include "platform/setari.h"
-#include "statistics/statistici.h"
+#include "server/statistici.h"
 #include "statistics/statisticiconturi.h"
 
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #include "mediudetest.h"
 #include "serverdetest.h"
 #include "model/firma.h"
-#include "server/stareconexiuni.h"
+#include "notifications/stareconexiuni.h"
 #include "views/conexiuni/stareretele.h"
 
 // The connections screen with a secret store that cannot be reached: no network counts as

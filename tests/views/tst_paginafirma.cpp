@@ -7,7 +7,7 @@
 #include "model/firma.h"
 #include "model/foldere.h"
 #include "platform/setari.h"
-#include "scheduling/jurnalpublicari.h"
+#include "publishing/jurnalpublicari.h"
 #include "style/meniusectiuni.h"
 #include "style/tema.h"
 #include "views/firma/demopagina.h"

@@ -3,11 +3,11 @@
 #include "mediudetest.h"
 #include "serverdetest.h"
 #include "model/firma.h"
+#include "notifications/stareconexiuni.h"
 #include "scheduling/programare.h"
 #include "server/autentificareweb.h"
 #include "server/conexiuneoauth.h"
 #include "server/seif.h"
-#include "server/stareconexiuni.h"
 #include "views/conexiuni/stareretele.h"
 
 #include <QJsonArray>

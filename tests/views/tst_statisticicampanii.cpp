@@ -5,7 +5,7 @@
 #include "model/firma.h"
 #include "platform/setari.h"
 #include "platform/timp.h"
-#include "scheduling/jurnalpublicari.h"
+#include "publishing/jurnalpublicari.h"
 #include "scheduling/starecampanii.h"
 #include "statistics/plecaricampanie.h"
 #include "style/tema.h"

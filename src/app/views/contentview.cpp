@@ -5,9 +5,7 @@
 
 #include "server/comandademo.h"
 
-#include "server/contaplicatie.h"
 #include "app/navigare.h"
-#include "app/rutenotificari.h"
 #include "app/somntrezibil.h"
 #include "app/stareblocare.h"
 #include "app/views/alegefolder.h"
@@ -16,9 +14,11 @@
 #include "app/views/filtrunavigare.h"
 #include "model/depozitfirme.h"
 #include "model/firma.h"
+#include "notifications/rutenotificari.h"
 #include "platform/aplicatie.h"
 #include "platform/fisiere.h"
 #include "platform/setari.h"
+#include "server/contaplicatie.h"
 #include "server/demo.h"
 #include "style/cadrufundal.h"
 

@@ -2,8 +2,8 @@
 
 #include "app/meniucont.h"
 #include "app/rutare.h"
-#include "app/sectiune.h"
 #include "model/firma.h"
+#include "model/sectiune.h"
 
 #include <QPointer>
 #include <QUuid>

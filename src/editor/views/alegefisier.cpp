@@ -1,7 +1,7 @@
 #include "editor/views/alegefisier.h"
 
-#include "editor/ordine.h"
 #include "model/biblioteca.h"
+#include "model/ordine.h"
 #include "style/folderdialog.h"
 
 #include <QFileDialog>

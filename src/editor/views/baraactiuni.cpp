@@ -1,6 +1,7 @@
 #include "editor/views/baraactiuni.h"
 
 #include "editor/schitapostare.h"
+#include "editor/views/butonpublica.h"
 #include "editor/views/campuritext.h"
 #include "editor/views/postarimacheta.h"
 #include "style/alegereziora.h"
@@ -10,7 +11,6 @@
 #include "style/luminacontur.h"
 #include "style/rosueroare.h"
 #include "style/tema.h"
-#include "views/publicare/butonpublica.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -19,7 +19,7 @@
 #include "style/baraalegere.h"
 #include "style/camptext.h"
 #include "style/tema.h"
-#include "views/publicare/confirmarepublicare.h"
+#include "editor/views/confirmarepublicare.h"
 
 #include <QBoxLayout>
 #include <QDir>

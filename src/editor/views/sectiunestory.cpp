@@ -8,9 +8,9 @@
 #include "editor/views/postarimacheta.h"
 #include "editor/views/ramefilmstory.h"
 #include "editor/views/randretea.h"
-#include "editor/views/roataprogres.h"
 #include "editor/views/zonatragere.h"
 #include "scheduling/reteleprogramare.h"
+#include "style/roataprogres.h"
 #include "style/stilgrafit.h"
 #include "style/tema.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/campanie.h"
-#include "scheduling/programareserver.h"
+#include "server/programareserver.h"
 
 #include <QFrame>
 #include <QImage>

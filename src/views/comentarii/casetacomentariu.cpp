@@ -1,6 +1,6 @@
 #include "views/comentarii/casetacomentariu.h"
 
-#include "editor/views/roataprogres.h"
+#include "style/roataprogres.h"
 #include "engagement/comentarii.h"
 #include "engagement/timprelativ.h"
 #include "platform/eroare.h"

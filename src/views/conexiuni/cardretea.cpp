@@ -1,10 +1,10 @@
 #include "views/conexiuni/cardretea.h"
 
+#include "notifications/stareconexiuni.h"
 #include "server/conturi.h"
 #include "server/conturiafisare.h"
 #include "server/paginisiprofiluri.h"
 #include "server/pinterest.h"
-#include "server/stareconexiuni.h"
 #include "style/butonpower.h"
 #include "style/sigla.h"
 #include "style/starecheie.h"

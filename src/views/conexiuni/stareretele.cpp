@@ -1,9 +1,11 @@
 #include "views/conexiuni/stareretele.h"
 
 #include "model/firma.h"
+#include "notifications/stareconexiuni.h"
 #include "platform/aplicatie.h"
 #include "platform/eroare.h"
 #include "scheduling/programare.h"
+#include "server/autentificareweb.h"
 #include "server/conexiuneoauth.h"
 #include "server/conturi.h"
 #include "server/conturiafisare.h"
@@ -11,9 +13,7 @@
 #include "server/conturimeta.h"
 #include "server/conturitiktok.h"
 #include "server/demo.h"
-#include "server/autentificareweb.h"
 #include "server/seif.h"
-#include "server/stareconexiuni.h"
 #include "server/telegram.h"
 
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "views/engagement/conversatie.h"
 
-#include "editor/views/roataprogres.h"
+#include "style/roataprogres.h"
 #include "engagement/listemesaje.h"
 #include "model/retea.h"
 #include "platform/eroare.h"

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QDateTime>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <functional>

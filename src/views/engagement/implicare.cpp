@@ -1,6 +1,6 @@
 #include "views/engagement/implicare.h"
 
-#include "editor/views/roataprogres.h"
+#include "style/roataprogres.h"
 #include "style/etichetapotrivita.h"
 #include "style/estomparederulare.h"
 #include "style/stilgrafit.h"

@@ -7,7 +7,7 @@
 #include "platform/amanare.h"
 #include "platform/fisiere.h"
 #include "platform/setari.h"
-#include "scheduling/jurnalpublicari.h"
+#include "publishing/jurnalpublicari.h"
 #include "server/demo.h"
 
 #include <QDir>

@@ -16,7 +16,7 @@
 #include "views/calendar/calendarcampanii.h"
 #include "views/comentarii/comentariifirma.h"
 #include "views/engagement/mesajefirma.h"
-#include "views/engagement/notificarifirma.h"
+#include "notifications/views/notificarifirma.h"
 #include "views/firma/demopagina.h"
 #include "views/firma/diagnosticfirma.h"
 #include "views/firma/memorieciorna.h"

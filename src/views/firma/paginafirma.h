@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/meniucont.h"
-#include "app/sectiune.h"
+#include "model/sectiune.h"
 #include "model/campanie.h"
 #include "model/retea.h"
 #include "style/legatura.h"

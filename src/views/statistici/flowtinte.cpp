@@ -1,7 +1,7 @@
 #include "views/statistici/flowtinte.h"
 
-#include "scheduling/jurnalpublicari.h"
-#include "scheduling/programareserver.h"
+#include "publishing/jurnalpublicari.h"
+#include "server/programareserver.h"
 #include "statistics/sectiunicampanie.h"
 #include "style/sigla.h"
 #include "style/tema.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scheduling/postarepublicata.h"
+#include "model/postarepublicata.h"
 #include "statistics/cifrepostare.h"
 #include "statistics/plecaricampanie.h"
 

@@ -1,9 +1,0 @@
-#include "app/rutenotificari.h"
-
-RuteNotificari &RuteNotificari::comun()
-{
-    static RuteNotificari *instanta = new RuteNotificari;
-    return *instanta;
-}
-
-#include "moc_rutenotificari.cpp"

@@ -1,0 +1,309 @@
+#include "notifications/views/notificarifirma.h"
+
+#include "notifications/views/randnotificare.h"
+#include "platform/timp.h"
+#include "style/intrebare.h"
+#include "style/tema.h"
+#include "views/engagement/implicare.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// A legend item: a 10-point dot in the outcome's colour, then its text 9 points further.
+QWidget *elementLegendaNotificari(const QColor &culoare, const QString &text, const QColor &secundar, QWidget *parinte)
+{
+    auto *item = new QWidget(parinte);
+    auto *rand = new QHBoxLayout(item);
+    rand->setContentsMargins(0, 0, 0, 0);
+    rand->setSpacing(9);
+    auto *punct = new QWidget(item);
+    punct->setFixedSize(10, 10);
+    punct->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;").arg(culoare.name()));
+    rand->addWidget(punct, 0, Qt::AlignVCenter);
+    rand->addWidget(Implicare::eticheta(text, 13, QFont::Normal, secundar, true, item), 0, Qt::AlignVCenter);
+    return item;
+}
+
+constexpr int zilePastrareNotificari = 90;
+
+} // namespace
+
+NotificariFirma::Programator &NotificariFirma::programator()
+{
+    static Programator p = [](QObject *context, int ms, std::function<void()> fa) {
+        QTimer::singleShot(ms, context, std::move(fa));
+    };
+    return p;
+}
+
+NotificariFirma::NotificariFirma(QUuid idFirma, Legatura<Sectiune> sectiune, IstoricNotificari &istoric,
+                                 QWidget *parinte)
+    : QWidget(parinte)
+    , m_idFirma(idFirma)
+    , m_sectiune(std::move(sectiune))
+    , m_istoric(istoric)
+{
+    const QColor secundar = Tema::textSecundar().rezolva(palette());
+    auto *coloana = new QVBoxLayout(this);
+    coloana->setContentsMargins(0, 0, 0, 0);
+    m_cadru = new CadruImplicare(QStringLiteral("Notificări"), this);
+    m_cadru->butonActualizeaza()->hide();
+    m_cadru->textStare()->hide();
+    coloana->addWidget(m_cadru);
+
+    auto *legenda = new QWidget(m_cadru);
+    legenda->setObjectName(QStringLiteral("legenda"));
+    auto *randLegenda = new QHBoxLayout(legenda);
+    randLegenda->setContentsMargins(20, 0, 0, 0);
+    randLegenda->setSpacing(26);
+    randLegenda->addWidget(elementLegendaNotificari(verdeAccent(), QStringLiteral("A plecat"), secundar, legenda));
+    randLegenda->addWidget(elementLegendaNotificari(portocaliuAccent(), QStringLiteral("Se reîncearcă sau cere atenție"),
+                                                    secundar, legenda));
+    randLegenda->addWidget(
+        elementLegendaNotificari(rosuAccent(), QStringLiteral("N-a plecat sau nu mai merge"), secundar, legenda));
+    m_cadru->locFiltru()->addWidget(legenda);
+
+    m_sterge = new QPushButton(QStringLiteral("Șterge istoricul"), m_cadru);
+    m_sterge->setObjectName(QStringLiteral("stergeIstoricul"));
+    connect(m_sterge, &QPushButton::clicked, this, &NotificariFirma::ceStergerea);
+    m_cadru->antet()->addWidget(m_sterge, 0, Qt::AlignVCenter);
+
+    m_ultimNumar = m_istoric.numarNecitite(m_idFirma);
+    connect(&m_istoric, &IstoricNotificari::elementeSchimbate, this, [this] {
+        laNecititeNoi();
+        refa();
+    });
+    connect(&m_istoric, &IstoricNotificari::evidentiatSchimbat, this, [this] {
+        refa();
+        deruleazaLaEvidentiat();
+    });
+    refa();
+}
+
+NotificariFirma::~NotificariFirma()
+{
+    // Leaving within the first second still leaves the business's entries read.
+    disconnect(&m_istoric, nullptr, this, nullptr);
+    if (m_deMarcat)
+        m_istoric.marcheazaCitite(m_idFirma);
+}
+
+QList<NotificariFirma::Grup> NotificariFirma::grupuri(const QList<IstoricNotificari::Element> &elemente)
+{
+    QList<Grup> lista;
+    for (const IstoricNotificari::Element &e : elemente) {
+        const QDate zi = e.data.toLocalTime().date();
+        auto grup = std::find_if(lista.begin(), lista.end(), [&](const Grup &g) { return g.zi == zi; });
+        if (grup == lista.end())
+            lista.append(Grup{zi, {e}});
+        else
+            grup->elemente.append(e);
+    }
+    for (Grup &g : lista) {
+        std::stable_sort(g.elemente.begin(), g.elemente.end(),
+                         [](const IstoricNotificari::Element &a, const IstoricNotificari::Element &b) {
+                             return a.data > b.data;
+                         });
+    }
+    std::sort(lista.begin(), lista.end(), [](const Grup &a, const Grup &b) { return a.zi > b.zi; });
+    return lista;
+}
+
+QString NotificariFirma::etichetaZilei(const QDate &zi, const QDate &azi)
+{
+    if (zi == azi)
+        return QStringLiteral("AZI");
+    if (zi == azi.addDays(-1))
+        return QStringLiteral("IERI");
+    const QLocale ro = Timp::localeRomana();
+    const QString format = zi.year() == azi.year() ? QStringLiteral("dddd, d MMMM") : QStringLiteral("d MMMM yyyy");
+    return ro.toUpper(ro.toString(zi, format));
+}
+
+QList<RandNotificare *> NotificariFirma::randuri() const
+{
+    return m_lista ? m_lista->findChildren<RandNotificare *>() : QList<RandNotificare *>();
+}
+
+RandNotificare *NotificariFirma::rand(const QString &id) const
+{
+    for (RandNotificare *r : randuri()) {
+        if (r->element().id == id)
+            return r;
+    }
+    return nullptr;
+}
+
+QStringList NotificariFirma::eticheteZile() const
+{
+    QStringList etichete;
+    if (!m_lista)
+        return etichete;
+    for (QLabel *l : m_lista->findChildren<QLabel *>(QStringLiteral("ziua")))
+        etichete << l->text();
+    return etichete;
+}
+
+void NotificariFirma::showEvent(QShowEvent *eveniment)
+{
+    QWidget::showEvent(eveniment);
+    if (m_deschisa)
+        return;
+    m_deschisa = true;
+    marcheazaLaDeschidere();
+    deruleazaLaEvidentiat();
+}
+
+void NotificariFirma::marcheazaLaDeschidere()
+{
+    m_noi.clear();
+    for (const IstoricNotificari::Element &e : m_istoric.elementePentru(m_idFirma)) {
+        if (!e.citita)
+            m_noi.insert(e.id);
+    }
+    m_deMarcat = true;
+    refa();
+    programator()(this, 1000, [this] { marcheazaCititeAcum(); });
+}
+
+void NotificariFirma::marcheazaCititeAcum()
+{
+    if (!m_deMarcat)
+        return;
+    m_deMarcat = false;
+    m_istoric.marcheazaCitite(m_idFirma);
+}
+
+void NotificariFirma::laNecititeNoi()
+{
+    const qint64 numar = m_istoric.numarNecitite(m_idFirma);
+    if (numar == m_ultimNumar)
+        return;
+    m_ultimNumar = numar;
+    if (numar <= 0)
+        return;
+    for (const IstoricNotificari::Element &e : m_istoric.elementePentru(m_idFirma)) {
+        if (!e.citita)
+            m_noi.insert(e.id);
+    }
+    m_istoric.marcheazaCitite(m_idFirma);
+}
+
+void NotificariFirma::deruleazaLaEvidentiat()
+{
+    const std::optional<QString> id = m_istoric.evidentiat();
+    if (!id)
+        return;
+    // Once the rows are laid out, the entry goes to the middle of the list.
+    QTimer::singleShot(0, this, [this, id = *id] {
+        if (RandNotificare *r = rand(id)) {
+            QScrollArea *zona = m_cadru->derulare();
+            zona->widget()->adjustSize();
+            const QPoint sus = r->mapTo(zona->widget(), QPoint(0, 0));
+            const int tinta = sus.y() + r->height() / 2 - zona->viewport()->height() / 2;
+            zona->verticalScrollBar()->setValue(tinta);
+        }
+    });
+    // The clearing belongs to the history, not the page: it runs on when the page goes, and leaves
+    // alone a highlight that moved on meanwhile.
+    IstoricNotificari *istoric = &m_istoric;
+    programator()(istoric, 4000, [istoric, id] {
+        if (istoric->evidentiat() == id)
+            istoric->schimbaEvidentiat(std::nullopt);
+    });
+}
+
+void NotificariFirma::deschideSectiunea(const IstoricNotificari::Element &element)
+{
+    if (!element.deschide)
+        return;
+    if (const std::optional<Sectiune> s = sectiuneDin(*element.deschide))
+        m_sectiune.scrie(*s);
+}
+
+void NotificariFirma::ceStergerea()
+{
+    if (m_dialog)
+        return;
+    auto *q = new Intrebare(
+        window(), QStringLiteral("Ștergi istoricul notificărilor?"),
+        QStringLiteral("Notificările acestei firme dispar din listă. Postările și Calendarul rămân neatinse."));
+    q->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton *sterge = q->addButton(QStringLiteral("Șterge istoricul"), QMessageBox::DestructiveRole);
+    QPushButton *renunta = q->addButton(QStringLiteral("Anulează"), QMessageBox::RejectRole);
+    q->setDefaultButton(renunta);
+    q->setEscapeButton(renunta);
+    q->setWindowModality(Qt::WindowModal);
+    connect(q, &QMessageBox::finished, this, [this, q, sterge] {
+        if (q->clickedButton() == sterge)
+            m_istoric.stergeIstoricul(m_idFirma);
+    });
+    m_dialog = q;
+    q->open();
+}
+
+void NotificariFirma::refa()
+{
+    const QList<IstoricNotificari::Element> elemente = m_istoric.elementePentru(m_idFirma);
+    m_sterge->setVisible(!elemente.isEmpty());
+    const int pozitie = m_cadru->derulare()->verticalScrollBar()->value();
+    if (m_lista) {
+        m_cadru->continut()->removeWidget(m_lista);
+        m_lista->hide();
+        m_lista->deleteLater();
+    }
+    const QColor secundar = Tema::textSecundar().rezolva(palette());
+    m_lista = new QWidget(m_cadru->suprafata());
+    m_lista->setMaximumWidth(940);
+    auto *coloana = new QVBoxLayout(m_lista);
+    coloana->setContentsMargins(0, 0, 0, 0);
+    coloana->setSpacing(34);
+    if (elemente.isEmpty()) {
+        QLabel *gol = Implicare::eticheta(
+            QStringLiteral("Aici rămân toate notificările aplicației: ce a plecat, ce se reîncearcă, ce n-a plecat și "
+                           "rețelele de reconectat. Prima apare după următoarea postare programată."),
+            15, QFont::Normal, secundar, false, m_lista);
+        gol->setObjectName(QStringLiteral("gol"));
+        gol->setMaximumWidth(640);
+        gol->setContentsMargins(0, 6, 0, 6);
+        coloana->addWidget(gol);
+    }
+    const QDate azi = m_istoric.acum().toLocalTime().date();
+    const std::optional<QString> evidentiat = m_istoric.evidentiat();
+    for (const Grup &g : grupuri(elemente)) {
+        auto *bloc = new QVBoxLayout;
+        bloc->setSpacing(14);
+        QLabel *zi = Implicare::eticheta(etichetaZilei(g.zi, azi), 13, QFont::DemiBold, secundar, true, m_lista);
+        QFont f = zi->font();
+        f.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+        zi->setFont(f);
+        zi->setObjectName(QStringLiteral("ziua"));
+        bloc->addWidget(zi);
+        for (const IstoricNotificari::Element &e : g.elemente) {
+            auto *r = new RandNotificare(e, m_noi.contains(e.id), evidentiat == e.id,
+                                         [this, e] { deschideSectiunea(e); }, m_lista);
+            bloc->addWidget(r);
+        }
+        coloana->addLayout(bloc);
+    }
+    QLabel *subsol = Implicare::eticheta(
+        QStringLiteral("Notificările se păstrează %1 de zile, doar pe acest calculator.").arg(zilePastrareNotificari),
+        13, QFont::Normal, secundar, false, m_lista);
+    subsol->setObjectName(QStringLiteral("subsol"));
+    subsol->setContentsMargins(0, 4, 0, 0);
+    coloana->addWidget(subsol);
+    m_cadru->continut()->addWidget(m_lista);
+    m_lista->show();
+    m_cadru->derulare()->verticalScrollBar()->setValue(pozitie);
+}
+
+#include "moc_notificarifirma.cpp"

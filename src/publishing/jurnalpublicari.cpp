@@ -1,0 +1,486 @@
+#include "publishing/jurnalpublicari.h"
+
+#include "model/campanii.h"
+#include "platform/eroare.h"
+#include "platform/fisiere.h"
+#include "platform/json.h"
+#include "platform/textecomune.h"
+#include "platform/timp.h"
+#include "server/grafeme.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QUuid>
+#include <algorithm>
+
+namespace {
+
+// The path's parts, each decoded on its own so that an encoded "/" stays inside its part.
+QStringList partiCaleJurnal(const QUrl &adresa)
+{
+    QStringList parti;
+    for (const QString &parte : adresa.path(QUrl::FullyEncoded).split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        parti << QUrl::fromPercentEncoding(parte.toUtf8());
+    return parti;
+}
+
+// The part after the first `dupa`; none when there is none or it is the last part.
+std::optional<QString> parteDupaJurnal(const QStringList &parti, const QString &dupa)
+{
+    const qsizetype i = parti.indexOf(dupa);
+    if (i < 0 || i + 1 >= parti.size())
+        return std::nullopt;
+    return parti.at(i + 1);
+}
+
+bool doarCifreSauLiniutaJos(const QString &parte)
+{
+    for (const QChar c : parte) {
+        if (!c.isNumber() && c != QLatin1Char('_'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QString> JurnalPublicari::idDinLink(const std::optional<QString> &link, const QString &tinta)
+{
+    if (!link || link->isEmpty())
+        return std::nullopt;
+    const QUrl adresa(*link, QUrl::StrictMode);
+    if (!adresa.isValid())
+        return std::nullopt;
+
+    const QString tip = tinta.split(QLatin1Char('/'), Qt::SkipEmptyParts).value(0);
+    const QStringList parti = partiCaleJurnal(adresa);
+
+    if (tip == QLatin1String("facebook") || tip == QLatin1String("facebookVideo")) {
+        if (const auto film = parteDupaJurnal(parti, QStringLiteral("videos")))
+            return film;
+        if (parti.size() == 1 && doarCifreSauLiniutaJos(parti.first()))
+            return parti.first();
+        return std::nullopt;
+    }
+    if (tip == QLatin1String("youtube")) {
+        const QUrlQuery interogare(adresa);
+        for (const auto &[nume, valoare] : interogare.queryItems(QUrl::FullyDecoded)) {
+            if (nume == QLatin1String("v")) {
+                if (!valoare.isEmpty())
+                    return valoare;
+                break;
+            }
+        }
+        if (const auto scurt = parteDupaJurnal(parti, QStringLiteral("shorts")))
+            return scurt;
+        if (adresa.host().contains(QLatin1String(Domenii::youtubeScurt)) && !parti.isEmpty())
+            return parti.first();
+        return std::nullopt;
+    }
+    if (tip == QLatin1String("linkedin") || tip == QLatin1String("linkedinVideo"))
+        return parteDupaJurnal(parti, QStringLiteral("update"));
+    if (tip == QLatin1String("pinterest") || tip == QLatin1String("pinterestVideo"))
+        return parteDupaJurnal(parti, QStringLiteral("pin"));
+    // Instagram, Threads, TikTok and the rest put no identifier in their links that their
+    // interfaces take.
+    return std::nullopt;
+}
+
+namespace {
+
+constexpr qsizetype lungimeTextScurt = 140;
+
+QString cheieImbinareJurnal(const PostarePublicata &p)
+{
+    return p.sursa + QLatin1Char('|') + p.tinta;
+}
+
+bool esteLinieNouaJurnal(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x85: case 0x2028: case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool esteSpatiuJurnal(QChar c)
+{
+    return c.isSpace() || esteLinieNouaJurnal(c);
+}
+
+QString taieSpatiiJurnal(const QString &text)
+{
+    qsizetype inceput = 0;
+    qsizetype sfarsit = text.size();
+    while (inceput < sfarsit && esteSpatiuJurnal(text.at(inceput)))
+        ++inceput;
+    while (sfarsit > inceput && esteSpatiuJurnal(text.at(sfarsit - 1)))
+        --sfarsit;
+    return text.mid(inceput, sfarsit - inceput);
+}
+
+// A missing or null optional key is no value; any other type rejects the entry.
+bool campOptionalJurnal(const QJsonObject &obiect, const char *cheie, std::optional<QString> &tinta)
+{
+    const QJsonValue v = obiect.value(QLatin1String(cheie));
+    if (v.isUndefined() || v.isNull())
+        return true;
+    if (!v.isString())
+        return false;
+    tinta = v.toString();
+    return true;
+}
+
+void puneOptionalJurnal(QJsonObject &obiect, const char *cheie, const std::optional<QString> &valoare)
+{
+    if (valoare)
+        obiect.insert(QLatin1String(cheie), *valoare);
+}
+
+// How the stored file stood when an add read it.
+enum class StareJurnal { citit, nedecodat, necitit };
+
+struct CitireJurnal
+{
+    StareJurnal stare = StareJurnal::citit;
+    QList<PostarePublicata> intrari;
+};
+
+CitireJurnal citesteJurnalPentruScriere(const QString &cale)
+{
+    CitireJurnal rezultat;
+    std::optional<QByteArray> continut;
+    try {
+        continut = Fisiere::citeste(cale);
+    } catch (const Eroare &) {
+        rezultat.stare = StareJurnal::necitit;
+        return rezultat;
+    }
+    if (!continut)
+        return rezultat;
+    if (auto intrari = JurnalPublicari::decodeaza(*continut))
+        rezultat.intrari = std::move(*intrari);
+    else
+        rezultat.stare = StareJurnal::nedecodat;
+    return rezultat;
+}
+
+// Moves an undecodable log aside under a dated name that no earlier copy has; false when it
+// could not be moved.
+bool punDeoparteJurnal(const QString &cale)
+{
+    const QString baza = cale + QStringLiteral(".nedecodat-")
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString tinta = baza;
+    for (int i = 2; QFileInfo::exists(tinta) || QFileInfo(tinta).isSymLink(); ++i)
+        tinta = baza + QLatin1Char('-') + QString::number(i);
+    return QFile::rename(cale, tinta);
+}
+
+} // namespace
+
+QString JurnalPublicari::caleJurnal(const QString &folderFirma)
+{
+    return QDir(folderFirma).filePath(QString::fromLatin1(numeFisier));
+}
+
+std::optional<QList<PostarePublicata>> JurnalPublicari::decodeaza(const QByteArray &continut)
+{
+    QJsonParseError eroare;
+    const QJsonDocument document = QJsonDocument::fromJson(continut, &eroare);
+    if (eroare.error != QJsonParseError::NoError || !document.isArray())
+        return std::nullopt;
+    const QJsonArray lista = document.array();
+    QList<PostarePublicata> intrari;
+    intrari.reserve(lista.size());
+    // Years of entries name the same few targets and campaigns.
+    TexteComune comune;
+    for (const QJsonValue &valoare : lista) {
+        if (!valoare.isObject())
+            return std::nullopt;
+        const QJsonObject o = valoare.toObject();
+        const QJsonValue tinta = o.value(u"tinta");
+        const QJsonValue sursa = o.value(u"sursa");
+        const QJsonValue data = o.value(u"data");
+        if (!tinta.isString() || !sursa.isString() || !data.isString())
+            return std::nullopt;
+        const auto moment = Timp::dinIsoStrict(data.toString());
+        if (!moment)
+            return std::nullopt;
+        PostarePublicata p;
+        p.tinta = tinta.toString();
+        p.sursa = sursa.toString();
+        p.data = *moment;
+        if (!campOptionalJurnal(o, "id", p.id) || !campOptionalJurnal(o, "link", p.link)
+            || !campOptionalJurnal(o, "text", p.text) || !campOptionalJurnal(o, "campanie", p.campanie)
+            || !campOptionalJurnal(o, "postare", p.postare))
+            return std::nullopt;
+        comune.comun(p.tinta);
+        if (p.campanie)
+            comune.comun(*p.campanie);
+        intrari.append(std::move(p));
+    }
+    return intrari;
+}
+
+QByteArray JurnalPublicari::codeaza(const QList<PostarePublicata> &intrari)
+{
+    QJsonArray lista;
+    for (const PostarePublicata &p : intrari) {
+        QJsonObject o;
+        o.insert(QStringLiteral("tinta"), p.tinta);
+        puneOptionalJurnal(o, "id", p.id);
+        puneOptionalJurnal(o, "link", p.link);
+        o.insert(QStringLiteral("data"), Timp::textIso(p.data));
+        puneOptionalJurnal(o, "text", p.text);
+        o.insert(QStringLiteral("sursa"), p.sursa);
+        puneOptionalJurnal(o, "campanie", p.campanie);
+        puneOptionalJurnal(o, "postare", p.postare);
+        lista.append(o);
+    }
+    return Json::text(lista);
+}
+
+QList<PostarePublicata> JurnalPublicari::citeste(const QString &folderFirma)
+{
+    try {
+        if (const auto continut = Fisiere::citeste(caleJurnal(folderFirma)))
+            return decodeaza(*continut).value_or(QList<PostarePublicata>());
+    } catch (const Eroare &) {
+    }
+    return {};
+}
+
+std::optional<QString> JurnalPublicari::textScurt(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    const QString taiat = taieSpatiiJurnal(*text);
+    if (taiat.isEmpty())
+        return std::nullopt;
+    qsizetype sfarsit = 0;
+    while (sfarsit < taiat.size() && !esteLinieNouaJurnal(taiat.at(sfarsit)))
+        ++sfarsit;
+    const QString linie = taiat.left(sfarsit);
+    if (Grafeme::numar(linie) <= lungimeTextScurt)
+        return linie;
+    return Grafeme::primele(linie, lungimeTextScurt) + QChar(0x2026);
+}
+
+void JurnalPublicari::adauga(const QList<PostarePublicata> &intrari, const QString &folderFirma)
+{
+    if (intrari.isEmpty())
+        return;
+    const QString cale = caleJurnal(folderFirma);
+    // Matching runs off the main thread while the publish window and the job poll add on it: one
+    // read-merge-write at a time per file, so none loses another's entries.
+    auto blocare = Campanii::blocheaza(cale);
+
+    CitireJurnal citire = citesteJurnalPentruScriere(cale);
+    if (citire.stare == StareJurnal::necitit)
+        return;
+    QList<PostarePublicata> lista = std::move(citire.intrari);
+
+    // A file changed elsewhere may repeat a key: its first entry is the one completed.
+    QHash<QString, qsizetype> index;
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+        const QString cheie = cheieImbinareJurnal(lista.at(i));
+        if (!index.contains(cheie))
+            index.insert(cheie, i);
+    }
+
+    bool schimbat = false;
+    for (const PostarePublicata &noua : intrari) {
+        const QString cheie = cheieImbinareJurnal(noua);
+        const auto gasit = index.constFind(cheie);
+        if (gasit == index.constEnd()) {
+            index.insert(cheie, lista.size());
+            lista.append(noua);
+            schimbat = true;
+            continue;
+        }
+        PostarePublicata completata = lista.at(*gasit);
+        for (auto camp : {&PostarePublicata::id, &PostarePublicata::link, &PostarePublicata::text,
+                          &PostarePublicata::campanie, &PostarePublicata::postare}) {
+            if (!(completata.*camp))
+                completata.*camp = noua.*camp;
+        }
+        if (!(completata == lista.at(*gasit))) {
+            lista[*gasit] = std::move(completata);
+            schimbat = true;
+        }
+    }
+    if (!schimbat)
+        return;
+
+    if (citire.stare == StareJurnal::nedecodat && !punDeoparteJurnal(cale))
+        return;
+    std::stable_sort(lista.begin(), lista.end(),
+                     [](const PostarePublicata &a, const PostarePublicata &b) { return a.data < b.data; });
+    try {
+        Fisiere::scrieAtomic(cale, codeaza(lista));
+    } catch (const Eroare &) {
+        // The old file stands; the next add tries again with these entries among its own.
+    }
+}
+
+void JurnalPublicari::adaugaDePeMac(const QList<RezultatPublicare> &rezultate, const std::optional<QString> &text,
+                                    const std::optional<QString> &folderFirma, const QDateTime &moment,
+                                    const std::optional<std::pair<QString, QString>> &postareCampanie)
+{
+    if (!folderFirma)
+        return;
+    const QString sursa = QStringLiteral("mac:") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const std::optional<QString> scurt = textScurt(text);
+    std::optional<QString> campanie;
+    std::optional<QString> postare;
+    if (postareCampanie) {
+        campanie = QFileInfo(QDir::cleanPath(postareCampanie->first)).fileName();
+        postare = postareCampanie->second;
+    }
+    QList<PostarePublicata> intrari;
+    for (const RezultatPublicare &r : rezultate) {
+        QList<PostarePlecata> plecate = r.postari;
+        if (plecate.isEmpty() && r.link) {
+            const QString tinta = rawValue(r.retea);
+            plecate.append({tinta, idDinLink(r.link->toString(QUrl::FullyEncoded), tinta), r.link});
+        }
+        for (const PostarePlecata &p : plecate) {
+            PostarePublicata intrare;
+            intrare.tinta = p.tinta;
+            intrare.id = p.id;
+            if (p.link)
+                intrare.link = p.link->toString(QUrl::FullyEncoded);
+            intrare.data = moment;
+            intrare.text = scurt;
+            intrare.sursa = sursa;
+            intrare.campanie = campanie;
+            intrare.postare = postare;
+            intrari.append(std::move(intrare));
+        }
+    }
+    adauga(intrari, *folderFirma);
+}
+
+void JurnalPublicari::adaugaDinProgramare(const QList<ProgramareServer> &programari,
+                                          const QMap<QString, DinCampanie> &dinCampanie,
+                                          const std::optional<QString> &folderFirma)
+{
+    if (!folderFirma)
+        return;
+    QList<PostarePublicata> intrari;
+    for (const ProgramareServer &programare : programari) {
+        const QDateTime moment = QDateTime::fromMSecsSinceEpoch(qint64(programare.cand), Qt::UTC);
+        const auto campanie = dinCampanie.constFind(programare.id);
+        const bool areCampanie = campanie != dinCampanie.constEnd();
+        for (auto r = programare.rezultate.constBegin(); r != programare.rezultate.constEnd(); ++r) {
+            if (!r->ePublicat())
+                continue;
+            std::optional<QString> id = r->id;
+            if (!id && r->link)
+                id = idDinLink(r->link, r.key());
+            if (!id && !r->link)
+                continue;
+            PostarePublicata intrare;
+            intrare.tinta = r.key();
+            intrare.id = id;
+            intrare.link = r->link;
+            intrare.data = moment;
+            intrare.sursa = QStringLiteral("programare:") + programare.id;
+            if (areCampanie) {
+                intrare.text = textScurt(campanie->titlu);
+                intrare.campanie = campanie->campanie;
+                intrare.postare = campanie->postare;
+            }
+            intrari.append(std::move(intrare));
+        }
+    }
+    adauga(intrari, *folderFirma);
+}
+
+PostarePublicata JurnalPublicari::adaugaLink(const QString &tastat, const QString &campanie,
+                                             const std::optional<QString> &folderFirma)
+{
+    const QString link = taieSpatiiJurnal(tastat);
+    if (!folderFirma)
+        throw EroareConexiune(QStringLiteral("Firma nu are folder de lucru."));
+    const QUrl adresa(link, QUrl::StrictMode);
+    if (link.isEmpty() || !adresa.isValid() || adresa.host().isEmpty())
+        throw EroareConexiune(QStringLiteral("Nu e un link. Copiază adresa postării din browser."));
+
+    const QString gazda = adresa.host().toLower();
+    const QStringList parti = adresa.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const auto contine = [&gazda](const char *domeniu) { return gazda.contains(QLatin1String(domeniu)); };
+    QString tinta;
+    if (contine(Domenii::facebook) || contine(Domenii::facebookFilme))
+        tinta = parti.contains(QLatin1String("videos")) || parti.contains(QLatin1String("reel"))
+            ? QStringLiteral("facebookVideo") : QStringLiteral("facebook");
+    else if (contine(Domenii::instagram))
+        tinta = parti.contains(QLatin1String("reel")) ? QStringLiteral("instagramReel") : QStringLiteral("instagram");
+    else if (contine(Domenii::threadsVechi) || contine(Domenii::threadsNou))
+        tinta = QStringLiteral("threads");
+    else if (contine(Domenii::youtube) || contine(Domenii::youtubeScurt))
+        tinta = QStringLiteral("youtube");
+    else if (contine(Domenii::linkedin))
+        tinta = QStringLiteral("linkedin");
+    else
+        throw EroareConexiune(QStringLiteral(
+            "Linkul nu e de pe o rețea cu cifre pe postare (Facebook, Instagram, Threads, YouTube, LinkedIn)."));
+
+    std::optional<QString> id = idDinLink(link, tinta);
+    if (!id && tinta == QLatin1String("linkedin")) {
+        static const QRegularExpression activitate(QStringLiteral("activity[-:](\\d{10,})"));
+        const QRegularExpressionMatch gasit = activitate.match(link);
+        if (gasit.hasMatch()) {
+            QString cifre;
+            for (const QChar c : gasit.captured(0)) {
+                if (c.isDigit())
+                    cifre.append(c);
+            }
+            id = QStringLiteral("urn:li:activity:") + cifre;
+        }
+    }
+
+    PostarePublicata intrare;
+    intrare.tinta = tinta;
+    intrare.id = id;
+    intrare.link = link;
+    intrare.data = QDateTime::currentDateTimeUtc();
+    intrare.text = QStringLiteral("Postare adăugată după link");
+    intrare.sursa = QStringLiteral("link:") + link;
+    intrare.campanie = campanie;
+
+    const QString cheie = cheieImbinareJurnal(intrare);
+    {
+        auto blocare = Campanii::blocheaza(caleJurnal(*folderFirma));
+        for (const PostarePublicata &p : citeste(*folderFirma)) {
+            if (cheieImbinareJurnal(p) == cheie)
+                throw EroareConexiune(QStringLiteral("Linkul e deja în listă."));
+        }
+        adauga({intrare}, *folderFirma);
+    }
+    return intrare;
+}
+
+std::optional<Retea> reteaDinTinta(const QString &tinta)
+{
+    QString baza = Programare::primaParte(tinta);
+    // Each ending is tried on what the previous one left, so "instagramReelStory" still names
+    // Instagram while "instagramVideoReel" names nothing.
+    for (const char *sufix : {"Video", "Story", "Reel"}) {
+        if (baza.endsWith(QLatin1String(sufix)))
+            baza.chop(qsizetype(qstrlen(sufix)));
+    }
+    return reteaDin(baza);
+}

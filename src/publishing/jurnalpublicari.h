@@ -1,0 +1,86 @@
+#pragma once
+
+#include "model/postarepublicata.h"
+#include "model/retea.h"
+#include "publishing/rezultatpublicare.h"
+#include "server/programareserver.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <optional>
+#include <utility>
+
+// The log of published posts of a business.
+namespace JurnalPublicari {
+
+// The public web domains of the networks' post links. A link belongs to a network when its host
+// contains one of them ("m.facebook.com", "www.threads.com").
+namespace Domenii {
+inline constexpr char facebook[] = "facebook.com";
+inline constexpr char facebookFilme[] = "fb.watch";
+inline constexpr char instagram[] = "instagram.com";
+inline constexpr char threadsVechi[] = "threads.net";
+inline constexpr char threadsNou[] = "threads.com";
+inline constexpr char youtube[] = "youtube.com";
+inline constexpr char youtubeScurt[] = "youtu.be";
+inline constexpr char linkedin[] = "linkedin.com";
+} // namespace Domenii
+
+// The network's post identifier found in a post link for the target key `tinta` (a network's raw
+// value, a kind suffix such as "facebookVideo", and an optional "/" sub-key); none when the link
+// is missing, is not a URL or carries no identifier that the network puts in its links.
+std::optional<QString> idDinLink(const std::optional<QString> &link, const QString &tinta);
+
+// The log file directly inside a business's working folder.
+inline constexpr char numeFisier[] = ".postari-publicate.json";
+QString caleJurnal(const QString &folderFirma);
+
+// The campaign post behind a server job.
+struct DinCampanie
+{
+    QString campanie; // campaign folder name
+    QString postare;  // post id
+    QString titlu;
+    bool operator==(const DinCampanie &) const = default;
+};
+
+// The folder's log; a missing file, one that cannot be read or one that does not decode as a
+// whole is an empty log.
+QList<PostarePublicata> citeste(const QString &folderFirma);
+
+// Entries to and from the file form. `decodeaza` refuses the whole list when one entry lacks a
+// required key or carries a date in any other form than whole seconds with "Z" or an offset.
+std::optional<QList<PostarePublicata>> decodeaza(const QByteArray &continut);
+QByteArray codeaza(const QList<PostarePublicata> &intrari);
+
+// The text shown for an entry: the first line of the trimmed text, cut to 140 characters as a
+// reader counts them with "…" appended; none for no text or only white space.
+std::optional<QString> textScurt(const std::optional<QString> &text);
+
+// Merges the entries into the folder's log by source and target, filling only what stored entries
+// lack, and rewrites the file when anything changed. Adds for one folder are serialised. A log
+// that exists but does not decode is kept aside under a dated name before a new one is begun; a
+// log that cannot be read is left alone and nothing is written. Never throws.
+void adauga(const QList<PostarePublicata> &intrari, const QString &folderFirma);
+
+// What went out from this Mac in one publishing; `postareCampanie` is (campaign folder, post id).
+void adaugaDePeMac(const QList<RezultatPublicare> &rezultate, const std::optional<QString> &text,
+                   const std::optional<QString> &folderFirma, const QDateTime &moment,
+                   const std::optional<std::pair<QString, QString>> &postareCampanie = std::nullopt);
+
+// The published results of server jobs; `dinCampanie` maps a job id to its campaign post.
+void adaugaDinProgramare(const QList<ProgramareServer> &programari, const QMap<QString, DinCampanie> &dinCampanie,
+                         const std::optional<QString> &folderFirma);
+
+// A post link typed by the user for a campaign; gives the entry added. Throws EroareConexiune
+// with the sentence the statistics page shows.
+PostarePublicata adaugaLink(const QString &tastat, const QString &campanie, const std::optional<QString> &folderFirma);
+
+} // namespace JurnalPublicari
+
+// The network a log target names: its first non-empty piece between "/" (the whole key when there
+// is none), less a trailing "Video", then "Story", then "Reel"; none when that is no network's
+// raw value exactly. The statistics views and the matching of found posts both go through it.
+std::optional<Retea> reteaDinTinta(const QString &tinta);

@@ -1,0 +1,259 @@
+#include "server/statistici.h"
+
+#include "platform/aplicatie.h"
+#include "platform/eroare.h"
+#include "platform/json.h"
+#include "server/http.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QUrl>
+#include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString mesajServiciuOprit = QStringLiteral(
+    "Statisticile Google cer pornirea serviciului „Business Profile Performance API” în Google Cloud.");
+
+// The refusal sentence of a reply whose status is not 200.
+QString mesajRefuzStatistici(const QJsonObject &raspuns)
+{
+    const QJsonValue eroare = raspuns.value(u"error");
+    if (!eroare.isObject())
+        return QStringLiteral("Rețeaua nu a răspuns.");
+    const QJsonObject obiect = eroare.toObject();
+    const QJsonArray detalii = obiect.value(u"details").toArray();
+    for (const QJsonValue &d : detalii) {
+        if (!d.isObject())
+            continue;
+        const QJsonValue motiv = d.toObject().value(u"reason");
+        if (motiv.isString() && motiv.toString() == QLatin1String("SERVICE_DISABLED"))
+            return mesajServiciuOprit;
+    }
+    const QJsonValue mesaj = obiect.value(u"message");
+    if (mesaj.isString())
+        return mesaj.toString();
+    return QStringLiteral("Rețeaua nu a răspuns.");
+}
+
+// Graph paging addresses ("next", "previous") carry the token as a query parameter; a reply that
+// quotes a request may show its "Bearer" credential.
+QString faraParametruCheieStatistici(QString text)
+{
+    static const QRegularExpression parametru(QStringLiteral("(access_token=)[^&#\\s\"']*"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression purtator(QStringLiteral("(bearer\\s+)[^\\s\"',;]+"), QRegularExpression::CaseInsensitiveOption);
+    return text.replace(parametru, QStringLiteral("\\1")).replace(purtator, QStringLiteral("\\1"));
+}
+
+// The list a reply is about ("data" in the Graph, "items" in Google's interfaces), when it has
+// one, is a list: the Graph's "data" may also be one object.
+bool listaPrincipalaStatistici(const QJsonObject &raspuns)
+{
+    const QJsonValue data = raspuns.value(u"data");
+    const QJsonValue elemente = raspuns.value(u"items");
+    return (data.isUndefined() || data.isArray() || data.isObject()) && (elemente.isUndefined() || elemente.isArray());
+}
+
+bool cheieSecretaStatistici(const QString &cheie)
+{
+    return cheie.compare(QLatin1String("access_token"), Qt::CaseInsensitive) == 0
+        || cheie.compare(QLatin1String("authorization"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QCoro::Task<QJsonObject> Statistici::aduceJSON(QString adresa, QString token, QString cheieInregistrare)
+{
+    const QUrl url(adresa, QUrl::StrictMode);
+    if (adresa.isEmpty() || !url.isValid() || url.host().isEmpty())
+        throw EroareConexiune(QStringLiteral("Adresă greșită."));
+    QNetworkRequest cerere = Http::cerere(url);
+    cerere.setRawHeader("Authorization", QByteArray("Bearer ") + token.toUtf8());
+    const Http::Raspuns raspuns = co_await Http::trimite(cerere, "GET");
+    const std::optional<QJsonObject> obiect = raspuns.obiect();
+    {
+        Brut &brut = Brut::comun();
+        QMutexLocker blocare(&brut.lacat);
+        brut.noteaza(cheieInregistrare, obiect.value_or(QJsonObject()));
+    }
+    if (raspuns.status != 200)
+        throw EroareConexiune(mesajRefuzStatistici(obiect.value_or(QJsonObject())));
+    // A 200 that is no answer of the network's (a proxy's HTML page, a list) is a failed reading:
+    // shown as such, it replaces nothing the reader had.
+    if (!obiect || !listaPrincipalaStatistici(*obiect))
+        throw EroareConexiune(mesajRefuzStatistici(QJsonObject()));
+    co_return *obiect;
+}
+
+std::optional<qint64> Statistici::numarDinJSON(const std::optional<QJsonValue> &valoare)
+{
+    if (!valoare || valoare->isNull() || valoare->isUndefined())
+        return std::nullopt;
+    if (valoare->isDouble()) {
+        if (const auto intreg = Json::intreg(*valoare))
+            return intreg;
+        const double taiat = std::trunc(valoare->toDouble());
+        // 2^63 itself does not fit; anything below it in magnitude does.
+        if (!std::isfinite(taiat) || taiat >= 9223372036854775808.0 || taiat < -9223372036854775808.0)
+            return std::nullopt;
+        return qint64(taiat);
+    }
+    if (valoare->isString()) {
+        static const QRegularExpression forma(QStringLiteral("^[+-]?[0-9]+$"));
+        const QString text = valoare->toString();
+        if (!forma.match(text).hasMatch())
+            return std::nullopt;
+        bool ok = false;
+        const qint64 numar = QLocale::c().toLongLong(text.startsWith(QLatin1Char('+')) ? text.mid(1) : text, &ok);
+        if (!ok)
+            return std::nullopt;
+        return numar;
+    }
+    return std::nullopt;
+}
+
+std::optional<qint64> Statistici::sumaSerie(const QJsonObject &raspuns)
+{
+    const QJsonValue data = raspuns.value(u"data");
+    if (!data.isArray() || data.toArray().isEmpty())
+        return std::nullopt;
+    const QJsonValue prima = data.toArray().first();
+    const QJsonValue valori = prima.toObject().value(u"values");
+    if (!valori.isArray())
+        return std::nullopt;
+    qint64 suma = 0;
+    for (const QJsonValue &v : valori.toArray()) {
+        if (const auto n = numarDinJSON(v.toObject().value(u"value")))
+            suma += *n;
+    }
+    return suma;
+}
+
+QMap<QString, qint64> Statistici::totaluri(const QJsonObject &raspuns)
+{
+    QMap<QString, qint64> rezultat;
+    for (const QJsonValue &element : raspuns.value(u"data").toArray()) {
+        const QJsonObject o = element.toObject();
+        const QJsonValue nume = o.value(u"name");
+        if (!nume.isString())
+            continue;
+        const QJsonValue total = o.value(u"total_value");
+        if (total.isObject()) {
+            if (const auto n = numarDinJSON(total.toObject().value(u"value"))) {
+                rezultat.insert(nume.toString(), *n);
+                continue;
+            }
+        }
+        const QJsonValue valori = o.value(u"values");
+        if (!valori.isArray())
+            continue;
+        qint64 suma = 0;
+        for (const QJsonValue &v : valori.toArray()) {
+            if (const auto n = numarDinJSON(v.toObject().value(u"value")))
+                suma += *n;
+        }
+        rezultat.insert(nume.toString(), suma);
+    }
+    return rezultat;
+}
+
+QString Statistici::textZi(const QDateTime &moment)
+{
+    return QLocale::c().toString(moment.toLocalTime().date(), QStringLiteral("yyyy-MM-dd"));
+}
+
+Statistici::Brut &Statistici::Brut::comun()
+{
+    static Brut *const instanta = new Brut;
+    return *instanta;
+}
+
+void Statistici::Brut::noteaza(const QString &cheie, const QJsonValue &valoare)
+{
+    if (!activ)
+        return;
+    QString libera = cheie;
+    for (int n = 2; date.contains(libera); ++n)
+        libera = cheie + QLatin1Char(' ') + QString::number(n);
+    date.insert(libera, faraCheiDeAcces(valoare));
+}
+
+void Statistici::Brut::reseteaza(bool activNou)
+{
+    QMutexLocker blocare(&lacat);
+    activ = activNou;
+    date = QJsonObject();
+}
+
+QJsonValue Statistici::faraCheiDeAcces(const QJsonValue &valoare)
+{
+    if (valoare.isString())
+        return faraParametruCheieStatistici(valoare.toString());
+    if (valoare.isArray()) {
+        QJsonArray rezultat;
+        for (const QJsonValue &v : valoare.toArray())
+            rezultat.append(faraCheiDeAcces(v));
+        return rezultat;
+    }
+    if (valoare.isObject()) {
+        QJsonObject rezultat;
+        const QJsonObject obiect = valoare.toObject();
+        for (auto it = obiect.begin(); it != obiect.end(); ++it) {
+            if (cheieSecretaStatistici(it.key()))
+                rezultat.insert(it.key(), QString());
+            else
+                rezultat.insert(it.key(), faraCheiDeAcces(it.value()));
+        }
+        return rezultat;
+    }
+    return valoare;
+}
+
+QString Statistici::folderBrut()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty())
+        return {};
+    return cache + QLatin1Char('/') + Aplicatie::identificator();
+}
+
+QCoro::Task<> Statistici::scrieBrut(qint64 numar, std::optional<QString> nume)
+{
+    QJsonObject copie;
+    {
+        Brut &brut = Brut::comun();
+        QMutexLocker blocare(&brut.lacat);
+        copie = brut.date;
+    }
+    const QString folder = folderBrut();
+    if (folder.isEmpty())
+        co_return;
+    QDir().mkpath(folder);
+    const QString numeFisier = nume ? *nume + QStringLiteral(".json")
+                                    : QStringLiteral("statistici-brut-") + QString::number(numar) + QStringLiteral(".json");
+    const QByteArray continut = Json::text(copie);
+    const QByteArray cale = QFile::encodeName(folder + QLatin1Char('/') + numeFisier);
+    // Recorded replies may still name accounts and pages: this user alone reads them, and a link
+    // planted at the name is not followed.
+    const int fd = ::open(cale.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        co_return;
+    ::fchmod(fd, 0600);
+    qsizetype scris = 0;
+    while (scris < continut.size()) {
+        const ssize_t n = ::write(fd, continut.constData() + scris, size_t(continut.size() - scris));
+        if (n <= 0)
+            break;
+        scris += n;
+    }
+    ::close(fd);
+}

@@ -1,0 +1,359 @@
+#include "fisieredetest.h"
+#include "mediudetest.h"
+#include "publishing/jurnalpublicari.h"
+
+#include <QDirIterator>
+#include <QTimeZone>
+
+namespace {
+
+using FisiereDeTest::continut;
+using FisiereDeTest::mesajEroare;
+using FisiereDeTest::scrieFisier;
+
+QDateTime laOra(int ora, int minut = 0)
+{
+    return QDateTime(QDate(2026, 12, 4), QTime(ora, minut), Qt::UTC);
+}
+
+PostarePublicata intrareJurnal(const QString &sursa, const QString &tinta, std::optional<QString> id,
+                               std::optional<QString> link = std::nullopt, QDateTime data = laOra(10))
+{
+    PostarePublicata p;
+    p.sursa = sursa;
+    p.tinta = tinta;
+    p.id = std::move(id);
+    p.link = std::move(link);
+    p.data = std::move(data);
+    return p;
+}
+
+ProgramareServer jobPublicat(const QString &id, const std::optional<QString> &link)
+{
+    ProgramareServer job;
+    job.id = id;
+    job.cand = double(laOra(9, 30).toMSecsSinceEpoch());
+    ProgramareServer::RezultatServer ig;
+    ig.publicat = true;
+    ig.id = QStringLiteral("17895695668004550");
+    ig.link = link;
+    job.rezultate.insert(QStringLiteral("instagram"), ig);
+    ProgramareServer::RezultatServer refuzat;
+    refuzat.publicat = false;
+    refuzat.link = QStringLiteral("https://www.facebook.com/101_555");
+    job.rezultate.insert(QStringLiteral("facebook"), refuzat);
+    ProgramareServer::RezultatServer faraNimic;
+    faraNimic.publicat = true;
+    job.rezultate.insert(QStringLiteral("threads"), faraNimic);
+    return job;
+}
+
+} // namespace
+
+// The log of published posts: merging, the four sources, and the post identifier read back from
+// a post link.
+class TestJurnalPublicari : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir *m_dir = nullptr;
+    QString m_folder;
+
+    QString cale() const { return JurnalPublicari::caleJurnal(m_folder); }
+
+private slots:
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        m_folder = m_dir->path() + QStringLiteral("/Cofetăria Dulce 🇷🇴");
+        QDir().mkpath(m_folder);
+    }
+    void cleanup() { delete m_dir; }
+
+    void imbinare_data()
+    {
+        QTest::addColumn<QList<PostarePublicata>>("stocate"); // empty: no file
+        QTest::addColumn<QList<PostarePublicata>>("noi");
+        QTest::addColumn<QList<PostarePublicata>>("asteptate"); // empty: nothing written
+
+        const QString sursa = QStringLiteral("programare:ab12");
+        auto cu = [](PostarePublicata p, auto camp, QString valoare) { p.*camp = valoare; return p; };
+        const PostarePublicata faraLink = intrareJurnal(sursa, "instagram", "1789");
+        const PostarePublicata cuLink = cu(faraLink, &PostarePublicata::link, "https://www.instagram.com/p/C7x/");
+
+        QTest::newRow("listă goală") << QList<PostarePublicata>{} << QList<PostarePublicata>{} << QList<PostarePublicata>{};
+        QTest::newRow("link mai târziu completează doar linkul")
+            << QList{faraLink} << QList{cu(cuLink, &PostarePublicata::text, "Altceva 👍🏽")}
+            << QList{cu(cuLink, &PostarePublicata::text, "Altceva 👍🏽")};
+        PostarePublicata cuText = cu(faraLink, &PostarePublicata::text, "Colaci de Crăciun 🎄");
+        QTest::newRow("id și text nu se înlocuiesc")
+            << QList{cuText} << QList{cu(cu(faraLink, &PostarePublicata::id, "9999"), &PostarePublicata::text, "Alt text")}
+            << QList<PostarePublicata>{};
+        PostarePublicata alta = intrareJurnal(sursa, "instagram", std::nullopt, std::nullopt, laOra(8));
+        QTest::newRow("primul din două dubluri")
+            << QList{cu(alta, &PostarePublicata::text, "întâi"), alta}
+            << QList{cu(alta, &PostarePublicata::link, "https://www.instagram.com/p/Z/")}
+            << QList{cu(cu(alta, &PostarePublicata::text, "întâi"), &PostarePublicata::link, "https://www.instagram.com/p/Z/"), alta};
+        const PostarePublicata veche = intrareJurnal("mac:A", "facebook/101", "101_1", std::nullopt, laOra(7));
+        const PostarePublicata aceeasiData = intrareJurnal("link:x", "youtube", "yt", std::nullopt, laOra(10));
+        QTest::newRow("sortate după dată, egalele în ordinea lor")
+            << QList{faraLink, aceeasiData} << QList{veche, intrareJurnal("mac:B", "threads", "th", std::nullopt, laOra(10))}
+            << QList{veche, faraLink, aceeasiData, intrareJurnal("mac:B", "threads", "th", std::nullopt, laOra(10))};
+        QTest::newRow("două noi cu aceeași cheie devin una")
+            << QList<PostarePublicata>{} << QList{faraLink, cu(faraLink, &PostarePublicata::link, "https://i/1")}
+            << QList{cu(faraLink, &PostarePublicata::link, "https://i/1")};
+    }
+
+    void imbinare()
+    {
+        QFETCH(QList<PostarePublicata>, stocate);
+        QFETCH(QList<PostarePublicata>, noi);
+        QFETCH(QList<PostarePublicata>, asteptate);
+        if (!stocate.isEmpty())
+            scrieFisier(cale(), JurnalPublicari::codeaza(stocate));
+        const QByteArray inainte = continut(cale());
+        JurnalPublicari::adauga(noi, m_folder);
+        if (asteptate.isEmpty()) {
+            QCOMPARE(continut(cale()), inainte);
+            QCOMPARE(QFileInfo::exists(cale()), !stocate.isEmpty());
+        } else {
+            QCOMPARE(JurnalPublicari::citeste(m_folder), asteptate);
+        }
+    }
+
+    void acelasiJobDeDouaOriNuRescrie()
+    {
+        const QMap<QString, JurnalPublicari::DinCampanie> campanii{
+            {"ab12", {"2026-12 Crăciun la Boabe Bune", "p3", "  Colaci 🇷🇴 și cozonac\nrândul doi"}}};
+        JurnalPublicari::adaugaDinProgramare({jobPublicat("ab12", std::nullopt)}, campanii, m_folder);
+        const QByteArray primul = continut(cale());
+        QVERIFY(QFile::setPermissions(cale(), QFileDevice::ReadOwner));
+        JurnalPublicari::adaugaDinProgramare({jobPublicat("ab12", std::nullopt)}, campanii, m_folder);
+        QCOMPARE(continut(cale()), primul);
+        QVERIFY(QFile::setPermissions(cale(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+
+        // Exactly the writer's form: sorted keys, slashes as they are, whole seconds in UTC.
+        QCOMPARE(primul, QByteArray(R"([
+  {
+    "campanie" : "2026-12 Crăciun la Boabe Bune",
+    "data" : "2026-12-04T09:30:00Z",
+    "id" : "17895695668004550",
+    "postare" : "p3",
+    "sursa" : "programare:ab12",
+    "text" : "Colaci 🇷🇴 și cozonac",
+    "tinta" : "instagram"
+  }
+]
+)"));
+    }
+
+    void deDouaOriDePeMacFacDouaSeturi()
+    {
+        RezultatPublicare fb{Retea::facebook, QUrl("https://www.facebook.com/101_555"), std::nullopt, true, {}};
+        RezultatPublicare refuzat{Retea::linkedin, std::nullopt, QStringLiteral("Refuzat"), false, {}};
+        const auto campanie = std::make_pair(QStringLiteral("/x/Campanii/2026-12 Târg/"), QStringLiteral("p1"));
+        JurnalPublicari::adaugaDePeMac({fb, refuzat}, QStringLiteral("Târg 👩‍👩‍👧"), m_folder, laOra(11), campanie);
+        JurnalPublicari::adaugaDePeMac({fb}, std::nullopt, m_folder, laOra(12), std::nullopt);
+        const QList<PostarePublicata> jurnal = JurnalPublicari::citeste(m_folder);
+        QCOMPARE(jurnal.size(), 2);
+        QVERIFY(jurnal.at(0).sursa.startsWith("mac:"));
+        QVERIFY(jurnal.at(0).sursa != jurnal.at(1).sursa);
+        QCOMPARE(jurnal.at(0).id, QStringLiteral("101_555"));
+        QCOMPARE(jurnal.at(0).campanie, QStringLiteral("2026-12 Târg"));
+        QCOMPARE(jurnal.at(0).text, QStringLiteral("Târg 👩‍👩‍👧"));
+        QCOMPARE(jurnal.at(1).campanie, std::nullopt);
+    }
+
+    void jurnalNedecodatStaDeoparte_data()
+    {
+        QTest::addColumn<QByteArray>("vechi");
+        QTest::newRow("nu e JSON") << QByteArray("[{\"tinta\": ");
+        QTest::newRow("dată cu fracțiuni")
+            << QByteArray(R"([{"tinta": "instagram", "sursa": "mac:A", "data": "2026-12-04T10:00:00.500Z"}])");
+        QTest::newRow("fără sursă") << QByteArray(R"([{"tinta": "instagram", "data": "2026-12-04T10:00:00Z"}])");
+    }
+
+    void jurnalNedecodatStaDeoparte()
+    {
+        QFETCH(QByteArray, vechi);
+        // An earlier copy put aside the same second is never overwritten.
+        for (int i = 0; i < 2; ++i) {
+            scrieFisier(cale(), vechi);
+            QCOMPARE(JurnalPublicari::citeste(m_folder), QList<PostarePublicata>{});
+            JurnalPublicari::adauga({intrareJurnal("mac:B", "threads", QString("th%1").arg(i))}, m_folder);
+            QCOMPARE(JurnalPublicari::citeste(m_folder).size(), 1);
+        }
+        QStringList deoparte = QDir(m_folder).entryList({".postari-publicate.json.nedecodat-*"}, QDir::Hidden | QDir::Files);
+        QCOMPARE(deoparte.size(), 2);
+        for (const QString &nume : deoparte)
+            QCOMPARE(continut(m_folder + u'/' + nume), vechi);
+    }
+
+    void jurnalNecititNuSeScrie()
+    {
+        scrieFisier(cale(), "[]");
+        QVERIFY(QFile::setPermissions(cale(), QFileDevice::WriteOwner));
+        if (QFile(cale()).open(QIODevice::ReadOnly))
+            QSKIP("running with rights that read any file");
+        JurnalPublicari::adauga({intrareJurnal("mac:B", "threads", "th")}, m_folder);
+        QVERIFY(QFile::setPermissions(cale(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(continut(cale()), QByteArray("[]"));
+        QCOMPARE(QDir(m_folder).entryList(QDir::Hidden | QDir::Files).size(), 1);
+    }
+
+    void textScurt_data()
+    {
+        QTest::addColumn<QString>("text"); // null: none
+        QTest::addColumn<QString>("scurt");
+        const QString cu139 = QString(138, QChar('a')) + QStringLiteral("👍🏽");
+        QTest::newRow("fără") << QString() << QString();
+        QTest::newRow("doar spații") << QStringLiteral(" \n\t\u2028 ") << QString();
+        QTest::newRow("prima linie") << QStringLiteral("  Colaci 🇷🇴\r\nrândul doi") << QStringLiteral("Colaci 🇷🇴");
+        QTest::newRow("separator de paragraf") << QStringLiteral("Sus\u2029jos") << QStringLiteral("Sus");
+        QTest::newRow("140 rămân") << cu139 + QStringLiteral("ă") << cu139 + QStringLiteral("ă");
+        QTest::newRow("141 se taie") << cu139 + QStringLiteral("ăș") << cu139 + QStringLiteral("ă…");
+    }
+
+    void textScurt()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, scurt);
+        const auto rezultat = JurnalPublicari::textScurt(text.isNull() ? std::nullopt : std::optional(text));
+        QCOMPARE(rezultat, scurt.isNull() ? std::nullopt : std::optional(scurt));
+    }
+
+    void adaugaLink_data()
+    {
+        QTest::addColumn<QString>("tastat");
+        QTest::addColumn<QString>("tinta"); // null: refused
+        QTest::addColumn<QString>("id");    // with a refusal: the sentence
+        const QString nuLink = QStringLiteral("Nu e un link. Copiază adresa postării din browser.");
+        QTest::newRow("gol") << "  " << QString() << nuLink;
+        QTest::newRow("fără schemă") << "www.facebook.com/101_555" << QString() << nuLink;
+        QTest::newRow("altă rețea") << "https://www.tiktok.com/@a/video/1" << QString()
+                                    << "Linkul nu e de pe o rețea cu cifre pe postare (Facebook, Instagram, Threads, YouTube, LinkedIn).";
+        QTest::newRow("Facebook, spații") << " \n https://M.Facebook.com/101_555 \n" << "facebook" << "101_555";
+        QTest::newRow("Facebook reel, fără id") << "https://www.facebook.com/reel/123" << "facebookVideo" << QString();
+        QTest::newRow("fb.watch") << "https://fb.watch/abc/" << "facebook" << QString();
+        QTest::newRow("Instagram reel") << "https://www.instagram.com/reel/C7x/" << "instagramReel" << QString();
+        QTest::newRow("Threads nou") << "https://www.threads.com/@boabe/post/C7x" << "threads" << QString();
+        QTest::newRow("YouTube scurt") << "https://youtu.be/dQw4w9WgXcQ" << "youtube" << "dQw4w9WgXcQ";
+        QTest::newRow("LinkedIn activity 19 cifre") << "https://www.linkedin.com/posts/boabe_activity-7212345678901234567-AbCd"
+                                                    << "linkedin" << "urn:li:activity:7212345678901234567";
+        QTest::newRow("LinkedIn activity 9 cifre") << "https://www.linkedin.com/posts/boabe_activity-721234567-AbCd"
+                                                   << "linkedin" << QString();
+    }
+
+    void adaugaLink()
+    {
+        QFETCH(QString, tastat);
+        QFETCH(QString, tinta);
+        QFETCH(QString, id);
+        const QString campanie = QStringLiteral("2026-12 Crăciun");
+        if (tinta.isNull()) {
+            QCOMPARE(mesajEroare([&] { JurnalPublicari::adaugaLink(tastat, campanie, m_folder); }), id);
+            QVERIFY(!QFileInfo::exists(cale()));
+            return;
+        }
+        const PostarePublicata intrare = JurnalPublicari::adaugaLink(tastat, campanie, m_folder);
+        QCOMPARE(intrare.tinta, tinta);
+        QCOMPARE(intrare.id, id.isNull() ? std::nullopt : std::optional(id));
+        QCOMPARE(intrare.link, tastat.trimmed());
+        QCOMPARE(intrare.sursa, QStringLiteral("link:") + tastat.trimmed());
+        QCOMPARE(intrare.campanie, campanie);
+        QCOMPARE(JurnalPublicari::citeste(m_folder).size(), 1);
+        QCOMPARE(mesajEroare([&] { JurnalPublicari::adaugaLink(tastat.trimmed(), campanie, m_folder); }),
+                 QStringLiteral("Linkul e deja în listă."));
+        QCOMPARE(mesajEroare([&] { JurnalPublicari::adaugaLink(tastat, campanie, std::nullopt); }),
+                 QStringLiteral("Firma nu are folder de lucru."));
+    }
+
+    void reteaDinTinta_data()
+    {
+        QTest::addColumn<QString>("tinta");
+        QTest::addColumn<QString>("retea"); // null: none
+        QTest::newRow("pagină") << "facebook/101" << "facebook";
+        QTest::newRow("reel") << "instagramReel" << "instagram";
+        QTest::newRow("story") << "facebookStory" << "facebook";
+        QTest::newRow("necunoscută") << "myspace" << QString();
+        QTest::newRow("doar sufix") << "Video" << QString();
+        QTest::newRow("film Facebook") << "facebookVideo" << "facebook";
+        QTest::newRow("Google") << "googleBusiness" << "googleBusiness";
+        QTest::newRow("bară la început") << "/facebook/101" << "facebook";
+        QTest::newRow("doar bară") << "/" << QString();
+        QTest::newRow("gol") << "" << QString();
+        QTest::newRow("literă mare") << "Facebook" << QString();
+        QTest::newRow("story după reel") << "instagramReelStory" << "instagram";
+        QTest::newRow("reel după video") << "instagramVideoReel" << QString();
+    }
+
+    void reteaDinTinta()
+    {
+        QFETCH(QString, tinta);
+        QFETCH(QString, retea);
+        const auto r = ::reteaDinTinta(tinta);
+        QCOMPARE(r ? rawValue(*r) : QString(), retea);
+    }
+
+    void idDinLink_data()
+    {
+        QTest::addColumn<QString>("link"); // null: no link
+        QTest::addColumn<QString>("tinta");
+        QTest::addColumn<QString>("id"); // null: none
+
+        QTest::newRow("fără link") << QString() << "facebook" << QString();
+        QTest::newRow("text gol") << "" << "facebook" << QString();
+        QTest::newRow("nu e adresă") << "https://www.facebook.com/101 555" << "facebook" << QString();
+
+        QTest::newRow("pagina Facebook, postare cu cifre și _") << "https://www.facebook.com/101_555" << "facebook/101" << "101_555";
+        QTest::newRow("Facebook, doar cifre") << "https://m.facebook.com/987654321/" << "facebook" << "987654321";
+        QTest::newRow("Facebook, filmul din videos")
+            << "https://www.facebook.com/CofetariaDulce/videos/1234567890/" << "facebookVideo" << "1234567890";
+        QTest::newRow("Facebook, videos înaintea cifrelor") << "https://www.facebook.com/videos/42" << "facebook" << "42";
+        QTest::newRow("Facebook, videos la sfârșit") << "https://www.facebook.com/CofetariaDulce/videos" << "facebook" << QString();
+        QTest::newRow("Facebook, reel") << "https://www.facebook.com/reel/1234567890" << "facebookVideo" << QString();
+        QTest::newRow("Facebook, numele paginii") << "https://www.facebook.com/CofetariaDulce" << "facebook" << QString();
+        QTest::newRow("Facebook, postare cu text")
+            << "https://www.facebook.com/CofetariaDulce/posts/pfbid02abc" << "facebook" << QString();
+        QTest::newRow("Facebook, bară codată în parte") << "https://www.facebook.com/101%2F555" << "facebook" << QString();
+
+        QTest::newRow("YouTube, v") << "https://www.youtube.com/watch?v=dQw4w9WgXcQ&t=42" << "youtube" << "dQw4w9WgXcQ";
+        QTest::newRow("YouTube, v înaintea căii") << "https://www.youtube.com/shorts/Sh0rt?v=Lung1" << "youtube" << "Lung1";
+        QTest::newRow("YouTube, v gol") << "https://www.youtube.com/shorts/Sh0rt_-?v=" << "youtube" << "Sh0rt_-";
+        QTest::newRow("YouTube, shorts") << "https://youtube.com/shorts/Sh0rt_-" << "youtube" << "Sh0rt_-";
+        QTest::newRow("YouTube, link scurt") << "https://youtu.be/dQw4w9WgXcQ?si=abc" << "youtube" << "dQw4w9WgXcQ";
+        QTest::newRow("YouTube, canal") << "https://www.youtube.com/@cofetaria" << "youtube" << QString();
+
+        QTest::newRow("LinkedIn, update")
+            << "https://www.linkedin.com/feed/update/urn:li:activity:7212345678901234567/" << "linkedin"
+            << "urn:li:activity:7212345678901234567";
+        QTest::newRow("LinkedIn, film") << "https://www.linkedin.com/feed/update/urn:li:ugcPost:72/" << "linkedinVideo" << "urn:li:ugcPost:72";
+        QTest::newRow("LinkedIn, update la sfârșit") << "https://www.linkedin.com/feed/update" << "linkedin" << QString();
+        QTest::newRow("LinkedIn, fără update")
+            << "https://www.linkedin.com/posts/cofetaria_activity-7212345678901234567-AbCd" << "linkedin" << QString();
+
+        QTest::newRow("Pinterest, pin") << "https://www.pinterest.com/pin/98765432/" << "pinterest" << "98765432";
+        QTest::newRow("Pinterest, film") << "https://ro.pinterest.com/pin/98765432" << "pinterestVideo" << "98765432";
+
+        QTest::newRow("Instagram") << "https://www.instagram.com/p/C7xYz_1aB2c/" << "instagram" << QString();
+        QTest::newRow("Threads cu cifre") << "https://www.threads.net/123456" << "threads" << QString();
+        QTest::newRow("TikTok") << "https://www.tiktok.com/@cofetaria/video/7312345678901234567" << "tiktok" << QString();
+        QTest::newRow("țintă goală") << "https://www.facebook.com/101_555" << "" << QString();
+    }
+
+    void idDinLink()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, tinta);
+        QFETCH(QString, id);
+        const std::optional<QString> gasit =
+            JurnalPublicari::idDinLink(link.isNull() ? std::nullopt : std::optional<QString>(link), tinta);
+        if (id.isNull())
+            QCOMPARE(gasit, std::nullopt);
+        else
+            QCOMPARE(gasit, id);
+    }
+};
+
+CORVALINA_TEST_MAIN(TestJurnalPublicari)
+#include "tst_jurnalpublicari.moc"
