@@ -1,4 +1,5 @@
 #include "capturi.h"
+#include "editor/fluxurieditor.h"
 #include "editor/schitapostare.h"
 #include "editor/views/baraactiuni.h"
 #include "editor/views/postarimacheta.h"
@@ -97,7 +98,7 @@ private slots:
         QFETCH(QDate, sfarsit);
         QFETCH(bool, oferita);
         const QList<Campanie> citite{campanieCampanii(folder, firma, QDate(2026, 12, 1), sfarsit)};
-        QCOMPARE(PostariMacheta::campaniiDeAles(citite, numeFirmaCampanii, QDate(2027, 1, 10)).size(), oferita ? 1 : 0);
+        QCOMPARE(FluxuriEditor::campaniiDeAles(citite, numeFirmaCampanii, QDate(2027, 1, 10)).size(), oferita ? 1 : 0);
     }
 
     void momentulPropus_data()
@@ -209,8 +210,8 @@ private slots:
              postareCampanii("p2", QDate(2027, 1, 14), "10:00"), postareCampanii("p3", QDate(2027, 1, 16), "10:00"),
              postareCampanii("p4", QDate(2027, 1, 18), "10:00", QString(), QStringLiteral("Vă așteptăm 👍🏽"))});
         c.postate = {QStringLiteral("p3")};
-        QCOMPARE(PostariMacheta::textZiCampanie(c, cand), text);
-        const std::optional<PostareCampanie> dinZi = PostariMacheta::postareaDinZi(c, cand);
+        QCOMPARE(FluxuriEditor::textZiCampanie(c, cand), text);
+        const std::optional<PostareCampanie> dinZi = FluxuriEditor::postareaDinZi(c, cand);
         QCOMPARE(dinZi ? dinZi->id : QString(), goala);
     }
 

@@ -1,4 +1,6 @@
+#include "campaniedetest.h"
 #include "capturi.h"
+#include "editor/fluxurieditor.h"
 #include "editor/schitapostare.h"
 #include "editor/urmaprogramarii.h"
 #include "editor/views/baraactiuni.h"
@@ -9,7 +11,6 @@
 #include "model/campanii.h"
 #include "model/firma.h"
 #include "model/foldere.h"
-#include "platform/json.h"
 #include "platform/setari.h"
 #include "scheduling/postariamanate.h"
 #include "scheduling/programare.h"
@@ -52,14 +53,6 @@ QByteArray listaJoburiFluxuri(const QJsonArray &joburi)
     return QJsonDocument(QJsonObject{{"programari", joburi}}).toJson(QJsonDocument::Compact);
 }
 
-QJsonObject postareFluxuri(const QString &id, const QString &zi, const QJsonObject &extra = {})
-{
-    QJsonObject p{{"id", id}, {"data", zi}, {"ora", "10:00"}, {"retele", QJsonArray{"facebook", "instagram"}}};
-    for (auto it = extra.begin(); it != extra.end(); ++it)
-        p.insert(it.key(), it.value());
-    return p;
-}
-
 } // namespace
 
 // The editor's three long flows against a loopback server: which requests leave, in order, what
@@ -96,10 +89,7 @@ class TestFluxuriMacheta : public QObject
 
     void scrieCampania(const QJsonArray &postari, const QStringList &postate = {})
     {
-        Json::scrie(cale(QStringLiteral("campanie.json")),
-                    QJsonObject{{"format", "campanie-corvalina"}, {"versiune", 1}, {"firma", m_firma->nume()},
-                                {"nume", numeCampanieFluxuri}, {"descriere", QString()}, {"inceput", "2027-01-01"},
-                                {"sfarsit", "2027-01-31"}, {"postari", postari}});
+        scrieCampanieDeTest(m_folder, m_firma->nume(), numeCampanieFluxuri, postari);
         for (const QString &id : postate)
             Campanii::scrieStare(id, true, m_folder);
     }
@@ -280,7 +270,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m.seProgrameaza(), 30000);
         QCOMPARE(cereri(), asteptate);
         if (mesaj.contains(QLatin1String("%1")))
-            mesaj = mesaj.arg(PostariMacheta::formateazaZiOra(cand));
+            mesaj = mesaj.arg(FluxuriEditor::formateazaZiOra(cand));
         QCOMPARE(m.mesajProgramare(), std::optional<QString>(mesaj));
         const QList<PostareCampanie> directe = postariDirecte();
         QCOMPARE(directe.size(), pastrata ? 1 : 0);
@@ -471,8 +461,8 @@ private slots:
         QFETCH(QStringList, asteptate);
         QFETCH(QString, final);
         foto(cale(QStringLiteral("tei.jpg")));
-        scrieCampania({postareFluxuri("p1", "2027-01-12", {{"titlu", "Ceai de tei 🍵"}, {"fotografii", QJsonArray{"tei.jpg"}}}),
-                       postareFluxuri("p2", "2027-01-14")});
+        scrieCampania({postareCampanieDeTest("p1", "2027-01-12", {{"titlu", "Ceai de tei 🍵"}, {"fotografii", QJsonArray{"tei.jpg"}}}),
+                       postareCampanieDeTest("p2", "2027-01-14")});
         const QJsonArray joburi = stareJob.isEmpty() ? QJsonArray() : QJsonArray{jobFluxuri(idJob("p1"), stareJob)};
         m_server->raspunde(QStringLiteral("/programari"), statusJoburi,
                            statusJoburi == 200 ? listaJoburiFluxuri(joburi) : QByteArray(R"({"eroare":"x"})"));
@@ -503,7 +493,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m.seProgrameaza(), 30000);
         QCOMPARE(cereri(), asteptate);
         QCOMPARE(m.mesajProgramare(), std::optional<QString>(QStringLiteral("Pusă în „") + numeCampanieFluxuri
-                                                            + QStringLiteral("”, ") + PostariMacheta::formateazaZiOra(cand)
+                                                            + QStringLiteral("”, ") + FluxuriEditor::formateazaZiOra(cand)
                                                             + QLatin1Char('.') + final));
         // The proposed day had an empty post: the post fills it; another day gets a post of its own.
         const Campanie dupa = Campanii::citeste(m_folder);
@@ -525,7 +515,7 @@ private slots:
     // campaign, and a second press meanwhile puts no second copy of the post.
     void punereaAsteaptaCampaniileCitite()
     {
-        scrieCampania({postareFluxuri("p1", "2027-01-12")});
+        scrieCampania({postareCampanieDeTest("p1", "2027-01-12")});
         SchitaPostare s(m_acum);
         PostariMacheta m(*m_firma, s);
         s.setTitlu(QStringLiteral("Macarons pentru sărbători 🍪"));
@@ -543,7 +533,7 @@ private slots:
 
     void punereaInCampanieCuFisierulStricat()
     {
-        scrieCampania({postareFluxuri("p1", "2027-01-12")});
+        scrieCampania({postareCampanieDeTest("p1", "2027-01-12")});
         SchitaPostare s(m_acum);
         PostariMacheta m(*m_firma, s);
         s.setTitlu(QStringLiteral("Macarons pentru sărbători"));
@@ -597,7 +587,7 @@ private slots:
         instantaneu.fotografii = fotografii;
         if (!film.isEmpty())
             instantaneu.film = film;
-        QCOMPARE(PostariMacheta::mediaSchimbate(instantaneu, stocataExista ? std::optional(stocata) : std::nullopt), schimbat);
+        QCOMPARE(FluxuriEditor::mediaSchimbate(instantaneu, stocataExista ? std::optional(stocata) : std::nullopt), schimbat);
     }
 
     void urmareaServeruluiDupaSalvare_data()
@@ -628,7 +618,7 @@ private slots:
         QFETCH(QStringList, asteptate);
         QFETCH(QString, salvare);
         foto(cale(QStringLiteral("tei.jpg")));
-        scrieCampania({postareFluxuri("p1", "2027-01-12", {{"text", "Ceai de tei 🍵"}, {"fotografii", QJsonArray{"tei.jpg"}}})});
+        scrieCampania({postareCampanieDeTest("p1", "2027-01-12", {{"text", "Ceai de tei 🍵"}, {"fotografii", QJsonArray{"tei.jpg"}}})});
         QJsonArray joburi;
         for (const QString &stare : stari)
             joburi.append(jobFluxuri(idJob("p1"), stare));
@@ -674,10 +664,10 @@ private slots:
         const QJsonArray fotografii{"tei.jpg"};
         const QJsonArray doarFacebook{"facebook"};
         auto cuStory = [&](const QString &id, const QString &zi, const QString &fisier) {
-            return postareFluxuri(id, zi, {{"fotografii", fotografii}, {"story", fisier}, {"film", doarFacebook}});
+            return postareCampanieDeTest(id, zi, {{"fotografii", fotografii}, {"story", fisier}, {"film", doarFacebook}});
         };
         scrieCampania({cuStory("p1", "2027-01-11", "story 🎬.mp4"), cuStory("p2", "2027-01-12", "alt story.mp4"),
-                       cuStory("p3", "2027-01-13", "alt story.mp4"), postareFluxuri("p4", "2027-01-14", {{"fotografii", fotografii}}),
+                       cuStory("p3", "2027-01-13", "alt story.mp4"), postareCampanieDeTest("p4", "2027-01-14", {{"fotografii", fotografii}}),
                        cuStory("p5", "2027-01-15", "alt story.mp4"), cuStory("p6", "2027-01-16", "alt story.mp4"),
                        cuStory("p7", "2027-01-17", "alt story.mp4"), cuStory("p8", "2027-01-18", "alt story.mp4")},
                       {QStringLiteral("p6")});
@@ -742,7 +732,7 @@ private slots:
     void salvareaFaraMaterialNuGolestePostarea()
     {
         foto(cale(QStringLiteral("tei.jpg")));
-        scrieCampania({postareFluxuri("p1", "2027-01-12", {{"fotografii", QJsonArray{"tei.jpg"}}})});
+        scrieCampania({postareCampanieDeTest("p1", "2027-01-12", {{"fotografii", QJsonArray{"tei.jpg"}}})});
         m_server->raspunde(QStringLiteral("/programari"), 200, listaJoburiFluxuri({}));
         SchitaPostare s(m_acum);
         PostariMacheta m(*m_firma, s);
@@ -765,7 +755,7 @@ private slots:
     void reteleleSeScriuLaOricePostare()
     {
         foto(cale(QStringLiteral("tei.jpg")));
-        scrieCampania({postareFluxuri("p1", "2027-01-12", {{"fotografii", QJsonArray{"tei.jpg"}}})});
+        scrieCampania({postareCampanieDeTest("p1", "2027-01-12", {{"fotografii", QJsonArray{"tei.jpg"}}})});
         m_server->raspunde(QStringLiteral("/programari"), 200, listaJoburiFluxuri({}));
         SchitaPostare s(m_acum);
         PostariMacheta m(*m_firma, s);
@@ -786,7 +776,7 @@ private slots:
         QFile story(cale(QStringLiteral("story.mp4")));
         QVERIFY(story.open(QIODevice::WriteOnly));
         story.close();
-        scrieCampania({postareFluxuri("p1", "2027-01-12", {{"fotografii", QJsonArray{"tei.jpg"}}, {"story", "story.mp4"},
+        scrieCampania({postareCampanieDeTest("p1", "2027-01-12", {{"fotografii", QJsonArray{"tei.jpg"}}, {"story", "story.mp4"},
                                                             {"film", QJsonArray{"facebook"}}})});
         m_server->raspunde(QStringLiteral("/programari"), 200, listaJoburiFluxuri({}));
         SchitaPostare s(m_acum);

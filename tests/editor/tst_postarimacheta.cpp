@@ -1,4 +1,5 @@
 #include "capturi.h"
+#include "editor/fluxurieditor.h"
 #include "editor/schitapostare.h"
 #include "editor/views/baraactiuni.h"
 #include "editor/views/postarimacheta.h"
@@ -197,10 +198,10 @@ private slots:
         pregatire(s);
         s.setCand(QDateTime(QDate(2026, 12, 23), QTime(18, 30)));
         QStringList nume;
-        for (Retea r : PostariMacheta::reteleFilm(s))
-            nume << PostariMacheta::numeScurt(r);
+        for (Retea r : FluxuriEditor::reteleFilm(s))
+            nume << FluxuriEditor::numeScurt(r);
         QCOMPARE(nume.join(QStringLiteral(", ")), retele);
-        QCOMPARE(PostariMacheta::mesajIntrebareProgramare(s),
+        QCOMPARE(FluxuriEditor::mesajIntrebareProgramare(s),
                  QStringLiteral("Pleacă pe ") + retele
                      + QStringLiteral(" miercuri, 23 decembrie, la 18:30, singură, și cu calculatorul închis. "
                                       "O găsești în Calendar, la „Postări directe”."));
@@ -524,11 +525,11 @@ private slots:
 
     void postareaDinCampanieSeCautaDupaFolderCuratSiId()
     {
-        const auto gasita = PostariMacheta::cautaPostare(m_folderCampanie + QStringLiteral("/./"), QStringLiteral("p1"));
+        const auto gasita = FluxuriEditor::cautaPostare(m_folderCampanie + QStringLiteral("/./"), QStringLiteral("p1"));
         QVERIFY(gasita);
         QCOMPARE(gasita->second.text, QStringLiteral("Ceai de tei cu miere 🍯"));
-        QVERIFY(!PostariMacheta::cautaPostare(m_folderCampanie, QStringLiteral("P1")));
-        QVERIFY(!PostariMacheta::cautaPostare(m_dir.filePath(QStringLiteral("Altundeva")), QStringLiteral("p1")));
+        QVERIFY(!FluxuriEditor::cautaPostare(m_folderCampanie, QStringLiteral("P1")));
+        QVERIFY(!FluxuriEditor::cautaPostare(m_dir.filePath(QStringLiteral("Altundeva")), QStringLiteral("p1")));
     }
 
     void capturi_data()

@@ -1,5 +1,6 @@
 #include "editor/views/baraactiuni.h"
 
+#include "editor/fluxurieditor.h"
 #include "editor/schitapostare.h"
 #include "editor/views/butonpublica.h"
 #include "editor/views/campuritext.h"
@@ -332,7 +333,7 @@ void BaraActiuni::deschideIntrebarile()
         return;
     PostariMacheta &m = m_macheta;
     if (m.programareDeConfirmat()) {
-        QMessageBox *q = intreaba(QStringLiteral("Programezi postarea?"), PostariMacheta::mesajIntrebareProgramare(m.schita()));
+        QMessageBox *q = intreaba(QStringLiteral("Programezi postarea?"), FluxuriEditor::mesajIntrebareProgramare(m.schita()));
         QPushButton *da = q->addButton(QStringLiteral("Programează"), QMessageBox::AcceptRole);
         q->addButton(QStringLiteral("Renunță"), QMessageBox::RejectRole);
         q->setDefaultButton(da);
@@ -366,7 +367,7 @@ void BaraActiuni::deschideIntrebarile()
         q->open();
     } else if (m.intrebareFilm()) {
         QMessageBox *q = intreaba(QStringLiteral("Unde pleacă filmul de acum încolo?"),
-                                  PostariMacheta::mesajIntrebareFilm(m.schita()));
+                                  FluxuriEditor::mesajIntrebareFilm(m.schita()));
         QPushButton *doar = q->addButton(QStringLiteral("Doar la această postare"), QMessageBox::AcceptRole);
         QPushButton *toate = q->addButton(QStringLiteral("La toate postările care n-au plecat încă"), QMessageBox::AcceptRole);
         q->addButton(QStringLiteral("Renunță"), QMessageBox::RejectRole);

@@ -2,19 +2,13 @@
 #include "editor/views/panoucoperta.h"
 
 #include "editor/schitapostare.h"
-#include "editor/urmaprogramarii.h"
 #include "editor/views/baraactiuni.h"
 #include "editor/views/campuritext.h"
 #include "editor/views/coloanaprevizualizare.h"
 #include "editor/views/sertarbiblioteca.h"
 #include "editor/views/zonamaterial.h"
-#include "model/campanii.h"
 #include "model/firma.h"
 #include "platform/aplicatie.h"
-#include "platform/film/infundal.h"
-#include "platform/timp.h"
-#include "server/comandademo.h"
-#include "scheduling/reteleprogramare.h"
 #include "style/arc.h"
 #include "style/baraalegere.h"
 #include "style/camptext.h"
@@ -22,8 +16,6 @@
 #include "editor/views/confirmarepublicare.h"
 
 #include <QBoxLayout>
-#include <QDir>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPropertyAnimation>
 #include <QScrollArea>
@@ -47,69 +39,6 @@ qreal curbaDerulareMacheta(qreal progres)
     return Arc::pozitie(0.5, 1.0, progres * durata);
 }
 
-// Campaign folders compare as clean absolute paths.
-QString folderStandardMacheta(const QString &folder)
-{
-    return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-}
-
-} // namespace
-
-std::optional<std::pair<Campanie, PostareCampanie>> PostariMacheta::cautaPostare(const QString &folder, const QString &id)
-{
-    const QString tinta = folderStandardMacheta(folder);
-    // Read errors of other campaigns do not matter here.
-    for (const Campanie &c : Campanii::citesteToate().first) {
-        if (folderStandardMacheta(c.folder) != tinta)
-            continue;
-        for (const PostareCampanie &p : c.postari) {
-            if (p.id == id)
-                return std::make_pair(c, p);
-        }
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-QCoro::Task<std::optional<std::pair<Campanie, PostareCampanie>>> PostariMacheta::cautaPostareInFundal(QString folder,
-                                                                                                     QString id)
-{
-    auto cauta = [folder, id] { return cautaPostare(folder, id); };
-    co_return co_await Film::inFundal(std::move(cauta));
-}
-
-QCoro::Task<QList<Campanie>> PostariMacheta::toateCampaniileInFundal()
-{
-    // Read errors of single campaigns do not matter to the editor.
-    auto scaneaza = [] { return Campanii::citesteToate().first; };
-    co_return co_await Film::inFundal(std::move(scaneaza));
-}
-
-void PostariMacheta::citesteCampaniile(std::function<void()> apoi)
-{
-    const quint64 citire = ++m_citireCampanii;
-    if (apoi)
-        m_dupaCitire.append(std::move(apoi));
-    [](QPointer<PostariMacheta> ecran, quint64 citire) -> QCoro::Task<> {
-        auto scanare = toateCampaniileInFundal();
-        QList<Campanie> campanii = co_await std::move(scanare);
-        // A later read, or campaigns handed over meanwhile, are fresher than these.
-        if (!ecran || citire != ecran->m_citireCampanii || ecran->m_citireCampaniiGata == citire)
-            co_return;
-        ecran->setCampaniiCitite(campanii);
-    }(QPointer<PostariMacheta>(this), citire);
-}
-
-void PostariMacheta::dupaCitireaCampaniilor(std::function<void()> actiune)
-{
-    if (seCitescCampaniile())
-        m_dupaCitire.append(std::move(actiune));
-    else
-        actiune();
-}
-
-namespace {
-
 // The media and text column: at least 380, ideally 460, at most 520, plus its leading padding;
 // the preview column takes what is left.
 class ColoanaMaterialMacheta : public QWidget
@@ -118,15 +47,6 @@ public:
     static constexpr int padding = 50;
     QSize sizeHint() const override { return QSize(460 + padding, QWidget::sizeHint().height()); }
 };
-
-template <typename T>
-bool schimbaStareMacheta(T &camp, const T &valoare)
-{
-    if (camp == valoare)
-        return false;
-    camp = valoare;
-    return true;
-}
 
 } // namespace
 
@@ -139,7 +59,7 @@ PostariMacheta::PostariMacheta(Firma &firma, SchitaPostare &schita, QWidget *par
     : QWidget(parinte)
     , m_firma(firma)
     , m_schita(schita)
-    , m_urma(UrmaProgramarii::a(schita))
+    , m_fluxuri(firma, schita)
     , m_coloanaActiuni(new QScrollArea)
     , m_bara(nullptr)
     , m_coloanaMaterial(new ColoanaMaterialMacheta)
@@ -194,15 +114,35 @@ PostariMacheta::PostariMacheta(Firma &firma, SchitaPostare &schita, QWidget *par
             deruleaza(QStringLiteral("butonPublica"));
     });
     connect(&m_schita, &SchitaPostare::campanieAleasaChanged, this, [this] { deruleaza(QStringLiteral("butonPublica")); });
-    connect(&m_urma, &UrmaProgramarii::seProgrameazaChanged, this, &PostariMacheta::stareChanged);
-    connect(&m_urma, &UrmaProgramarii::mesajChanged, this, [this] {
-        emit mesajProgramareChanged();
-        emit stareChanged();
-    });
+    connect(&m_fluxuri, &FluxuriEditor::stareChanged, this, &PostariMacheta::stareChanged);
+    connect(&m_fluxuri, &FluxuriEditor::mesajProgramareChanged, this, &PostariMacheta::mesajProgramareChanged);
     connect(this, &PostariMacheta::mesajProgramareChanged, this, [this] {
-        if (m_urma.mesaj())
+        if (m_fluxuri.mesajProgramare())
             deruleaza(QStringLiteral("mesajProgramare"));
     });
+    // The questions the flows raise are the action bar's to ask.
+    connect(&m_fluxuri, &FluxuriEditor::intrebareCampanieSchimbataCeruta, this,
+            [this] { setIntrebareCampanieSchimbata(true); });
+    connect(&m_fluxuri, &FluxuriEditor::intrebareFilmCeruta, this, [this] { setIntrebareFilm(true); });
+    connect(&m_fluxuri, &FluxuriEditor::confirmareCeruta, this, &PostariMacheta::setConfirmare);
+    connect(&m_fluxuri, &FluxuriEditor::bibliotecaCeruta, this, &PostariMacheta::setBiblioteca);
+    // A flow set in place of the own one is handed this screen, as tests of the starters expect.
+    const Fluxuri &inlocuite = fluxuriMacheta();
+    FluxuriEditor::SalvareInlocuita salvare;
+    if (inlocuite.salveaza) {
+        salvare = [this, flux = inlocuite.salveaza](const QString &folder, const QString &id, bool laToate) {
+            flux(*this, folder, id, laToate);
+        };
+    }
+    FluxuriEditor::ProgramareInlocuita programare;
+    if (inlocuite.programeaza) {
+        programare = [this, flux = inlocuite.programeaza](const QList<Retea> &retele, const QDateTime &cand,
+                                                          const InstantaneuPostare &instantaneu, const LocFirma &loc,
+                                                          const QUuid &idSeif) {
+            flux(*this, retele, cand, instantaneu, loc, idSeif);
+        };
+    }
+    m_fluxuri.inlocuiesteFluxurile(std::move(salvare), std::move(programare));
     connect(this, &PostariMacheta::stareChanged, this, [this] {
         if (m_confirmare && !m_foaieConfirmare)
             arataConfirmarea();
@@ -210,100 +150,45 @@ PostariMacheta::PostariMacheta(Firma &firma, SchitaPostare &schita, QWidget *par
 
     // The library drawer floats over the trailing edge while `biblioteca` is set.
     new GazdaSertar(*this);
-
-    m_urmarire.setInterval(std::chrono::seconds(2));
-    m_urmarire.setTimerType(Qt::CoarseTimer);
-    connect(&m_urmarire, &QTimer::timeout, this, &PostariMacheta::verificaCampania);
-    connect(&m_schita, &SchitaPostare::dinCampanieChanged, this, &PostariMacheta::laSchimbareLegatura);
-    m_folderUrmarit = folderUrmarit();
 }
 
 PostariMacheta::~PostariMacheta()
 {
-    // A demo step waiting for its moment still does its last action.
-    grabestePasiiDemo();
-    // A put that waited for the campaigns ends with the screen; the draft's busy state outlives it.
-    if (m_punereAmanata)
-        setSeProgrameaza(false);
+    // While the bar is still there to show what the last demo step starts; after that nothing
+    // the flows report reaches a screen that is going.
+    m_fluxuri.laInchidere();
+    m_fluxuri.disconnect(this);
 }
 
 // ---- State ----
 
 void PostariMacheta::setConfirmare(bool v)
 {
-    if (schimbaStareMacheta(m_confirmare, v))
-        emit stareChanged();
-}
-
-void PostariMacheta::setSalvare(const std::optional<QString> &v)
-{
-    if (schimbaStareMacheta(m_salvare, v))
-        emit stareChanged();
-}
-
-void PostariMacheta::setSeSalveaza(bool v)
-{
-    if (schimbaStareMacheta(m_seSalveaza, v))
+    if (std::exchange(m_confirmare, v) != v)
         emit stareChanged();
 }
 
 void PostariMacheta::setProgramareDeConfirmat(bool v)
 {
-    if (schimbaStareMacheta(m_programareDeConfirmat, v))
+    if (std::exchange(m_programareDeConfirmat, v) != v)
         emit stareChanged();
-}
-
-bool PostariMacheta::seProgrameaza() const
-{
-    return m_urma.seProgrameaza();
-}
-
-void PostariMacheta::setSeProgrameaza(bool v)
-{
-    m_urma.setSeProgrameaza(v);
-}
-
-const std::optional<QString> &PostariMacheta::mesajProgramare() const
-{
-    return m_urma.mesaj();
-}
-
-bool PostariMacheta::mesajProgramareEsec() const
-{
-    return m_urma.esec();
-}
-
-void PostariMacheta::setMesajProgramare(const std::optional<QString> &v, bool esec)
-{
-    m_urma.setMesaj(v, esec);
-}
-
-void PostariMacheta::setCampaniiCitite(const QList<Campanie> &v)
-{
-    // Campaigns handed over now are fresher than any reading still on its way.
-    m_citireCampaniiGata = m_citireCampanii;
-    if (schimbaStareMacheta(m_campaniiCitite, v))
-        emit stareChanged();
-    const QList<std::function<void()>> asteptate = std::exchange(m_dupaCitire, {});
-    for (const std::function<void()> &f : asteptate)
-        f();
 }
 
 void PostariMacheta::setIntrebareFilm(bool v)
 {
-    if (schimbaStareMacheta(m_intrebareFilm, v))
+    if (std::exchange(m_intrebareFilm, v) != v)
         emit stareChanged();
 }
 
 void PostariMacheta::setBiblioteca(bool v)
 {
-    if (schimbaStareMacheta(m_biblioteca, v))
+    if (std::exchange(m_biblioteca, v) != v)
         emit stareChanged();
 }
 
 void PostariMacheta::setIntrebareCampanieSchimbata(bool v)
 {
-    if (schimbaStareMacheta(m_intrebareCampanieSchimbata, v))
+    if (std::exchange(m_intrebareCampanieSchimbata, v) != v)
         emit stareChanged();
 }
 
@@ -324,53 +209,6 @@ QList<Retea> PostariMacheta::reteleInPrevizualizare(const QSet<Retea> &alese)
     return lista;
 }
 
-QList<Retea> PostariMacheta::reteleFilm(const SchitaPostare &schita)
-{
-    const QList<Retea> aleServerului = Programare::reteleServerului();
-    QList<Retea> lista;
-    for (Retea r : reteleDisponibile()) {
-        if (!schita.alese().contains(r))
-            continue;
-        const bool intra = aleServerului.contains(r)
-                           || (schita.tip() == TipMedia::video && Programare::cheiFilmFeed().contains(r))
-                           || (schita.tip() == TipMedia::foto && schita.areFilmFeed(r));
-        if (intra)
-            lista << r;
-    }
-    return lista;
-}
-
-QString PostariMacheta::formateazaZiOra(const QDateTime &moment)
-{
-    return Timp::localeRomana().toString(moment, QStringLiteral("dddd, d MMMM, 'la' HH:mm"));
-}
-
-QString PostariMacheta::numeScurt(Retea retea)
-{
-    return retea == Retea::googleBusiness ? QStringLiteral("Google") : nume(retea);
-}
-
-QString PostariMacheta::mesajIntrebareProgramare(const SchitaPostare &schita)
-{
-    QStringList nume;
-    for (Retea r : reteleFilm(schita))
-        nume << numeScurt(r);
-    return QStringLiteral("Pleacă pe ") + nume.join(QStringLiteral(", ")) + QStringLiteral(" ")
-           + formateazaZiOra(schita.cand())
-           + QStringLiteral(", singură, și cu calculatorul închis. O găsești în Calendar, la „Postări directe”.");
-}
-
-QString PostariMacheta::mesajIntrebareFilm(const SchitaPostare &schita)
-{
-    QStringList lista;
-    for (Retea r : reteleDisponibile()) {
-        if (schita.filmPe().contains(r))
-            lista << ::nume(r);
-    }
-    return QStringLiteral("Filmul pleacă pe: ") + lista.join(QStringLiteral(", "))
-           + QStringLiteral(". Postările programate se trimit din nou pe server cu alegerea nouă.");
-}
-
 // ---- Actions ----
 
 void PostariMacheta::comutaReteaua(Retea retea)
@@ -388,91 +226,6 @@ void PostariMacheta::actiuneButonPublica()
     case ModPublicare::programat: setProgramareDeConfirmat(true); break;
     case ModPublicare::campanie: puneInCampanie(); break;
     }
-}
-
-void PostariMacheta::incepePostareNoua()
-{
-    m_schita.reseteaza();
-    setSalvare(std::nullopt);
-    // A new post is no retry: the post a failed schedule kept stays as it is.
-    m_urma.setPastrata(std::nullopt);
-}
-
-void PostariMacheta::apasaSalveaza()
-{
-    const LegaturaCampanie legatura = m_schita.dinCampanie();
-    if (legatura && m_schita.campanieCitita()) {
-        const std::optional<QDateTime> acum = dataModificareCampanie(legatura->first);
-        if (acum && *acum != *m_schita.campanieCitita()) {
-            setIntrebareCampanieSchimbata(true);
-            return;
-        }
-    }
-    intreabaDespreFilm();
-}
-
-void PostariMacheta::intreabaDespreFilm()
-{
-    if (m_schita.areStory() && m_schita.filmPe() != m_schita.filmInitial()) {
-        setIntrebareFilm(true);
-        return;
-    }
-    salveazaInCampanie(false);
-}
-
-void PostariMacheta::redeschideDinCampanie()
-{
-    const LegaturaCampanie legatura = m_schita.dinCampanie();
-    if (!legatura)
-        return;
-    // One reading at a time: a second press while the file is read would load the post twice.
-    if (m_redeschidereInCurs)
-        return;
-    m_redeschidereInCurs = true;
-    [](QPointer<PostariMacheta> ecran, LegaturaCampanie legatura) -> QCoro::Task<> {
-        auto cautare = cautaPostareInFundal(legatura->first, legatura->second);
-        const auto gasita = co_await std::move(cautare);
-        if (!ecran)
-            co_return;
-        ecran->m_redeschidereInCurs = false;
-        // The draft moved on to another post meanwhile: this one is no longer asked for.
-        if (!gasita || ecran->m_schita.dinCampanie() != legatura)
-            co_return;
-        ecran->m_schita.incarcaDinCampanie(gasita->second, gasita->first, ecran->m_firma.idSeif());
-        ecran->setSalvare(std::nullopt);
-    }(QPointer<PostariMacheta>(this), legatura);
-}
-
-void PostariMacheta::salveazaInCampanie(bool laToate)
-{
-    const LegaturaCampanie legatura = m_schita.dinCampanie();
-    if (!legatura)
-        return;
-    setSeSalveaza(true);
-    setSalvare(std::nullopt);
-    if (const auto &flux = fluxuriMacheta().salveaza)
-        flux(*this, legatura->first, legatura->second, laToate);
-    else
-        salveazaModificarile(QPointer<PostariMacheta>(this), legatura->first, legatura->second, laToate);
-}
-
-void PostariMacheta::programeaza()
-{
-    const std::optional<LocFirma> loc = LocFirma::din(m_firma);
-    if (!loc) {
-        setMesajProgramare(QStringLiteral("Firma nu are folder de lucru."), true);
-        return;
-    }
-    const QList<Retea> retele = reteleFilm(m_schita);
-    const QDateTime cand = m_schita.cand();
-    const InstantaneuPostare instantaneu = m_schita.instantaneu();
-    const QUuid idSeif = m_firma.idSeif();
-    setSeProgrameaza(true);
-    setMesajProgramare(std::nullopt);
-    if (const auto &flux = fluxuriMacheta().programeaza)
-        flux(*this, retele, cand, instantaneu, *loc, idSeif);
-    else
-        trimiteProgramarea(QPointer<PostariMacheta>(this), retele, cand, instantaneu, *loc, idSeif);
 }
 
 void PostariMacheta::arataConfirmarea()
@@ -574,85 +327,23 @@ void PostariMacheta::deruleaza(const QString &identificator)
     });
 }
 
-// ---- The campaign-file watch ----
-
-std::optional<QString> PostariMacheta::folderUrmarit() const
-{
-    const LegaturaCampanie legatura = m_schita.dinCampanie();
-    return legatura ? std::optional<QString>(legatura->first) : std::nullopt;
-}
-
-void PostariMacheta::setIntervalUrmarire(std::chrono::milliseconds interval)
-{
-    m_urmarire.setInterval(interval);
-}
+// ---- Coming into view ----
 
 void PostariMacheta::showEvent(QShowEvent *eveniment)
 {
-    m_urmarire.start();
+    m_fluxuri.setUrmarire(true);
     QWidget::showEvent(eveniment);
     // A window brought back from the task bar is not the editor coming into view.
-    if (eveniment->spontaneous())
-        return;
-    if (!m_comandaDemo)
-        m_comandaDemo = connect(&ComandaDemo::instanta(), &ComandaDemo::primita, this, &PostariMacheta::laComandaDemo);
-    pasDemoCompleteaza();
-    pasDemoInCampanie();
-    pasDemoProgrameaza();
+    if (!eveniment->spontaneous())
+        m_fluxuri.laAratare();
 }
 
 void PostariMacheta::hideEvent(QHideEvent *eveniment)
 {
-    m_urmarire.stop();
+    m_fluxuri.setUrmarire(false);
     QWidget::hideEvent(eveniment);
-    if (eveniment->spontaneous())
-        return;
-    disconnect(m_comandaDemo);
-    m_comandaDemo = {};
-    grabestePasiiDemo();
-}
-
-void PostariMacheta::laSchimbareLegatura()
-{
-    const std::optional<QString> folder = folderUrmarit();
-    if (folder == m_folderUrmarit)
-        return;
-    m_folderUrmarit = folder;
-    // A new campaign starts a fresh wait.
-    if (m_urmarire.isActive())
-        m_urmarire.start();
-}
-
-void PostariMacheta::verificaCampania()
-{
-    if (m_seSalveaza || m_verificareInCurs)
-        return;
-    const LegaturaCampanie legatura = m_schita.dinCampanie();
-    const std::optional<QDateTime> citita = m_schita.campanieCitita();
-    if (!legatura || !citita)
-        return;
-    const std::optional<QDateTime> data = dataModificareCampanie(legatura->first);
-    if (!data || *data == *citita || m_schita.areModificariNesalvate())
-        return;
-    m_verificareInCurs = true;
-    [](QPointer<PostariMacheta> ecran, LegaturaCampanie legatura, QDateTime data,
-       QDateTime citita) -> QCoro::Task<> {
-        auto cautare = cautaPostareInFundal(legatura->first, legatura->second);
-        const auto gasita = co_await std::move(cautare);
-        if (!ecran)
-            co_return;
-        ecran->m_verificareInCurs = false;
-        // What the user did while the file was read wins: a save started, an edit, another post
-        // opened or the post reloaded already.
-        SchitaPostare &schita = ecran->m_schita;
-        if (ecran->m_seSalveaza || schita.dinCampanie() != legatura || schita.campanieCitita() != citita
-            || schita.areModificariNesalvate())
-            co_return;
-        if (gasita)
-            schita.incarcaDinCampanie(gasita->second, gasita->first, ecran->m_firma.idSeif());
-        else
-            schita.setCampanieCitita(data);
-    }(QPointer<PostariMacheta>(this), legatura, *data, *citita);
+    if (!eveniment->spontaneous())
+        m_fluxuri.laAscundere();
 }
 
 #include "moc_postarimacheta.cpp"

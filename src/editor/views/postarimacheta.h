@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/fluxurieditor.h"
 #include "model/campanie.h"
 #include "model/instantaneupostare.h"
 #include "model/locfirma.h"
@@ -11,25 +12,24 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
-#include <QTimer>
 #include <QUuid>
 #include <QWidget>
 #include <chrono>
 #include <functional>
 #include <optional>
-#include <qcoro/qcorotask.h>
+#include <utility>
 
 class BaraActiuni;
 class Firma;
 class QScrollArea;
 class QVBoxLayout;
 class SchitaPostare;
-class UrmaProgramarii;
 
 // The post editor: the action column, the media and text column and the network and preview
 // column, side by side. It edits the draft that the business page owns and keeps only view state
-// of its own. While shown it reloads the draft when its campaign file changes on disk and the
-// user has nothing unsaved.
+// of its own; what it starts and what it reports runs in its FluxuriEditor, which it drives and
+// whose questions it asks. While shown it reloads the draft when its campaign file changes on disk
+// and the user has nothing unsaved.
 class PostariMacheta : public QWidget
 {
     Q_OBJECT
@@ -60,20 +60,23 @@ public:
     // View state. Setters tell `stareChanged` only on a real change.
     bool confirmare() const { return m_confirmare; }
     void setConfirmare(bool valoare);
-    const std::optional<QString> &salvare() const { return m_salvare; }
-    void setSalvare(const std::optional<QString> &valoare);
-    bool seSalveaza() const { return m_seSalveaza; }
-    void setSeSalveaza(bool valoare);
+    const std::optional<QString> &salvare() const { return m_fluxuri.salvare(); }
+    void setSalvare(const std::optional<QString> &valoare) { m_fluxuri.setSalvare(valoare); }
+    bool seSalveaza() const { return m_fluxuri.seSalveaza(); }
+    void setSeSalveaza(bool valoare) { m_fluxuri.setSeSalveaza(valoare); }
     bool programareDeConfirmat() const { return m_programareDeConfirmat; }
     void setProgramareDeConfirmat(bool valoare);
     // The scheduling state is the draft's (UrmaProgramarii): it outlives this screen.
-    bool seProgrameaza() const;
-    void setSeProgrameaza(bool valoare);
-    const std::optional<QString> &mesajProgramare() const;
-    bool mesajProgramareEsec() const;
-    void setMesajProgramare(const std::optional<QString> &valoare, bool esec = false);
-    const QList<Campanie> &campaniiCitite() const { return m_campaniiCitite; }
-    void setCampaniiCitite(const QList<Campanie> &valoare);
+    bool seProgrameaza() const { return m_fluxuri.seProgrameaza(); }
+    void setSeProgrameaza(bool valoare) { m_fluxuri.setSeProgrameaza(valoare); }
+    const std::optional<QString> &mesajProgramare() const { return m_fluxuri.mesajProgramare(); }
+    bool mesajProgramareEsec() const { return m_fluxuri.mesajProgramareEsec(); }
+    void setMesajProgramare(const std::optional<QString> &valoare, bool esec = false)
+    {
+        m_fluxuri.setMesajProgramare(valoare, esec);
+    }
+    const QList<Campanie> &campaniiCitite() const { return m_fluxuri.campaniiCitite(); }
+    void setCampaniiCitite(const QList<Campanie> &valoare) { m_fluxuri.setCampaniiCitite(valoare); }
     bool intrebareFilm() const { return m_intrebareFilm; }
     void setIntrebareFilm(bool valoare);
     bool biblioteca() const { return m_biblioteca; }
@@ -84,96 +87,35 @@ public:
     // The networks the preview column shows, in the preview order.
     static QList<Retea> ordineaPrevizualizarii();
     static QList<Retea> reteleInPrevizualizare(const QSet<Retea> &alese);
-    // The networks a scheduled post of this draft goes to, in the order of the offered networks:
-    // those the server publishes itself, a film's feed-film networks, a photo post's networks with
-    // a feed film of their own.
-    static QList<Retea> reteleFilm(const SchitaPostare &schita);
-    // "miercuri, 16 decembrie, la 10:00".
-    static QString formateazaZiOra(const QDateTime &moment);
-    // The short names of the schedule question: "Google" for Google Business Profile.
-    static QString numeScurt(Retea retea);
-    static QString mesajIntrebareProgramare(const SchitaPostare &schita);
-    static QString mesajIntrebareFilm(const SchitaPostare &schita);
-    // The campaign post a draft is tied to, read from disk now: the first campaign of that folder
-    // (compared as clean absolute paths) and in it the first post of that id.
-    static std::optional<std::pair<Campanie, PostareCampanie>> cautaPostare(const QString &folder, const QString &id);
-    // The same two lookups read on a background thread: the scan costs a file walk at least, far
-    // too long for the window at a business's years of campaigns.
-    static QCoro::Task<std::optional<std::pair<Campanie, PostareCampanie>>> cautaPostareInFundal(QString folder,
-                                                                                                  QString id);
-    static QCoro::Task<std::optional<Campanie>> cautaCampaniaInFundal(QString folder);
-    static QCoro::Task<QList<Campanie>> toateCampaniileInFundal();
-    // Reads every campaign on a background thread into `campaniiCitite`, then runs `apoi`. A later
-    // read, or campaigns set meanwhile, supersede a read still running (what waited on it runs
-    // with them); nothing reaches a screen that went away.
-    void citesteCampaniile(std::function<void()> apoi = {});
-    bool seCitescCampaniile() const { return m_citireCampanii != m_citireCampaniiGata; }
-    // Runs `actiune` now, or once the campaigns being read have arrived.
-    void dupaCitireaCampaniilor(std::function<void()> actiune);
 
-    // The campaigns a post can be put into: this business's (or no business's) campaigns whose
-    // last day is not before `azi`, direct-posts campaigns left out.
-    static QList<Campanie> campaniiDeAles(const QList<Campanie> &campanii, const QString &numeFirma, const QDate &azi);
-    QList<Campanie> campaniiDeAles() const;
-    // The offered campaign whose folder is the draft's choice.
-    std::optional<Campanie> campaniaAleasa() const;
-    // The first empty, unticked post of the campaign on the day of `cand`.
-    static std::optional<PostareCampanie> postareaDinZi(const Campanie &campanie, const QDateTime &cand);
-    std::optional<PostareCampanie> postareaDinZi(const Campanie &campanie) const;
-    // The line under the campaign's day picker: what putting the post on the day of `cand` does.
-    static QString textZiCampanie(const Campanie &campanie, const QDateTime &cand);
-    QString textZiCampanie(const Campanie &campanie) const;
-    // The moment choosing the campaign proposes: its first empty, unticked post more than five
-    // minutes ahead, else its last post's hour on the later of its first day and tomorrow. None
-    // leaves the draft's moment as it is.
-    static std::optional<QDateTime> momentPropus(const Campanie &campanie, const QDateTime &acum);
-    void alegeCampania(const Campanie &campanie);
+    // Reads every campaign off the window's thread into `campaniiCitite`, then runs `apoi`.
+    void citesteCampaniile(std::function<void()> apoi = {}) { m_fluxuri.citesteCampaniile(std::move(apoi)); }
+    // The campaign choice (FluxuriEditor says what each gives).
+    QList<Campanie> campaniiDeAles() const { return m_fluxuri.campaniiDeAles(); }
+    std::optional<Campanie> campaniaAleasa() const { return m_fluxuri.campaniaAleasa(); }
+    QString textZiCampanie(const Campanie &campanie) const { return m_fluxuri.textZiCampanie(campanie); }
+    void alegeCampania(const Campanie &campanie) { m_fluxuri.alegeCampania(campanie); }
 
     // Actions of the action bar.
     void comutaReteaua(Retea retea);
     void actiuneButonPublica();
-    void incepePostareNoua();
-    void apasaSalveaza();
-    void intreabaDespreFilm();
-    void redeschideDinCampanie();
+    void incepePostareNoua() { m_fluxuri.incepePostareNoua(); }
+    void apasaSalveaza() { m_fluxuri.apasaSalveaza(); }
+    void intreabaDespreFilm() { m_fluxuri.intreabaDespreFilm(); }
+    void redeschideDinCampanie() { m_fluxuri.redeschideDinCampanie(); }
     // Starters of the long flows.
-    void salveazaInCampanie(bool laToate);
-    void programeaza();
-    void puneInCampanie();
+    void salveazaInCampanie(bool laToate) { m_fluxuri.salveazaInCampanie(laToate); }
+    void programeaza() { m_fluxuri.programeaza(); }
+    void puneInCampanie() { m_fluxuri.puneInCampanie(); }
 
-    // The flows themselves. Each writes its outcome into the screen while it exists, and goes on
-    // with files, server and draft when the screen is gone.
-    static QCoro::Task<> trimiteProgramarea(QPointer<PostariMacheta> ecran, QList<Retea> retele, QDateTime cand,
-                                            InstantaneuPostare instantaneu, LocFirma loc, QUuid idSeif);
-    static QCoro::Task<> scrieInCampanie(QPointer<PostariMacheta> ecran, InstantaneuPostare instantaneu,
-                                         QList<Retea> retele, Campanie campanie, std::optional<QString> idPostareGoala,
-                                         QDateTime cand, QUuid idSeif);
-    static QCoro::Task<> salveazaModificarile(QPointer<PostariMacheta> ecran, QString folder, QString idPostare,
-                                              bool laToate);
-    // After a save: re-sends the post when its job still waits on the server; gives the outcome
-    // line. A failed re-send is thrown.
-    static QCoro::Task<QString> urmareaServerului(QString folder, QString idPostare, QUuid idSeif);
-    // Writes the film networks for the saved post and the campaign's other story posts that have
-    // not gone, re-sends the waiting ones and gives how many; the first failure is thrown.
-    static QCoro::Task<int> mutaFilmulLaRestul(QPointer<SchitaPostare> schita, Campanie campanie,
-                                               QList<Retea> listaFilm, QStringList iduriFilm, QUuid idSeif);
-    // Whether the snapshot's film is none of the stored post's film files.
-    static bool filmulEsteNou(const std::optional<QString> &film, const std::optional<PostareCampanie> &stocata);
-    // Whether saving needs the full re-save with media: the snapshot carries media and its photos
-    // (in order) or its film differ from the stored post's. A snapshot without media never does.
-    static bool mediaSchimbate(const InstantaneuPostare &instantaneu, const std::optional<PostareCampanie> &stocata);
-    static std::optional<Campanie> cautaCampania(const QString &folder);
+    // The demo build's command; nothing happens in other builds.
+    void laComandaDemo(const QMap<QString, QString> &comanda) { m_fluxuri.laComandaDemo(comanda); }
 
-    // The demo build's command and its three scripted steps; nothing happens in other builds.
-    void laComandaDemo(const QMap<QString, QString> &comanda);
-    void pasDemoCompleteaza();
-    void pasDemoInCampanie();
-    void pasDemoProgrameaza();
-
-    // The campaign-file watch: one pass, and the wait between passes.
-    void verificaCampania();
-    void setIntervalUrmarire(std::chrono::milliseconds interval);
-    bool urmarireActiva() const { return m_urmarire.isActive(); }
+    // The campaign-file watch, which runs while the screen is shown: one pass, and the wait
+    // between passes.
+    void verificaCampania() { m_fluxuri.verificaCampania(); }
+    void setIntervalUrmarire(std::chrono::milliseconds interval) { m_fluxuri.setIntervalUrmarire(interval); }
+    bool urmarireActiva() const { return m_fluxuri.urmarireActiva(); }
 
     BaraActiuni *baraActiuni() const { return m_bara; }
     QScrollArea *coloanaActiuni() const { return m_coloanaActiuni; }
@@ -194,22 +136,15 @@ private:
     void laSchimbareTip();
     void construiesteColoanaMaterial();
     void deruleaza(const QString &identificator);
-    void laSchimbareLegatura();
     void arataConfirmarea();
-    std::optional<QString> folderUrmarit() const;
-    // A demo step's last action after its wait; the editor going away ends the wait at once.
-    void dupaAsteptareDemo(std::chrono::milliseconds durata, std::function<void()> actiune);
-    void grabestePasiiDemo();
 
     Firma &m_firma;
     SchitaPostare &m_schita;
+    // Made before the columns: the action bar reads its state as it is built.
+    FluxuriEditor m_fluxuri;
 
     bool m_confirmare = false;
-    std::optional<QString> m_salvare;
-    bool m_seSalveaza = false;
     bool m_programareDeConfirmat = false;
-    UrmaProgramarii &m_urma;
-    QList<Campanie> m_campaniiCitite;
     bool m_intrebareFilm = false;
     bool m_biblioteca = false;
     bool m_intrebareCampanieSchimbata = false;
@@ -221,17 +156,4 @@ private:
     QWidget *m_continutMaterial = nullptr;
     QWidget *m_coloanaPrevizualizare;
     QPointer<QWidget> m_foaieConfirmare;
-    QTimer m_urmarire;
-    std::optional<QString> m_folderUrmarit;
-    // Campaign reads started and the last one whose result arrived.
-    quint64 m_citireCampanii = 0;
-    quint64 m_citireCampaniiGata = 0;
-    QList<std::function<void()>> m_dupaCitire;
-    bool m_punereAmanata = false;
-    // The campaign-file watch's lookup and the reopening from the campaign, while they run.
-    bool m_verificareInCurs = false;
-    bool m_redeschidereInCurs = false;
-    QMap<quint64, std::function<void()>> m_pasiDemo;
-    quint64 m_urmatorulPasDemo = 0;
-    QMetaObject::Connection m_comandaDemo;
 };

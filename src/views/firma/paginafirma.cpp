@@ -2,6 +2,7 @@
 
 #include "editor/views/editareretea.h"
 
+#include "editor/fluxurieditor.h"
 #include "editor/schitapostare.h"
 #include "editor/views/postarimacheta.h"
 #include "model/foldere.h"
@@ -492,7 +493,7 @@ void PaginaFirma::republica(const PostareCampanie &postare, const Campanie &camp
 void PaginaFirma::deschidePostare(const QString &folderCampanie, const QString &idPostare)
 {
     [](QPointer<PaginaFirma> pagina, QPointer<Firma> firma, QString folder, QString id) -> QCoro::Task<> {
-        auto cautare = PostariMacheta::cautaPostareInFundal(folder, id);
+        auto cautare = FluxuriEditor::cautaPostareInFundal(folder, id);
         const auto gasita = co_await std::move(cautare);
         // The page may have gone, or moved to another business, while the campaigns were read.
         if (gasita && pagina && firma && pagina->m_firma == firma)

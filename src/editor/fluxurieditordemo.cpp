@@ -1,10 +1,11 @@
+#include "editor/fluxurieditor.h"
 #include "editor/schitapostare.h"
-#include "editor/views/postarimacheta.h"
 #include "model/firma.h"
 #include "platform/amanare.h"
 #include "platform/setari.h"
 #include "platform/timp.h"
 #include "scheduling/programarepostare.h"
+#include "server/comandademo.h"
 #include "server/demo.h"
 
 #include <QLocale>
@@ -38,7 +39,23 @@ bool areZiGoalaDemo(const Campanie &campanie)
 
 } // namespace
 
-void PostariMacheta::laComandaDemo(const QMap<QString, QString> &comanda)
+void FluxuriEditor::laAratare()
+{
+    if (!m_comandaDemo)
+        m_comandaDemo = connect(&ComandaDemo::instanta(), &ComandaDemo::primita, this, &FluxuriEditor::laComandaDemo);
+    pasDemoCompleteaza();
+    pasDemoInCampanie();
+    pasDemoProgrameaza();
+}
+
+void FluxuriEditor::laAscundere()
+{
+    disconnect(m_comandaDemo);
+    m_comandaDemo = {};
+    grabestePasiiDemo();
+}
+
+void FluxuriEditor::laComandaDemo(const QMap<QString, QString> &comanda)
 {
     if (!Demo::esteDemo() || comanda.isEmpty())
         return;
@@ -46,9 +63,9 @@ void PostariMacheta::laComandaDemo(const QMap<QString, QString> &comanda)
     // proposes a moment) and then set the exact moment.
     const QString deschide = QStringLiteral("deschide");
     if (comanda.contains(QStringLiteral("confirmare")))
-        setConfirmare(comanda.value(QStringLiteral("confirmare")) == deschide);
+        emit confirmareCeruta(comanda.value(QStringLiteral("confirmare")) == deschide);
     if (comanda.contains(QStringLiteral("biblioteca")))
-        setBiblioteca(comanda.value(QStringLiteral("biblioteca")) == deschide);
+        emit bibliotecaCeruta(comanda.value(QStringLiteral("biblioteca")) == deschide);
     if (comanda.contains(QStringLiteral("postareNoua")))
         m_schita.reseteaza();
     if (comanda.contains(QStringLiteral("faraCampanie")))
@@ -79,15 +96,15 @@ void PostariMacheta::laComandaDemo(const QMap<QString, QString> &comanda)
     });
 }
 
-void PostariMacheta::pasDemoCompleteaza()
+void FluxuriEditor::pasDemoCompleteaza()
 {
     const std::optional<QString> cale = iaCheiaPasuluiDemo(QStringLiteral("demoCompleteaza"));
     if (!cale)
         return;
-    [](QPointer<PostariMacheta> ecran, QString cale) -> QCoro::Task<> {
+    [](QPointer<FluxuriEditor> fluxuri, QString cale) -> QCoro::Task<> {
         auto scanare = toateCampaniileInFundal();
         const QList<Campanie> campanii = co_await std::move(scanare);
-        if (!ecran)
+        if (!fluxuri)
             co_return;
         // The first empty post anywhere, whoever's campaign it is and whether or not it went out.
         for (const Campanie &c : campanii) {
@@ -95,19 +112,19 @@ void PostariMacheta::pasDemoCompleteaza()
                 std::find_if(c.postari.cbegin(), c.postari.cend(), [](const PostareCampanie &p) { return p.eGoala(); });
             if (goala == c.postari.cend())
                 continue;
-            SchitaPostare &schita = ecran->m_schita;
-            schita.incarcaDinCampanie(*goala, c, ecran->m_firma.idSeif());
+            SchitaPostare &schita = fluxuri->m_schita;
+            schita.incarcaDinCampanie(*goala, c, fluxuri->m_firma.idSeif());
             schita.adaugaFisier(cale, false, false, {}, std::nullopt);
             schita.schimbaTitlu(QStringLiteral("Prima zi a campaniei"));
             schita.schimbaText(QStringLiteral("Completată în Postări și salvată în campanie."));
-            PostariMacheta *e = ecran;
-            ecran->dupaAsteptareDemo(std::chrono::seconds(3), [e] { e->salveazaInCampanie(false); });
+            FluxuriEditor *e = fluxuri;
+            fluxuri->dupaAsteptareDemo(std::chrono::seconds(3), [e] { e->salveazaInCampanie(false); });
             co_return;
         }
-    }(QPointer<PostariMacheta>(this), *cale);
+    }(QPointer<FluxuriEditor>(this), *cale);
 }
 
-void PostariMacheta::pasDemoInCampanie()
+void FluxuriEditor::pasDemoInCampanie()
 {
     const std::optional<QString> cale = iaCheiaPasuluiDemo(QStringLiteral("demoInCampanie"));
     if (!cale)
@@ -126,7 +143,7 @@ void PostariMacheta::pasDemoInCampanie()
     dupaAsteptareDemo(std::chrono::seconds(12), [this] { puneInCampanie(); });
 }
 
-void PostariMacheta::pasDemoProgrameaza()
+void FluxuriEditor::pasDemoProgrameaza()
 {
     const std::optional<QString> cale = iaCheiaPasuluiDemo(QStringLiteral("demoProgrameaza"));
     if (!cale)
@@ -141,7 +158,7 @@ void PostariMacheta::pasDemoProgrameaza()
     dupaAsteptareDemo(std::chrono::seconds(3), [this] { programeaza(); });
 }
 
-void PostariMacheta::dupaAsteptareDemo(std::chrono::milliseconds durata, std::function<void()> actiune)
+void FluxuriEditor::dupaAsteptareDemo(std::chrono::milliseconds durata, std::function<void()> actiune)
 {
     const quint64 numar = ++m_urmatorulPasDemo;
     m_pasiDemo.insert(numar, std::move(actiune));
@@ -151,7 +168,7 @@ void PostariMacheta::dupaAsteptareDemo(std::chrono::milliseconds durata, std::fu
     });
 }
 
-void PostariMacheta::grabestePasiiDemo()
+void FluxuriEditor::grabestePasiiDemo()
 {
     while (!m_pasiDemo.isEmpty()) {
         std::function<void()> actiune = m_pasiDemo.take(m_pasiDemo.firstKey());

@@ -1,5 +1,5 @@
+#include "editor/fluxurieditor.h"
 #include "editor/schitapostare.h"
-#include "editor/views/postarimacheta.h"
 #include "model/firma.h"
 #include "platform/text.h"
 #include "platform/timp.h"
@@ -15,8 +15,8 @@
 // The campaign choice of the editor: which campaigns a post can be put into, what choosing one
 // proposes, what the chosen day holds, and the start of the put.
 
-QList<Campanie> PostariMacheta::campaniiDeAles(const QList<Campanie> &campanii, const QString &numeFirma,
-                                               const QDate &azi)
+QList<Campanie> FluxuriEditor::campaniiDeAles(const QList<Campanie> &campanii, const QString &numeFirma,
+                                              const QDate &azi)
 {
     const QString cheieFirma = Text::cheieComparare(numeFirma);
     // Years of campaigns name a handful of businesses: each name is folded once, not once per
@@ -38,12 +38,12 @@ QList<Campanie> PostariMacheta::campaniiDeAles(const QList<Campanie> &campanii, 
     return oferite;
 }
 
-QList<Campanie> PostariMacheta::campaniiDeAles() const
+QList<Campanie> FluxuriEditor::campaniiDeAles() const
 {
     return campaniiDeAles(m_campaniiCitite, m_firma.nume(), calendarComun().zi(Programare::acum()));
 }
 
-std::optional<Campanie> PostariMacheta::campaniaAleasa() const
+std::optional<Campanie> FluxuriEditor::campaniaAleasa() const
 {
     const std::optional<QString> &aleasa = m_schita.campanieAleasa();
     if (!aleasa)
@@ -55,7 +55,7 @@ std::optional<Campanie> PostariMacheta::campaniaAleasa() const
     return std::nullopt;
 }
 
-std::optional<PostareCampanie> PostariMacheta::postareaDinZi(const Campanie &campanie, const QDateTime &cand)
+std::optional<PostareCampanie> FluxuriEditor::postareaDinZi(const Campanie &campanie, const QDateTime &cand)
 {
     const QDate ziua = calendarComun().zi(cand);
     for (const PostareCampanie &p : campanie.postari) {
@@ -65,12 +65,12 @@ std::optional<PostareCampanie> PostariMacheta::postareaDinZi(const Campanie &cam
     return std::nullopt;
 }
 
-std::optional<PostareCampanie> PostariMacheta::postareaDinZi(const Campanie &campanie) const
+std::optional<PostareCampanie> FluxuriEditor::postareaDinZi(const Campanie &campanie) const
 {
     return postareaDinZi(campanie, m_schita.cand());
 }
 
-QString PostariMacheta::textZiCampanie(const Campanie &campanie, const QDateTime &cand)
+QString FluxuriEditor::textZiCampanie(const Campanie &campanie, const QDateTime &cand)
 {
     if (postareaDinZi(campanie, cand))
         return QStringLiteral("Ziua e goală; postarea o completează.");
@@ -86,12 +86,12 @@ QString PostariMacheta::textZiCampanie(const Campanie &campanie, const QDateTime
     return QStringLiteral("Zi nouă în campanie.");
 }
 
-QString PostariMacheta::textZiCampanie(const Campanie &campanie) const
+QString FluxuriEditor::textZiCampanie(const Campanie &campanie) const
 {
     return textZiCampanie(campanie, m_schita.cand());
 }
 
-std::optional<QDateTime> PostariMacheta::momentPropus(const Campanie &campanie, const QDateTime &acum)
+std::optional<QDateTime> FluxuriEditor::momentPropus(const Campanie &campanie, const QDateTime &acum)
 {
     const QDateTime limita = acum.addSecs(300);
     for (const PostareCampanie &p : campanie.postari) {
@@ -122,14 +122,14 @@ std::optional<QDateTime> PostariMacheta::momentPropus(const Campanie &campanie, 
     return calendarComun().inceputulZilei(ziua);
 }
 
-void PostariMacheta::alegeCampania(const Campanie &campanie)
+void FluxuriEditor::alegeCampania(const Campanie &campanie)
 {
     m_schita.setCampanieAleasa(campanie.folder);
     if (const std::optional<QDateTime> moment = momentPropus(campanie, Programare::acum()))
         m_schita.setCand(*moment);
 }
 
-void PostariMacheta::puneInCampanie()
+void FluxuriEditor::puneInCampanie()
 {
     // The chosen campaign is looked up in the campaigns being read. The press shows as busy at
     // once, which also keeps a second press out, and goes on when they are there.
@@ -158,5 +158,5 @@ void PostariMacheta::puneInCampanie()
     const QUuid idSeif = m_firma.idSeif();
     setSeProgrameaza(true);
     setMesajProgramare(std::nullopt);
-    scrieInCampanie(QPointer<PostariMacheta>(this), instantaneu, retele, *campanie, idGoala, cand, idSeif);
+    scrieInCampanie(QPointer<FluxuriEditor>(this), instantaneu, retele, *campanie, idGoala, cand, idSeif);
 }

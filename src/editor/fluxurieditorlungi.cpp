@@ -1,6 +1,6 @@
+#include "editor/fluxurieditor.h"
 #include "editor/schitapostare.h"
 #include "editor/urmaprogramarii.h"
-#include "editor/views/postarimacheta.h"
 #include "model/campanii.h"
 #include "model/firma.h"
 #include "platform/eroare.h"
@@ -18,7 +18,7 @@
 // The editor's three long flows: scheduling a post through the month's direct-posts campaign,
 // putting it into a running campaign, and saving a campaign post back with its server job brought
 // up to date. Each is an independent task on the GUI thread; what it does to files and the server
-// does not depend on the screen still being there.
+// does not depend on the editor still being there.
 
 namespace {
 
@@ -90,9 +90,10 @@ QCoro::Task<std::optional<QList<ProgramareServer>>> programariFluxuri(QUuid idSe
 
 } // namespace
 
-std::optional<Campanie> PostariMacheta::cautaCampania(const QString &folder)
+std::optional<Campanie> FluxuriEditor::cautaCampania(const QString &folder)
 {
     const QString tinta = caleStandardFluxuri(folder);
+    // Read errors of other campaigns do not matter here.
     for (const Campanie &c : Campanii::citesteToate().first) {
         if (caleStandardFluxuri(c.folder) == tinta)
             return c;
@@ -100,13 +101,39 @@ std::optional<Campanie> PostariMacheta::cautaCampania(const QString &folder)
     return std::nullopt;
 }
 
-QCoro::Task<std::optional<Campanie>> PostariMacheta::cautaCampaniaInFundal(QString folder)
+QCoro::Task<std::optional<Campanie>> FluxuriEditor::cautaCampaniaInFundal(QString folder)
 {
     auto cauta = [folder] { return cautaCampania(folder); };
     co_return co_await Film::inFundal(std::move(cauta));
 }
 
-bool PostariMacheta::filmulEsteNou(const std::optional<QString> &film, const std::optional<PostareCampanie> &stocata)
+std::optional<std::pair<Campanie, PostareCampanie>> FluxuriEditor::cautaPostare(const QString &folder, const QString &id)
+{
+    const std::optional<Campanie> campanie = cautaCampania(folder);
+    if (!campanie)
+        return std::nullopt;
+    for (const PostareCampanie &p : campanie->postari) {
+        if (p.id == id)
+            return std::make_pair(*campanie, p);
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<std::pair<Campanie, PostareCampanie>>> FluxuriEditor::cautaPostareInFundal(QString folder,
+                                                                                                     QString id)
+{
+    auto cauta = [folder, id] { return cautaPostare(folder, id); };
+    co_return co_await Film::inFundal(std::move(cauta));
+}
+
+QCoro::Task<QList<Campanie>> FluxuriEditor::toateCampaniileInFundal()
+{
+    // Read errors of single campaigns do not matter to the editor.
+    auto scaneaza = [] { return Campanii::citesteToate().first; };
+    co_return co_await Film::inFundal(std::move(scaneaza));
+}
+
+bool FluxuriEditor::filmulEsteNou(const std::optional<QString> &film, const std::optional<PostareCampanie> &stocata)
 {
     if (!film)
         return false;
@@ -117,7 +144,7 @@ bool PostariMacheta::filmulEsteNou(const std::optional<QString> &film, const std
                         [&cautat](const QString &f) { return caleStandardFluxuri(f) == cautat; });
 }
 
-bool PostariMacheta::mediaSchimbate(const InstantaneuPostare &instantaneu, const std::optional<PostareCampanie> &stocata)
+bool FluxuriEditor::mediaSchimbate(const InstantaneuPostare &instantaneu, const std::optional<PostareCampanie> &stocata)
 {
     if (!instantaneu.areMedia())
         return false;
@@ -127,10 +154,10 @@ bool PostariMacheta::mediaSchimbate(const InstantaneuPostare &instantaneu, const
 
 // ---- Scheduling from the editor ----
 
-QCoro::Task<> PostariMacheta::trimiteProgramarea(QPointer<PostariMacheta> ecran, QList<Retea> retele, QDateTime cand,
-                                                 InstantaneuPostare instantaneu, LocFirma loc, QUuid idSeif)
+QCoro::Task<> FluxuriEditor::trimiteProgramarea(QPointer<FluxuriEditor> fluxuri, QList<Retea> retele, QDateTime cand,
+                                                InstantaneuPostare instantaneu, LocFirma loc, QUuid idSeif)
 {
-    QPointer<SchitaPostare> schita(ecran ? &ecran->schita() : nullptr);
+    QPointer<SchitaPostare> schita(fluxuri ? &fluxuri->schita() : nullptr);
     // Read before the first suspension: the draft as it was when the user confirmed.
     const QString amprenta = schita ? amprentaFluxuri(*schita, cand, retele) : QString();
     const QSet<Retea> alese = schita ? schita->alese() : QSet<Retea>(retele.cbegin(), retele.cend());
@@ -226,11 +253,11 @@ QCoro::Task<> PostariMacheta::trimiteProgramarea(QPointer<PostariMacheta> ecran,
 
 // ---- Putting a post into a campaign ----
 
-QCoro::Task<> PostariMacheta::scrieInCampanie(QPointer<PostariMacheta> ecran, InstantaneuPostare instantaneu,
-                                              QList<Retea> retele, Campanie campanie,
-                                              std::optional<QString> idPostareGoala, QDateTime cand, QUuid idSeif)
+QCoro::Task<> FluxuriEditor::scrieInCampanie(QPointer<FluxuriEditor> fluxuri, InstantaneuPostare instantaneu,
+                                             QList<Retea> retele, Campanie campanie,
+                                             std::optional<QString> idPostareGoala, QDateTime cand, QUuid idSeif)
 {
-    QPointer<SchitaPostare> schita(ecran ? &ecran->schita() : nullptr);
+    QPointer<SchitaPostare> schita(fluxuri ? &fluxuri->schita() : nullptr);
     QString idScris;
     try {
         const QString folder = campanie.folder;
@@ -299,14 +326,14 @@ QCoro::Task<> PostariMacheta::scrieInCampanie(QPointer<PostariMacheta> ecran, In
     if (schita)
         schita->goleste();
     // The campaign list shows the post in it once read again; the outcome does not wait for that.
-    if (ecran)
-        ecran->citesteCampaniile();
+    if (fluxuri)
+        fluxuri->citesteCampaniile();
     incheieProgramareaFluxuri(schita, linie, false);
 }
 
 // ---- Saving a campaign post back ----
 
-QCoro::Task<QString> PostariMacheta::urmareaServerului(QString folder, QString idPostare, QUuid idSeif)
+QCoro::Task<QString> FluxuriEditor::urmareaServerului(QString folder, QString idPostare, QUuid idSeif)
 {
     auto cautare = cautaPostareInFundal(folder, idPostare);
     const auto gasita = co_await std::move(cautare);
@@ -327,8 +354,8 @@ QCoro::Task<QString> PostariMacheta::urmareaServerului(QString folder, QString i
         "Salvat în campanie și pe server: postarea programată pleacă cu textul, încadrarea și rețelele noi.");
 }
 
-QCoro::Task<int> PostariMacheta::mutaFilmulLaRestul(QPointer<SchitaPostare> schita, Campanie campanie,
-                                                    QList<Retea> listaFilm, QStringList iduriFilm, QUuid idSeif)
+QCoro::Task<int> FluxuriEditor::mutaFilmulLaRestul(QPointer<SchitaPostare> schita, Campanie campanie,
+                                                   QList<Retea> listaFilm, QStringList iduriFilm, QUuid idSeif)
 {
     const QString idSalvat = iduriFilm.value(0);
     const std::optional<QList<ProgramareServer>> programari = co_await programariFluxuri(idSeif);
@@ -371,13 +398,13 @@ QCoro::Task<int> PostariMacheta::mutaFilmulLaRestul(QPointer<SchitaPostare> schi
     co_return mutate;
 }
 
-QCoro::Task<> PostariMacheta::salveazaModificarile(QPointer<PostariMacheta> ecran, QString folder, QString idPostare,
-                                                   bool laToate)
+QCoro::Task<> FluxuriEditor::salveazaModificarile(QPointer<FluxuriEditor> fluxuri, QString folder, QString idPostare,
+                                                  bool laToate)
 {
-    if (!ecran)
+    if (!fluxuri)
         co_return;
-    QPointer<SchitaPostare> schita(&ecran->schita());
-    const QUuid idSeif = ecran->firma().idSeif();
+    QPointer<SchitaPostare> schita(&fluxuri->schita());
+    const QUuid idSeif = fluxuri->firma().idSeif();
     QString mesaj;
     try {
         const InstantaneuPostare instantaneu = schita->instantaneu();
@@ -471,8 +498,8 @@ QCoro::Task<> PostariMacheta::salveazaModificarile(QPointer<PostariMacheta> ecra
     } catch (const std::exception &e) {
         mesaj = textEroare(e);
     }
-    if (ecran) {
-        ecran->setSalvare(mesaj);
-        ecran->setSeSalveaza(false);
+    if (fluxuri) {
+        fluxuri->setSalvare(mesaj);
+        fluxuri->setSeSalveaza(false);
     }
 }
