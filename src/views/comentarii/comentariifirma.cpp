@@ -14,10 +14,7 @@
 
 namespace {
 
-// Cards and post groups made at once: a row of cards and the first groups, then a batch on each
-// turn of the loop while the last ones are near the view, so opening the page is not one long freeze.
-constexpr int primeleCaseteComentarii = 2;
-constexpr int lotCaseteComentarii = 2;
+// Post groups made at once, then a batch on each turn of the loop while the last ones are near the view.
 constexpr int primeleGrupuriComentarii = 3;
 constexpr int lotGrupuriComentarii = 3;
 
@@ -75,8 +72,7 @@ ComentariiFirma::ComentariiFirma(QUuid idSeif, std::optional<QString> folder, St
             static_cast<PostareCuComentarii *>(w)->seteaza(g.comentarii, s->deschise().contains(g.cheie), s->rezolvate(),
                                                            s->acum());
         }};
-    leaga(m_stare, std::move(casete), primeleCaseteComentarii, lotCaseteComentarii, std::move(grupuri),
-          primeleGrupuriComentarii, lotGrupuriComentarii);
+    leaga(m_stare, std::move(casete), std::move(grupuri), primeleGrupuriComentarii, lotGrupuriComentarii);
     // The demo's own tooling can steer the page; the state acts on it in the demo build only.
     connect(&ComandaDemo::instanta(), &ComandaDemo::primita, m_stare, &StareComentariiFirma::laComandaDemo);
 }

@@ -4,7 +4,6 @@
 #include "views/engagement/antetpliabil.h"
 #include "views/engagement/casetaraspuns.h"
 
-#include <QAbstractButton>
 #include <QDateTime>
 #include <QPointer>
 #include <QTimer>

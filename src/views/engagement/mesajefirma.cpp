@@ -13,10 +13,7 @@
 
 namespace {
 
-// Cards and rows made at once: a row of cards and the first rows of the list, then a batch on each
-// turn of the loop while the last ones are near the view, so opening the page is not one long freeze.
-constexpr int primeleCaseteMesaje = 2;
-constexpr int lotCaseteMesaje = 2;
+// Rows made at once, then a batch on each turn of the loop while the last ones are near the view.
 constexpr int primeleRanduriMesaje = 8;
 constexpr int lotRanduriMesaje = 4;
 
@@ -68,8 +65,7 @@ MesajeFirma::MesajeFirma(QUuid idSeif, std::optional<QString> folder, StareMesaj
             const ConversatiePrivata &c = s->filtrate().at(i);
             static_cast<RandConversatie *>(w)->seteaza(c, s->deschise().contains(c.cheie()), s->esteRezolvata(c), s->acum());
         }};
-    leaga(m_stare, std::move(casete), primeleCaseteMesaje, lotCaseteMesaje, std::move(randuri), primeleRanduriMesaje,
-          lotRanduriMesaje);
+    leaga(m_stare, std::move(casete), std::move(randuri), primeleRanduriMesaje, lotRanduriMesaje);
     connect(m_stare, &StareMesajeFirma::rezolvata, this,
             [this](const QString &cheie) { AnimatieConversatii::dispare(caseta(cheie), AnimatieConversatii::rezolvare); });
     connect(m_stare, &StareMesajeFirma::mesajAdaugat, this,

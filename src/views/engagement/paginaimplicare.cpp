@@ -19,6 +19,10 @@ namespace {
 constexpr int latimeMinimaCasetaImplicare = 440;
 constexpr int latimeMaximaCasetaImplicare = 620;
 constexpr int spatiuGrilaImplicare = 22;
+// Cards made at once: a row of them, then a batch on each turn of the loop while the last ones are
+// near the view, so opening the page is not one long freeze.
+constexpr int primeleCaseteImplicare = 2;
+constexpr int lotCaseteImplicare = 2;
 
 QLabel *textGolImplicare(QWidget *parinte)
 {
@@ -162,11 +166,12 @@ PaginaImplicare::PaginaImplicare(const Texte &texte, QWidget *parinte)
     continut->addStretch(1);
 }
 
-void PaginaImplicare::leaga(StareImplicare *stare, ListaTreptata::Intrari casete, int primeleCasete, int lotCasete,
-                            ListaTreptata::Intrari randuri, int primeleRanduri, int lotRanduri)
+void PaginaImplicare::leaga(StareImplicare *stare, ListaTreptata::Intrari casete, ListaTreptata::Intrari randuri,
+                            int primeleRanduri, int lotRanduri)
 {
     m_stare = stare;
-    m_casete = std::make_unique<ListaTreptata>(m_grilaAsezare, nullptr, primeleCasete, lotCasete, std::move(casete));
+    m_casete = std::make_unique<ListaTreptata>(m_grilaAsezare, nullptr, primeleCaseteImplicare, lotCaseteImplicare,
+                                               std::move(casete));
     m_randuri = std::make_unique<ListaTreptata>(m_listaColoana, m_listaColoana, primeleRanduri, lotRanduri, std::move(randuri));
     QPointer<StareImplicare> paza(stare);
     // The refresh runs on its own: leaving the page does not stop it, and it touches the page

@@ -113,10 +113,10 @@ public:
 protected:
     PaginaImplicare(const Texte &texte, QWidget *parinte);
 
-    // Ties the page to its state (a child of the page) and the two lists to their entries; the page
-    // shows the state at once.
-    void leaga(StareImplicare *stare, ListaTreptata::Intrari casete, int primeleCasete, int lotCasete,
-               ListaTreptata::Intrari randuri, int primeleRanduri, int lotRanduri);
+    // Ties the page to its state (a child of the page) and the two lists to their entries, the rows
+    // made `primeleRanduri` at first and `lotRanduri` at a time after; the page shows the state at once.
+    void leaga(StareImplicare *stare, ListaTreptata::Intrari casete, ListaTreptata::Intrari randuri, int primeleRanduri,
+               int lotRanduri);
 
     // A block of the page's own between the errors and the cards.
     void adaugaDupaErori(QWidget *bloc);
