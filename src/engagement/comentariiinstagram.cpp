@@ -1,9 +1,7 @@
 #include "engagement/comentarii.h"
 
+#include "engagement/continstagram.h"
 #include "engagement/jsonretea.h"
-#include "model/retea.h"
-#include "server/conturi.h"
-#include "server/conturiafisare.h"
 #include "server/statistici.h"
 
 #include <QJsonArray>
@@ -11,14 +9,6 @@
 #include <algorithm>
 
 namespace {
-
-QString bazaGraphInstagram()
-{
-    QString baza = Conturi::adresa(Conturi::Interfata::instagram).toString(QUrl::FullyEncoded);
-    while (baza.endsWith(QLatin1Char('/')))
-        baza.chop(1);
-    return baza + QStringLiteral("/v26.0");
-}
 
 QString autorInstagram(const QJsonObject &o)
 {
@@ -46,26 +36,17 @@ bool Comentarii::esteAlNostruInstagram(const QJsonObject &obiect, const std::opt
                 return true;
         }
     }
-    if (!eticheta)
-        return false;
-    const auto utilizator = JsonRetea::text(obiect, "username");
-    if (!utilizator)
-        return false;
-    return QStringLiteral("@") + *utilizator == *eticheta || *utilizator == *eticheta;
+    return ContInstagram::eEticheta(JsonRetea::text(obiect, "username"), eticheta);
 }
 
 QCoro::Task<Comentarii::RezultatRetea> Comentarii::aduceInstagram(QUuid idSeif, QDateTime inceput)
 {
-    const QString token = Conturi::cheieDePublicare(idSeif, Retea::instagram);
-    std::optional<QString> idCont;
-    try {
-        idCont = Conturi::idCont(idSeif, Retea::instagram);
-    } catch (const std::exception &) {
-        // Without the account id, ownership rests on the user name alone.
-    }
-    const std::optional<QString> eticheta = Conturi::numeCont(idSeif, Retea::instagram);
+    const ContInstagram cont = ContInstagram::al(idSeif);
+    const QString &token = cont.cheie;
+    const std::optional<QString> &idCont = cont.id;
+    const std::optional<QString> &eticheta = cont.eticheta;
 
-    const QString baza = bazaGraphInstagram();
+    const QString baza = ContInstagram::baza() + QStringLiteral("/v26.0");
     const QJsonObject media = co_await Statistici::aduceJSON(baza + campuriMediaInstagram, token,
                                                              QStringLiteral("instagram.media"));
     QList<Comentariu> comentarii;

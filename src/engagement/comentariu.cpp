@@ -1,145 +1,61 @@
 #include "engagement/comentariu.h"
 
-#include "platform/json.h"
+#include "engagement/jsonstrict.h"
 #include "platform/timp.h"
 
 #include <QJsonArray>
 
 namespace {
 
-// Strict field readers: a missing or mistyped required field refuses the record (the exception
-// never leaves this file).
-struct RefuzComentariu
-{
-};
-
-QString textCerutComentariu(const QJsonObject &o, const char *cheie)
-{
-    const QJsonValue v = o.value(QLatin1String(cheie));
-    if (!v.isString())
-        throw RefuzComentariu{};
-    return v.toString();
-}
-
-std::optional<QString> textOptionalComentariu(const QJsonObject &o, const char *cheie)
-{
-    const QJsonValue v = o.value(QLatin1String(cheie));
-    if (v.isUndefined())
-        return std::nullopt;
-    if (!v.isString())
-        throw RefuzComentariu{};
-    return v.toString();
-}
-
-bool adevarCerutComentariu(const QJsonObject &o, const char *cheie)
-{
-    const QJsonValue v = o.value(QLatin1String(cheie));
-    if (!v.isBool())
-        throw RefuzComentariu{};
-    return v.toBool();
-}
-
-qint64 intregCerutComentariu(const QJsonObject &o, const char *cheie)
-{
-    const auto n = Json::intreg(o.value(QLatin1String(cheie)));
-    if (!n)
-        throw RefuzComentariu{};
-    return *n;
-}
-
-std::optional<qint64> intregOptionalComentariu(const QJsonObject &o, const char *cheie)
-{
-    if (o.value(QLatin1String(cheie)).isUndefined())
-        return std::nullopt;
-    return intregCerutComentariu(o, cheie);
-}
-
-// Whole seconds with "Z" or an offset, nothing else: a fraction makes the file unreadable.
-QDateTime dataCerutaComentariu(const QJsonObject &o, const char *cheie)
-{
-    const auto m = Timp::dinIsoStrict(textCerutComentariu(o, cheie));
-    if (!m)
-        throw RefuzComentariu{};
-    return *m;
-}
-
-QJsonObject obiectCerutComentariu(const QJsonValue &v)
-{
-    if (!v.isObject())
-        throw RefuzComentariu{};
-    return v.toObject();
-}
-
-QString textDataComentariu(const QDateTime &moment)
-{
-    return Timp::textIso(moment);
-}
-
-void puneOptionalComentariu(QJsonObject &o, const char *cheie, const std::optional<QString> &v)
-{
-    if (v)
-        o.insert(QLatin1String(cheie), *v);
-}
-
-template<typename T, typename F>
-std::optional<T> incearcaComentariu(F f)
-{
-    try {
-        return f();
-    } catch (const RefuzComentariu &) {
-        return std::nullopt;
-    }
-}
-
 RaspunsComentariu raspunsDinObiect(const QJsonObject &o)
 {
     RaspunsComentariu r;
-    r.id = textCerutComentariu(o, "id");
-    r.autor = textCerutComentariu(o, "autor");
-    r.text = textCerutComentariu(o, "text");
-    r.data = dataCerutaComentariu(o, "data");
-    r.alNostru = adevarCerutComentariu(o, "alNostru");
+    r.id = JsonStrict::text(o, "id");
+    r.autor = JsonStrict::text(o, "autor");
+    r.text = JsonStrict::text(o, "text");
+    r.data = JsonStrict::data(o, "data");
+    r.alNostru = JsonStrict::adevar(o, "alNostru");
     return r;
 }
 
 Comentariu comentariuDinObiect(const QJsonObject &o)
 {
     Comentariu c;
-    c.retea = textCerutComentariu(o, "retea");
-    c.idRetea = textCerutComentariu(o, "idRetea");
-    c.cont = textCerutComentariu(o, "cont");
-    c.numeCont = textOptionalComentariu(o, "numeCont");
-    c.autor = textCerutComentariu(o, "autor");
-    c.text = textCerutComentariu(o, "text");
-    c.data = dataCerutaComentariu(o, "data");
-    c.link = textOptionalComentariu(o, "link");
-    c.idPostare = textCerutComentariu(o, "idPostare");
-    c.textPostare = textOptionalComentariu(o, "textPostare");
-    c.linkPostare = textOptionalComentariu(o, "linkPostare");
-    c.imaginePostare = textOptionalComentariu(o, "imaginePostare");
-    c.campanie = textOptionalComentariu(o, "campanie");
-    c.postareCampanie = textOptionalComentariu(o, "postareCampanie");
+    c.retea = JsonStrict::text(o, "retea");
+    c.idRetea = JsonStrict::text(o, "idRetea");
+    c.cont = JsonStrict::text(o, "cont");
+    c.numeCont = JsonStrict::textOptional(o, "numeCont");
+    c.autor = JsonStrict::text(o, "autor");
+    c.text = JsonStrict::text(o, "text");
+    c.data = JsonStrict::data(o, "data");
+    c.link = JsonStrict::textOptional(o, "link");
+    c.idPostare = JsonStrict::text(o, "idPostare");
+    c.textPostare = JsonStrict::textOptional(o, "textPostare");
+    c.linkPostare = JsonStrict::textOptional(o, "linkPostare");
+    c.imaginePostare = JsonStrict::textOptional(o, "imaginePostare");
+    c.campanie = JsonStrict::textOptional(o, "campanie");
+    c.postareCampanie = JsonStrict::textOptional(o, "postareCampanie");
     const QJsonValue raspunsuri = o.value(u"raspunsuri");
     if (!raspunsuri.isArray())
-        throw RefuzComentariu{};
+        throw JsonStrict::Refuz{};
     for (const QJsonValue &r : raspunsuri.toArray())
-        c.raspunsuri.append(raspunsDinObiect(obiectCerutComentariu(r)));
-    c.numarRaspunsuri = intregCerutComentariu(o, "numarRaspunsuri");
-    c.alNostru = adevarCerutComentariu(o, "alNostru");
-    c.stele = intregOptionalComentariu(o, "stele");
+        c.raspunsuri.append(raspunsDinObiect(JsonStrict::obiect(r)));
+    c.numarRaspunsuri = JsonStrict::intreg(o, "numarRaspunsuri");
+    c.alNostru = JsonStrict::adevar(o, "alNostru");
+    c.stele = JsonStrict::intregOptional(o, "stele");
     return c;
 }
 
 ComentariiAscunse ascunseDinObiect(const QJsonObject &o)
 {
     ComentariiAscunse a;
-    a.retea = textCerutComentariu(o, "retea");
-    a.idPostare = textCerutComentariu(o, "idPostare");
-    a.numar = intregCerutComentariu(o, "numar");
-    a.data = dataCerutaComentariu(o, "data");
-    a.textPostare = textOptionalComentariu(o, "textPostare");
-    a.linkPostare = textOptionalComentariu(o, "linkPostare");
-    a.imaginePostare = textOptionalComentariu(o, "imaginePostare");
+    a.retea = JsonStrict::text(o, "retea");
+    a.idPostare = JsonStrict::text(o, "idPostare");
+    a.numar = JsonStrict::intreg(o, "numar");
+    a.data = JsonStrict::data(o, "data");
+    a.textPostare = JsonStrict::textOptional(o, "textPostare");
+    a.linkPostare = JsonStrict::textOptional(o, "linkPostare");
+    a.imaginePostare = JsonStrict::textOptional(o, "imaginePostare");
     return a;
 }
 
@@ -150,13 +66,13 @@ QJsonObject RaspunsComentariu::json() const
     return {{QStringLiteral("id"), id},
             {QStringLiteral("autor"), autor},
             {QStringLiteral("text"), text},
-            {QStringLiteral("data"), textDataComentariu(data)},
+            {QStringLiteral("data"), Timp::textIso(data)},
             {QStringLiteral("alNostru"), alNostru}};
 }
 
 std::optional<RaspunsComentariu> RaspunsComentariu::dinJSON(const QJsonValue &valoare)
 {
-    return incearcaComentariu<RaspunsComentariu>([&] { return raspunsDinObiect(obiectCerutComentariu(valoare)); });
+    return JsonStrict::incearca<RaspunsComentariu>([&] { return raspunsDinObiect(JsonStrict::obiect(valoare)); });
 }
 
 QString Comentariu::cheie() const
@@ -171,17 +87,17 @@ QJsonObject Comentariu::json() const
                   {QStringLiteral("cont"), cont},
                   {QStringLiteral("autor"), autor},
                   {QStringLiteral("text"), text},
-                  {QStringLiteral("data"), textDataComentariu(data)},
+                  {QStringLiteral("data"), Timp::textIso(data)},
                   {QStringLiteral("idPostare"), idPostare},
                   {QStringLiteral("numarRaspunsuri"), numarRaspunsuri},
                   {QStringLiteral("alNostru"), alNostru}};
-    puneOptionalComentariu(o, "numeCont", numeCont);
-    puneOptionalComentariu(o, "link", link);
-    puneOptionalComentariu(o, "textPostare", textPostare);
-    puneOptionalComentariu(o, "linkPostare", linkPostare);
-    puneOptionalComentariu(o, "imaginePostare", imaginePostare);
-    puneOptionalComentariu(o, "campanie", campanie);
-    puneOptionalComentariu(o, "postareCampanie", postareCampanie);
+    JsonStrict::puneOptional(o, "numeCont", numeCont);
+    JsonStrict::puneOptional(o, "link", link);
+    JsonStrict::puneOptional(o, "textPostare", textPostare);
+    JsonStrict::puneOptional(o, "linkPostare", linkPostare);
+    JsonStrict::puneOptional(o, "imaginePostare", imaginePostare);
+    JsonStrict::puneOptional(o, "campanie", campanie);
+    JsonStrict::puneOptional(o, "postareCampanie", postareCampanie);
     QJsonArray lista;
     for (const RaspunsComentariu &r : raspunsuri)
         lista.append(r.json());
@@ -193,7 +109,7 @@ QJsonObject Comentariu::json() const
 
 std::optional<Comentariu> Comentariu::dinJSON(const QJsonValue &valoare)
 {
-    return incearcaComentariu<Comentariu>([&] { return comentariuDinObiect(obiectCerutComentariu(valoare)); });
+    return JsonStrict::incearca<Comentariu>([&] { return comentariuDinObiect(JsonStrict::obiect(valoare)); });
 }
 
 QJsonObject ComentariiAscunse::json() const
@@ -201,16 +117,16 @@ QJsonObject ComentariiAscunse::json() const
     QJsonObject o{{QStringLiteral("retea"), retea},
                   {QStringLiteral("idPostare"), idPostare},
                   {QStringLiteral("numar"), numar},
-                  {QStringLiteral("data"), textDataComentariu(data)}};
-    puneOptionalComentariu(o, "textPostare", textPostare);
-    puneOptionalComentariu(o, "linkPostare", linkPostare);
-    puneOptionalComentariu(o, "imaginePostare", imaginePostare);
+                  {QStringLiteral("data"), Timp::textIso(data)}};
+    JsonStrict::puneOptional(o, "textPostare", textPostare);
+    JsonStrict::puneOptional(o, "linkPostare", linkPostare);
+    JsonStrict::puneOptional(o, "imaginePostare", imaginePostare);
     return o;
 }
 
 std::optional<ComentariiAscunse> ComentariiAscunse::dinJSON(const QJsonValue &valoare)
 {
-    return incearcaComentariu<ComentariiAscunse>([&] { return ascunseDinObiect(obiectCerutComentariu(valoare)); });
+    return JsonStrict::incearca<ComentariiAscunse>([&] { return ascunseDinObiect(JsonStrict::obiect(valoare)); });
 }
 
 QJsonObject InstantaneuComentarii::json() const
@@ -223,7 +139,7 @@ QJsonObject InstantaneuComentarii::json() const
         err.insert(it.key(), it.value());
     QJsonObject o{{QStringLiteral("comentarii"), mapa}, {QStringLiteral("erori"), err}};
     if (adus)
-        o.insert(QStringLiteral("adus"), textDataComentariu(*adus));
+        o.insert(QStringLiteral("adus"), Timp::textIso(*adus));
     if (ascunse) {
         QJsonArray lista;
         for (const ComentariiAscunse &a : *ascunse)
@@ -235,27 +151,27 @@ QJsonObject InstantaneuComentarii::json() const
 
 std::optional<InstantaneuComentarii> InstantaneuComentarii::dinJSON(const QJsonValue &valoare)
 {
-    return incearcaComentariu<InstantaneuComentarii>([&] {
-        const QJsonObject o = obiectCerutComentariu(valoare);
+    return JsonStrict::incearca<InstantaneuComentarii>([&] {
+        const QJsonObject o = JsonStrict::obiect(valoare);
         InstantaneuComentarii s;
-        const QJsonObject mapa = obiectCerutComentariu(o.value(u"comentarii"));
+        const QJsonObject mapa = JsonStrict::obiect(o.value(u"comentarii"));
         for (auto it = mapa.begin(); it != mapa.end(); ++it)
-            s.comentarii.insert(it.key(), comentariuDinObiect(obiectCerutComentariu(it.value())));
-        const QJsonObject err = obiectCerutComentariu(o.value(u"erori"));
+            s.comentarii.insert(it.key(), comentariuDinObiect(JsonStrict::obiect(it.value())));
+        const QJsonObject err = JsonStrict::obiect(o.value(u"erori"));
         for (auto it = err.begin(); it != err.end(); ++it) {
             if (!it.value().isString())
-                throw RefuzComentariu{};
+                throw JsonStrict::Refuz{};
             s.erori.insert(it.key(), it.value().toString());
         }
         if (!o.value(u"adus").isUndefined())
-            s.adus = dataCerutaComentariu(o, "adus");
+            s.adus = JsonStrict::data(o, "adus");
         if (!o.value(u"ascunse").isUndefined()) {
             const QJsonValue lista = o.value(u"ascunse");
             if (!lista.isArray())
-                throw RefuzComentariu{};
+                throw JsonStrict::Refuz{};
             QList<ComentariiAscunse> ascunse;
             for (const QJsonValue &a : lista.toArray())
-                ascunse.append(ascunseDinObiect(obiectCerutComentariu(a)));
+                ascunse.append(ascunseDinObiect(JsonStrict::obiect(a)));
             s.ascunse = ascunse;
         }
         return s;

@@ -1,114 +1,38 @@
 #include "engagement/mesaje.h"
 
+#include "engagement/jsonstrict.h"
 #include "platform/timp.h"
 
 #include <QJsonArray>
 
 namespace {
 
-// A missing or mistyped required field refuses the record (the exception never leaves this file).
-struct RefuzMesaje
-{
-};
-
-QJsonObject obiectCerutMesaje(const QJsonValue &v)
-{
-    if (!v.isObject())
-        throw RefuzMesaje{};
-    return v.toObject();
-}
-
-QString textCerutMesaje(const QJsonObject &o, const char *cheie)
-{
-    const QJsonValue v = o.value(QLatin1String(cheie));
-    if (!v.isString())
-        throw RefuzMesaje{};
-    return v.toString();
-}
-
-std::optional<QString> textOptionalMesaje(const QJsonObject &o, const char *cheie)
-{
-    const QJsonValue v = o.value(QLatin1String(cheie));
-    if (v.isUndefined())
-        return std::nullopt;
-    if (!v.isString())
-        throw RefuzMesaje{};
-    return v.toString();
-}
-
-bool adevarCerutMesaje(const QJsonObject &o, const char *cheie)
-{
-    const QJsonValue v = o.value(QLatin1String(cheie));
-    if (!v.isBool())
-        throw RefuzMesaje{};
-    return v.toBool();
-}
-
-// Whole seconds with "Z" or an offset, nothing else: a fraction makes the file unreadable.
-QDateTime dataDinTextMesaje(const QJsonValue &v)
-{
-    if (!v.isString())
-        throw RefuzMesaje{};
-    const auto m = Timp::dinIsoStrict(v.toString());
-    if (!m)
-        throw RefuzMesaje{};
-    return *m;
-}
-
-QDateTime dataCerutaMesaje(const QJsonObject &o, const char *cheie)
-{
-    return dataDinTextMesaje(o.value(QLatin1String(cheie)));
-}
-
-std::optional<QDateTime> dataOptionalaMesaje(const QJsonObject &o, const char *cheie)
-{
-    if (o.value(QLatin1String(cheie)).isUndefined())
-        return std::nullopt;
-    return dataCerutaMesaje(o, cheie);
-}
-
-void puneOptionalMesaje(QJsonObject &o, const char *cheie, const std::optional<QString> &v)
-{
-    if (v)
-        o.insert(QLatin1String(cheie), *v);
-}
-
-template<typename T, typename F>
-std::optional<T> incearcaMesaje(F f)
-{
-    try {
-        return f();
-    } catch (const RefuzMesaje &) {
-        return std::nullopt;
-    }
-}
-
 MesajPrivat mesajDinObiect(const QJsonObject &o)
 {
     MesajPrivat m;
-    m.id = textCerutMesaje(o, "id");
-    m.text = textCerutMesaje(o, "text");
-    m.data = dataCerutaMesaje(o, "data");
-    m.alNostru = adevarCerutMesaje(o, "alNostru");
+    m.id = JsonStrict::text(o, "id");
+    m.text = JsonStrict::text(o, "text");
+    m.data = JsonStrict::data(o, "data");
+    m.alNostru = JsonStrict::adevar(o, "alNostru");
     return m;
 }
 
 ConversatiePrivata conversatieDinObiect(const QJsonObject &o)
 {
     ConversatiePrivata c;
-    c.retea = textCerutMesaje(o, "retea");
-    c.idRetea = textCerutMesaje(o, "idRetea");
-    c.cont = textCerutMesaje(o, "cont");
-    c.numeCont = textOptionalMesaje(o, "numeCont");
-    c.interlocutor = textCerutMesaje(o, "interlocutor");
-    c.idInterlocutor = textOptionalMesaje(o, "idInterlocutor");
-    c.link = textOptionalMesaje(o, "link");
+    c.retea = JsonStrict::text(o, "retea");
+    c.idRetea = JsonStrict::text(o, "idRetea");
+    c.cont = JsonStrict::text(o, "cont");
+    c.numeCont = JsonStrict::textOptional(o, "numeCont");
+    c.interlocutor = JsonStrict::text(o, "interlocutor");
+    c.idInterlocutor = JsonStrict::textOptional(o, "idInterlocutor");
+    c.link = JsonStrict::textOptional(o, "link");
     const QJsonValue mesaje = o.value(u"mesaje");
     if (!mesaje.isArray())
-        throw RefuzMesaje{};
+        throw JsonStrict::Refuz{};
     for (const QJsonValue &m : mesaje.toArray())
-        c.mesaje.append(mesajDinObiect(obiectCerutMesaje(m)));
-    c.ultimulPrimit = dataOptionalaMesaje(o, "ultimulPrimit");
+        c.mesaje.append(mesajDinObiect(JsonStrict::obiect(m)));
+    c.ultimulPrimit = JsonStrict::dataOptionala(o, "ultimulPrimit");
     return c;
 }
 
@@ -124,7 +48,7 @@ QJsonObject MesajPrivat::json() const
 
 std::optional<MesajPrivat> MesajPrivat::dinJSON(const QJsonValue &valoare)
 {
-    return incearcaMesaje<MesajPrivat>([&] { return mesajDinObiect(obiectCerutMesaje(valoare)); });
+    return JsonStrict::incearca<MesajPrivat>([&] { return mesajDinObiect(JsonStrict::obiect(valoare)); });
 }
 
 QString ConversatiePrivata::cheie() const
@@ -147,9 +71,9 @@ QJsonObject ConversatiePrivata::json() const
                   {QStringLiteral("cont"), cont},
                   {QStringLiteral("interlocutor"), interlocutor},
                   {QStringLiteral("mesaje"), lista}};
-    puneOptionalMesaje(o, "numeCont", numeCont);
-    puneOptionalMesaje(o, "idInterlocutor", idInterlocutor);
-    puneOptionalMesaje(o, "link", link);
+    JsonStrict::puneOptional(o, "numeCont", numeCont);
+    JsonStrict::puneOptional(o, "idInterlocutor", idInterlocutor);
+    JsonStrict::puneOptional(o, "link", link);
     if (ultimulPrimit)
         o.insert(QStringLiteral("ultimulPrimit"), Timp::textIso(*ultimulPrimit));
     return o;
@@ -157,7 +81,7 @@ QJsonObject ConversatiePrivata::json() const
 
 std::optional<ConversatiePrivata> ConversatiePrivata::dinJSON(const QJsonValue &valoare)
 {
-    return incearcaMesaje<ConversatiePrivata>([&] { return conversatieDinObiect(obiectCerutMesaje(valoare)); });
+    return JsonStrict::incearca<ConversatiePrivata>([&] { return conversatieDinObiect(JsonStrict::obiect(valoare)); });
 }
 
 QJsonObject InstantaneuMesaje::json() const
@@ -178,27 +102,27 @@ QJsonObject InstantaneuMesaje::json() const
 
 std::optional<InstantaneuMesaje> InstantaneuMesaje::dinJSON(const QJsonValue &valoare)
 {
-    return incearcaMesaje<InstantaneuMesaje>([&] {
-        const QJsonObject o = obiectCerutMesaje(valoare);
+    return JsonStrict::incearca<InstantaneuMesaje>([&] {
+        const QJsonObject o = JsonStrict::obiect(valoare);
         InstantaneuMesaje s;
-        const QJsonObject mapa = obiectCerutMesaje(o.value(u"conversatii"));
+        const QJsonObject mapa = JsonStrict::obiect(o.value(u"conversatii"));
         for (auto it = mapa.begin(); it != mapa.end(); ++it)
-            s.conversatii.insert(it.key(), conversatieDinObiect(obiectCerutMesaje(it.value())));
-        const QJsonObject err = obiectCerutMesaje(o.value(u"erori"));
+            s.conversatii.insert(it.key(), conversatieDinObiect(JsonStrict::obiect(it.value())));
+        const QJsonObject err = JsonStrict::obiect(o.value(u"erori"));
         for (auto it = err.begin(); it != err.end(); ++it) {
             if (!it.value().isString())
-                throw RefuzMesaje{};
+                throw JsonStrict::Refuz{};
             s.erori.insert(it.key(), it.value().toString());
         }
-        s.adus = dataOptionalaMesaje(o, "adus");
+        s.adus = JsonStrict::dataOptionala(o, "adus");
         const QJsonValue permisiuni = o.value(u"permisiuniFacebook");
         if (!permisiuni.isUndefined()) {
             if (!permisiuni.isArray())
-                throw RefuzMesaje{};
+                throw JsonStrict::Refuz{};
             QStringList lista;
             for (const QJsonValue &p : permisiuni.toArray()) {
                 if (!p.isString())
-                    throw RefuzMesaje{};
+                    throw JsonStrict::Refuz{};
                 lista.append(p.toString());
             }
             s.permisiuniFacebook = lista;

@@ -113,3 +113,10 @@ bool ListeMesaje::poateRaspunde(const ConversatiePrivata &conversatie, const QDa
         return false;
     return conversatie.ultimulPrimit->secsTo(acum) < 24 * 3600;
 }
+
+ListeMesaje::Liste ListeMesaje::calculeaza(const InstantaneuMesaje &instantaneu, const Rezolvate &rezolvate,
+                                           const QString &filtru)
+{
+    return Liste{filtrate(instantaneu, filtru), deRaspuns(instantaneu, filtru, rezolvate), chipuri(instantaneu),
+                 eroriOrdonate(instantaneu)};
+}

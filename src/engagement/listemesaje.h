@@ -34,4 +34,14 @@ bool poateRaspunde(const ConversatiePrivata &conversatie, const QDateTime &acum)
 // The page's relative time: like the comments page's, but a moment of another year shows its year.
 QString timpRelativ(const QDateTime &moment, const QDateTime &acum);
 
+// All of them at once, for one state.
+struct Liste
+{
+    QList<ConversatiePrivata> filtrate;
+    QList<ConversatiePrivata> deRaspuns;
+    QList<Chip> chipuri;
+    QList<std::pair<QString, QString>> erori;
+};
+Liste calculeaza(const InstantaneuMesaje &instantaneu, const Rezolvate &rezolvate, const QString &filtru);
+
 } // namespace ListeMesaje

@@ -1,10 +1,8 @@
 #include "engagement/mesaje.h"
 
 #include "engagement/comentarii.h"
+#include "engagement/continstagram.h"
 #include "engagement/jsonretea.h"
-#include "model/retea.h"
-#include "server/conturi.h"
-#include "server/conturiafisare.h"
 #include "server/statistici.h"
 
 #include <QJsonArray>
@@ -29,12 +27,7 @@ bool Mesaje::esteAfacereaInstagram(const std::optional<QJsonObject> &obiect, con
         if (id && *id == *idCont)
             return true;
     }
-    if (!eticheta)
-        return false;
-    const auto utilizator = JsonRetea::text(*obiect, "username");
-    if (!utilizator)
-        return false;
-    return QStringLiteral("@") + *utilizator == *eticheta || *utilizator == *eticheta;
+    return ContInstagram::eEticheta(JsonRetea::text(*obiect, "username"), eticheta);
 }
 
 std::optional<MesajPrivat> Mesaje::mesajInstagram(const QJsonObject &obiect, const std::optional<QString> &idCont,
@@ -83,25 +76,14 @@ std::optional<ConversatiePrivata> Mesaje::conversatieInstagram(const QJsonObject
 
 QCoro::Task<QList<ConversatiePrivata>> Mesaje::aduceInstagram(QUuid idSeif)
 {
-    const QString token = Conturi::cheieDePublicare(idSeif, Retea::instagram);
-    std::optional<QString> idCont;
-    try {
-        idCont = Conturi::idCont(idSeif, Retea::instagram);
-    } catch (const std::exception &) {
-        // Without the account id, the business is known by its user name alone.
-    }
-    const std::optional<QString> eticheta = Conturi::numeCont(idSeif, Retea::instagram);
-
-    QString baza = Conturi::adresa(Conturi::Interfata::instagram).toString(QUrl::FullyEncoded);
-    while (baza.endsWith(QLatin1Char('/')))
-        baza.chop(1);
-    const QJsonObject raspuns =
-        co_await Statistici::aduceJSON(baza + cereriConversatiiInstagram, token, QStringLiteral("instagram.mesaje"));
+    const ContInstagram cont = ContInstagram::al(idSeif);
+    const QJsonObject raspuns = co_await Statistici::aduceJSON(ContInstagram::baza() + cereriConversatiiInstagram, cont.cheie,
+                                                               QStringLiteral("instagram.mesaje"));
     QList<ConversatiePrivata> rezultat;
     for (const QJsonValue &v : raspuns.value(u"data").toArray()) {
         if (!v.isObject())
             continue;
-        if (auto c = conversatieInstagram(v.toObject(), idCont, eticheta))
+        if (auto c = conversatieInstagram(v.toObject(), cont.id, cont.eticheta))
             rezultat.append(std::move(*c));
     }
     co_return rezultat;

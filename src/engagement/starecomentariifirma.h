@@ -2,10 +2,9 @@
 
 #include "engagement/comentariu.h"
 #include "engagement/listecomentarii.h"
+#include "engagement/stareimplicare.h"
 
 #include <QDateTime>
-#include <QMap>
-#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QUuid>
@@ -13,16 +12,15 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-// The state of one business's comments page and its actions: loading the cache, refreshing it
-// from the networks, resolving and replying. It lives on the GUI thread and belongs to the page.
-// Work that outlives a wait (a refresh, a reply) keeps the business and folder it started with,
-// writes only there, and touches the state afterwards only if it still exists and still shows
-// that business.
-class StareComentariiFirma : public QObject
+// What the comments page's state is made of and how it reaches the comments subsystem.
+struct DateStareComentarii
 {
-    Q_OBJECT
+    using Instantaneu = InstantaneuComentarii;
+    using Element = Comentariu;
+    using Raspuns = RaspunsComentariu;
+    using Rezolvate = QSet<QString>;
+    using Liste = ListeComentarii::Liste;
 
-public:
     // What the page uses of the comments subsystem, replaceable in tests.
     struct Servicii
     {
@@ -38,83 +36,40 @@ public:
         static Servicii reale();
     };
 
-    // The span of comments read, in days, and the age past which the cache is read again.
+    // The span of comments read, in days.
     static constexpr int zile = 60;
-    static constexpr qint64 vechimeMaximaSecunde = 600;
-
-    StareComentariiFirma(QUuid idSeif, std::optional<QString> folder, Servicii servicii, QObject *parinte = nullptr);
-
-    QUuid idSeif() const { return m_idSeif; }
-    const std::optional<QString> &folder() const { return m_folder; }
-    const InstantaneuComentarii &instantaneu() const { return m_instantaneu; }
-    const QSet<QString> &rezolvate() const { return m_rezolvate; }
-    bool seAduc() const { return m_seAduc; }
-    const QString &filtru() const { return m_filtru; }
-    const QSet<QString> &deschise() const { return m_deschise; }
-    const ListeComentarii::Liste &liste() const { return m_liste; }
-    QDateTime acum() const { return m_servicii.acum(); }
-
-    // Another business on the same page: its cache is loaded anew; filter and open groups stay.
-    void schimbaFirma(QUuid idSeif, std::optional<QString> folder);
-
-    // Reads the cache (the demo snapshot in the demo build) and refreshes it when it was never
-    // filled or is more than ten minutes old.
-    QCoro::Task<> incarca();
-    // Reads the networks, merges into the cache and shows the merged cache. Nothing in the demo
-    // build or without a folder.
-    QCoro::Task<> actualizeaza();
-    // Marks a comment as resolved and stores the set (not in the demo build).
-    void rezolva(const Comentariu &comentariu);
-    // Posts the reply (answered locally in the demo build), records it in the cache of the folder
-    // taken when the send began, and shows it. Throws the sender's error; nothing changes then.
-    QCoro::Task<> raspunde(Comentariu comentariu, QString text);
-    void adaugaRaspunsLocal(const Comentariu &comentariu, const RaspunsComentariu &raspuns);
-    void comutaPostarea(const QString &cheieGrup);
-    void setFiltru(const QString &filtru);
-    // The demo command: "filtru" sets the filter, "comentarii": "deschise" opens every shown group.
-    void laComandaDemo(const QMap<QString, QString> &comanda);
+    // The demo command's key that opens every shown post group.
+    static constexpr char comandaDeschise[] = "comentarii";
 
     // The stored cache of a folder; empty when missing or unreadable.
-    static InstantaneuComentarii citesteCache(const QString &folder);
-    // The cache is read again when it has no read time or is older than ten minutes.
-    static bool eVechi(const std::optional<QDateTime> &adus, const QDateTime &acum);
+    static InstantaneuComentarii citeste(const QString &folder);
+    static QSet<QString> citesteRezolvate(const QString &folder);
+    static Liste calculeaza(const InstantaneuComentarii &instantaneu, const QSet<QString> &rezolvate, const QString &filtru);
+    // The keys of every shown post group.
+    static QSet<QString> cheiAratate(const Liste &liste);
+    static QCoro::Task<InstantaneuComentarii> aduce(const Servicii &servicii, QUuid idSeif, const QString &folder);
+    static QCoro::Task<RaspunsComentariu> trimite(const Servicii &servicii, Comentariu comentariu, QString text, QUuid idSeif);
+    static void inregistreaza(const Servicii &servicii, const RaspunsComentariu &raspuns, const QString &cheie,
+                              const QString &folder);
+    static RaspunsComentariu raspunsDemo(const Comentariu &comentariu, const QString &text, const QDateTime &acum);
+    static QMap<QString, Comentariu> &elemente(InstantaneuComentarii &instantaneu) { return instantaneu.comentarii; }
+    static void adauga(Comentariu &comentariu, const RaspunsComentariu &raspuns);
+    static void marcheaza(QSet<QString> &rezolvate, const Comentariu &comentariu, const QDateTime &acum);
+};
 
-signals:
-    // Snapshot, resolved set or filter changed: the lists were worked out again.
-    void listeSchimbate();
-    void seAducSchimbat();
-    void deschiseSchimbate();
+extern template class StareImplicareFirma<DateStareComentarii>;
 
-private:
-    // What a load brings back from the business folder: the cache, the resolved set (read, or
-    // the one given) and the lists they make under the filter of the moment the load began.
-    struct Citite
-    {
-        InstantaneuComentarii instantaneu;
-        QSet<QString> rezolvate;
-        bool cuRezolvate = false; // the set was read from the folder
-        QString filtru;
-        ListeComentarii::Liste liste;
-    };
-    // Everything of a load that takes time, for a background thread.
-    static Citite citesteDin(const QString &folder, std::optional<QSet<QString>> rezolvate, const QString &filtru);
-    void aplica(Citite citite);
-    void setInstantaneu(InstantaneuComentarii instantaneu);
-    void setRezolvate(QSet<QString> rezolvate);
-    void setSeAduc(bool seAduc);
-    void recalculeaza();
-    bool arataInca(const QUuid &idSeif, quint64 generatie) const { return m_idSeif == idSeif && m_generatie == generatie; }
+// The state of one business's comments page: the comments and reviews, the resolved ones, the
+// filter and the open post groups.
+class StareComentariiFirma : public StareImplicareFirma<DateStareComentarii>
+{
+    Q_OBJECT
 
-    QUuid m_idSeif;
-    std::optional<QString> m_folder;
-    Servicii m_servicii;
-    quint64 m_generatie = 0;
-    int m_aduceri = 0;
+public:
+    static constexpr int zile = DateStareComentarii::zile;
 
-    InstantaneuComentarii m_instantaneu;
-    QSet<QString> m_rezolvate;
-    bool m_seAduc = false;
-    QString m_filtru = QString::fromLatin1(ListeComentarii::toate);
-    QSet<QString> m_deschise;
-    ListeComentarii::Liste m_liste;
+    using StareImplicareFirma::StareImplicareFirma;
+
+    // Posts the reply; see trimiteRaspuns.
+    QCoro::Task<> raspunde(Comentariu comentariu, QString text) { return trimiteRaspuns(std::move(comentariu), std::move(text)); }
 };

@@ -1,12 +1,11 @@
 #include "engagement/staremesajefirma.h"
 
-#include "platform/film/infundal.h"
+#include "engagement/stareimplicarefirma.h"
 #include "server/demo.h"
 
-#include <QPointer>
 #include <cmath>
 
-StareMesajeFirma::Servicii StareMesajeFirma::Servicii::reale()
+DateStareMesaje::Servicii DateStareMesaje::Servicii::reale()
 {
     Servicii s;
     s.aduce = [](QUuid id) { return Mesaje::aduce(id); };
@@ -22,31 +21,69 @@ StareMesajeFirma::Servicii StareMesajeFirma::Servicii::reale()
     return s;
 }
 
-StareMesajeFirma::StareMesajeFirma(QUuid idSeif, std::optional<QString> folder, Servicii servicii, QObject *parinte)
-    : QObject(parinte)
-    , m_idSeif(idSeif)
-    , m_folder(std::move(folder))
-    , m_servicii(std::move(servicii))
+InstantaneuMesaje DateStareMesaje::citeste(const QString &folder)
 {
-    recalculeaza();
+    return Mesaje::citeste(folder);
 }
 
-StareMesajeFirma::Liste StareMesajeFirma::calculeaza(const InstantaneuMesaje &instantaneu, const QString &filtru,
-                                                     const ListeMesaje::Rezolvate &rezolvate)
+ListeMesaje::Rezolvate DateStareMesaje::citesteRezolvate(const QString &folder)
 {
-    return Liste{ListeMesaje::filtrate(instantaneu, filtru), ListeMesaje::deRaspuns(instantaneu, filtru, rezolvate),
-                 ListeMesaje::chipuri(instantaneu), ListeMesaje::eroriOrdonate(instantaneu)};
+    return Mesaje::citesteRezolvate(folder);
 }
 
-void StareMesajeFirma::recalculeaza()
+DateStareMesaje::Liste DateStareMesaje::calculeaza(const InstantaneuMesaje &instantaneu,
+                                                   const ListeMesaje::Rezolvate &rezolvate, const QString &filtru)
 {
-    m_liste = calculeaza(m_instantaneu, m_filtru, m_rezolvate);
+    return ListeMesaje::calculeaza(instantaneu, rezolvate, filtru);
 }
 
-bool StareMesajeFirma::eVechi(const std::optional<QDateTime> &adus, const QDateTime &acum)
+QSet<QString> DateStareMesaje::cheiAratate(const Liste &liste)
 {
-    return !adus || adus->secsTo(acum) > vechimeMaximaSecunde;
+    QSet<QString> chei;
+    for (const ConversatiePrivata &c : liste.filtrate)
+        chei.insert(c.cheie());
+    return chei;
 }
+
+QCoro::Task<InstantaneuMesaje> DateStareMesaje::aduce(const Servicii &servicii, QUuid idSeif, const QString &)
+{
+    return servicii.aduce(idSeif);
+}
+
+QCoro::Task<MesajPrivat> DateStareMesaje::trimite(const Servicii &servicii, ConversatiePrivata conversatie, QString text,
+                                                 QUuid idSeif)
+{
+    return servicii.trimiteRaspuns(std::move(conversatie), std::move(text), idSeif);
+}
+
+void DateStareMesaje::inregistreaza(const Servicii &servicii, const MesajPrivat &mesaj, const QString &cheie,
+                                    const QString &folder)
+{
+    servicii.adaugaMesajTrimis(mesaj, cheie, folder);
+}
+
+MesajPrivat DateStareMesaje::raspunsDemo(const ConversatiePrivata &, const QString &text, const QDateTime &acum)
+{
+    MesajPrivat m;
+    m.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m.text = text;
+    m.data = acum;
+    m.alNostru = true;
+    return m;
+}
+
+void DateStareMesaje::adauga(ConversatiePrivata &conversatie, const MesajPrivat &mesaj)
+{
+    conversatie.mesaje.append(mesaj);
+}
+
+void DateStareMesaje::marcheaza(ListeMesaje::Rezolvate &rezolvate, const ConversatiePrivata &conversatie,
+                                const QDateTime &acum)
+{
+    rezolvate.insert(conversatie.cheie(), ListeMesaje::momentRezolvare(conversatie, acum));
+}
+
+template class StareImplicareFirma<DateStareMesaje>;
 
 std::optional<double> StareMesajeFirma::derulareDin(const QString &text)
 {
@@ -57,212 +94,13 @@ std::optional<double> StareMesajeFirma::derulareDin(const QString &text)
     return y;
 }
 
-void StareMesajeFirma::schimbaFirma(QUuid idSeif, std::optional<QString> folder)
-{
-    if (idSeif == m_idSeif && folder == m_folder)
-        return;
-    m_idSeif = idSeif;
-    m_folder = std::move(folder);
-    ++m_generatie;
-    m_aduceri = 0;
-    setSeAduc(false);
-}
-
-QCoro::Task<> StareMesajeFirma::incarca()
-{
-    if (m_servicii.demo) {
-        setInstantaneu(m_servicii.instantaneuDemo());
-        co_return;
-    }
-    if (!m_folder)
-        co_return;
-    // The cache and the resolved map are read, and the lists worked out, off the GUI thread; what
-    // comes back is shown only while the page still shows the business it was read for.
-    struct Citite
-    {
-        InstantaneuMesaje instantaneu;
-        ListeMesaje::Rezolvate rezolvate;
-        QString filtru;
-        Liste liste;
-    };
-    QPointer<StareMesajeFirma> paza(this);
-    const QUuid idSeif = m_idSeif;
-    const quint64 generatie = m_generatie;
-    const QString folder = *m_folder;
-    const QString filtru = m_filtru;
-    auto citire = [folder, filtru] {
-        Citite c{Mesaje::citeste(folder), Mesaje::citesteRezolvate(folder), filtru, {}};
-        c.liste = calculeaza(c.instantaneu, filtru, c.rezolvate);
-        return c;
-    };
-    QCoro::Task<Citite> inCurs = Film::inFundal(std::move(citire));
-    Citite citite = co_await std::move(inCurs);
-    if (!paza || !paza->arataInca(idSeif, generatie))
-        co_return;
-    const bool vechi = eVechi(citite.instantaneu.adus, paza->m_servicii.acum());
-    paza->m_instantaneu = std::move(citite.instantaneu);
-    paza->m_rezolvate = std::move(citite.rezolvate);
-    // A filter chosen while the files were read: the lists that came back no longer fit.
-    if (citite.filtru == paza->m_filtru)
-        paza->m_liste = std::move(citite.liste);
-    else
-        paza->recalculeaza();
-    emit paza->listeSchimbate();
-    // The refresh guards itself: nothing of this page is touched after it.
-    if (vechi) {
-        QCoro::Task<> reimprospatare = paza->actualizeaza();
-        co_await std::move(reimprospatare);
-    }
-}
-
-QCoro::Task<> StareMesajeFirma::actualizeaza()
-{
-    if (m_servicii.demo || !m_folder)
-        co_return;
-    // Everything the refresh needs is taken now: the page may be gone, or show another business,
-    // by the time the networks answer.
-    QPointer<StareMesajeFirma> paza(this);
-    const Servicii servicii = m_servicii;
-    const QUuid idSeif = m_idSeif;
-    const QString folder = *m_folder;
-    const quint64 generatie = m_generatie;
-    ++m_aduceri;
-    setSeAduc(true);
-
-    QCoro::Task<InstantaneuMesaje> aducere = servicii.aduce(idSeif);
-    const InstantaneuMesaje proaspat = co_await std::move(aducere);
-    // The merge rewrites the whole cache and the merged cache is read back: both off the GUI
-    // thread, and read back only for a page that still shows this business.
-    const bool arata = paza && paza->arataInca(idSeif, generatie);
-    auto salvare = [servicii, proaspat, folder, arata] {
-        servicii.salveaza(proaspat, folder);
-        return arata ? std::optional(Mesaje::citeste(folder)) : std::nullopt;
-    };
-    QCoro::Task<std::optional<InstantaneuMesaje>> inCurs = Film::inFundal(std::move(salvare));
-    std::optional<InstantaneuMesaje> imbinat = co_await std::move(inCurs);
-
-    if (!imbinat || !paza || !paza->arataInca(idSeif, generatie))
-        co_return;
-    paza->setInstantaneu(std::move(*imbinat));
-    paza->m_aduceri = qMax(0, paza->m_aduceri - 1);
-    paza->setSeAduc(paza->m_aduceri > 0);
-}
-
-void StareMesajeFirma::marcheazaRezolvat(const ConversatiePrivata &conversatie)
-{
-    ListeMesaje::Rezolvate rezolvate = m_rezolvate;
-    rezolvate.insert(conversatie.cheie(), ListeMesaje::momentRezolvare(conversatie, m_servicii.acum()));
-    setRezolvate(std::move(rezolvate));
-}
-
-void StareMesajeFirma::rezolva(const ConversatiePrivata &conversatie)
-{
-    emit rezolvata(conversatie.cheie());
-    marcheazaRezolvat(conversatie);
-    if (!m_folder || m_servicii.demo)
-        return;
-    m_servicii.salveazaRezolvate(m_rezolvate, *m_folder);
-}
-
-QCoro::Task<> StareMesajeFirma::trimite(ConversatiePrivata conversatie, QString text)
-{
-    if (m_servicii.demo) {
-        MesajPrivat m;
-        m.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        m.text = text;
-        m.data = m_servicii.acum();
-        m.alNostru = true;
-        adaugaMesajLocal(conversatie, m);
-        co_return;
-    }
-    QPointer<StareMesajeFirma> paza(this);
-    const Servicii servicii = m_servicii;
-    const QUuid idSeif = m_idSeif;
-    const std::optional<QString> folder = m_folder;
-    const quint64 generatie = m_generatie;
-    const QString cheie = conversatie.cheie();
-
-    QCoro::Task<MesajPrivat> trimitere = servicii.trimiteRaspuns(conversatie, text, idSeif);
-    const MesajPrivat trimis = co_await std::move(trimitere);
-    // The message went out under this business: it is recorded in this business's cache, which
-    // is read and written whole, off the GUI thread.
-    if (folder) {
-        auto inregistrare = [servicii, trimis, cheie, dosar = *folder] { servicii.adaugaMesajTrimis(trimis, cheie, dosar); };
-        QCoro::Task<> inCurs = Film::inFundal(std::move(inregistrare));
-        co_await std::move(inCurs);
-    }
-    if (paza && paza->arataInca(idSeif, generatie))
-        paza->adaugaMesajLocal(conversatie, trimis);
-}
-
-void StareMesajeFirma::adaugaMesajLocal(const ConversatiePrivata &conversatie, const MesajPrivat &mesaj)
-{
-    const QString cheie = conversatie.cheie();
-    if (!m_instantaneu.conversatii.contains(cheie))
-        return;
-    emit mesajAdaugat(cheie);
-    m_instantaneu.conversatii[cheie].mesaje.append(mesaj);
-    recalculeaza();
-    emit listeSchimbate();
-}
-
-void StareMesajeFirma::comutaConversatia(const QString &cheie)
-{
-    if (!m_deschise.remove(cheie))
-        m_deschise.insert(cheie);
-    emit deschiseSchimbate();
-}
-
-void StareMesajeFirma::setFiltru(const QString &filtru)
-{
-    if (filtru == m_filtru)
-        return;
-    m_filtru = filtru;
-    recalculeaza();
-    emit listeSchimbate();
-}
-
 void StareMesajeFirma::laComandaDemo(const QMap<QString, QString> &comanda)
 {
-    if (!m_servicii.demo)
+    StareImplicareFirma::laComandaDemo(comanda);
+    if (!demo() || !comanda.contains(QStringLiteral("derulare")))
         return;
-    if (comanda.contains(QStringLiteral("filtru")))
-        setFiltru(comanda.value(QStringLiteral("filtru")));
-    if (comanda.value(QStringLiteral("mesaje")) == QLatin1String("deschise")) {
-        QSet<QString> toate;
-        for (const ConversatiePrivata &c : filtrate())
-            toate.insert(c.cheie());
-        m_deschise = toate;
-        emit deschiseSchimbate();
-    }
-    if (comanda.contains(QStringLiteral("derulare"))) {
-        if (const std::optional<double> y = derulareDin(comanda.value(QStringLiteral("derulare"))))
-            emit derulareCeruta(*y);
-    }
-}
-
-void StareMesajeFirma::setInstantaneu(InstantaneuMesaje instantaneu)
-{
-    m_instantaneu = std::move(instantaneu);
-    recalculeaza();
-    emit listeSchimbate();
-}
-
-void StareMesajeFirma::setRezolvate(ListeMesaje::Rezolvate rezolvate)
-{
-    if (rezolvate == m_rezolvate)
-        return;
-    m_rezolvate = std::move(rezolvate);
-    recalculeaza();
-    emit listeSchimbate();
-}
-
-void StareMesajeFirma::setSeAduc(bool seAduc)
-{
-    if (seAduc == m_seAduc)
-        return;
-    m_seAduc = seAduc;
-    emit seAducSchimbat();
+    if (const std::optional<double> y = derulareDin(comanda.value(QStringLiteral("derulare"))))
+        emit derulareCeruta(*y);
 }
 
 #include "moc_staremesajefirma.cpp"

@@ -2,9 +2,9 @@
 
 #include "engagement/listemesaje.h"
 #include "engagement/mesaje.h"
+#include "engagement/stareimplicare.h"
 
 #include <QDateTime>
-#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QUuid>
@@ -12,16 +12,15 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-// The state of one business's messages page and its actions: loading the cache, refreshing it
-// from the networks, marking conversations resolved and sending replies. It lives on the GUI
-// thread and belongs to the page. Work that outlives a wait (a refresh, a send) keeps the business
-// and folder it started with, writes only there, and touches the state afterwards only if it still
-// exists and still shows that business.
-class StareMesajeFirma : public QObject
+// What the messages page's state is made of and how it reaches the messages subsystem.
+struct DateStareMesaje
 {
-    Q_OBJECT
+    using Instantaneu = InstantaneuMesaje;
+    using Element = ConversatiePrivata;
+    using Raspuns = MesajPrivat;
+    using Rezolvate = ListeMesaje::Rezolvate;
+    using Liste = ListeMesaje::Liste;
 
-public:
     // What the page uses of the messages subsystem, replaceable in tests.
     struct Servicii
     {
@@ -37,91 +36,62 @@ public:
         static Servicii reale();
     };
 
-    // The age past which the cache is read again from the networks.
-    static constexpr qint64 vechimeMaximaSecunde = 600;
+    // The demo command's key that opens every shown conversation.
+    static constexpr char comandaDeschise[] = "mesaje";
 
-    StareMesajeFirma(QUuid idSeif, std::optional<QString> folder, Servicii servicii, QObject *parinte = nullptr);
+    static InstantaneuMesaje citeste(const QString &folder);
+    static ListeMesaje::Rezolvate citesteRezolvate(const QString &folder);
+    static Liste calculeaza(const InstantaneuMesaje &instantaneu, const ListeMesaje::Rezolvate &rezolvate,
+                            const QString &filtru);
+    // The keys of every shown conversation.
+    static QSet<QString> cheiAratate(const Liste &liste);
+    static QCoro::Task<InstantaneuMesaje> aduce(const Servicii &servicii, QUuid idSeif, const QString &folder);
+    static QCoro::Task<MesajPrivat> trimite(const Servicii &servicii, ConversatiePrivata conversatie, QString text,
+                                            QUuid idSeif);
+    static void inregistreaza(const Servicii &servicii, const MesajPrivat &mesaj, const QString &cheie, const QString &folder);
+    static MesajPrivat raspunsDemo(const ConversatiePrivata &conversatie, const QString &text, const QDateTime &acum);
+    static QMap<QString, ConversatiePrivata> &elemente(InstantaneuMesaje &instantaneu) { return instantaneu.conversatii; }
+    static void adauga(ConversatiePrivata &conversatie, const MesajPrivat &mesaj);
+    // Up to the conversation's last received message, or now without one; an earlier mark goes.
+    static void marcheaza(ListeMesaje::Rezolvate &rezolvate, const ConversatiePrivata &conversatie, const QDateTime &acum);
+};
 
-    QUuid idSeif() const { return m_idSeif; }
-    const std::optional<QString> &folder() const { return m_folder; }
-    const InstantaneuMesaje &instantaneu() const { return m_instantaneu; }
-    const ListeMesaje::Rezolvate &rezolvate() const { return m_rezolvate; }
-    bool seAduc() const { return m_seAduc; }
-    const QString &filtru() const { return m_filtru; }
-    const QSet<QString> &deschise() const { return m_deschise; }
-    QDateTime acum() const { return m_servicii.acum(); }
+extern template class StareImplicareFirma<DateStareMesaje>;
 
-    // The lists, worked out once for every change of snapshot, resolved map or filter.
-    const QList<ConversatiePrivata> &filtrate() const { return m_liste.filtrate; }
-    const QList<ConversatiePrivata> &deRaspuns() const { return m_liste.deRaspuns; }
-    bool esteRezolvata(const ConversatiePrivata &c) const { return ListeMesaje::esteRezolvata(c, m_rezolvate); }
-    const QList<ListeMesaje::Chip> &chipuri() const { return m_liste.chipuri; }
-    const QList<std::pair<QString, QString>> &eroriOrdonate() const { return m_liste.erori; }
+// The state of one business's messages page: the conversations, the resolved marks, the filter
+// and the open rows.
+class StareMesajeFirma : public StareImplicareFirma<DateStareMesaje>
+{
+    Q_OBJECT
 
-    // Another business on the same page: what is shown is loaded anew by the caller.
-    void schimbaFirma(QUuid idSeif, std::optional<QString> folder);
+public:
+    using StareImplicareFirma::StareImplicareFirma;
 
-    // Reads the cache (the demo snapshot in the demo build) and the resolved map, and refreshes
-    // when the cache was never filled or is more than ten minutes old.
-    QCoro::Task<> incarca();
-    // Reads the networks, merges into the cache and shows the merged cache. Nothing in the demo
-    // build or without a folder.
-    QCoro::Task<> actualizeaza();
-    // Marks a conversation resolved up to its last received message (or now) and stores the map
-    // (not in the demo build).
-    void rezolva(const ConversatiePrivata &conversatie);
-    void marcheazaRezolvat(const ConversatiePrivata &conversatie);
-    // Sends the reply (answered locally in the demo build), records it in the cache of the folder
-    // taken when the send began, and shows it. Throws the sender's error; nothing changes then.
-    QCoro::Task<> trimite(ConversatiePrivata conversatie, QString text);
-    void adaugaMesajLocal(const ConversatiePrivata &conversatie, const MesajPrivat &mesaj);
-    void comutaConversatia(const QString &cheie);
-    void setFiltru(const QString &filtru);
-    // The demo command: "filtru" sets the filter, "mesaje": "deschise" opens every shown row,
-    // "derulare" asks the page to scroll to a finite vertical offset.
+    const QList<ConversatiePrivata> &filtrate() const { return liste().filtrate; }
+    const QList<ConversatiePrivata> &deRaspuns() const { return liste().deRaspuns; }
+    bool esteRezolvata(const ConversatiePrivata &c) const { return ListeMesaje::esteRezolvata(c, rezolvate()); }
+    const QList<ListeMesaje::Chip> &chipuri() const { return liste().chipuri; }
+    const QList<std::pair<QString, QString>> &eroriOrdonate() const { return liste().erori; }
+
+    // Sends the reply; see trimiteRaspuns.
+    QCoro::Task<> trimite(ConversatiePrivata conversatie, QString text)
+    {
+        return trimiteRaspuns(std::move(conversatie), std::move(text));
+    }
+    // The shared demo command, and "derulare", which asks the page to scroll to a finite vertical
+    // offset.
     void laComandaDemo(const QMap<QString, QString> &comanda);
 
-    // The cache is read again when it has no read time or is older than ten minutes.
-    static bool eVechi(const std::optional<QDateTime> &adus, const QDateTime &acum);
     // A scroll offset of the demo command: a finite decimal number, or none.
     static std::optional<double> derulareDin(const QString &text);
 
 signals:
-    // Snapshot, resolved map or filter changed.
-    void listeSchimbate();
-    void seAducSchimbat();
-    void deschiseSchimbate();
     // The user marked the conversation resolved; a sent message joined the conversation.
     void rezolvata(const QString &cheie);
     void mesajAdaugat(const QString &cheie);
     void derulareCeruta(double y);
 
-private:
-    struct Liste
-    {
-        QList<ConversatiePrivata> filtrate;
-        QList<ConversatiePrivata> deRaspuns;
-        QList<ListeMesaje::Chip> chipuri;
-        QList<std::pair<QString, QString>> erori;
-    };
-    static Liste calculeaza(const InstantaneuMesaje &instantaneu, const QString &filtru,
-                            const ListeMesaje::Rezolvate &rezolvate);
-    void recalculeaza();
-    void setInstantaneu(InstantaneuMesaje instantaneu);
-    void setRezolvate(ListeMesaje::Rezolvate rezolvate);
-    void setSeAduc(bool seAduc);
-    bool arataInca(const QUuid &idSeif, quint64 generatie) const { return m_idSeif == idSeif && m_generatie == generatie; }
-
-    QUuid m_idSeif;
-    std::optional<QString> m_folder;
-    Servicii m_servicii;
-    quint64 m_generatie = 0;
-    int m_aduceri = 0;
-
-    InstantaneuMesaje m_instantaneu;
-    ListeMesaje::Rezolvate m_rezolvate;
-    bool m_seAduc = false;
-    QString m_filtru = QStringLiteral("toate");
-    QSet<QString> m_deschise;
-    Liste m_liste;
+protected:
+    void laRezolvare(const QString &cheie) override { emit rezolvata(cheie); }
+    void laRaspunsAdaugat(const QString &cheie) override { emit mesajAdaugat(cheie); }
 };

@@ -1,23 +1,18 @@
 #include "views/engagement/conversatie.h"
 
-#include "style/roataprogres.h"
 #include "engagement/listemesaje.h"
 #include "model/retea.h"
-#include "platform/eroare.h"
 #include "style/arc.h"
-#include "style/intrebare.h"
 #include "style/stilgrafit.h"
 #include "style/tema.h"
+#include "views/engagement/antetpliabil.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -27,16 +22,7 @@
 
 namespace {
 
-constexpr int inaltimeMinimaEditorConversatie = 46;
-constexpr int inaltimeMaximaEditorConversatie = 140;
 constexpr qint64 fereastraRaspunsSecunde = 24 * 3600;
-
-QColor secundarConversatie(const QWidget *w, double opacitate = 1.0)
-{
-    QColor c = Tema::textSecundar().rezolva(w->palette());
-    c.setAlphaF(float(opacitate));
-    return c;
-}
 
 QVariantAnimation *animatieArcConversatie(QObject *parinte, double raspuns, double de, double la)
 {
@@ -84,7 +70,7 @@ public:
         politica.setHeightForWidth(true);
         setSizePolicy(politica);
         if (mesaj.text.isEmpty())
-            Implicare::coloreaza(this, secundarConversatie(this));
+            Implicare::coloreaza(this, Implicare::secundar(this));
     }
 
     QSize sizeHint() const override
@@ -118,57 +104,6 @@ protected:
 
 private:
     bool m_alNostru;
-};
-
-// The chevron of a row, pointing up while the row is open.
-class ChevronConversatie : public QWidget
-{
-public:
-    ChevronConversatie(bool sus, QWidget *parinte)
-        : QWidget(parinte)
-        , m_sus(sus)
-    {
-        setFixedSize(16, 16);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(secundarConversatie(this), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        const double y0 = m_sus ? 10.5 : 5.5;
-        const double y1 = m_sus ? 5.5 : 10.5;
-        QPainterPath c;
-        c.moveTo(3, y0);
-        c.lineTo(8, y1);
-        c.lineTo(13, y0);
-        p.drawPath(c);
-    }
-
-private:
-    bool m_sus;
-};
-
-// The editor's field: a rounded surface in the field colour with a faint rim.
-class CampEditorConversatie : public QWidget
-{
-public:
-    explicit CampEditorConversatie(QWidget *parinte)
-        : QWidget(parinte)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.08f), 1));
-        p.setBrush(Tema::panou().rezolva(palette()));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    }
 };
 
 // A card's height follows the wrapping of its bubbles at the width it was given: the grid and
@@ -321,7 +256,7 @@ Bule::Bule(QList<MesajPrivat> mesaje, QDateTime acum, QWidget *parinte)
             locBula->addStretch(1);
         bulaCuOra->addLayout(locBula);
         bulaCuOra->addWidget(Implicare::eticheta(ListeMesaje::timpRelativ(m.data, acum), 13, QFont::Normal,
-                                                 secundarConversatie(this), true, rand),
+                                                 Implicare::secundar(this), true, rand),
                              0, latura);
         if (m.alNostru) {
             orizontal->addSpacing(60);
@@ -333,45 +268,6 @@ Bule::Bule(QList<MesajPrivat> mesaje, QDateTime acum, QWidget *parinte)
         coloana->addWidget(rand);
         m_randuri.append(rand);
     }
-}
-
-// ---- AntetConversatie ----
-
-AntetConversatie::AntetConversatie(QWidget *parinte)
-    : QAbstractButton(parinte)
-{
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
-}
-
-QSize AntetConversatie::sizeHint() const
-{
-    return layout() ? layout()->sizeHint() : QSize();
-}
-
-QSize AntetConversatie::minimumSizeHint() const
-{
-    return layout() ? layout()->minimumSize() : QSize();
-}
-
-void AntetConversatie::paintEvent(QPaintEvent *)
-{
-    if (!hasFocus())
-        return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(portocaliuAccent(), 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
-}
-
-void AntetConversatie::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(e);
 }
 
 // ---- RandConversatie ----
@@ -429,7 +325,7 @@ void RandConversatie::seteaza(const ConversatiePrivata &conversatie, bool deschi
 void RandConversatie::construiesteAntetul()
 {
     const ConversatiePrivata &c = m_conversatie;
-    m_antet = new AntetConversatie(this);
+    m_antet = new AntetPliabil(this);
     m_antet->setObjectName(QStringLiteral("antetConversatie"));
     m_antet->setAccessibleName(c.interlocutor);
     auto *rand = new QHBoxLayout(m_antet);
@@ -445,7 +341,7 @@ void RandConversatie::construiesteAntetul()
     info->setSpacing(14);
     m_ultimul = nullptr;
     m_asteapta = nullptr;
-    const QColor secundar = secundarConversatie(this);
+    const QColor secundar = Implicare::secundar(this);
     if (const std::optional<QString> ultimul = textUltimul(c)) {
         m_ultimul = Implicare::eticheta(*ultimul, 13, QFont::Normal, secundar, true, m_antet);
         m_ultimul->setObjectName(QStringLiteral("ultimulMesaj"));
@@ -467,7 +363,7 @@ void RandConversatie::construiesteAntetul()
     texte->addLayout(info);
     rand->addLayout(texte, 1);
     rand->addSpacing(12);
-    rand->addWidget(new ChevronConversatie(m_deschisa, m_antet), 0, Qt::AlignVCenter);
+    rand->addWidget(new ChevronPliabil(m_deschisa, m_antet), 0, Qt::AlignVCenter);
     connect(m_antet, &QAbstractButton::clicked, this, [this] {
         if (m_comuta)
             m_comuta();
@@ -496,11 +392,6 @@ QString CasetaConversatie::numeCanal(const QString &retea)
     if (retea == QLatin1String("instagram"))
         return QStringLiteral("Instagram");
     return retea;
-}
-
-bool CasetaConversatie::faraText(const QString &text)
-{
-    return text.trimmed().isEmpty();
 }
 
 std::optional<QUrl> CasetaConversatie::legatura(const ConversatiePrivata &conversatie)
@@ -537,89 +428,40 @@ QString CasetaConversatie::mesajConfirmare(const ConversatiePrivata &conversatie
         + QStringLiteral("”");
 }
 
+namespace {
+
+CasetaRaspuns::Texte texteCasetaConversatie()
+{
+    CasetaRaspuns::Texte t;
+    t.trimite = QStringLiteral("Trimite");
+    t.numeTrimite = QStringLiteral("trimite");
+    t.confirmaTrimiterea = QStringLiteral("Trimite mesajul");
+    t.numeEditor = QStringLiteral("editorMesaj");
+    t.accesibilEditor = QStringLiteral("Mesaj");
+    t.numeEroare = QStringLiteral("eroareMesaj");
+    t.sfatRezolvat = QStringLiteral("Conversația iese din lista de sus până la următorul mesaj primit.");
+    t.spatiu = 20;
+    return t;
+}
+
+} // namespace
+
 CasetaConversatie::CasetaConversatie(ConversatiePrivata conversatie, std::function<void()> rezolva, Trimite trimite,
                                      Ceas ceas, QWidget *parinte)
-    : CardImplicare(parinte)
+    : CasetaRaspuns(texteCasetaConversatie(), std::move(rezolva), std::move(trimite), parinte)
     , m_conversatie(std::move(conversatie))
-    , m_rezolva(std::move(rezolva))
-    , m_trimite(std::move(trimite))
     , m_ceas(std::move(ceas))
 {
     setObjectName(QStringLiteral("caseta-") + m_conversatie.cheie());
-    m_coloana = new QVBoxLayout(this);
-    m_coloana->setContentsMargins(24, 24, 24, 24);
-    m_coloana->setSpacing(20);
     construiesteSus();
-
-    // The composer, while the window is open.
-    m_compozitor = new QWidget(this);
-    auto *compozitor = new QVBoxLayout(m_compozitor);
-    compozitor->setContentsMargins(0, 0, 0, 0);
-    compozitor->setSpacing(10);
-    auto *camp = new CampEditorConversatie(m_compozitor);
-    // As high as the editor inside it, which sizes itself to its text.
-    camp->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto *inCamp = new QVBoxLayout(camp);
-    inCamp->setContentsMargins(1, 1, 1, 1);
-    m_editor = new QTextEdit(camp);
-    m_editor->setAcceptRichText(false);
-    m_editor->setObjectName(QStringLiteral("editorMesaj"));
-    m_editor->setFrameShape(QFrame::NoFrame);
-    m_editor->viewport()->setAutoFillBackground(false);
-    m_editor->setAutoFillBackground(false);
-    m_editor->setFont(Implicare::fontScris(14));
-    m_editor->setTabChangesFocus(true);
-    m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_editor->document()->setDocumentMargin(9);
-    m_editor->setAccessibleName(QStringLiteral("Mesaj"));
-    inCamp->addWidget(m_editor);
-    compozitor->addWidget(camp);
-    m_linieEroare = Implicare::eticheta(QString(), 13, QFont::Normal, QColor::fromRgbF(1.0f, 0.27f, 0.23f, 0.9f), false,
-                                        m_compozitor);
-    m_linieEroare->setObjectName(QStringLiteral("eroareMesaj"));
-    m_linieEroare->hide();
-    compozitor->addWidget(m_linieEroare);
-    m_coloana->addWidget(m_compozitor);
-
-    // The notice, once the window has closed.
-    m_notificare = Implicare::eticheta(QString(), 13, QFont::Normal, secundarConversatie(this), false, this);
+    // The editor while the window is open; the notice, once it has closed.
+    construiesteCompozitorul();
+    m_notificare = Implicare::eticheta(QString(), 13, QFont::Normal, Implicare::secundar(this), false, this);
     m_notificare->setObjectName(QStringLiteral("notificareFereastra"));
-    m_coloana->addWidget(m_notificare);
-
-    auto *butoane = new QHBoxLayout;
-    butoane->setSpacing(12);
-    m_trimiteButon = new QPushButton(QStringLiteral("Trimite"), this);
-    m_trimiteButon->setObjectName(QStringLiteral("trimite"));
-    m_roata = new RoataProgres(m_trimiteButon);
-    m_roata->resize(m_roata->sizeHint());
-    m_roata->hide();
-    butoane->addWidget(m_trimiteButon);
-    m_deschideButon = new QPushButton(this);
-    m_deschideButon->setObjectName(QStringLiteral("deschide"));
-    butoane->addWidget(m_deschideButon);
-    m_rezolvatButon = new QPushButton(QStringLiteral("Rezolvat"), this);
-    m_rezolvatButon->setObjectName(QStringLiteral("rezolvat"));
-    m_rezolvatButon->setToolTip(QStringLiteral("Conversația iese din lista de sus până la următorul mesaj primit."));
-    butoane->addWidget(m_rezolvatButon);
-    butoane->addStretch(1);
-    m_coloana->addLayout(butoane);
+    coloana()->insertWidget(coloana()->indexOf(compozitor()) + 1, m_notificare);
     // Room the grid row gives beyond the card's content stays below the buttons.
-    m_coloana->addStretch(1);
+    coloana()->addStretch(1);
 
-    connect(m_trimiteButon, &QPushButton::clicked, this, &CasetaConversatie::confirma);
-    connect(m_rezolvatButon, &QPushButton::clicked, this, [this] {
-        if (m_rezolva && !m_trimitere)
-            m_rezolva();
-    });
-    connect(m_deschideButon, &QPushButton::clicked, this, [this] {
-        if (const std::optional<QUrl> adresa = legatura(m_conversatie))
-            Implicare::deschideAdresa(*adresa);
-    });
-    connect(m_editor, &QTextEdit::textChanged, this, [this] {
-        actualizeazaButoane();
-        potrivesteEditorul();
-    });
     m_inchidereFereastra.setSingleShot(true);
     connect(&m_inchidereFereastra, &QTimer::timeout, this, &CasetaConversatie::judecaFereastra);
     StilGrafit::aplica(this);
@@ -643,14 +485,14 @@ void CasetaConversatie::construiesteSus()
     QLabel *nume = Implicare::eticheta(c.interlocutor, 15, QFont::DemiBold, QColor(), true, m_sus);
     nume->setObjectName(QStringLiteral("interlocutor"));
     texte->addWidget(nume);
-    QLabel *sub = Implicare::eticheta(subtitlu(c), 13, QFont::Normal, secundarConversatie(this), true, m_sus);
+    QLabel *sub = Implicare::eticheta(subtitlu(c), 13, QFont::Normal, Implicare::secundar(this), true, m_sus);
     sub->setObjectName(QStringLiteral("subtitlu"));
     texte->addWidget(sub);
     antet->addLayout(texte, 1);
     coloana->addLayout(antet);
     m_bule = new Bule(c.mesaje.mid(qMax<qsizetype>(0, c.mesaje.size() - 4)), m_ceas(), m_sus);
     coloana->addWidget(m_bule);
-    m_coloana->insertWidget(0, m_sus);
+    CasetaRaspuns::coloana()->insertWidget(0, m_sus);
 }
 
 void CasetaConversatie::seteaza(const ConversatiePrivata &conversatie)
@@ -667,10 +509,10 @@ void CasetaConversatie::judecaFereastra()
 {
     const QDateTime acum = m_ceas();
     m_poateRaspunde = ListeMesaje::poateRaspunde(m_conversatie, acum);
-    m_compozitor->setVisible(m_poateRaspunde);
+    compozitor()->setVisible(m_poateRaspunde);
     m_notificare->setVisible(!m_poateRaspunde);
     m_notificare->setText(textNotificare(m_conversatie));
-    m_editor->setPlaceholderText(QStringLiteral("Scrie mesajul pentru ") + m_conversatie.interlocutor + QStringLiteral("…"));
+    editor()->setPlaceholderText(QStringLiteral("Scrie mesajul pentru ") + m_conversatie.interlocutor + QStringLiteral("…"));
     m_inchidereFereastra.stop();
     if (m_poateRaspunde) {
         // The card turns to the notice by itself when the window closes while it is shown.
@@ -680,49 +522,18 @@ void CasetaConversatie::judecaFereastra()
     actualizeazaButoane();
 }
 
-void CasetaConversatie::actualizeazaButoane()
+void CasetaConversatie::aratareTrimitere(bool gol)
 {
-    const bool gol = faraText(m_editor->toPlainText());
-    m_trimiteButon->setVisible(m_poateRaspunde);
-    m_trimiteButon->setEnabled(!gol && !m_trimitere);
+    QPushButton *buton = butonTrimitere();
+    buton->setVisible(m_poateRaspunde);
     // The label is orange once there is something to send.
-    m_trimiteButon->setProperty(StilGrafit::proprietateAccent, !gol);
-    Implicare::coloreaza(m_trimiteButon, gol ? secundarConversatie(this, 0.6) : portocaliuAccent());
-    if (m_trimitere && !m_roata->isVisible()) {
-        // The wheel takes the label's place, with room on either side; the button keeps its width.
-        const int latime = qMax(m_trimiteButon->width(), m_roata->width() + 36);
-        m_trimiteButon->setFixedWidth(latime);
-        m_trimiteButon->setText(QString());
-        m_roata->move((latime - m_roata->width()) / 2, (m_trimiteButon->height() - m_roata->height()) / 2);
-        m_roata->show();
-    } else if (!m_trimitere && m_roata->isVisible()) {
-        m_roata->hide();
-        m_trimiteButon->setMinimumWidth(0);
-        m_trimiteButon->setMaximumWidth(QWIDGETSIZE_MAX);
-        m_trimiteButon->setText(QStringLiteral("Trimite"));
-    }
-    m_trimiteButon->update();
-    m_rezolvatButon->setEnabled(!m_trimitere);
-    m_editor->setReadOnly(m_trimitere);
-    m_editor->setEnabled(!m_trimitere);
-    m_deschideButon->setVisible(legatura(m_conversatie).has_value());
-    m_deschideButon->setText(QStringLiteral("Deschide pe ") + numeCanal(m_conversatie.retea));
-}
-
-void CasetaConversatie::potrivesteEditorul()
-{
-    // The document's height follows the editor's width, so it is asked at that width.
-    m_editor->document()->setTextWidth(m_editor->viewport()->width());
-    const int continut = int(std::ceil(m_editor->document()->size().height())) + 2 * m_editor->frameWidth();
-    const int h = std::clamp(continut, inaltimeMinimaEditorConversatie, inaltimeMaximaEditorConversatie);
-    if (m_editor->height() != h)
-        m_editor->setFixedHeight(h);
+    buton->setProperty(StilGrafit::proprietateAccent, !gol);
+    Implicare::coloreaza(buton, gol ? Implicare::secundar(this, 0.6) : portocaliuAccent());
 }
 
 void CasetaConversatie::resizeEvent(QResizeEvent *eveniment)
 {
-    CardImplicare::resizeEvent(eveniment);
-    potrivesteEditorul();
+    CasetaRaspuns::resizeEvent(eveniment);
     potrivesteInaltimeaConversatiei(this);
 }
 
@@ -736,68 +547,6 @@ void CasetaConversatie::showEvent(QShowEvent *eveniment)
 {
     CardImplicare::showEvent(eveniment);
     judecaFereastra();
-}
-
-void CasetaConversatie::confirma()
-{
-    if (m_trimitere || !m_poateRaspunde || faraText(m_editor->toPlainText()) || m_confirmare)
-        return;
-    auto *q = new Intrebare(window(), titluConfirmare(m_conversatie),
-                            mesajConfirmare(m_conversatie, m_editor->toPlainText()));
-    q->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton *trimite = q->addButton(QStringLiteral("Trimite mesajul"), QMessageBox::AcceptRole);
-    QPushButton *nu = q->addButton(QStringLiteral("Încă nu"), QMessageBox::RejectRole);
-    q->setDefaultButton(trimite);
-    q->setEscapeButton(nu);
-    q->setWindowModality(Qt::WindowModal);
-    connect(q, &QMessageBox::finished, this, [this, q, trimite] {
-        if (q->clickedButton() == trimite)
-            trimiteMesajul();
-    });
-    m_confirmare = q;
-    q->open();
-}
-
-void CasetaConversatie::trimiteMesajul()
-{
-    if (m_trimitere || faraText(m_editor->toPlainText()))
-        return;
-    setEroare(std::nullopt);
-    setTrimitere(true);
-    const QString text = m_editor->toPlainText().trimmed();
-    // The send goes on if the card goes (it leaves the list when the send succeeds).
-    [](QPointer<CasetaConversatie> paza, Trimite trimite, QString text) -> QCoro::Task<> {
-        std::optional<QString> eroare;
-        try {
-            QCoro::Task<> trimiterea = trimite(text);
-            co_await std::move(trimiterea);
-        } catch (const std::exception &e) {
-            eroare = textEroare(e);
-        }
-        if (!paza)
-            co_return;
-        if (eroare)
-            paza->setEroare(eroare);
-        else
-            paza->m_editor->clear();
-        paza->setTrimitere(false);
-    }(QPointer<CasetaConversatie>(this), m_trimite, text);
-}
-
-void CasetaConversatie::setTrimitere(bool trimitere)
-{
-    if (trimitere == m_trimitere)
-        return;
-    m_trimitere = trimitere;
-    actualizeazaButoane();
-    emit trimitereSchimbata();
-}
-
-void CasetaConversatie::setEroare(std::optional<QString> eroare)
-{
-    m_eroare = std::move(eroare);
-    m_linieEroare->setText(m_eroare ? QStringLiteral("⚠ ") + *m_eroare : QString());
-    m_linieEroare->setVisible(m_eroare.has_value());
 }
 
 #include "moc_conversatie.cpp"

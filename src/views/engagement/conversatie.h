@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engagement/mesaje.h"
-#include "views/engagement/implicare.h"
+#include "views/engagement/antetpliabil.h"
+#include "views/engagement/casetaraspuns.h"
 
-#include <QAbstractButton>
 #include <QDateTime>
 #include <QMessageBox>
 #include <QPointer>
@@ -13,11 +13,8 @@
 #include <qcoro/qcorotask.h>
 
 class QLabel;
-class QMessageBox;
 class QPushButton;
-class QTextEdit;
 class QVBoxLayout;
-class RoataProgres;
 
 // The springs of the messages page, critically damped: a widget fades in, or a picture of it
 // fades out where it stood while the widget itself goes at once.
@@ -75,22 +72,6 @@ private:
     QList<QWidget *> m_randuri;
 };
 
-// The header of a conversation row as one button: a click, Space or Enter opens or closes it.
-class AntetConversatie : public QAbstractButton
-{
-    Q_OBJECT
-
-public:
-    explicit AntetConversatie(QWidget *parinte = nullptr);
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *eveniment) override;
-    void keyPressEvent(QKeyEvent *eveniment) override;
-    bool hitButton(const QPoint &) const override { return true; }
-};
-
 // A conversation in the list of all conversations: avatar, name, the last message and its time,
 // "așteaptă răspuns" while it waits; open, every message as bubbles.
 class RandConversatie : public CardImplicare
@@ -106,7 +87,7 @@ public:
 
     const ConversatiePrivata &conversatie() const { return m_conversatie; }
     bool deschisa() const { return m_deschisa; }
-    AntetConversatie *antet() const { return m_antet; }
+    AntetPliabil *antet() const { return m_antet; }
     Bule *bule() const { return m_bule; }
     QLabel *linieUltimul() const { return m_ultimul; }
     QLabel *eticheta() const { return m_asteapta; }
@@ -128,22 +109,20 @@ private:
     std::function<void()> m_comuta;
     QDateTime m_acum;
     QVBoxLayout *m_coloana;
-    AntetConversatie *m_antet = nullptr;
+    AntetPliabil *m_antet = nullptr;
     QLabel *m_ultimul = nullptr;
     QLabel *m_asteapta = nullptr;
     Bule *m_bule = nullptr;
 };
 
-// The card of a conversation that waits for an answer: who wrote and where, the last four
-// messages, a reply editor while the networks' 24-hour window is open (a notice after it), and
-// the buttons "Trimite", "Deschide pe …" and "Rezolvat". A reply leaves only after the user
-// confirms the exact text.
-class CasetaConversatie : public CardImplicare
+// The card of a conversation that waits for an answer: who wrote and where and the last four
+// messages, over the shared reply editor while the networks' 24-hour window is open (a notice after
+// it) and the buttons "Trimite", "Deschide pe …" and "Rezolvat".
+class CasetaConversatie : public CasetaRaspuns
 {
     Q_OBJECT
 
 public:
-    using Trimite = std::function<QCoro::Task<>(QString)>;
     using Ceas = std::function<QDateTime()>;
 
     CasetaConversatie(ConversatiePrivata conversatie, std::function<void()> rezolva, Trimite trimite, Ceas ceas,
@@ -153,20 +132,13 @@ public:
     void seteaza(const ConversatiePrivata &conversatie);
     const ConversatiePrivata &conversatie() const { return m_conversatie; }
 
-    bool trimitere() const { return m_trimitere; }
+    bool trimitere() const { return seTrimite(); }
     bool poateRaspunde() const { return m_poateRaspunde; }
-    const std::optional<QString> &eroare() const { return m_eroare; }
-    QTextEdit *editor() const { return m_editor; }
     QLabel *notificare() const { return m_notificare; }
-    QLabel *linieEroare() const { return m_linieEroare; }
-    QPushButton *butonTrimite() const { return m_trimiteButon; }
-    QPushButton *butonDeschide() const { return m_deschideButon; }
-    QPushButton *butonRezolvat() const { return m_rezolvatButon; }
-    QMessageBox *confirmare() const { return m_confirmare; }
+    QPushButton *butonTrimite() const { return butonTrimitere(); }
     Bule *bule() const { return m_bule; }
 
     static QString numeCanal(const QString &retea);
-    static bool faraText(const QString &text);
     // The conversation's own web address, else Instagram's web inbox for an Instagram one.
     static std::optional<QUrl> legatura(const ConversatiePrivata &conversatie);
     static QString subtitlu(const ConversatiePrivata &conversatie);
@@ -176,44 +148,28 @@ public:
 
     // Judges the reply window again against the clock.
     void judecaFereastra();
-    // Opens the confirmation dialog (what "Trimite" does).
-    void confirma();
     // Sends the trimmed text (what "Trimite mesajul" does).
-    void trimiteMesajul();
-
-signals:
-    void trimitereSchimbata();
+    void trimiteMesajul() { trimiteTextul(); }
 
 protected:
+    std::optional<QUrl> adresa() const override { return legatura(m_conversatie); }
+    QString numeRetea() const override { return numeCanal(m_conversatie.retea); }
+    QString titluConfirmare() const override { return titluConfirmare(m_conversatie); }
+    QString mesajConfirmare(const QString &text) const override { return mesajConfirmare(m_conversatie, text); }
+    bool poateTrimite() const override { return m_poateRaspunde; }
+    void aratareTrimitere(bool gol) override;
     void resizeEvent(QResizeEvent *eveniment) override;
     void showEvent(QShowEvent *eveniment) override;
 
 private:
     void construiesteSus();
-    void setTrimitere(bool trimitere);
-    void setEroare(std::optional<QString> eroare);
-    void actualizeazaButoane();
-    void potrivesteEditorul();
 
     ConversatiePrivata m_conversatie;
-    std::function<void()> m_rezolva;
-    Trimite m_trimite;
     Ceas m_ceas;
-    bool m_trimitere = false;
     bool m_poateRaspunde = false;
-    std::optional<QString> m_eroare;
     QTimer m_inchidereFereastra;
 
-    QVBoxLayout *m_coloana;
     QWidget *m_sus = nullptr;
     Bule *m_bule = nullptr;
-    QWidget *m_compozitor;
-    QTextEdit *m_editor;
-    QLabel *m_linieEroare;
     QLabel *m_notificare;
-    QPushButton *m_trimiteButon;
-    RoataProgres *m_roata;
-    QPushButton *m_deschideButon;
-    QPushButton *m_rezolvatButon;
-    QPointer<QMessageBox> m_confirmare;
 };

@@ -1,51 +1,40 @@
 #include "views/engagement/mesajefirma.h"
 
-#include "engagement/timprelativ.h"
 #include "model/firma.h"
 #include "model/foldere.h"
 #include "server/comandademo.h"
-#include "style/baraalegere.h"
-#include "style/tema.h"
-#include "views/engagement/conversatie.h"
 #include "views/engagement/implicare.h"
 
 #include <QCoreApplication>
-#include <QGridLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
-constexpr int latimeMinimaCasetaMesaje = 440;
-constexpr int latimeMaximaCasetaMesaje = 620;
-constexpr int spatiuGrilaMesaje = 22;
-// Cards and rows made at once: a row of cards and the first rows of the list, then a batch on each
-// turn of the loop while the last ones are near the view, so opening the page is not one long freeze.
-constexpr int primeleCaseteMesaje = 2;
-constexpr int lotCaseteMesaje = 2;
+// Rows made at once, then a batch on each turn of the loop while the last ones are near the view.
 constexpr int primeleRanduriMesaje = 8;
 constexpr int lotRanduriMesaje = 4;
 
-QLabel *textGolMesaje(QWidget *parinte)
+PaginaImplicare::Texte texteMesaje()
 {
-    QLabel *e = Implicare::eticheta(QString(), 15, QFont::Normal, Tema::textSecundar().rezolva(parinte->palette()), false, parinte);
-    e->setContentsMargins(0, 6, 0, 6);
-    return e;
-}
-
-QWidget *sectiuneMesaje(AntetSectiune *&antet, const QString &titlu, QWidget *parinte, QVBoxLayout *&stiva)
-{
-    auto *sectiune = new QWidget(parinte);
-    stiva = new QVBoxLayout(sectiune);
-    stiva->setContentsMargins(0, 0, 0, 0);
-    stiva->setSpacing(16);
-    antet = new AntetSectiune(titlu, sectiune);
-    stiva->addWidget(antet);
-    return sectiune;
+    PaginaImplicare::Texte t;
+    t.titlu = QStringLiteral("Mesaje");
+    t.seCitesc = QStringLiteral("Se citesc mesajele…");
+    t.titluCasete = QStringLiteral("AȘTEAPTĂ RĂSPUNS");
+    t.golCasete = QStringLiteral("Niciun mesaj nu așteaptă răspuns. Mesajele noi apar aici.");
+    t.golNecitit = QStringLiteral("Mesajele se citesc din rețele…");
+    t.titluLista = QStringLiteral("TOATE CONVERSAȚIILE");
+    t.golLista = QStringLiteral("Nicio conversație.");
+    t.notaSursa =
+        QStringLiteral("Mesajele vin din Messenger-ul paginilor de Facebook bifate în Setări și din Instagram Direct al "
+                       "contului conectat. Meta permite răspunsul din aplicație doar în 24 de ore de la ultimul mesaj "
+                       "primit; după aceea răspunzi direct pe rețea. Mesajele profilurilor personale de Facebook nu se pot "
+                       "citi prin aplicații.");
+    t.numeFiltru = QStringLiteral("filtruMesaje");
+    t.latimeOptiune = 116;
+    return t;
 }
 
 } // namespace
@@ -56,246 +45,53 @@ MesajeFirma::MesajeFirma(Firma &firma, QWidget *parinte)
 }
 
 MesajeFirma::MesajeFirma(QUuid idSeif, std::optional<QString> folder, StareMesajeFirma::Servicii servicii, QWidget *parinte)
-    : QWidget(parinte)
+    : PaginaImplicare(texteMesaje(), parinte)
     , m_stare(new StareMesajeFirma(idSeif, std::move(folder), std::move(servicii), this))
 {
-    construieste();
-    connect(m_stare, &StareMesajeFirma::listeSchimbate, this, &MesajeFirma::laListe);
-    connect(m_stare, &StareMesajeFirma::seAducSchimbat, this, &MesajeFirma::laSeAduc);
-    connect(m_stare, &StareMesajeFirma::deschiseSchimbate, this, &MesajeFirma::refaRandurile);
-    connect(m_stare, &StareMesajeFirma::rezolvata, this, &MesajeFirma::laRezolvata);
-    connect(m_stare, &StareMesajeFirma::mesajAdaugat, this, &MesajeFirma::laMesajAdaugat);
+    golCasete()->setObjectName(QStringLiteral("golAsteapta"));
+    golLista()->setObjectName(QStringLiteral("golToate"));
+
+    const StareMesajeFirma *s = m_stare;
+    ListaTreptata::Intrari casete{
+        [s] { return s->deRaspuns().size(); },
+        [s](qsizetype i) { return s->deRaspuns().at(i).cheie(); },
+        [this, s](qsizetype i) -> QWidget * { return facCaseta(s->deRaspuns().at(i)); },
+        [s](qsizetype i, QWidget *w) { static_cast<CasetaConversatie *>(w)->seteaza(s->deRaspuns().at(i)); }};
+    ListaTreptata::Intrari randuri{
+        [s] { return s->filtrate().size(); },
+        [s](qsizetype i) { return s->filtrate().at(i).cheie(); },
+        [this, s](qsizetype i) -> QWidget * { return facRand(s->filtrate().at(i)); },
+        [s](qsizetype i, QWidget *w) {
+            const ConversatiePrivata &c = s->filtrate().at(i);
+            static_cast<RandConversatie *>(w)->seteaza(c, s->deschise().contains(c.cheie()), s->esteRezolvata(c), s->acum());
+        }};
+    leaga(m_stare, std::move(casete), std::move(randuri), primeleRanduriMesaje, lotRanduriMesaje);
+    connect(m_stare, &StareMesajeFirma::rezolvata, this,
+            [this](const QString &cheie) { AnimatieConversatii::dispare(caseta(cheie), AnimatieConversatii::rezolvare); });
+    connect(m_stare, &StareMesajeFirma::mesajAdaugat, this,
+            [this](const QString &cheie) { AnimatieConversatii::dispare(caseta(cheie), AnimatieConversatii::trimitere); });
     connect(m_stare, &StareMesajeFirma::derulareCeruta, this, &MesajeFirma::deruleaza);
     // The demo's own tooling can steer the page; the state acts on it in the demo build only.
     connect(&ComandaDemo::instanta(), &ComandaDemo::primita, m_stare, &StareMesajeFirma::laComandaDemo);
-    laListe();
 }
 
-QString MesajeFirma::textStare(const std::optional<QDateTime> &adus, const QDateTime &acum)
+QString MesajeFirma::timpDeLaCitire(const QDateTime &adus) const
 {
-    return adus ? QStringLiteral("Actualizat ") + ListeMesaje::timpRelativ(*adus, acum) : QString();
-}
-
-QString MesajeFirma::etichetaEroare(const QString &cheie)
-{
-    return CasetaConversatie::numeCanal(cheie);
-}
-
-int MesajeFirma::coloane(int latime)
-{
-    return qMax(1, (latime + spatiuGrilaMesaje) / (latimeMinimaCasetaMesaje + spatiuGrilaMesaje));
-}
-
-void MesajeFirma::construieste()
-{
-    auto *strat = new QVBoxLayout(this);
-    strat->setContentsMargins(0, 0, 0, 0);
-    m_cadru = new CadruImplicare(QStringLiteral("Mesaje"), this);
-    strat->addWidget(m_cadru);
-    // Scrolling, or the page growing, brings the next cards and rows.
-    const QScrollBar *bara = m_cadru->derulare()->verticalScrollBar();
-    connect(bara, &QScrollBar::valueChanged, this, &MesajeFirma::completeaza);
-    connect(bara, &QScrollBar::rangeChanged, this, &MesajeFirma::completeaza);
-    QPointer<StareMesajeFirma> stare(m_stare);
-    // The refresh runs on its own: leaving the page does not stop it, and it touches the page
-    // afterwards only through its guard.
-    connect(m_cadru->butonActualizeaza(), &QPushButton::clicked, m_stare, [stare] {
-        if (stare)
-            stare->actualizeaza();
-    });
-
-    QWidget *suprafata = m_cadru->suprafata();
-    QVBoxLayout *continut = m_cadru->continut();
-
-    m_erori = new QWidget(suprafata);
-    m_eroriColoana = new QVBoxLayout(m_erori);
-    m_eroriColoana->setContentsMargins(0, 0, 0, 0);
-    m_eroriColoana->setSpacing(8);
-    continut->addWidget(m_erori);
-
-    QVBoxLayout *stivaAsteapta = nullptr;
-    continut->addWidget(sectiuneMesaje(m_antetAsteapta, QStringLiteral("AȘTEAPTĂ RĂSPUNS"), suprafata, stivaAsteapta));
-    m_golAsteapta = textGolMesaje(suprafata);
-    m_golAsteapta->setObjectName(QStringLiteral("golAsteapta"));
-    stivaAsteapta->addWidget(m_golAsteapta);
-    m_grila = new QWidget(suprafata);
-    m_grilaAsezare = new QGridLayout(m_grila);
-    m_grilaAsezare->setContentsMargins(0, 0, 0, 0);
-    m_grilaAsezare->setSpacing(spatiuGrilaMesaje);
-    m_grilaAsezare->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    stivaAsteapta->addWidget(m_grila);
-
-    QVBoxLayout *stivaToate = nullptr;
-    continut->addWidget(sectiuneMesaje(m_antetToate, QStringLiteral("TOATE CONVERSAȚIILE"), suprafata, stivaToate));
-    m_golToate = textGolMesaje(suprafata);
-    m_golToate->setObjectName(QStringLiteral("golToate"));
-    m_golToate->setText(QStringLiteral("Nicio conversație."));
-    stivaToate->addWidget(m_golToate);
-    m_lista = new QWidget(suprafata);
-    m_listaColoana = new QVBoxLayout(m_lista);
-    m_listaColoana->setContentsMargins(0, 0, 0, 0);
-    m_listaColoana->setSpacing(14);
-    stivaToate->addWidget(m_lista);
-
-    QLabel *nota = Implicare::eticheta(
-        QStringLiteral("Mesajele vin din Messenger-ul paginilor de Facebook bifate în Setări și din Instagram Direct al "
-                       "contului conectat. Meta permite răspunsul din aplicație doar în 24 de ore de la ultimul mesaj "
-                       "primit; după aceea răspunzi direct pe rețea. Mesajele profilurilor personale de Facebook nu se pot "
-                       "citi prin aplicații."),
-        13, QFont::Normal, Tema::textSecundar().rezolva(palette()), false, suprafata);
-    nota->setObjectName(QStringLiteral("notaSursa"));
-    nota->setMaximumWidth(760);
-    continut->addWidget(nota);
-    continut->addStretch(1);
-}
-
-QList<CasetaConversatie *> MesajeFirma::casete() const
-{
-    QList<CasetaConversatie *> l;
-    for (const QString &cheie : m_ordineCasete)
-        if (CasetaConversatie *c = m_casete.value(cheie))
-            l.append(c);
-    return l;
-}
-
-QList<RandConversatie *> MesajeFirma::randuri() const
-{
-    QList<RandConversatie *> l;
-    for (const QString &cheie : m_ordineRanduri)
-        if (RandConversatie *r = m_randuri.value(cheie))
-            l.append(r);
-    return l;
+    return ListeMesaje::timpRelativ(adus, m_stare->acum());
 }
 
 QStringList MesajeFirma::liniiEroare() const
 {
     QStringList l;
-    for (QLabel *e : m_erori->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+    for (QLabel *e : blocErori()->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
         l << e->text();
     return l;
 }
 
-void MesajeFirma::showEvent(QShowEvent *eveniment)
-{
-    QWidget::showEvent(eveniment);
-    if (m_incarcata)
-        return;
-    m_incarcata = true;
-    m_stare->incarca();
-}
-
-void MesajeFirma::resizeEvent(QResizeEvent *eveniment)
-{
-    QWidget::resizeEvent(eveniment);
-    aseazaCasetele();
-    QTimer::singleShot(0, this, &MesajeFirma::completeaza);
-}
-
-void MesajeFirma::laListe()
-{
-    refaFiltrul();
-    refaErorile();
-    refaCasetele();
-    refaRandurile();
-    laSeAduc();
-}
-
-void MesajeFirma::laSeAduc()
-{
-    m_cadru->setStare(m_stare->seAduc(), QStringLiteral("Se citesc mesajele…"),
-                      textStare(m_stare->instantaneu().adus, m_stare->acum()));
-    m_golAsteapta->setText(m_stare->instantaneu().adus
-                               ? QStringLiteral("Niciun mesaj nu așteaptă răspuns. Mesajele noi apar aici.")
-                               : QStringLiteral("Mesajele se citesc din rețele…"));
-}
-
-void MesajeFirma::refaFiltrul()
-{
-    const QList<ListeMesaje::Chip> chipuri = m_stare->chipuri();
-    if (m_bara && chipuri == m_chipuriAratate) {
-        m_bara->reimprospateaza();
-        return;
-    }
-    m_chipuriAratate = chipuri;
-    delete m_bara;
-    m_bara = nullptr;
-    // With one network there is nothing to choose; the filter keeps its value meanwhile.
-    if (chipuri.size() < 3)
-        return;
-    QPointer<StareMesajeFirma> stare(m_stare);
-    Legatura<QString> ales{[stare] { return stare ? stare->filtru() : QString(); },
-                           [stare](const QString &f) {
-                               if (stare)
-                                   stare->setFiltru(f);
-                           }};
-    auto *bara = new BaraAlegere<QString>(chipuri, std::move(ales), m_cadru);
-    bara->setObjectName(QStringLiteral("filtruMesaje"));
-    bara->setFixedWidth(116 * int(chipuri.size()));
-    m_cadru->locFiltru()->addWidget(bara);
-    m_bara = bara;
-}
-
-void MesajeFirma::refaErorile()
-{
-    while (QLayoutItem *e = m_eroriColoana->takeAt(0)) {
-        delete e->widget();
-        delete e;
-    }
-    const QList<std::pair<QString, QString>> erori = m_stare->eroriOrdonate();
-    for (const auto &[cheie, text] : erori) {
-        QLabel *rand = Implicare::eticheta(QStringLiteral("⚠ ") + etichetaEroare(cheie) + QStringLiteral(": ") + text, 13,
-                                           QFont::Normal, portocaliuAccent(), false, m_erori);
-        rand->setObjectName(QStringLiteral("eroare-") + cheie);
-        m_eroriColoana->addWidget(rand);
-    }
-    m_erori->setVisible(!erori.isEmpty());
-}
-
-void MesajeFirma::refaCasetele()
-{
-    m_deRaspuns = m_stare->deRaspuns();
-    const QList<ConversatiePrivata> &lista = m_deRaspuns;
-    m_antetAsteapta->setNumar(lista.size());
-    m_golAsteapta->setVisible(lista.isEmpty());
-    m_grila->setVisible(!lista.isEmpty());
-
-    // Cards keep their identity, and so what is typed in them, for as long as their conversation waits.
-    // The keys are needed only to drop what was made: a first filling makes no thousands of them.
-    QSet<QString> chei;
-    if (!m_casete.isEmpty())
-        for (const ConversatiePrivata &c : lista)
-            chei.insert(c.cheie());
-    for (auto it = m_casete.begin(); it != m_casete.end();) {
-        if (!chei.contains(it.key()) || !it.value()) {
-            if (it.value()) {
-                m_grilaAsezare->removeWidget(it.value());
-                it.value()->hide();
-                it.value()->deleteLater();
-            }
-            it = m_casete.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    const qsizetype tinta = CadruImplicare::deFacut(lista.size(), primeleCaseteMesaje,
-                                                    [&](qsizetype i) { return bool(m_casete.value(lista.at(i).cheie())); });
-    m_ordineCasete.clear();
-    for (qsizetype i = 0; i < tinta; ++i) {
-        const ConversatiePrivata &c = lista.at(i);
-        if (CasetaConversatie *caseta = m_casete.value(c.cheie()))
-            caseta->seteaza(c);
-        else
-            facCaseta(c);
-        m_ordineCasete.append(c.cheie());
-    }
-    aseazaCasetele();
-    QTimer::singleShot(0, this, &MesajeFirma::completeaza);
-}
-
-void MesajeFirma::facCaseta(const ConversatiePrivata &c)
+CasetaConversatie *MesajeFirma::facCaseta(const ConversatiePrivata &c)
 {
     QPointer<StareMesajeFirma> stare(m_stare);
-    auto *noua = new CasetaConversatie(
+    return new CasetaConversatie(
         c,
         [stare, c] {
             if (stare)
@@ -307,109 +103,20 @@ void MesajeFirma::facCaseta(const ConversatiePrivata &c)
             QCoro::Task<> trimitere = stare->trimite(c, std::move(text));
             co_await std::move(trimitere);
         },
-        [stare] { return stare ? stare->acum() : QDateTime::currentDateTimeUtc(); }, m_grila);
-    m_casete.insert(c.cheie(), noua);
-}
-
-void MesajeFirma::completeaza()
-{
-    if (m_ordineCasete.size() < m_deRaspuns.size() && m_cadru->aproapeDeVedere(m_grila)) {
-        const qsizetype pana = qMin(m_deRaspuns.size(), m_ordineCasete.size() + lotCaseteMesaje);
-        for (qsizetype i = m_ordineCasete.size(); i < pana; ++i) {
-            facCaseta(m_deRaspuns.at(i));
-            m_ordineCasete.append(m_deRaspuns.at(i).cheie());
-        }
-        aseazaCasetele();
-        QTimer::singleShot(0, this, &MesajeFirma::completeaza);
-    }
-    if (m_ordineRanduri.size() < m_filtrate.size() && m_cadru->aproapeDeVedere(m_lista)) {
-        const qsizetype pana = qMin(m_filtrate.size(), m_ordineRanduri.size() + lotRanduriMesaje);
-        for (qsizetype i = m_ordineRanduri.size(); i < pana; ++i) {
-            m_listaColoana->addWidget(facRand(m_filtrate.at(i)));
-            m_ordineRanduri.append(m_filtrate.at(i).cheie());
-        }
-        QTimer::singleShot(0, this, &MesajeFirma::completeaza);
-    }
-}
-
-void MesajeFirma::aseazaCasetele()
-{
-    const int latime = m_cadru->derulare()->viewport()->width() - 14;
-    const int n = coloane(latime);
-    const int latimeCaseta = qMin(latimeMaximaCasetaMesaje, (latime - spatiuGrilaMesaje * (n - 1)) / n);
-    const QList<CasetaConversatie *> lista = casete();
-    for (CasetaConversatie *c : lista)
-        m_grilaAsezare->removeWidget(c);
-    for (int i = 0; i < lista.size(); ++i) {
-        lista.at(i)->setFixedWidth(qMax(latimeMinimaCasetaMesaje, latimeCaseta));
-        m_grilaAsezare->addWidget(lista.at(i), i / n, i % n, Qt::AlignTop);
-        lista.at(i)->show();
-    }
-}
-
-void MesajeFirma::refaRandurile()
-{
-    m_filtrate = m_stare->filtrate();
-    const QList<ConversatiePrivata> &lista = m_filtrate;
-    m_golToate->setVisible(lista.isEmpty());
-    m_lista->setVisible(!lista.isEmpty());
-    QSet<QString> chei;
-    if (!m_randuri.isEmpty())
-        for (const ConversatiePrivata &c : lista)
-            chei.insert(c.cheie());
-    for (auto it = m_randuri.begin(); it != m_randuri.end();) {
-        if (!chei.contains(it.key()) || !it.value()) {
-            if (it.value()) {
-                it.value()->hide();
-                it.value()->deleteLater();
-            }
-            it = m_randuri.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    const qsizetype tinta = CadruImplicare::deFacut(lista.size(), primeleRanduriMesaje,
-                                                    [&](qsizetype i) { return bool(m_randuri.value(lista.at(i).cheie())); });
-    m_ordineRanduri.clear();
-    for (qsizetype i = 0; i < tinta; ++i) {
-        const ConversatiePrivata &c = lista.at(i);
-        const QString cheie = c.cheie();
-        RandConversatie *r = m_randuri.value(cheie);
-        if (r) {
-            r->seteaza(c, m_stare->deschise().contains(cheie), m_stare->esteRezolvata(c), m_stare->acum());
-            m_listaColoana->removeWidget(r);
-        } else {
-            r = facRand(c);
-        }
-        m_listaColoana->addWidget(r);
-        m_ordineRanduri.append(cheie);
-    }
-    QTimer::singleShot(0, this, &MesajeFirma::completeaza);
+        [stare] { return stare ? stare->acum() : QDateTime::currentDateTimeUtc(); }, grila());
 }
 
 RandConversatie *MesajeFirma::facRand(const ConversatiePrivata &c)
 {
     QPointer<StareMesajeFirma> stare(m_stare);
     const QString cheie = c.cheie();
-    auto *r = new RandConversatie(
+    return new RandConversatie(
         c, m_stare->deschise().contains(cheie), m_stare->esteRezolvata(c),
         [stare, cheie] {
             if (stare)
-                stare->comutaConversatia(cheie);
+                stare->comuta(cheie);
         },
-        m_stare->acum(), m_lista);
-    m_randuri.insert(cheie, r);
-    return r;
-}
-
-void MesajeFirma::laRezolvata(const QString &cheie)
-{
-    AnimatieConversatii::dispare(m_casete.value(cheie), AnimatieConversatii::rezolvare);
-}
-
-void MesajeFirma::laMesajAdaugat(const QString &cheie)
-{
-    AnimatieConversatii::dispare(m_casete.value(cheie), AnimatieConversatii::trimitere);
+        m_stare->acum(), lista());
 }
 
 void MesajeFirma::deruleaza(double y)
@@ -417,7 +124,7 @@ void MesajeFirma::deruleaza(double y)
     // Rows the same command opened are laid out first, so the offset can reach them.
     QTimer::singleShot(0, this, [this, y] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QScrollBar *bara = m_cadru->derulare()->verticalScrollBar();
+        QScrollBar *bara = cadru()->derulare()->verticalScrollBar();
         bara->setValue(int(qBound<double>(bara->minimum(), y, bara->maximum())));
     });
 }

@@ -5,11 +5,11 @@
 #include "engagement/timprelativ.h"
 #include "style/arc.h"
 #include "style/tema.h"
+#include "views/engagement/antetpliabil.h"
 #include "views/engagement/miniatura.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,79 +21,6 @@
 #include <numbers>
 
 namespace {
-
-QColor secundarPostare(const QWidget *w, double opacitate = 1.0)
-{
-    QColor c = Tema::textSecundar().rezolva(w->palette());
-    c.setAlphaF(float(opacitate));
-    return c;
-}
-
-// The chevron of a group's header, pointing up while the group is open.
-class ChevronPostare : public QWidget
-{
-public:
-    explicit ChevronPostare(bool sus, QWidget *parinte)
-        : QWidget(parinte)
-        , m_sus(sus)
-    {
-        setFixedSize(16, 16);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(secundarPostare(this), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        const double y0 = m_sus ? 10.5 : 5.5;
-        const double y1 = m_sus ? 5.5 : 10.5;
-        QPainterPath c;
-        c.moveTo(3, y0);
-        c.lineTo(8, y1);
-        c.lineTo(13, y0);
-        p.drawPath(c);
-    }
-
-private:
-    bool m_sus;
-};
-
-// The whole header of a group as one button: a click, Space or Enter opens or closes it.
-class AntetPostareButon : public QAbstractButton
-{
-public:
-    explicit AntetPostareButon(QWidget *parinte)
-        : QAbstractButton(parinte)
-    {
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
-    }
-    QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
-    QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QSize(); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!hasFocus())
-            return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(portocaliuAccent(), 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
-    }
-    void keyPressEvent(QKeyEvent *e) override
-    {
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            click();
-            return;
-        }
-        QAbstractButton::keyPressEvent(e);
-    }
-    bool hitButton(const QPoint &) const override { return true; }
-};
 
 QLabel *selectabilPostare(QLabel *e)
 {
@@ -140,7 +67,7 @@ void Stele::paintEvent(QPaintEvent *)
             p.setPen(Qt::NoPen);
             p.setBrush(portocaliuAccent());
         } else {
-            p.setPen(QPen(secundarPostare(this, 0.5), 1.2));
+            p.setPen(QPen(Implicare::secundar(this, 0.5), 1.2));
             p.setBrush(Qt::NoBrush);
         }
         p.drawPath(stea);
@@ -162,7 +89,7 @@ std::optional<QString> Raspunsuri::textInca(qint64 total, qint64 cititi)
 Raspunsuri::Raspunsuri(const QList<RaspunsComentariu> &lista, qint64 total, const QDateTime &acum, QWidget *parinte)
     : QWidget(parinte)
 {
-    const QColor secundar = secundarPostare(this);
+    const QColor secundar = Implicare::secundar(this);
     auto *coloana = new QVBoxLayout(this);
     coloana->setContentsMargins(16, 0, 0, 0);
     coloana->setSpacing(12);
@@ -271,9 +198,9 @@ void PostareCuComentarii::seteaza(QList<Comentariu> comentarii, bool deschisa, Q
 
 void PostareCuComentarii::construiesteAntetul()
 {
-    const QColor secundar = secundarPostare(this);
+    const QColor secundar = Implicare::secundar(this);
     const Comentariu &primul = m_comentarii.constFirst();
-    auto *buton = new AntetPostareButon(this);
+    auto *buton = new AntetPliabil(this);
     buton->setObjectName(QStringLiteral("antetPostare"));
     buton->setAccessibleName(titlu(primul));
     auto *rand = new QHBoxLayout(buton);
@@ -306,7 +233,7 @@ void PostareCuComentarii::construiesteAntetul()
     texte->addLayout(numere);
     rand->addLayout(texte, 1);
     rand->addSpacing(12);
-    rand->addWidget(new ChevronPostare(m_deschisa, buton), 0, Qt::AlignVCenter);
+    rand->addWidget(new ChevronPliabil(m_deschisa, buton), 0, Qt::AlignVCenter);
     for (QWidget *copil : buton->findChildren<QWidget *>())
         copil->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(buton, &QAbstractButton::clicked, this, [this] {
@@ -323,7 +250,7 @@ void PostareCuComentarii::construiesteLista()
     m_lista = nullptr;
     if (!m_deschisa)
         return;
-    const QColor secundar = secundarPostare(this);
+    const QColor secundar = Implicare::secundar(this);
     m_lista = new QWidget(this);
     m_lista->setObjectName(QStringLiteral("listaPostare"));
     auto *coloana = new QVBoxLayout(m_lista);
@@ -427,7 +354,7 @@ NotaAscunse::NotaAscunse(QString retea, QList<ComentariiAscunse> postari, QDateT
         return c;
     }())
 {
-    const QColor secundar = secundarPostare(this);
+    const QColor secundar = Implicare::secundar(this);
     m_numeRetea = Comentarii::numeRetea(retea);
     auto *coloana = new QVBoxLayout(this);
     coloana->setContentsMargins(24, 24, 24, 24);
@@ -463,7 +390,7 @@ void NotaAscunse::adaugaRanduri()
     // A busy business has thousands of such posts: the first rows come at once, the rest a batch
     // at a time as the page scrolls near the end of the note.
     constexpr qsizetype lotRanduriNota = 10;
-    const QColor secundar = secundarPostare(this);
+    const QColor secundar = Implicare::secundar(this);
     const qsizetype pana = qMin(m_postari.size(), m_facute + lotRanduriNota);
     for (; m_facute < pana; ++m_facute) {
         const ComentariiAscunse &a = m_postari.at(m_facute);

@@ -1,0 +1,67 @@
+#include "engagement/stareimplicare.h"
+
+StareImplicare::StareImplicare(QUuid idSeif, std::optional<QString> folder, QObject *parinte)
+    : QObject(parinte)
+    , m_idSeif(idSeif)
+    , m_folder(std::move(folder))
+{
+}
+
+bool StareImplicare::eVechi(const std::optional<QDateTime> &adus, const QDateTime &acum)
+{
+    return !adus || adus->secsTo(acum) > vechimeMaximaSecunde;
+}
+
+void StareImplicare::schimbaFirma(QUuid idSeif, std::optional<QString> folder)
+{
+    if (idSeif == m_idSeif && folder == m_folder)
+        return;
+    m_idSeif = idSeif;
+    m_folder = std::move(folder);
+    ++m_generatie;
+    m_aduceri = 0;
+    setSeAduc(false);
+}
+
+void StareImplicare::comuta(const QString &cheie)
+{
+    if (!m_deschise.remove(cheie))
+        m_deschise.insert(cheie);
+    emit deschiseSchimbate();
+}
+
+void StareImplicare::setFiltru(const QString &filtru)
+{
+    if (filtru == m_filtru)
+        return;
+    m_filtru = filtru;
+    recalculeaza();
+}
+
+void StareImplicare::setDeschise(QSet<QString> deschise)
+{
+    m_deschise = std::move(deschise);
+    emit deschiseSchimbate();
+}
+
+void StareImplicare::setSeAduc(bool seAduc)
+{
+    if (seAduc == m_seAduc)
+        return;
+    m_seAduc = seAduc;
+    emit seAducSchimbat();
+}
+
+void StareImplicare::incepeAducerea()
+{
+    ++m_aduceri;
+    setSeAduc(true);
+}
+
+void StareImplicare::terminaAducerea()
+{
+    m_aduceri = qMax(0, m_aduceri - 1);
+    setSeAduc(m_aduceri > 0);
+}
+
+#include "moc_stareimplicare.cpp"
