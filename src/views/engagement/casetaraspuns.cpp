@@ -1,8 +1,8 @@
 #include "views/engagement/casetaraspuns.h"
 
-#include "editor/views/roataprogres.h"
 #include "platform/eroare.h"
 #include "style/intrebare.h"
+#include "style/roataprogres.h"
 #include "style/tema.h"
 
 #include <QHBoxLayout>
