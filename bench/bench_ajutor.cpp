@@ -2,7 +2,7 @@
 // 200 sections, one keystroke at a time through a typed query, against its floor: the same
 // words looked up with QString::contains in section texts folded beforehand, with the query
 // already folded. For scale it also shows the cost of folding every section on every keystroke.
-#include "ajutor/ghidajutor.h"
+#include "help/ghidajutor.h"
 #include "platform/text.h"
 
 #include <QCoreApplication>

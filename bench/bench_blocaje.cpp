@@ -30,7 +30,7 @@
 #include "server/demo.h"
 #include "style/stilgrafit.h"
 #include "views/calendar/calendarcampanii.h"
-#include "views/firma/paginafirma.h"
+#include "app/views/paginafirma.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -12,10 +12,10 @@
 // campaign; every other request finds nothing there.
 #include "implicarebanc.h"
 
-#include "comenzi/cererefisier.h"
-#include "comenzi/comandaprevizualizare.h"
-#include "comenzi/comandaprogramare.h"
-#include "comenzi/comandaraspuns.h"
+#include "commands/cererefisier.h"
+#include "commands/comandaprevizualizare.h"
+#include "commands/comandaprogramare.h"
+#include "commands/comandaraspuns.h"
 #include "model/campanii.h"
 #include "notifications/istoricnotificari.h"
 #include "notifications/notificaripublicare.h"

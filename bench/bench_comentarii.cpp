@@ -12,8 +12,8 @@
 #include "engagement/listemesaje.h"
 #include "engagement/mesaje.h"
 #include "platform/fisiere.h"
-#include "views/comentarii/comentariifirma.h"
-#include "views/engagement/mesajefirma.h"
+#include "engagement/views/comentariifirma.h"
+#include "engagement/views/mesajefirma.h"
 
 #include <QApplication>
 #include <QMessageBox>

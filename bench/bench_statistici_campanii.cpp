@@ -10,7 +10,7 @@
 
 #include "model/firma.h"
 #include "statistics/starestatisticifirma.h"
-#include "views/statistici/statisticifirma.h"
+#include "statistics/views/statisticifirma.h"
 
 #include "publishing/jurnalpublicari.h"
 #include "statistics/cifrepostare.h"

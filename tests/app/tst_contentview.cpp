@@ -15,8 +15,8 @@
 #include "seifpindetest.h"
 #include "editor/schitapostare.h"
 #include "style/meniusectiuni.h"
-#include "views/firma/memorieciorna.h"
-#include "views/firma/paginafirma.h"
+#include "app/views/memorieciorna.h"
+#include "app/views/paginafirma.h"
 
 #include <QEnterEvent>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "notifications/views/notificarifirma.h"
 #include "notifications/views/randnotificare.h"
 #include "style/tema.h"
-#include "views/engagement/implicare.h"
+#include "engagement/views/implicare.h"
 
 #include <QAbstractButton>
 #include <QApplication>

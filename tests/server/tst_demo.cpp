@@ -15,7 +15,7 @@
 #include "server/serverchei.h"
 #include "server/serverdemo.h"
 #include "server/telegram.h"
-#include "views/demo/capturafereastra.h"
+#include "app/views/capturafereastra.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -4,8 +4,8 @@
 #include "style/cadrufundal.h"
 #include "style/fundalpuncte.h"
 #include "style/tema.h"
-#include "views/setari/cheiproprii.h"
-#include "views/setari/editorchei.h"
+#include "app/views/cheiproprii.h"
+#include "app/views/editorchei.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -8,11 +8,11 @@
 #include "server/http.h"
 #include "style/baraalegere.h"
 #include "style/tema.h"
-#include "views/comentarii/casetacomentariu.h"
-#include "views/comentarii/comentariifirma.h"
-#include "views/engagement/implicare.h"
-#include "views/engagement/miniatura.h"
-#include "views/engagement/postarecucomentarii.h"
+#include "engagement/views/casetacomentariu.h"
+#include "engagement/views/comentariifirma.h"
+#include "engagement/views/implicare.h"
+#include "engagement/views/miniatura.h"
+#include "engagement/views/postarecucomentarii.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -2,7 +2,7 @@
 #include "serverdetest.h"
 #include "model/firma.h"
 #include "notifications/stareconexiuni.h"
-#include "views/conexiuni/stareretele.h"
+#include "app/views/stareretele.h"
 
 // The connections screen with a secret store that cannot be reached: no network counts as
 // connected and no alert is raised for that, and a disconnect that fails on both sides shows

@@ -9,11 +9,11 @@
 #include "style/cadrufundal.h"
 #include "style/fundalpuncte.h"
 #include "style/tema.h"
-#include "views/conexiuni/cardretea.h"
-#include "views/conexiuni/cardridicat.h"
-#include "views/conexiuni/conectaretelegram.h"
-#include "views/conexiuni/conexiuniretele.h"
-#include "views/conexiuni/manertragere.h"
+#include "app/views/cardretea.h"
+#include "app/views/cardridicat.h"
+#include "app/views/conectaretelegram.h"
+#include "app/views/conexiuniretele.h"
+#include "app/views/manertragere.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>

@@ -7,7 +7,7 @@
 #include "server/contcorvalina.h"
 #include "server/seif.h"
 #include "style/tema.h"
-#include "views/setari/contultau.h"
+#include "app/views/contultau.h"
 
 #include <QLabel>
 #include <QMessageBox>

@@ -16,8 +16,8 @@
 #include "style/dosardosaria.h"
 #include "style/estomparederulare.h"
 #include "style/tema.h"
-#include "views/setari/detaliifirma.h"
-#include "views/setari/previzualizareecran.h"
+#include "app/views/detaliifirma.h"
+#include "app/views/previzualizareecran.h"
 
 #include <QCheckBox>
 #include <QComboBox>

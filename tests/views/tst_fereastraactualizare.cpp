@@ -1,9 +1,9 @@
 #include "capturi.h"
 #include "mediudetest.h"
 
-#include "actualizare/soferactualizare.h"
-#include "views/actualizare/fereastraactualizare.h"
-#include "views/actualizare/vedereactualizare.h"
+#include "update/soferactualizare.h"
+#include "update/views/fereastraactualizare.h"
+#include "update/views/vedereactualizare.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -5,7 +5,7 @@
 #include "model/firma.h"
 #include "model/foldere.h"
 #include "platform/setari.h"
-#include "views/firma/firmanoua.h"
+#include "app/views/firmanoua.h"
 
 #include <QDir>
 #include <QFile>

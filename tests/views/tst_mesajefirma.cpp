@@ -4,9 +4,9 @@
 #include "platform/eroare.h"
 #include "style/baraalegere.h"
 #include "style/tema.h"
-#include "views/engagement/conversatie.h"
-#include "views/engagement/implicare.h"
-#include "views/engagement/mesajefirma.h"
+#include "engagement/views/conversatie.h"
+#include "engagement/views/implicare.h"
+#include "engagement/views/mesajefirma.h"
 
 #include <QApplication>
 #include <QFileInfo>

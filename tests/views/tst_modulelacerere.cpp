@@ -1,7 +1,7 @@
 #include "mediudetest.h"
 #include "bibliotecidetest.h"
 #include "platform/depozitsecrete.h"
-#include "views/tiktok/redarefilm.h"
+#include "publishing/views/redarefilm.h"
 
 #include <QFile>
 #include <QLabel>

@@ -2,8 +2,8 @@
 #include "mediudetest.h"
 #include "server/demo.h"
 #include "server/seif.h"
-#include "views/tiktok/ecrantiktok.h"
-#include "views/tiktok/vederetiktok.h"
+#include "publishing/views/ecrantiktok.h"
+#include "publishing/views/vederetiktok.h"
 
 #include <QDir>
 #include <QFile>

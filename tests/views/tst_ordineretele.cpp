@@ -1,8 +1,8 @@
 #include "mediudetest.h"
 #include "model/firma.h"
 #include "platform/setari.h"
-#include "views/conexiuni/ordineretele.h"
-#include "views/conexiuni/stareretele.h"
+#include "app/views/ordineretele.h"
+#include "app/views/stareretele.h"
 
 #include <QSignalSpy>
 

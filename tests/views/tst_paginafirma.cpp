@@ -10,10 +10,10 @@
 #include "publishing/jurnalpublicari.h"
 #include "style/meniusectiuni.h"
 #include "style/tema.h"
-#include "views/firma/demopagina.h"
-#include "views/firma/diagnosticfirma.h"
-#include "views/firma/memorieciorna.h"
-#include "views/firma/paginafirma.h"
+#include "app/views/demopagina.h"
+#include "app/views/diagnosticfirma.h"
+#include "app/views/memorieciorna.h"
+#include "app/views/paginafirma.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

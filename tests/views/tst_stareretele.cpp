@@ -8,7 +8,7 @@
 #include "server/autentificareweb.h"
 #include "server/conexiuneoauth.h"
 #include "server/seif.h"
-#include "views/conexiuni/stareretele.h"
+#include "app/views/stareretele.h"
 
 #include <QJsonArray>
 #include <QTimer>

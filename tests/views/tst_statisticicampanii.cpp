@@ -9,10 +9,10 @@
 #include "scheduling/starecampanii.h"
 #include "statistics/plecaricampanie.h"
 #include "style/tema.h"
-#include "views/engagement/implicare.h"
-#include "views/statistici/casetacampaniestatistici.h"
-#include "views/statistici/flowtinte.h"
-#include "views/statistici/statisticicampanii.h"
+#include "engagement/views/implicare.h"
+#include "statistics/views/casetacampaniestatistici.h"
+#include "statistics/views/flowtinte.h"
+#include "statistics/views/statisticicampanii.h"
 
 #include <QApplication>
 #include <QComboBox>

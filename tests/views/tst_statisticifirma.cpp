@@ -5,10 +5,10 @@
 #include "statistics/graficestatistici.h"
 #include "style/baraalegere.h"
 #include "style/tema.h"
-#include "views/engagement/implicare.h"
-#include "views/statistici/casetacont.h"
-#include "views/statistici/graficezile.h"
-#include "views/statistici/statisticifirma.h"
+#include "engagement/views/implicare.h"
+#include "statistics/views/casetacont.h"
+#include "statistics/views/graficezile.h"
+#include "statistics/views/statisticifirma.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -11,7 +11,7 @@
 #include "style/stilgrafit.h"
 #include "style/tema.h"
 #include "views/calendar/calendarcampanii.h"
-#include "views/firma/paginafirma.h"
+#include "app/views/paginafirma.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -2,9 +2,9 @@
 #include "mediadetest.h"
 #include "mediudetest.h"
 #include "publishing/staretiktok.h"
-#include "views/tiktok/ecrantiktok.h"
-#include "views/tiktok/redarefilm.h"
-#include "views/tiktok/vederetiktok.h"
+#include "publishing/views/ecrantiktok.h"
+#include "publishing/views/redarefilm.h"
+#include "publishing/views/vederetiktok.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

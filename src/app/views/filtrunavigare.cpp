@@ -1,6 +1,6 @@
 #include "app/views/filtrunavigare.h"
 
-#include "ajutor/views/fereastraprimulclic.h"
+#include "help/views/fereastraprimulclic.h"
 #include "app/navigare.h"
 
 #include <QApplication>

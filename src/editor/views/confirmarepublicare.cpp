@@ -5,7 +5,7 @@
 #include "style/roataprogres.h"
 #include "style/rosueroare.h"
 #include "style/tema.h"
-#include "views/tiktok/ecrantiktok.h"
+#include "publishing/views/ecrantiktok.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>

@@ -4,7 +4,7 @@
 #include "platform/timp.h"
 #include "style/intrebare.h"
 #include "style/tema.h"
-#include "views/engagement/implicare.h"
+#include "engagement/views/implicare.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

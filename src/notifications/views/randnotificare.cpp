@@ -3,7 +3,7 @@
 #include "model/sectiune.h"
 #include "platform/timp.h"
 #include "style/tema.h"
-#include "views/engagement/implicare.h"
+#include "engagement/views/implicare.h"
 
 #include <QEnterEvent>
 #include <QHBoxLayout>

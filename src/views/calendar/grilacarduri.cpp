@@ -1,6 +1,6 @@
 #include "views/calendar/grilacarduri.h"
 
-#include "views/engagement/implicare.h"
+#include "engagement/views/implicare.h"
 
 #include <QEvent>
 #include <QScrollArea>

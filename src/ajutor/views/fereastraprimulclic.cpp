@@ -1,8 +1,0 @@
-#include "ajutor/views/fereastraprimulclic.h"
-
-FereastraPrimulClic::FereastraPrimulClic(QWidget *parinte)
-    : QWidget(parinte, Qt::Window)
-{
-}
-
-#include "moc_fereastraprimulclic.cpp"
