@@ -11,8 +11,8 @@
 #include "campaniibanc.h"
 #include "implicarebanc.h"
 
-#include "app/navigare.h"
-#include "app/starecalendar.h"
+#include "model/navigare.h"
+#include "calendar/starecalendar.h"
 #include "app/views/contentview.h"
 #include "app/views/corvalinasocialapp.h"
 #include "editor/schitapostare.h"
@@ -29,7 +29,7 @@
 #include "platform/setari.h"
 #include "server/demo.h"
 #include "style/stilgrafit.h"
-#include "views/calendar/calendarcampanii.h"
+#include "calendar/views/calendarcampanii.h"
 #include "app/views/paginafirma.h"
 
 #include <QAbstractButton>

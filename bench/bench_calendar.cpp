@@ -8,7 +8,7 @@
 #include "bench_comun.h"
 #include "campaniibanc.h"
 
-#include "app/starecalendar.h"
+#include "calendar/starecalendar.h"
 #include "model/campanii.h"
 #include "model/locfirma.h"
 #include "platform/fundal.h"
@@ -20,9 +20,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QThreadPool>
-#include "views/calendar/miniaturapostare.h"
-#include "views/calendar/vederesaptamana.h"
-#include "views/calendar/vederezi.h"
+#include "calendar/views/miniaturapostare.h"
+#include "calendar/views/vederesaptamana.h"
+#include "calendar/views/vederezi.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/navigare.h"
+#include "model/navigare.h"
 #include "app/views/corvalinasocialapp.h"
 #include "app/views/filtrunavigare.h"
 #include "model/depozitfirme.h"

@@ -1,5 +1,5 @@
 #include "server/contaplicatie.h"
-#include "app/navigare.h"
+#include "model/navigare.h"
 #include "app/stareblocare.h"
 #include "app/views/contentview.h"
 #include "app/views/corvalinasocialapp.h"

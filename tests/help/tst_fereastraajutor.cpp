@@ -4,7 +4,7 @@
 #include "help/views/fereastraajutor.h"
 #include "help/views/fereastraprimulclic.h"
 #include "help/views/vedersectiune.h"
-#include "app/navigare.h"
+#include "model/navigare.h"
 #include "app/views/corvalinasocialapp.h"
 #include "app/views/filtrunavigare.h"
 #include "capturi.h"

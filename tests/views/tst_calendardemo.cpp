@@ -8,9 +8,9 @@
 #include "platform/setari.h"
 #include "scheduling/programare.h"
 #include "style/tema.h"
-#include "views/calendar/calendarcampanii.h"
-#include "views/calendar/cardzi.h"
-#include "views/calendar/vederezi.h"
+#include "calendar/views/calendarcampanii.h"
+#include "calendar/views/cardzi.h"
+#include "calendar/views/vederezi.h"
 
 #include <QDirIterator>
 #include <QMessageBox>

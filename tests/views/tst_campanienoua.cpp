@@ -6,8 +6,8 @@
 #include "platform/setari.h"
 #include "scheduling/programarepostare.h"
 #include "style/tema.h"
-#include "views/calendar/calendarcampanii.h"
-#include "views/calendar/campanienoua.h"
+#include "calendar/views/calendarcampanii.h"
+#include "calendar/views/campanienoua.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -5,11 +5,11 @@
 #include "mediudetest.h"
 #include "scheduling/programare.h"
 #include "style/tema.h"
-#include "views/calendar/cardsaptamana.h"
-#include "views/calendar/culoricalendar.h"
-#include "views/calendar/cardzi.h"
-#include "views/calendar/miniaturapostare.h"
-#include "views/calendar/panoucampanie.h"
+#include "calendar/views/cardsaptamana.h"
+#include "calendar/views/culoricalendar.h"
+#include "calendar/views/cardzi.h"
+#include "calendar/views/miniaturapostare.h"
+#include "calendar/views/panoucampanie.h"
 
 #include <QCheckBox>
 #include <QLabel>

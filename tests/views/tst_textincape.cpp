@@ -10,7 +10,7 @@
 #include "style/etichetapotrivita.h"
 #include "style/stilgrafit.h"
 #include "style/tema.h"
-#include "views/calendar/calendarcampanii.h"
+#include "calendar/views/calendarcampanii.h"
 #include "app/views/paginafirma.h"
 
 #include <QAbstractButton>

@@ -5,7 +5,7 @@
 
 #include "server/comandademo.h"
 
-#include "app/navigare.h"
+#include "model/navigare.h"
 #include "app/somntrezibil.h"
 #include "app/stareblocare.h"
 #include "app/views/alegefolder.h"

@@ -48,7 +48,7 @@
 #include <QPointer>
 
 #include "app/fereastrapeecran.h"
-#include "app/navigare.h"
+#include "model/navigare.h"
 #include "app/pornire.h"
 #include "app/pornireautomata.h"
 #include "app/views/aspectprovizoriu.h"

@@ -1,7 +1,7 @@
 #include "app/views/filtrunavigare.h"
 
 #include "help/views/fereastraprimulclic.h"
-#include "app/navigare.h"
+#include "model/navigare.h"
 
 #include <QApplication>
 #include <QMouseEvent>

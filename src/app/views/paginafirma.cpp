@@ -14,7 +14,7 @@
 #include "style/meniusectiuni.h"
 #include "style/siglafirma.h"
 #include "style/tema.h"
-#include "views/calendar/calendarcampanii.h"
+#include "calendar/views/calendarcampanii.h"
 #include "engagement/views/comentariifirma.h"
 #include "engagement/views/mesajefirma.h"
 #include "notifications/views/notificarifirma.h"

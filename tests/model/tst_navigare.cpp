@@ -1,4 +1,4 @@
-#include "app/navigare.h"
+#include "model/navigare.h"
 #include "mediudetest.h"
 
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "views/calendar/grilacarduri.h"
+#include "calendar/views/grilacarduri.h"
 
 #include "engagement/views/implicare.h"
 

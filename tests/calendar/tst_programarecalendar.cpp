@@ -3,7 +3,7 @@
 #include "interfetedetest.h"
 #include "mediudetest.h"
 #include "serverdetest.h"
-#include "app/starecalendar.h"
+#include "calendar/starecalendar.h"
 #include "platform/eroare.h"
 #include "platform/setari.h"
 #include "scheduling/programare.h"

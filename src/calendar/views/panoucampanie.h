@@ -2,7 +2,7 @@
 
 #include "model/campanie.h"
 #include "scheduling/regulicalendar.h"
-#include "views/calendar/cardzi.h"
+#include "calendar/views/cardzi.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,8 +1,8 @@
-#include "views/calendar/grilaluna.h"
+#include "calendar/views/grilaluna.h"
 
-#include "app/starecalendar.h"
+#include "calendar/starecalendar.h"
 #include "style/tema.h"
-#include "views/calendar/culoricalendar.h"
+#include "calendar/views/culoricalendar.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/starecalendar.h"
-#include "views/calendar/campanienoua.h"
-#include "views/calendar/panoucampanie.h"
+#include "calendar/starecalendar.h"
+#include "calendar/views/campanienoua.h"
+#include "calendar/views/panoucampanie.h"
 
 #include <QList>
 #include <QMessageBox>

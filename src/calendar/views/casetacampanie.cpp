@@ -1,8 +1,8 @@
-#include "views/calendar/casetacampanie.h"
+#include "calendar/views/casetacampanie.h"
 
 #include "style/stilcamp.h"
 #include "style/tema.h"
-#include "views/calendar/culoricalendar.h"
+#include "calendar/views/culoricalendar.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "app/navigare.h"
+#include "model/navigare.h"
 
 #include <QMetaObject>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "views/calendar/vederesaptamana.h"
+#include "calendar/views/vederesaptamana.h"
 
-#include "app/starecalendar.h"
+#include "calendar/starecalendar.h"
 #include "scheduling/programare.h"
 #include "style/tema.h"
-#include "views/calendar/cardsaptamana.h"
-#include "views/calendar/culoricalendar.h"
+#include "calendar/views/cardsaptamana.h"
+#include "calendar/views/culoricalendar.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

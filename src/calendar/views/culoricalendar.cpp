@@ -1,4 +1,4 @@
-#include "views/calendar/culoricalendar.h"
+#include "calendar/views/culoricalendar.h"
 
 #include "style/rosueroare.h"
 #include "style/tema.h"

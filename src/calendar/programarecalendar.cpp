@@ -1,6 +1,6 @@
 // The calendar's scheduling actions: which posts a campaign sends, the texts of the three
 // questions, and the three tasks that hand posts to the server.
-#include "app/starecalendar.h"
+#include "calendar/starecalendar.h"
 
 #include "platform/eroare.h"
 #include "platform/timp.h"

@@ -4,7 +4,7 @@
 #include "interfetedetest.h"
 #include "mediudetest.h"
 #include "serverdetest.h"
-#include "app/starecalendar.h"
+#include "calendar/starecalendar.h"
 #include "model/campanii.h"
 #include "platform/setari.h"
 #include "scheduling/programare.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/calendar/cardzi.h"
+#include "calendar/views/cardzi.h"
 
 #include <QUuid>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "views/calendar/panoucampanie.h"
+#include "calendar/views/panoucampanie.h"
 
 #include "model/foldere.h"
 #include "scheduling/regulicarduri.h"
@@ -8,9 +8,9 @@
 #include "style/stilgrafit.h"
 #include "style/tema.h"
 #include "style/umbra.h"
-#include "views/calendar/culoricalendar.h"
-#include "views/calendar/grilacarduri.h"
-#include "views/calendar/vederezi.h"
+#include "calendar/views/culoricalendar.h"
+#include "calendar/views/grilacarduri.h"
+#include "calendar/views/vederezi.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

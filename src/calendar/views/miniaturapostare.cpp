@@ -1,4 +1,4 @@
-#include "views/calendar/miniaturapostare.h"
+#include "calendar/views/miniaturapostare.h"
 
 #include "model/biblioteca.h"
 

@@ -1,10 +1,10 @@
-#include "views/calendar/cardzi.h"
+#include "calendar/views/cardzi.h"
 
 #include "scheduling/programare.h"
 #include "scheduling/regulicarduri.h"
 #include "style/tema.h"
-#include "views/calendar/culoricalendar.h"
-#include "views/calendar/miniaturapostare.h"
+#include "calendar/views/culoricalendar.h"
+#include "calendar/views/miniaturapostare.h"
 
 #include <QCheckBox>
 #include <QEvent>

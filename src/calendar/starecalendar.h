@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/navigare.h"
+#include "model/navigare.h"
 #include "model/campanie.h"
 #include "model/locfirma.h"
 #include "scheduling/regulicalendar.h"

@@ -1,4 +1,4 @@
-#include "views/calendar/campanienoua.h"
+#include "calendar/views/campanienoua.h"
 
 #include "model/firma.h"
 #include "platform/aplicatie.h"
@@ -9,7 +9,7 @@
 #include "style/alegereziora.h"
 #include "style/stilcamp.h"
 #include "style/tema.h"
-#include "views/calendar/culoricalendar.h"
+#include "calendar/views/culoricalendar.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>

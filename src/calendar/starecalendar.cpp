@@ -1,4 +1,4 @@
-#include "app/starecalendar.h"
+#include "calendar/starecalendar.h"
 
 #include "model/campanii.h"
 #include "platform/amanare.h"

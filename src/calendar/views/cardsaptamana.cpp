@@ -1,9 +1,9 @@
-#include "views/calendar/cardsaptamana.h"
+#include "calendar/views/cardsaptamana.h"
 
 #include "scheduling/regulicarduri.h"
 #include "style/tema.h"
-#include "views/calendar/culoricalendar.h"
-#include "views/calendar/miniaturapostare.h"
+#include "calendar/views/culoricalendar.h"
+#include "calendar/views/miniaturapostare.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,12 +1,12 @@
-#include "views/calendar/vederezi.h"
+#include "calendar/views/vederezi.h"
 
-#include "app/starecalendar.h"
+#include "calendar/starecalendar.h"
 #include "scheduling/programare.h"
 #include "scheduling/regulicarduri.h"
 #include "scheduling/reteleprogramare.h"
 #include "style/tema.h"
-#include "views/calendar/culoricalendar.h"
-#include "views/calendar/grilacarduri.h"
+#include "calendar/views/culoricalendar.h"
+#include "calendar/views/grilacarduri.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

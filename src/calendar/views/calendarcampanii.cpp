@@ -1,4 +1,4 @@
-#include "views/calendar/calendarcampanii.h"
+#include "calendar/views/calendarcampanii.h"
 
 #include "model/firma.h"
 #include "model/foldere.h"
@@ -9,12 +9,12 @@
 #include "style/intrebare.h"
 #include "style/stilcamp.h"
 #include "style/tema.h"
-#include "views/calendar/campanienoua.h"
-#include "views/calendar/casetacampanie.h"
-#include "views/calendar/culoricalendar.h"
-#include "views/calendar/grilaluna.h"
-#include "views/calendar/vederesaptamana.h"
-#include "views/calendar/vederezi.h"
+#include "calendar/views/campanienoua.h"
+#include "calendar/views/casetacampanie.h"
+#include "calendar/views/culoricalendar.h"
+#include "calendar/views/grilaluna.h"
+#include "calendar/views/vederesaptamana.h"
+#include "calendar/views/vederezi.h"
 
 #include <QEvent>
 #include <QShowEvent>

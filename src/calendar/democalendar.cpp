@@ -1,6 +1,6 @@
 // The demo build's way of putting the calendar into a chosen state from outside: three settings
 // read when the screen comes into view, and the demo command's keys.
-#include "app/starecalendar.h"
+#include "calendar/starecalendar.h"
 
 #include "platform/setari.h"
 #include "platform/timp.h"
