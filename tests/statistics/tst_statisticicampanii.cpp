@@ -30,8 +30,8 @@
 
 namespace {
 
-const QString lansare = QStringLiteral("Lansare-toamna-🍂");
-const QString reduceri = QStringLiteral("Reduceri-de-iarnă-🇷🇴");
+const QString lansareStatisticiCampanii = QStringLiteral("Lansare-toamna-🍂");
+const QString reduceriStatisticiCampanii = QStringLiteral("Reduceri-de-iarnă-🇷🇴");
 
 // A campaign file whose days count from today, with five posts.
 QByteArray campanieStatistici(const QString &nume, int zileInceput, int zileSfarsit)
@@ -59,7 +59,7 @@ PostarePublicata intrareStatistici(const QString &postare, const QString &tinta,
     p.tinta = tinta;
     p.data = data;
     p.text = QStringLiteral("Cafea cu scorțișoară 👩‍👩‍👧 ") + postare;
-    p.campanie = lansare;
+    p.campanie = lansareStatisticiCampanii;
     p.postare = postare;
     return p;
 }
@@ -87,8 +87,8 @@ class TestStatisticiCampanii : public QObject
     // A running campaign and one that starts in five days, as the folder scan reads them.
     void cuCampanii()
     {
-        scrieCampanie(reduceri, campanieStatistici(QStringLiteral("Reduceri de iarnă, 1.12 - 31.12"), 5, 30));
-        scrieCampanie(lansare, campanieStatistici(QStringLiteral("Lansare toamnă 🍂"), -10, 10));
+        scrieCampanie(reduceriStatisticiCampanii, campanieStatistici(QStringLiteral("Reduceri de iarnă, 1.12 - 31.12"), 5, 30));
+        scrieCampanie(lansareStatisticiCampanii, campanieStatistici(QStringLiteral("Lansare toamnă 🍂"), -10, 10));
         asteapta(m_pagina->urmaresteCampaniile());
     }
 
@@ -166,7 +166,7 @@ private slots:
         QVERIFY(m_pagina->textGol()->isHidden());
         const auto casete = m_pagina->casete();
         QCOMPARE(casete.size(), 2);
-        QCOMPARE(casete[0]->campanie().folder.section(u'/', -1), lansare); // running before not started
+        QCOMPARE(casete[0]->campanie().folder.section(u'/', -1), lansareStatisticiCampanii); // running before not started
         CasetaCampanieStatistici *c = casete[0];
         QCOMPARE(c->liniePostari()->text(), QStringLiteral("2 din 5 postări plecate"));
         QCOMPARE(c->celuleCifre()[0]->text(), QStringLiteral("14.545"));
@@ -177,8 +177,8 @@ private slots:
         QCOMPARE(casete[1]->liniePostari()->text(), QStringLiteral("Nicio postare plecată încă"));
         QCOMPARE(casete[1]->celuleCifre()[0]->text(), QStringLiteral("–"));
         // The picker lists them in the same order and starts on the first.
-        QCOMPARE(m_pagina->alegereCampanie()->itemData(0).toString(), lansare);
-        QCOMPARE(m_pagina->stareLink().campanieLink, lansare);
+        QCOMPARE(m_pagina->alegereCampanie()->itemData(0).toString(), lansareStatisticiCampanii);
+        QCOMPARE(m_pagina->stareLink().campanieLink, lansareStatisticiCampanii);
     }
 
     // Boxes opened by mouse or keyboard stay open while the campaigns reload.
@@ -188,47 +188,47 @@ private slots:
         cuDate();
         m_fereastra->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_fereastra));
-        CasetaCampanieStatistici *c = m_pagina->caseta(lansare);
+        CasetaCampanieStatistici *c = m_pagina->caseta(lansareStatisticiCampanii);
         QTest::mouseClick(c->antet(), Qt::LeftButton);
-        QVERIFY(m_pagina->deschise().contains(lansare));
+        QVERIFY(m_pagina->deschise().contains(lansareStatisticiCampanii));
         QVERIFY(c->deschisa());
         QVERIFY(c->detalii()->isVisibleTo(c));
 
         QSignalSpy redesenari(m_pagina, &StatisticiCampanii::redesenat);
         asteapta(m_pagina->urmaresteCampaniile());
         QCOMPARE(redesenari.size(), 0); // an unchanged reload redraws nothing
-        QCOMPARE(m_pagina->caseta(lansare), c);
-        scrieCampanie(lansare, campanieStatistici(QStringLiteral("Lansare toamnă 🍂 (prelungită)"), -10, 20));
+        QCOMPARE(m_pagina->caseta(lansareStatisticiCampanii), c);
+        scrieCampanie(lansareStatisticiCampanii, campanieStatistici(QStringLiteral("Lansare toamnă 🍂 (prelungită)"), -10, 20));
         asteapta(m_pagina->urmaresteCampaniile());
-        QCOMPARE(m_pagina->caseta(lansare)->titlu()->text(), QStringLiteral("Lansare toamnă 🍂 (prelungită)"));
-        QVERIFY(m_pagina->caseta(lansare)->deschisa());
-        QVERIFY(m_pagina->caseta(lansare)->detalii()->isVisibleTo(m_pagina->caseta(lansare)));
-        QVERIFY(!m_pagina->caseta(reduceri)->deschisa());
+        QCOMPARE(m_pagina->caseta(lansareStatisticiCampanii)->titlu()->text(), QStringLiteral("Lansare toamnă 🍂 (prelungită)"));
+        QVERIFY(m_pagina->caseta(lansareStatisticiCampanii)->deschisa());
+        QVERIFY(m_pagina->caseta(lansareStatisticiCampanii)->detalii()->isVisibleTo(m_pagina->caseta(lansareStatisticiCampanii)));
+        QVERIFY(!m_pagina->caseta(reduceriStatisticiCampanii)->deschisa());
 
         // A campaign folder that goes away and comes back is shown open again.
-        const QByteArray pastrat = FisiereDeTest::continut(m_campanii + u'/' + lansare + QStringLiteral("/campanie.json"));
-        QVERIFY(QDir(m_campanii + u'/' + lansare).removeRecursively());
+        const QByteArray pastrat = FisiereDeTest::continut(m_campanii + u'/' + lansareStatisticiCampanii + QStringLiteral("/campanie.json"));
+        QVERIFY(QDir(m_campanii + u'/' + lansareStatisticiCampanii).removeRecursively());
         asteapta(m_pagina->urmaresteCampaniile());
-        QVERIFY(!m_pagina->caseta(lansare));
-        scrieCampanie(lansare, pastrat);
+        QVERIFY(!m_pagina->caseta(lansareStatisticiCampanii));
+        scrieCampanie(lansareStatisticiCampanii, pastrat);
         asteapta(m_pagina->urmaresteCampaniile());
-        QVERIFY(m_pagina->caseta(lansare)->deschisa());
+        QVERIFY(m_pagina->caseta(lansareStatisticiCampanii)->deschisa());
 
-        c = m_pagina->caseta(lansare);
+        c = m_pagina->caseta(lansareStatisticiCampanii);
         c->antet()->setFocus();
         QTest::keyClick(c->antet(), Qt::Key_Space);
-        QVERIFY(!m_pagina->deschise().contains(lansare));
+        QVERIFY(!m_pagina->deschise().contains(lansareStatisticiCampanii));
         QTest::keyClick(c->antet(), Qt::Key_Return);
-        QVERIFY(m_pagina->deschise().contains(lansare));
+        QVERIFY(m_pagina->deschise().contains(lansareStatisticiCampanii));
     }
 
     void sectiunileCaseteiDeschise()
     {
         cuCampanii();
         cuDate();
-        m_pagina->comutaCaseta(lansare);
-        m_pagina->comutaCaseta(reduceri);
-        CasetaCampanieStatistici *c = m_pagina->caseta(lansare);
+        m_pagina->comutaCaseta(lansareStatisticiCampanii);
+        m_pagina->comutaCaseta(reduceriStatisticiCampanii);
+        CasetaCampanieStatistici *c = m_pagina->caseta(lansareStatisticiCampanii);
         QStringList texte;
         for (const QLabel *e : c->detalii()->findChildren<QLabel *>())
             texte << e->text();
@@ -244,7 +244,7 @@ private slots:
         QVERIFY(reel->toolTip().contains(QStringLiteral("&lt;b&gt;Salvări&lt;/b&gt; 🔖: 7")));
         QVERIFY(fluxuri[0]->cipuri().first()->toolTip().isEmpty());
 
-        QLabel *gol = m_pagina->caseta(reduceri)->detalii()->findChild<QLabel *>();
+        QLabel *gol = m_pagina->caseta(reduceriStatisticiCampanii)->detalii()->findChild<QLabel *>();
         QVERIFY(gol);
         QCOMPARE(gol->text(), QStringLiteral("Cifrele apar după ce pleacă prima postare a campaniei."));
 
@@ -252,7 +252,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_fereastra));
         QTest::qWait(300); // the opening fade
         Capturi::fa(m_fereastra, QStringLiteral("statistici-campanii-deschisa"));
-        m_pagina->comutaCaseta(lansare);
+        m_pagina->comutaCaseta(lansareStatisticiCampanii);
         QTest::qWait(300);
         Capturi::fa(m_fereastra, QStringLiteral("statistici-campanii-inchisa"));
     }
@@ -328,7 +328,7 @@ private slots:
         QTest::mouseClick(m_pagina->butonAdauga(), Qt::LeftButton);
 
         QCOMPARE(m_adaugate.size(), 1);
-        QCOMPARE(m_adaugate[0].campanie, reduceri);
+        QCOMPARE(m_adaugate[0].campanie, reduceriStatisticiCampanii);
         QCOMPARE(m_adaugate[0].link, link);
         const QList<PostarePublicata> stocate = JurnalPublicari::citeste(m_firma->caleFolderPropriu());
         QCOMPARE(stocate.size(), 1);
@@ -336,11 +336,11 @@ private slots:
         QVERIFY(camp->text().isEmpty());
         QVERIFY(!m_pagina->butonAdauga()->isEnabled());
         QVERIFY(m_pagina->eroareLink()->isHidden());
-        QVERIFY(m_pagina->caseta(reduceri)->deschisa());
+        QVERIFY(m_pagina->caseta(reduceriStatisticiCampanii)->deschisa());
 
         // The page hands the new log back; the entry becomes a row of its campaign.
         m_pagina->seteazaDate(m_adaugate, {});
-        QTRY_COMPARE(m_pagina->caseta(reduceri)->liniePostari()->text(), QStringLiteral("1 din 5 postări plecate"));
+        QTRY_COMPARE(m_pagina->caseta(reduceriStatisticiCampanii)->liniePostari()->text(), QStringLiteral("1 din 5 postări plecate"));
 
         // Return in the field adds too; the same address is refused and stays typed.
         QTest::keyClicks(camp, link);

@@ -24,7 +24,7 @@ signals:
     void deschisa();
 };
 
-StatisticiCont contPlin()
+StatisticiCont contPlinStatisticiFirma()
 {
     StatisticiCont c;
     c.id = QStringLiteral("instagram/17841");
@@ -141,22 +141,22 @@ void TestStatisticiFirma::blocuriCaseta_data()
     QTest::addColumn<QString>("graficZile"); // its title; empty: none
     QTest::addColumn<QString>("perioada");   // empty: no figures
 
-    QTest::newRow("plin") << contPlin() << qint64(30) << 2 << "12.345" << true << "OAMENI AJUNȘI PE ZI"
+    QTest::newRow("plin") << contPlinStatisticiFirma() << qint64(30) << 2 << "12.345" << true << "OAMENI AJUNȘI PE ZI"
                           << "ÎN ULTIMELE 30 DE ZILE";
-    StatisticiCont zero = contPlin();
+    StatisticiCont zero = contPlinStatisticiFirma();
     zero.urmaritori = 0;
     zero.etichetaSerie.reset();
     QTest::newRow("zero urmăritori, fără nume de serie") << zero << qint64(7) << 1 << "0" << false << "PE ZI"
                                                           << "ÎN ULTIMELE 7 ZILE";
-    StatisticiCont zerouri = contPlin();
+    StatisticiCont zerouri = contPlinStatisticiFirma();
     for (ValoareZi &v : *zerouri.serie)
         v.valoare = 0;
     zerouri.cifre.clear();
     QTest::newRow("serie de zerouri, fără cifre") << zerouri << qint64(90) << 0 << "12.345" << false << "" << "";
-    StatisticiCont oZi = contPlin();
+    StatisticiCont oZi = contPlinStatisticiFirma();
     oZi.serie = QList<ValoareZi>{{"2026-12-03", 40}};
     QTest::newRow("o singură zi") << oZi << qint64(90) << 0 << "12.345" << false << "" << "ÎN ULTIMELE 90 DE ZILE";
-    StatisticiCont faraUrmaritori = contPlin();
+    StatisticiCont faraUrmaritori = contPlinStatisticiFirma();
     faraUrmaritori.urmaritori.reset();
     faraUrmaritori.serie.reset();
     QTest::newRow("fără urmăritori și fără serie") << faraUrmaritori << qint64(30) << 3 << "" << true << ""
@@ -255,7 +255,7 @@ void TestStatisticiFirma::crestereaUrmaritorilor()
     QFETCH(QList<ValoareZi>, istoric);
     QFETCH(QString, text);
     QFETCH(bool, portocaliu);
-    CasetaCont caseta(contPlin(), 30, istoric);
+    CasetaCont caseta(contPlinStatisticiFirma(), 30, istoric);
     QVERIFY(caseta.graficUrmaritori());
     QLabel *crestere = caseta.graficUrmaritori()->crestere();
     QCOMPARE(crestere->text(), text);
@@ -267,7 +267,7 @@ void TestStatisticiFirma::capturiCasete()
 {
     const QList<ValoareZi> istoric{{"2026-12-03", 12280}, {"2026-12-07", 12301}, {"2026-12-10", 12298},
                                    {"2026-12-14", 12330}, {"2026-12-20", 12345}};
-    CasetaCont plina(contPlin(), 30, istoric);
+    CasetaCont plina(contPlinStatisticiFirma(), 30, istoric);
     plina.seteazaLatime(380);
     const QImage imagine = Capturi::fa(&plina, "caseta-plina");
     QVERIFY(!imagine.isNull());
@@ -312,7 +312,7 @@ void TestStatisticiFirma::paginaGoalaSiCitirea()
     Capturi::fa(&pagina, "pagina-goala");
 
     // "Actualizează" brings two accounts: two cards.
-    fals.conturi = {contPlin(), contCuEroare()};
+    fals.conturi = {contPlinStatisticiFirma(), contCuEroare()};
     QTest::mouseClick(pagina.cadru()->butonActualizeaza(), Qt::LeftButton);
     QTRY_COMPARE(fals.porti.size(), size_t(2));
     emit fals.porti.at(1)->deschisa();
@@ -331,7 +331,7 @@ void TestStatisticiFirma::perioadaDinBara()
 {
     Firma firma(QStringLiteral("Atelier Lemn Viu"), {Retea::facebook});
     FalsVedere fals;
-    fals.conturi = {contPlin()};
+    fals.conturi = {contPlinStatisticiFirma()};
     StatisticiFirma pagina(firma, [] { return std::nullopt; }, fals.servicii());
     pagina.resize(1000, 700);
     pagina.show();

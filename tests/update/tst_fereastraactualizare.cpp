@@ -11,7 +11,7 @@
 
 namespace {
 
-using Pas = StareActualizare::Pas;
+using PasFereastraActualizare = StareActualizare::Pas;
 
 // Every answer the window gives, in order.
 struct RaspunsuriFereastra
@@ -54,26 +54,26 @@ private slots:
 
     void tasteleRaspund_data()
     {
-        QTest::addColumn<Pas>("pas");
+        QTest::addColumn<PasFereastraActualizare>("pas");
         QTest::addColumn<int>("tasta");
         QTest::addColumn<QStringList>("raspunsuri");
-        const Pas gasita = Pas::gasita("2.1.2", "2.1.1", {"Emoji 👍🏽 în comentarii"}, false, false);
+        const PasFereastraActualizare gasita = PasFereastraActualizare::gasita("2.1.2", "2.1.1", {"Emoji 👍🏽 în comentarii"}, false, false);
         QTest::newRow("găsită, Escape: mai târziu") << gasita << int(Qt::Key_Escape) << QStringList{"alege 2"};
         QTest::newRow("găsită, Return: instalează") << gasita << int(Qt::Key_Return) << QStringList{"alege 1"};
         QTest::newRow("găsită, Enter de pe tastatura numerică") << gasita << int(Qt::Key_Enter) << QStringList{"alege 1"};
-        QTest::newRow("gata, Escape") << Pas::gataDeInstalat() << int(Qt::Key_Escape) << QStringList{"alege 2"};
-        QTest::newRow("gata, Return") << Pas::gataDeInstalat() << int(Qt::Key_Return) << QStringList{"alege 1"};
-        QTest::newRow("caută, Escape: anulează") << Pas::cauta() << int(Qt::Key_Escape) << QStringList{"anuleaza"};
-        QTest::newRow("descarcă, Escape: anulează") << Pas::descarca(1, 2) << int(Qt::Key_Escape) << QStringList{"anuleaza"};
-        QTest::newRow("caută, Return: nimic") << Pas::cauta() << int(Qt::Key_Return) << QStringList();
-        QTest::newRow("la zi, Return: bine") << Pas::laZi("2.1.1") << int(Qt::Key_Return) << QStringList{"confirma"};
-        QTest::newRow("eroare, Return: bine") << Pas::eroare("Nu.") << int(Qt::Key_Return) << QStringList{"confirma"};
-        QTest::newRow("la zi, Escape: nimic") << Pas::laZi("2.1.1") << int(Qt::Key_Escape) << QStringList();
-        QTest::newRow("pregătește: fără butoane") << Pas::pregateste(0.3) << int(Qt::Key_Return) << QStringList();
+        QTest::newRow("gata, Escape") << PasFereastraActualizare::gataDeInstalat() << int(Qt::Key_Escape) << QStringList{"alege 2"};
+        QTest::newRow("gata, Return") << PasFereastraActualizare::gataDeInstalat() << int(Qt::Key_Return) << QStringList{"alege 1"};
+        QTest::newRow("caută, Escape: anulează") << PasFereastraActualizare::cauta() << int(Qt::Key_Escape) << QStringList{"anuleaza"};
+        QTest::newRow("descarcă, Escape: anulează") << PasFereastraActualizare::descarca(1, 2) << int(Qt::Key_Escape) << QStringList{"anuleaza"};
+        QTest::newRow("caută, Return: nimic") << PasFereastraActualizare::cauta() << int(Qt::Key_Return) << QStringList();
+        QTest::newRow("la zi, Return: bine") << PasFereastraActualizare::laZi("2.1.1") << int(Qt::Key_Return) << QStringList{"confirma"};
+        QTest::newRow("eroare, Return: bine") << PasFereastraActualizare::eroare("Nu.") << int(Qt::Key_Return) << QStringList{"confirma"};
+        QTest::newRow("la zi, Escape: nimic") << PasFereastraActualizare::laZi("2.1.1") << int(Qt::Key_Escape) << QStringList();
+        QTest::newRow("pregătește: fără butoane") << PasFereastraActualizare::pregateste(0.3) << int(Qt::Key_Return) << QStringList();
     }
     void tasteleRaspund()
     {
-        QFETCH(Pas, pas);
+        QFETCH(PasFereastraActualizare, pas);
         QFETCH(int, tasta);
         QFETCH(QStringList, raspunsuri);
         StareActualizare stare;
@@ -101,7 +101,7 @@ private slots:
         VedereActualizare *v = fereastra.vedere();
         fereastra.show();
 
-        stare.schimbaPas(Pas::gasita("2.1.2", "2.1.1", {}, false, false));
+        stare.schimbaPas(PasFereastraActualizare::gasita("2.1.2", "2.1.1", {}, false, false));
         QCOMPARE(v->titlu(), QStringLiteral("Versiunea 2.1.2 e gata"));
         QCOMPARE(eticheteFereastra(v), (QStringList{"Sari peste versiunea asta", "Mai târziu", "Instalează"}));
         QVERIFY(v->butoane().last()->property("etichetaAccent").toBool());
@@ -112,7 +112,7 @@ private slots:
         QTRY_COMPARE(fereastra.height(), v->height());
         const int faraNoutati = v->height();
 
-        stare.schimbaPas(Pas::gasita("2.1.2", "2.1.1", {"Publicare pe 🇷🇴 Telegram", "Familii 👩‍👩‍👧 în texte"}, true, false));
+        stare.schimbaPas(PasFereastraActualizare::gasita("2.1.2", "2.1.1", {"Publicare pe 🇷🇴 Telegram", "Familii 👩‍👩‍👧 în texte"}, true, false));
         QCOMPARE(v->titlu(), QStringLiteral("Actualizare importantă: 2.1.2"));
         QCOMPARE(eticheteFereastra(v), (QStringList{"Mai târziu", "Instalează"}));
         QVERIFY(v->casetaNoutati());
@@ -121,19 +121,19 @@ private slots:
         QTRY_COMPARE(fereastra.height(), v->height());
         QCOMPARE(fereastra.width(), 600);
 
-        stare.schimbaPas(Pas::descarca(4300000, 8800000));
+        stare.schimbaPas(PasFereastraActualizare::descarca(4300000, 8800000));
         QVERIFY(!v->casetaNoutati());
         QVERIFY(v->bara());
         QVERIFY(qAbs(*v->bara()->fractie() - 0.4886) < 0.001);
         QCOMPARE(v->legenda(), QStringLiteral("4,3 MB din 8,8 MB"));
         QVERIFY(!v->bara()->aluneca());
 
-        stare.schimbaPas(Pas::descarca(0, 0));
+        stare.schimbaPas(PasFereastraActualizare::descarca(0, 0));
         QCOMPARE(v->legenda(), QStringLiteral("Se pornește descărcarea…"));
         QVERIFY(!v->bara()->fractie());
         QVERIFY(v->bara()->aluneca());
 
-        stare.schimbaPas(Pas::laZi("2.1.1"));
+        stare.schimbaPas(PasFereastraActualizare::laZi("2.1.1"));
         QVERIFY(!v->bara());
         QCOMPARE(eticheteFereastra(v), QStringList{"Bine"});
     }
@@ -141,13 +141,13 @@ private slots:
     void butonFaraInchidereNuFaceNimic()
     {
         StareActualizare stare;
-        stare.schimbaPas(Pas::gasita("2.1.2", "2.1.1", {}, false, false));
+        stare.schimbaPas(PasFereastraActualizare::gasita("2.1.2", "2.1.1", {}, false, false));
         FereastraActualizare fereastra(stare);
         fereastra.show();
         for (QPushButton *b : fereastra.vedere()->butoane())
             QTest::mouseClick(b, Qt::LeftButton);
         QVERIFY(fereastra.isVisible());
-        QCOMPARE(stare.pas(), Pas::gasita("2.1.2", "2.1.1", {}, false, false));
+        QCOMPARE(stare.pas(), PasFereastraActualizare::gasita("2.1.2", "2.1.1", {}, false, false));
     }
 
     void inchisaDinBaraDeTitluRevineAceeasi()
