@@ -11,10 +11,12 @@
 #include "campaniibanc.h"
 #include "implicarebanc.h"
 
-#include "model/navigare.h"
-#include "calendar/starecalendar.h"
 #include "app/views/contentview.h"
 #include "app/views/corvalinasocialapp.h"
+#include "app/views/paginafirma.h"
+#include "calendar/starecalendar.h"
+#include "calendar/views/calendarcampanii.h"
+#include "editor/fluxurieditor.h"
 #include "editor/schitapostare.h"
 #include "editor/views/postarimacheta.h"
 #include "engagement/comentarii.h"
@@ -24,13 +26,12 @@
 #include "model/depozitfirme.h"
 #include "model/firma.h"
 #include "model/foldere.h"
+#include "model/navigare.h"
 #include "platform/aplicatie.h"
 #include "platform/fundal.h"
 #include "platform/setari.h"
 #include "server/demo.h"
 #include "style/stilgrafit.h"
-#include "calendar/views/calendarcampanii.h"
-#include "app/views/paginafirma.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -39,6 +40,7 @@
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QMainWindow>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -235,8 +237,14 @@ int masoaraScara(int scara)
                  p->schita().setMod(ModPublicare::campanie);
          }},
         {"editor: postare din campanie", [&] {
+             // As the calendar does: the post looked up off the window's thread, then opened.
              if (PaginaFirma *p = pagina())
-                 p->deschidePostare(folderCampanie, idPostare);
+                 [](QPointer<PaginaFirma> pagina, QString folder, QString id) -> QCoro::Task<> {
+                     auto cautare = FluxuriEditor::cautaPostareInFundal(folder, id);
+                     const auto gasita = co_await std::move(cautare);
+                     if (gasita && pagina)
+                         pagina->deschide(gasita->second, gasita->first);
+                 }(QPointer<PaginaFirma>(p), folderCampanie, idPostare);
          }},
         {"editor: redeschide din campanie", [&] {
              if (PostariMacheta *m = macheta())

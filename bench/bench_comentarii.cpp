@@ -11,9 +11,9 @@
 #include "engagement/listecomentarii.h"
 #include "engagement/listemesaje.h"
 #include "engagement/mesaje.h"
-#include "platform/fisiere.h"
 #include "engagement/views/comentariifirma.h"
 #include "engagement/views/mesajefirma.h"
+#include "platform/fisiere.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/navigare.h"
 #include "model/campanie.h"
 #include "model/locfirma.h"
+#include "model/navigare.h"
 #include "scheduling/regulicalendar.h"
 #include "scheduling/starecampanii.h"
 

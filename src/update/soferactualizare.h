@@ -1,7 +1,7 @@
 #pragma once
 
-#include "update/stareactualizare.h"
 #include "platform/update/interfatasofer.h"
+#include "update/stareactualizare.h"
 
 #include <QObject>
 #include <QString>

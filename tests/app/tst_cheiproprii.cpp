@@ -1,11 +1,11 @@
+#include "app/views/cheiproprii.h"
+#include "app/views/editorchei.h"
 #include "capturi.h"
 #include "mediudetest.h"
 #include "platform/eroare.h"
 #include "style/cadrufundal.h"
 #include "style/fundalpuncte.h"
 #include "style/tema.h"
-#include "app/views/cheiproprii.h"
-#include "app/views/editorchei.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,11 +1,11 @@
-#include "model/navigare.h"
 #include "app/views/corvalinasocialapp.h"
 #include "app/views/filtrunavigare.h"
-#include "model/depozitfirme.h"
-#include "platform/instantaunica.h"
-#include "server/contaplicatie.h"
 #include "mediudetest.h"
+#include "model/depozitfirme.h"
+#include "model/navigare.h"
+#include "platform/instantaunica.h"
 #include "platform/setari.h"
+#include "server/contaplicatie.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
+#include "app/views/stareretele.h"
 #include "mediudetest.h"
-#include "serverdetest.h"
 #include "model/firma.h"
 #include "notifications/stareconexiuni.h"
-#include "app/views/stareretele.h"
+#include "serverdetest.h"
 
 // The connections screen with a secret store that cannot be reached: no network counts as
 // connected and no alert is raised for that, and a disconnect that fails on both sides shows

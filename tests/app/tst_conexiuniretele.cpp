@@ -1,3 +1,8 @@
+#include "app/views/cardretea.h"
+#include "app/views/cardridicat.h"
+#include "app/views/conectaretelegram.h"
+#include "app/views/conexiuniretele.h"
+#include "app/views/manertragere.h"
 #include "capturi.h"
 #include "interfetedetest.h"
 #include "mediudetest.h"
@@ -9,11 +14,6 @@
 #include "style/cadrufundal.h"
 #include "style/fundalpuncte.h"
 #include "style/tema.h"
-#include "app/views/cardretea.h"
-#include "app/views/cardridicat.h"
-#include "app/views/conectaretelegram.h"
-#include "app/views/conexiuniretele.h"
-#include "app/views/manertragere.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>

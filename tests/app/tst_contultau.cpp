@@ -1,13 +1,13 @@
+#include "app/views/contultau.h"
 #include "asteptaredetest.h"
 #include "capturi.h"
 #include "mediudetest.h"
-#include "serverdetest.h"
 #include "model/firma.h"
 #include "platform/setari.h"
 #include "server/contcorvalina.h"
 #include "server/seif.h"
+#include "serverdetest.h"
 #include "style/tema.h"
-#include "app/views/contultau.h"
 
 #include <QLabel>
 #include <QMessageBox>

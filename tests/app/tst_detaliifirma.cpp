@@ -1,7 +1,9 @@
+#include "app/views/detaliifirma.h"
+#include "app/views/editorecran.h"
+#include "app/views/previzualizareecran.h"
 #include "capturi.h"
 #include "fisieredetest.h"
 #include "mediudetest.h"
-#include "app/views/editorecran.h"
 #include "model/firma.h"
 #include "model/foldere.h"
 #include "notifications/rezumatdimineata.h"
@@ -16,8 +18,6 @@
 #include "style/dosardosaria.h"
 #include "style/estomparederulare.h"
 #include "style/tema.h"
-#include "app/views/detaliifirma.h"
-#include "app/views/previzualizareecran.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,3 +1,4 @@
+#include "app/views/firmanoua.h"
 #include "capturi.h"
 #include "imaginidetest.h"
 #include "mediudetest.h"
@@ -5,7 +6,6 @@
 #include "model/firma.h"
 #include "model/foldere.h"
 #include "platform/setari.h"
-#include "app/views/firmanoua.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
+#include "app/views/ordineretele.h"
+#include "app/views/stareretele.h"
 #include "mediudetest.h"
 #include "model/firma.h"
 #include "platform/setari.h"
-#include "app/views/ordineretele.h"
-#include "app/views/stareretele.h"
 
 #include <QSignalSpy>
 

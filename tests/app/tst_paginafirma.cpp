@@ -1,3 +1,7 @@
+#include "app/views/demopagina.h"
+#include "app/views/diagnosticfirma.h"
+#include "app/views/memorieciorna.h"
+#include "app/views/paginafirma.h"
 #include "capturi.h"
 #include "ceasdetest.h"
 #include "editor/schitapostare.h"
@@ -10,10 +14,6 @@
 #include "publishing/jurnalpublicari.h"
 #include "style/meniusectiuni.h"
 #include "style/tema.h"
-#include "app/views/demopagina.h"
-#include "app/views/diagnosticfirma.h"
-#include "app/views/memorieciorna.h"
-#include "app/views/paginafirma.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

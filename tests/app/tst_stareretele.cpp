@@ -1,14 +1,14 @@
+#include "app/views/stareretele.h"
 #include "asteptaredetest.h"
 #include "interfetedetest.h"
 #include "mediudetest.h"
-#include "serverdetest.h"
 #include "model/firma.h"
 #include "notifications/stareconexiuni.h"
 #include "scheduling/programare.h"
 #include "server/autentificareweb.h"
 #include "server/conexiuneoauth.h"
 #include "server/seif.h"
-#include "app/views/stareretele.h"
+#include "serverdetest.h"
 
 #include <QJsonArray>
 #include <QTimer>

@@ -1,5 +1,7 @@
 #include "app/views/fereastrasetari.h"
+#include "app/views/paginafirma.h"
 #include "asteptaredetest.h"
+#include "calendar/views/calendarcampanii.h"
 #include "capturi.h"
 #include "editor/schitapostare.h"
 #include "fisieredetest.h"
@@ -10,8 +12,6 @@
 #include "style/etichetapotrivita.h"
 #include "style/stilgrafit.h"
 #include "style/tema.h"
-#include "calendar/views/calendarcampanii.h"
-#include "app/views/paginafirma.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,16 +1,16 @@
 #include "asteptaredetest.h"
+#include "calendar/views/calendarcampanii.h"
+#include "calendar/views/cardzi.h"
+#include "calendar/views/vederezi.h"
 #include "capturi.h"
 #include "fisieredetest.h"
 #include "interfetedetest.h"
 #include "mediudetest.h"
-#include "serverdetest.h"
 #include "model/campanii.h"
 #include "platform/setari.h"
 #include "scheduling/programare.h"
+#include "serverdetest.h"
 #include "style/tema.h"
-#include "calendar/views/calendarcampanii.h"
-#include "calendar/views/cardzi.h"
-#include "calendar/views/vederezi.h"
 
 #include <QDirIterator>
 #include <QMessageBox>

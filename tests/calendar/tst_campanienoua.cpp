@@ -1,4 +1,6 @@
 #include "asteptaredetest.h"
+#include "calendar/views/calendarcampanii.h"
+#include "calendar/views/campanienoua.h"
 #include "capturi.h"
 #include "fisieredetest.h"
 #include "mediudetest.h"
@@ -6,8 +8,6 @@
 #include "platform/setari.h"
 #include "scheduling/programarepostare.h"
 #include "style/tema.h"
-#include "calendar/views/calendarcampanii.h"
-#include "calendar/views/campanienoua.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,15 +1,15 @@
 #include "asteptaredetest.h"
+#include "calendar/views/cardsaptamana.h"
+#include "calendar/views/cardzi.h"
+#include "calendar/views/culoricalendar.h"
+#include "calendar/views/miniaturapostare.h"
+#include "calendar/views/panoucampanie.h"
 #include "capturi.h"
 #include "fisieredetest.h"
 #include "imaginidetest.h"
 #include "mediudetest.h"
 #include "scheduling/programare.h"
 #include "style/tema.h"
-#include "calendar/views/cardsaptamana.h"
-#include "calendar/views/culoricalendar.h"
-#include "calendar/views/cardzi.h"
-#include "calendar/views/miniaturapostare.h"
-#include "calendar/views/panoucampanie.h"
 
 #include <QCheckBox>
 #include <QLabel>

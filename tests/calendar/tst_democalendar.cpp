@@ -1,7 +1,7 @@
 #include "asteptaredetest.h"
+#include "calendar/starecalendar.h"
 #include "fisieredetest.h"
 #include "mediudetest.h"
-#include "calendar/starecalendar.h"
 #include "model/campanii.h"
 #include "platform/setari.h"
 #include "scheduling/programarepostare.h"

@@ -1,15 +1,15 @@
 #include "asteptaredetest.h"
+#include "calendar/starecalendar.h"
 #include "fisieredetest.h"
 #include "interfetedetest.h"
 #include "mediudetest.h"
-#include "serverdetest.h"
-#include "calendar/starecalendar.h"
 #include "platform/eroare.h"
 #include "platform/setari.h"
 #include "scheduling/programare.h"
 #include "scheduling/programarepostare.h"
 #include "server/paginisiprofiluri.h"
 #include "server/seif.h"
+#include "serverdetest.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,12 +1,12 @@
 #include "asteptaredetest.h"
 #include "capturi.h"
+#include "engagement/views/conversatie.h"
+#include "engagement/views/implicare.h"
+#include "engagement/views/mesajefirma.h"
 #include "mediudetest.h"
 #include "platform/eroare.h"
 #include "style/baraalegere.h"
 #include "style/tema.h"
-#include "engagement/views/conversatie.h"
-#include "engagement/views/implicare.h"
-#include "engagement/views/mesajefirma.h"
 
 #include <QApplication>
 #include <QFileInfo>

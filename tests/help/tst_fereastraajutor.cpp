@@ -1,14 +1,14 @@
+#include "app/views/corvalinasocialapp.h"
+#include "app/views/filtrunavigare.h"
+#include "capturi.h"
 #include "help/lecturaajutor.h"
 #include "help/textajutor.h"
 #include "help/views/deschidereajutor.h"
 #include "help/views/fereastraajutor.h"
 #include "help/views/fereastraprimulclic.h"
 #include "help/views/vedersectiune.h"
-#include "model/navigare.h"
-#include "app/views/corvalinasocialapp.h"
-#include "app/views/filtrunavigare.h"
-#include "capturi.h"
 #include "mediudetest.h"
+#include "model/navigare.h"
 #include "platform/setari.h"
 
 #include <QAbstractButton>

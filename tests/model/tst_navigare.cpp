@@ -1,5 +1,5 @@
-#include "model/navigare.h"
 #include "mediudetest.h"
+#include "model/navigare.h"
 
 #include <QSignalSpy>
 

@@ -1,10 +1,10 @@
 #include "capturi.h"
+#include "engagement/views/implicare.h"
 #include "mediudetest.h"
 #include "notifications/istoricnotificari.h"
 #include "notifications/views/notificarifirma.h"
 #include "notifications/views/randnotificare.h"
 #include "style/tema.h"
-#include "engagement/views/implicare.h"
 
 #include <QAbstractButton>
 #include <QApplication>

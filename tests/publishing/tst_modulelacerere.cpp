@@ -1,5 +1,5 @@
-#include "mediudetest.h"
 #include "bibliotecidetest.h"
+#include "mediudetest.h"
 #include "platform/depozitsecrete.h"
 #include "publishing/views/redarefilm.h"
 

@@ -1,9 +1,9 @@
 #include "capturi.h"
 #include "mediudetest.h"
-#include "server/demo.h"
-#include "server/seif.h"
 #include "publishing/views/ecrantiktok.h"
 #include "publishing/views/vederetiktok.h"
+#include "server/demo.h"
+#include "server/seif.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,3 +1,4 @@
+#include "app/views/capturafereastra.h"
 #include "asteptaredetest.h"
 #include "mediudetest.h"
 #include "model/depozitfirme.h"
@@ -15,7 +16,6 @@
 #include "server/serverchei.h"
 #include "server/serverdemo.h"
 #include "server/telegram.h"
-#include "app/views/capturafereastra.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,5 +1,6 @@
 #include "asteptaredetest.h"
 #include "capturi.h"
+#include "engagement/views/implicare.h"
 #include "fisieredetest.h"
 #include "mediudetest.h"
 #include "model/firma.h"
@@ -8,11 +9,10 @@
 #include "publishing/jurnalpublicari.h"
 #include "scheduling/starecampanii.h"
 #include "statistics/plecaricampanie.h"
-#include "style/tema.h"
-#include "engagement/views/implicare.h"
 #include "statistics/views/casetacampaniestatistici.h"
 #include "statistics/views/flowtinte.h"
 #include "statistics/views/statisticicampanii.h"
+#include "style/tema.h"
 
 #include <QApplication>
 #include <QComboBox>

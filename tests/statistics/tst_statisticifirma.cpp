@@ -1,14 +1,14 @@
 #include "capturi.h"
+#include "engagement/views/implicare.h"
 #include "mediudetest.h"
 #include "model/firma.h"
 #include "platform/setari.h"
 #include "statistics/graficestatistici.h"
-#include "style/baraalegere.h"
-#include "style/tema.h"
-#include "engagement/views/implicare.h"
 #include "statistics/views/casetacont.h"
 #include "statistics/views/graficezile.h"
 #include "statistics/views/statisticifirma.h"
+#include "style/baraalegere.h"
+#include "style/tema.h"
 
 #include <QLabel>
 #include <QPushButton>

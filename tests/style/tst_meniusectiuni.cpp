@@ -5,7 +5,6 @@
 #include "style/contur.h"
 #include "style/geometriemeniu.h"
 #include "style/luminacontur.h"
-#include "style/lupameniu.h"
 #include "style/meniusectiuni.h"
 #include "style/sticla.h"
 #include "style/tema.h"
@@ -368,26 +367,6 @@ private slots:
         QVERIFY(std::abs(r.width() - 112) < 1e-9);
         QVERIFY(std::abs(r.height() - 42.48) < 1e-9);
         QCOMPARE(r.center(), QPointF(50, 18));
-    }
-
-    void lupaLasaClicurileSaTreaca()
-    {
-        QWidget fereastra;
-        fereastra.setPalette(Tema::paletaIntunecata(fereastra.palette()));
-        fereastra.resize(160, 80);
-        auto *intrare = new QPushButton(QStringLiteral("Conexiuni"), &fereastra);
-        intrare->setFlat(true);
-        intrare->setGeometry(30, 22, 100, 36);
-        int clicuri = 0;
-        connect(intrare, &QPushButton::clicked, this, [&] { ++clicuri; });
-        new LupaMeniu(intrare, Sticla::marireMeniu);
-        fereastra.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&fereastra));
-        Capturi::fa(&fereastra, QStringLiteral("lupa-meniu"));
-        QCOMPARE(fereastra.childAt(intrare->geometry().center()), intrare);
-        // Through the window, as the pointer would: the glass lies on top of the entry.
-        QTest::mouseClick(fereastra.windowHandle(), Qt::LeftButton, {}, intrare->geometry().center());
-        QCOMPARE(clicuri, 1);
     }
 };
 

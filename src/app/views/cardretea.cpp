@@ -1,5 +1,7 @@
 #include "app/views/cardretea.h"
 
+#include "app/views/manertragere.h"
+#include "app/views/stareretele.h"
 #include "notifications/stareconexiuni.h"
 #include "server/conturi.h"
 #include "server/conturiafisare.h"
@@ -10,8 +12,6 @@
 #include "style/starecheie.h"
 #include "style/sticlainteractiva.h"
 #include "style/tema.h"
-#include "app/views/manertragere.h"
-#include "app/views/stareretele.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>

@@ -1,14 +1,14 @@
 #include "app/views/cheiproprii.h"
 
+#include "app/views/editorchei.h"
+#include "app/views/etichetascurtata.h"
+#include "app/views/stilchei.h"
 #include "platform/eroare.h"
 #include "style/cadrufundal.h"
 #include "style/cardsticla.h"
 #include "style/intrebare.h"
 #include "style/sigla.h"
 #include "style/tema.h"
-#include "app/views/editorchei.h"
-#include "app/views/etichetascurtata.h"
-#include "app/views/stilchei.h"
 
 #include <QHBoxLayout>
 #include <QHideEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "style/baraalegere.h"
 #include "app/views/ordineretele.h"
+#include "style/baraalegere.h"
 
 // The two-segment switch of the connections screen's header: "Conectate sus" and "Manual".
 class ComutatorOrdine : public BaraAlegere<OrdineRetele::Mod>

@@ -1,14 +1,14 @@
 #include "app/views/conexiuniretele.h"
 
-#include "model/firma.h"
-#include "style/arc.h"
-#include "style/intrebare.h"
-#include "style/tema.h"
 #include "app/views/cardretea.h"
 #include "app/views/cardridicat.h"
 #include "app/views/comutatorordine.h"
 #include "app/views/conectaretelegram.h"
 #include "app/views/manertragere.h"
+#include "model/firma.h"
+#include "style/arc.h"
+#include "style/intrebare.h"
+#include "style/tema.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

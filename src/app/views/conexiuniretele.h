@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/retea.h"
 #include "app/views/stareretele.h"
+#include "model/retea.h"
 
 #include <QHash>
 #include <QPointer>

@@ -5,7 +5,6 @@
 
 #include "server/comandademo.h"
 
-#include "model/navigare.h"
 #include "app/somntrezibil.h"
 #include "app/stareblocare.h"
 #include "app/views/alegefolder.h"
@@ -14,6 +13,7 @@
 #include "app/views/filtrunavigare.h"
 #include "model/depozitfirme.h"
 #include "model/firma.h"
+#include "model/navigare.h"
 #include "notifications/rutenotificari.h"
 #include "platform/aplicatie.h"
 #include "platform/fisiere.h"

@@ -1,6 +1,10 @@
 #include "app/views/detaliifirma.h"
 
+#include "app/views/cheiproprii.h"
+#include "app/views/conexiuniretele.h"
+#include "app/views/contultau.h"
 #include "app/views/editorecran.h"
+#include "app/views/previzualizareecran.h"
 #include "model/depozitfirme.h"
 #include "model/editarenume.h"
 #include "model/firma.h"
@@ -14,16 +18,12 @@
 #include "style/campsticla.h"
 #include "style/dosardosaria.h"
 #include "style/estomparederulare.h"
+#include "style/folderdialog.h"
 #include "style/intrebare.h"
 #include "style/mijlocbuton.h"
 #include "style/siglafirma.h"
 #include "style/stilgrafit.h"
 #include "style/tema.h"
-#include "app/views/conexiuniretele.h"
-#include "app/views/cheiproprii.h"
-#include "app/views/contultau.h"
-#include "app/views/previzualizareecran.h"
-#include "style/folderdialog.h"
 
 #include <QButtonGroup>
 #include <QApplication>

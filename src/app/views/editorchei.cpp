@@ -1,9 +1,9 @@
 #include "app/views/editorchei.h"
 
-#include "platform/eroare.h"
-#include "style/tema.h"
 #include "app/views/etichetascurtata.h"
 #include "app/views/stilchei.h"
+#include "platform/eroare.h"
+#include "style/tema.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -3,9 +3,9 @@
 #include "model/depozitfirme.h"
 #include "model/firma.h"
 #include "model/foldere.h"
+#include "style/folderdialog.h"
 #include "style/selectieretele.h"
 #include "style/tema.h"
-#include "style/folderdialog.h"
 
 #include <QBoxLayout>
 #include <QDragEnterEvent>

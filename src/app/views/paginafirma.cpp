@@ -2,27 +2,26 @@
 
 #include "editor/views/editareretea.h"
 
-#include "editor/fluxurieditor.h"
+#include "app/views/demopagina.h"
+#include "app/views/detaliifirma.h"
+#include "app/views/diagnosticfirma.h"
+#include "app/views/memorieciorna.h"
+#include "calendar/views/calendarcampanii.h"
 #include "editor/schitapostare.h"
 #include "editor/views/postarimacheta.h"
-#include "model/foldere.h"
+#include "engagement/views/comentariifirma.h"
+#include "engagement/views/mesajefirma.h"
 #include "model/firma.h"
+#include "model/foldere.h"
+#include "notifications/views/notificarifirma.h"
 #include "platform/setari.h"
 #include "server/comandademo.h"
 #include "server/contcorvalina.h"
+#include "statistics/views/statisticifirma.h"
 #include "style/fundalpuncte.h"
 #include "style/meniusectiuni.h"
 #include "style/siglafirma.h"
 #include "style/tema.h"
-#include "calendar/views/calendarcampanii.h"
-#include "engagement/views/comentariifirma.h"
-#include "engagement/views/mesajefirma.h"
-#include "notifications/views/notificarifirma.h"
-#include "app/views/demopagina.h"
-#include "app/views/diagnosticfirma.h"
-#include "app/views/memorieciorna.h"
-#include "app/views/detaliifirma.h"
-#include "statistics/views/statisticifirma.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -488,17 +487,6 @@ void PaginaFirma::republica(const PostareCampanie &postare, const Campanie &camp
     m_schita->setDinCampanie(std::nullopt);
     m_sectiune.scrie(Sectiune::postari);
     reimprospateazaSectiunea();
-}
-
-void PaginaFirma::deschidePostare(const QString &folderCampanie, const QString &idPostare)
-{
-    [](QPointer<PaginaFirma> pagina, QPointer<Firma> firma, QString folder, QString id) -> QCoro::Task<> {
-        auto cautare = FluxuriEditor::cautaPostareInFundal(folder, id);
-        const auto gasita = co_await std::move(cautare);
-        // The page may have gone, or moved to another business, while the campaigns were read.
-        if (gasita && pagina && firma && pagina->m_firma == firma)
-            pagina->deschide(gasita->second, gasita->first);
-    }(QPointer<PaginaFirma>(this), QPointer<Firma>(m_firma), folderCampanie, idPostare);
 }
 
 QFrame *PaginaFirma::meniuDeschis() const

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/meniucont.h"
-#include "model/sectiune.h"
 #include "model/campanie.h"
 #include "model/retea.h"
+#include "model/sectiune.h"
 #include "style/legatura.h"
 
 #include <QAbstractButton>
@@ -132,7 +132,6 @@ public:
 public slots:
     // The section changed, here or by the root view.
     void reimprospateazaSectiunea();
-    void deschidePostare(const QString &folderCampanie, const QString &idPostare);
 
 protected:
     void resizeEvent(QResizeEvent *eveniment) override;

@@ -1,5 +1,11 @@
 #include "calendar/views/calendarcampanii.h"
 
+#include "calendar/views/campanienoua.h"
+#include "calendar/views/casetacampanie.h"
+#include "calendar/views/culoricalendar.h"
+#include "calendar/views/grilaluna.h"
+#include "calendar/views/vederesaptamana.h"
+#include "calendar/views/vederezi.h"
 #include "model/firma.h"
 #include "model/foldere.h"
 #include "scheduling/postariamanate.h"
@@ -9,12 +15,6 @@
 #include "style/intrebare.h"
 #include "style/stilcamp.h"
 #include "style/tema.h"
-#include "calendar/views/campanienoua.h"
-#include "calendar/views/casetacampanie.h"
-#include "calendar/views/culoricalendar.h"
-#include "calendar/views/grilaluna.h"
-#include "calendar/views/vederesaptamana.h"
-#include "calendar/views/vederezi.h"
 
 #include <QEvent>
 #include <QShowEvent>

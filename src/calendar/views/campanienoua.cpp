@@ -1,5 +1,6 @@
 #include "calendar/views/campanienoua.h"
 
+#include "calendar/views/culoricalendar.h"
 #include "model/firma.h"
 #include "platform/aplicatie.h"
 #include "platform/eroare.h"
@@ -9,7 +10,6 @@
 #include "style/alegereziora.h"
 #include "style/stilcamp.h"
 #include "style/tema.h"
-#include "calendar/views/culoricalendar.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>

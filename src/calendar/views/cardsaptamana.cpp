@@ -1,9 +1,9 @@
 #include "calendar/views/cardsaptamana.h"
 
-#include "scheduling/regulicarduri.h"
-#include "style/tema.h"
 #include "calendar/views/culoricalendar.h"
 #include "calendar/views/miniaturapostare.h"
+#include "scheduling/regulicarduri.h"
+#include "style/tema.h"
 
 #include <QPainter>
 #include <QPainterPath>

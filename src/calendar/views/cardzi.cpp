@@ -1,10 +1,10 @@
 #include "calendar/views/cardzi.h"
 
+#include "calendar/views/culoricalendar.h"
+#include "calendar/views/miniaturapostare.h"
 #include "scheduling/programare.h"
 #include "scheduling/regulicarduri.h"
 #include "style/tema.h"
-#include "calendar/views/culoricalendar.h"
-#include "calendar/views/miniaturapostare.h"
 
 #include <QCheckBox>
 #include <QEvent>

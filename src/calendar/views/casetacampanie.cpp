@@ -1,8 +1,8 @@
 #include "calendar/views/casetacampanie.h"
 
+#include "calendar/views/culoricalendar.h"
 #include "style/stilcamp.h"
 #include "style/tema.h"
-#include "calendar/views/culoricalendar.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 #include "calendar/views/grilaluna.h"
 
 #include "calendar/starecalendar.h"
-#include "style/tema.h"
 #include "calendar/views/culoricalendar.h"
+#include "style/tema.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

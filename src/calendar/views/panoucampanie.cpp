@@ -1,5 +1,8 @@
 #include "calendar/views/panoucampanie.h"
 
+#include "calendar/views/culoricalendar.h"
+#include "calendar/views/grilacarduri.h"
+#include "calendar/views/vederezi.h"
 #include "model/foldere.h"
 #include "scheduling/regulicarduri.h"
 #include "scheduling/reteleprogramare.h"
@@ -8,9 +11,6 @@
 #include "style/stilgrafit.h"
 #include "style/tema.h"
 #include "style/umbra.h"
-#include "calendar/views/culoricalendar.h"
-#include "calendar/views/grilacarduri.h"
-#include "calendar/views/vederezi.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "calendar/views/cardzi.h"
 #include "model/campanie.h"
 #include "scheduling/regulicalendar.h"
-#include "calendar/views/cardzi.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,10 +1,10 @@
 #include "calendar/views/vederesaptamana.h"
 
 #include "calendar/starecalendar.h"
-#include "scheduling/programare.h"
-#include "style/tema.h"
 #include "calendar/views/cardsaptamana.h"
 #include "calendar/views/culoricalendar.h"
+#include "scheduling/programare.h"
+#include "style/tema.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

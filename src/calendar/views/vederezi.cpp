@@ -1,12 +1,12 @@
 #include "calendar/views/vederezi.h"
 
 #include "calendar/starecalendar.h"
+#include "calendar/views/culoricalendar.h"
+#include "calendar/views/grilacarduri.h"
 #include "scheduling/programare.h"
 #include "scheduling/regulicarduri.h"
 #include "scheduling/reteleprogramare.h"
 #include "style/tema.h"
-#include "calendar/views/culoricalendar.h"
-#include "calendar/views/grilacarduri.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

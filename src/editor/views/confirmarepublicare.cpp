@@ -2,10 +2,10 @@
 
 #include "editor/schitapostare.h"
 #include "model/firma.h"
+#include "publishing/views/ecrantiktok.h"
 #include "style/roataprogres.h"
 #include "style/rosueroare.h"
 #include "style/tema.h"
-#include "publishing/views/ecrantiktok.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>

@@ -2,10 +2,10 @@
 
 #include "engagement/comentarii.h"
 #include "engagement/timprelativ.h"
-#include "style/stilgrafit.h"
-#include "style/tema.h"
 #include "engagement/views/miniatura.h"
 #include "engagement/views/postarecucomentarii.h"
+#include "style/stilgrafit.h"
+#include "style/tema.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,12 +2,12 @@
 
 #include "engagement/comentarii.h"
 #include "engagement/timprelativ.h"
-#include "model/firma.h"
-#include "model/foldere.h"
-#include "server/comandademo.h"
 #include "engagement/views/casetacomentariu.h"
 #include "engagement/views/implicare.h"
 #include "engagement/views/postarecucomentarii.h"
+#include "model/firma.h"
+#include "model/foldere.h"
+#include "server/comandademo.h"
 
 #include <QTimer>
 #include <QVBoxLayout>

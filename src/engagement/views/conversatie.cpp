@@ -1,11 +1,11 @@
 #include "engagement/views/conversatie.h"
 
 #include "engagement/listemesaje.h"
+#include "engagement/views/antetpliabil.h"
 #include "model/retea.h"
 #include "style/arc.h"
 #include "style/stilgrafit.h"
 #include "style/tema.h"
-#include "engagement/views/antetpliabil.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "engagement/views/implicare.h"
 
-#include "style/roataprogres.h"
-#include "style/etichetapotrivita.h"
 #include "style/estomparederulare.h"
+#include "style/etichetapotrivita.h"
+#include "style/roataprogres.h"
 #include "style/stilgrafit.h"
 #include "style/tema.h"
 

@@ -1,9 +1,9 @@
 #include "engagement/views/mesajefirma.h"
 
+#include "engagement/views/implicare.h"
 #include "model/firma.h"
 #include "model/foldere.h"
 #include "server/comandademo.h"
-#include "engagement/views/implicare.h"
 
 #include <QCoreApplication>
 #include <QLabel>

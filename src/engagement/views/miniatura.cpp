@@ -1,10 +1,10 @@
 #include "engagement/views/miniatura.h"
 
+#include "engagement/views/implicare.h"
 #include "model/retea.h"
 #include "server/imaginiweb.h"
 #include "style/sigla.h"
 #include "style/tema.h"
-#include "engagement/views/implicare.h"
 
 #include <QCache>
 #include <QHash>

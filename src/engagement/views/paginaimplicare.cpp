@@ -1,9 +1,9 @@
 #include "engagement/views/paginaimplicare.h"
 
 #include "engagement/stareimplicare.h"
+#include "engagement/views/implicare.h"
 #include "style/baraalegere.h"
 #include "style/tema.h"
-#include "engagement/views/implicare.h"
 
 #include <QGridLayout>
 #include <QLabel>

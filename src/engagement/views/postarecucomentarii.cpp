@@ -3,10 +3,10 @@
 #include "engagement/comentarii.h"
 #include "engagement/listecomentarii.h"
 #include "engagement/timprelativ.h"
-#include "style/arc.h"
-#include "style/tema.h"
 #include "engagement/views/antetpliabil.h"
 #include "engagement/views/miniatura.h"
+#include "style/arc.h"
+#include "style/tema.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "notifications/views/notificarifirma.h"
 
+#include "engagement/views/implicare.h"
 #include "notifications/views/randnotificare.h"
 #include "platform/timp.h"
 #include "style/intrebare.h"
 #include "style/tema.h"
-#include "engagement/views/implicare.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

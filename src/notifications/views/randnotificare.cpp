@@ -1,9 +1,9 @@
 #include "notifications/views/randnotificare.h"
 
+#include "engagement/views/implicare.h"
 #include "model/sectiune.h"
 #include "platform/timp.h"
 #include "style/tema.h"
-#include "engagement/views/implicare.h"
 
 #include <QEnterEvent>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "publishing/views/ecrantiktok.h"
 
 #include "platform/fisiere.h"
+#include "publishing/views/vederetiktok.h"
 #include "server/demo.h"
 #include "style/tema.h"
-#include "publishing/views/vederetiktok.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,9 +1,9 @@
 #include "publishing/views/vederetiktok.h"
 
 #include "platform/browser.h"
+#include "publishing/views/redarefilm.h"
 #include "style/stilgrafit.h"
 #include "style/tema.h"
-#include "publishing/views/redarefilm.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

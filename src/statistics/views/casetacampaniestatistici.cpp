@@ -1,12 +1,12 @@
 #include "statistics/views/casetacampaniestatistici.h"
 
+#include "engagement/views/implicare.h"
 #include "scheduling/regulicalendar.h"
 #include "statistics/formatarenumar.h"
 #include "statistics/sectiunicampanie.h"
+#include "statistics/views/flowtinte.h"
 #include "style/sigla.h"
 #include "style/tema.h"
-#include "engagement/views/implicare.h"
-#include "statistics/views/flowtinte.h"
 
 #include <QFrame>
 #include <QGraphicsOpacityEffect>

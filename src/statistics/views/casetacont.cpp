@@ -2,8 +2,8 @@
 
 #include "model/retea.h"
 #include "statistics/graficestatistici.h"
-#include "style/tema.h"
 #include "statistics/views/graficezile.h"
+#include "style/tema.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "statistics/statisticicont.h"
 #include "engagement/views/implicare.h"
+#include "statistics/statisticicont.h"
 
 class GraficUrmaritori;
 class GraficZile;

@@ -1,11 +1,11 @@
 #include "statistics/views/flowtinte.h"
 
+#include "engagement/views/implicare.h"
 #include "publishing/jurnalpublicari.h"
 #include "server/programareserver.h"
 #include "statistics/sectiunicampanie.h"
 #include "style/sigla.h"
 #include "style/tema.h"
-#include "engagement/views/implicare.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "statistics/views/graficezile.h"
 
+#include "engagement/views/implicare.h"
 #include "platform/timp.h"
 #include "statistics/graficestatistici.h"
 #include "style/tema.h"
-#include "engagement/views/implicare.h"
 
 #include <QBoxLayout>
 #include <QLabel>

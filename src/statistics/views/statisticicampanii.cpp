@@ -1,15 +1,15 @@
 #include "statistics/views/statisticicampanii.h"
 
+#include "engagement/views/implicare.h"
 #include "model/firma.h"
 #include "model/foldere.h"
 #include "platform/eliberare.h"
 #include "scheduling/starecampanii.h"
 #include "server/comandademo.h"
 #include "server/demo.h"
+#include "statistics/views/casetacampaniestatistici.h"
 #include "style/stilcamp.h"
 #include "style/tema.h"
-#include "engagement/views/implicare.h"
-#include "statistics/views/casetacampaniestatistici.h"
 
 #include <QComboBox>
 #include <QFutureWatcher>

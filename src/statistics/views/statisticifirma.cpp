@@ -1,13 +1,13 @@
 #include "statistics/views/statisticifirma.h"
 
+#include "engagement/views/implicare.h"
 #include "model/firma.h"
 #include "model/foldere.h"
 #include "server/comandademo.h"
-#include "style/baraalegere.h"
-#include "style/tema.h"
-#include "engagement/views/implicare.h"
 #include "statistics/views/casetacont.h"
 #include "statistics/views/statisticicampanii.h"
+#include "style/baraalegere.h"
+#include "style/tema.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "update/soferactualizare.h"
 #include "help/views/fereastraprimulclic.h"
+#include "update/soferactualizare.h"
 
 class VedereActualizare;
 
