@@ -353,6 +353,8 @@ QWidget *FereastraAjutor::construiestePagina()
     do
         construiesteCapitolul();
     while (citit && m_construite < m_ghid.capitole().size() && !m_blocuri.contains(citit->id));
+    if (m_construite < m_ghid.capitole().size())
+        QTimer::singleShot(0, this, &FereastraAjutor::continuaCapitolele);
     stiva->addWidget(m_lectura);
 
     m_rezultate = new QWidget;
@@ -387,8 +389,13 @@ void FereastraAjutor::construiesteCapitolul()
     m_capitole->addWidget(bloc);
     // Shown now rather than on the layout's later call, so that it counts in the page's height at once.
     bloc->show();
+}
+
+void FereastraAjutor::continuaCapitolele()
+{
+    construiesteCapitolul();
     if (m_construite < m_ghid.capitole().size())
-        QTimer::singleShot(0, this, &FereastraAjutor::construiesteCapitolul);
+        QTimer::singleShot(0, this, &FereastraAjutor::continuaCapitolele);
 }
 
 void FereastraAjutor::construiesteToateCapitolele()
