@@ -353,8 +353,6 @@ QWidget *FereastraAjutor::construiestePagina()
     do
         construiesteCapitolul();
     while (citit && m_construite < m_ghid.capitole().size() && !m_blocuri.contains(citit->id));
-    if (m_construite < m_ghid.capitole().size())
-        QTimer::singleShot(0, this, &FereastraAjutor::continuaCapitolele);
     stiva->addWidget(m_lectura);
 
     m_rezultate = new QWidget;
@@ -389,13 +387,8 @@ void FereastraAjutor::construiesteCapitolul()
     m_capitole->addWidget(bloc);
     // Shown now rather than on the layout's later call, so that it counts in the page's height at once.
     bloc->show();
-}
-
-void FereastraAjutor::continuaCapitolele()
-{
-    construiesteCapitolul();
     if (m_construite < m_ghid.capitole().size())
-        QTimer::singleShot(0, this, &FereastraAjutor::continuaCapitolele);
+        QTimer::singleShot(0, this, &FereastraAjutor::construiesteCapitolul);
 }
 
 void FereastraAjutor::construiesteToateCapitolele()

@@ -69,10 +69,8 @@ private:
     QWidget *construiesteBaraLaterala();
     QWidget *construiestePagina();
     QWidget *blocCapitol(const GhidAjutor::Capitol &capitol);
-    // The next chapter not yet on the page.
+    // The next chapter not yet on the page; the one after it follows on the next turn of the loop.
     void construiesteCapitolul();
-    // One chapter per turn of the loop until the guide is whole.
-    void continuaCapitolele();
     void construiesteToateCapitolele();
     void reconstruiesteRezultatele();
     void actualizeazaModul();
