@@ -50,7 +50,7 @@ function(corvalina_moc tinta)
     set(cai ${caiProiect})
     file(STRINGS "${sursa}" tipuriQt REGEX "${CORVALINA_MOC_TIPURI_QT}")
     if(tipuriQt)
-      set(cai "-I$<JOIN:$<TARGET_PROPERTY:${tinta},INCLUDE_DIRECTORIES>,;-I>")
+      set(cai "-I$<JOIN:$<TARGET_PROPERTY:${tinta},INCLUDE_DIRECTORIES>,$<SEMICOLON>-I>")
     endif()
     add_custom_command(OUTPUT "${iesire}"
       COMMAND Qt6::moc ${cai} "${sursa}" -o "${iesire}" --output-dep-file --dep-file-path "${iesire}.d"

@@ -1,6 +1,7 @@
 #include "engagement/listecomentarii.h"
 
 #include "engagement/comentarii.h"
+#include "engagement/timprelativ.h"
 
 #include <QHash>
 #include <algorithm>
@@ -25,19 +26,12 @@ bool filtrulLasa(const QString &filtru, const QString &retea)
 }
 
 // Sorting moves these small pairs, never whole comments: with many thousand comments a sort of the
-// records themselves would walk memory far more than the comparisons need. The moment is taken once
-// as a number, so a comparison reads no date object (an invalid date counts as the distant past,
-// as it does for QDateTime).
+// records themselves would walk memory far more than the comparisons need.
 struct DataComentariuListe
 {
-    qint64 moment;
+    qint64 moment; // TimpRelativ::deOrdonat
     const Comentariu *comentariu;
 };
-
-qint64 momentComentariuListe(const QDateTime &data)
-{
-    return data.isValid() ? data.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
-}
 
 } // namespace
 
@@ -75,7 +69,7 @@ QList<Comentariu> ListeComentarii::filtrate(const InstantaneuComentarii &instant
     ordine.reserve(size_t(instantaneu.comentarii.size()));
     for (const Comentariu &c : instantaneu.comentarii)
         if (filtrulLasa(filtru, c.retea))
-            ordine.push_back({momentComentariuListe(c.data), &c});
+            ordine.push_back({TimpRelativ::deOrdonat(c.data), &c});
     std::stable_sort(ordine.begin(), ordine.end(),
                      [](const DataComentariuListe &a, const DataComentariuListe &b) { return a.moment > b.moment; });
     QList<Comentariu> lista;
@@ -110,9 +104,9 @@ QList<ListeComentarii::GrupPostare> ListeComentarii::grupuri(const QList<Comenta
         const auto gasit = pozitii.constFind(cheie);
         if (gasit == pozitii.cend()) {
             pozitii.insert(cheie, grupe.size());
-            grupe.push_back(Grup{cheie, {{momentComentariuListe(c.data), &c}}});
+            grupe.push_back(Grup{cheie, {{TimpRelativ::deOrdonat(c.data), &c}}});
         } else {
-            grupe[*gasit].comentarii.push_back({momentComentariuListe(c.data), &c});
+            grupe[*gasit].comentarii.push_back({TimpRelativ::deOrdonat(c.data), &c});
         }
     }
     for (Grup &g : grupe)

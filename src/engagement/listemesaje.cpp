@@ -3,7 +3,6 @@
 #include "engagement/timprelativ.h"
 
 #include <algorithm>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -26,12 +25,9 @@ std::vector<const ConversatiePrivata *> ordineFiltrateMesaje(const InstantaneuMe
     std::vector<Ordine> ordine;
     ordine.reserve(size_t(instantaneu.conversatii.size()));
     for (const ConversatiePrivata &c : instantaneu.conversatii) {
-        if (filtru == QLatin1String("toate") || filtru == c.retea) {
-            // Without messages: the distant past, after every dated one. Taken once as a number, so
-            // the sort compares no date objects.
-            const QDateTime data = dataUltimuluiMesajPrivat(c);
-            ordine.push_back({data.isValid() ? data.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), &c});
-        }
+        // Without messages: the distant past, after every dated one.
+        if (filtru == QLatin1String("toate") || filtru == c.retea)
+            ordine.push_back({TimpRelativ::deOrdonat(dataUltimuluiMesajPrivat(c)), &c});
     }
     std::stable_sort(ordine.begin(), ordine.end(), [](const Ordine &a, const Ordine &b) { return a.moment > b.moment; });
     std::vector<const ConversatiePrivata *> rezultat;
