@@ -1,20 +1,18 @@
 #pragma once
 
 #include "style/legatura.h"
+#include "style/randalegere.h"
 
 #include <QList>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
-#include <QVariantAnimation>
-#include <QWidget>
 #include <optional>
 #include <utility>
 
-// The segmented choice bar, apart from the option type: options are their positions. The chosen
-// option sits on an orange capsule that slides when the choice changes, and the glass magnifier
-// follows the pointer.
-class BaraAlegereBaza : public QWidget
+// The segmented choice bar, apart from the option type: options are their positions and share the
+// width equally.
+class BaraAlegereBaza : public RandAlegere
 {
     Q_OBJECT
 
@@ -28,67 +26,31 @@ public:
     explicit BaraAlegereBaza(QStringList etichete, QWidget *parinte = nullptr);
 
     const QStringList &etichete() const { return m_etichete; }
-    std::optional<int> peste() const { return m_peste; }
-    int afisata() const { return m_afisata; }
-    int focalizata() const { return m_focalizata; }
+    std::optional<int> peste() const { return indexPeste(); }
+    int afisata() const { return indexAfisat(); }
+    int focalizata() const { return indexFocalizat(); }
 
     // Frames in widget coordinates: the dark capsule and each option inside it.
     QRectF cadruBara() const;
-    QRectF cadruOptiune(int index) const;
-    // Where the moving pieces are drawn now.
-    QRectF capsulaAleasa() const;
-    QRectF lupa() const;
-    double opacitateLupa() const;
-    double scaraOptiune(int index) const;
+    QRectF cadruOptiune(int index) const override;
+    double scaraOptiune(int index) const { return scaraLa(index); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
     // Pointer events of one option, as the bar receives them.
-    void intra(int index);
-    void iese(int index);
-
-    // The hovered option after the pointer left `iesita`: a late leave of an option the pointer
-    // has already left for a neighbour changes nothing.
-    static std::optional<int> dupaIesire(std::optional<int> peste, int iesita);
-
-public slots:
-    // The caller's choice changed by other means.
-    void reimprospateaza();
+    void intra(int index) { intraLa(index); }
+    void iese(int index) { ieseDin(index); }
 
 protected:
-    // The caller's chosen option as a position (-1 when it is none of them), and the write of a click.
-    virtual int indexAles() const = 0;
-    virtual void alege(int index) = 0;
-
-    void paintEvent(QPaintEvent *eveniment) override;
-    void mouseMoveEvent(QMouseEvent *eveniment) override;
-    void mousePressEvent(QMouseEvent *eveniment) override;
-    void mouseReleaseEvent(QMouseEvent *eveniment) override;
-    void leaveEvent(QEvent *eveniment) override;
-    void keyPressEvent(QKeyEvent *eveniment) override;
-    void focusInEvent(QFocusEvent *eveniment) override;
-    void focusOutEvent(QFocusEvent *eveniment) override;
+    int numarOptiuni() const override { return int(m_etichete.size()); }
+    QRectF cadruFundal() const override { return cadruBara(); }
+    void deseneazaFundal(QPainter &p, const QRectF &cadru) const override;
+    void deseneazaOptiune(QPainter &p, int index, bool aleasa) const override;
+    void afisataSchimbata() override;
 
 private:
-    std::optional<int> optiuneLa(const QPointF &punct) const;
-    void setPeste(std::optional<int> nou);
-    double progresPeste() const;
-    double progresAles() const;
-    void scrieAlegerea(int index);
-
     QStringList m_etichete;
-    std::optional<int> m_peste;
-    int m_afisata = -1;
-    int m_focalizata = 0;
-    std::optional<int> m_apasata;
-
-    QVariantAnimation m_animatieAles;
-    QRectF m_alesDe;
-    QVariantAnimation m_animatiePeste;
-    QRectF m_lupaDe;
-    double m_opacitateLupaDe = 0;
-    QList<double> m_scaraDe;
 };
 
 // The bar over options of any type that compares for equality; the choice stays the caller's.

@@ -1,5 +1,7 @@
 #include "style/geometriemeniu.h"
 
+#include "style/randalegere.h"
+
 #include <algorithm>
 
 QString GeometrieMeniu::titlu(Sectiune sectiune)
@@ -61,29 +63,28 @@ QRectF GeometrieMeniu::capsula(const QList<double> &latimi, const QPointF &origi
     return QRectF(origine, QSizeF(latime, inaltimeIntrare + 2 * margineInterioara));
 }
 
+namespace {
+
+std::optional<Sectiune> sectiuneLa(std::optional<int> index)
+{
+    if (index)
+        return toateSectiunile().at(*index);
+    return std::nullopt;
+}
+
+int indexSectiuneMeniu(Sectiune sectiune)
+{
+    return int(toateSectiunile().indexOf(sectiune));
+}
+
+} // namespace
+
 std::optional<Sectiune> GeometrieMeniu::dupaIesire(std::optional<Sectiune> peste, Sectiune iesita)
 {
-    if (peste == iesita)
-        return std::nullopt;
-    return peste;
+    return peste == iesita ? std::nullopt : peste;
 }
 
 std::optional<Sectiune> GeometrieMeniu::dupaTasta(Sectiune focalizata, int tasta)
 {
-    const QList<Sectiune> &toate = toateSectiunile();
-    const qsizetype i = toate.indexOf(focalizata);
-    switch (tasta) {
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-        return toate.at(std::max<qsizetype>(0, i - 1));
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        return toate.at(std::min(toate.size() - 1, i + 1));
-    case Qt::Key_Home:
-        return toate.first();
-    case Qt::Key_End:
-        return toate.last();
-    default:
-        return std::nullopt;
-    }
+    return sectiuneLa(RandAlegere::dupaTasta(indexSectiuneMeniu(focalizata), int(toateSectiunile().size()), tasta));
 }

@@ -2,16 +2,14 @@
 
 #include "model/sectiune.h"
 #include "style/legatura.h"
+#include "style/randalegere.h"
 
 #include <QHash>
 #include <QRectF>
-#include <QVariantAnimation>
-#include <QWidget>
 #include <optional>
 
-// The row of a business page's sections: the selected one sits on an orange capsule that slides
-// when the selection changes, counts show as badges, and a glass magnifier follows the pointer.
-class MeniuSectiuni : public QWidget
+// The row of a business page's sections: counts show as badges beside the titles.
+class MeniuSectiuni : public RandAlegere
 {
     Q_OBJECT
 
@@ -20,63 +18,40 @@ public:
 
     void setInsigne(QHash<Sectiune, qint64> insigne);
 
-    std::optional<Sectiune> peste() const { return m_peste; }
+    std::optional<Sectiune> peste() const;
     // The entry the keyboard is on: arrows move it, Enter or Space choose it.
-    Sectiune focalizata() const { return m_focalizata; }
+    Sectiune focalizata() const { return toateSectiunile().at(indexFocalizat()); }
     // Frame of an entry, and of the capsule behind them all, in widget coordinates.
-    QRectF cadruIntrare(Sectiune sectiune) const;
+    QRectF cadruIntrare(Sectiune sectiune) const { return cadruOptiune(indexSectiune(sectiune)); }
     QRectF cadruMeniu() const;
     // The badge of an entry at rest (unscaled); empty when it has none.
     QRectF cadruInsigna(Sectiune sectiune) const;
-    // Where the moving pieces are drawn now.
-    QRectF capsulaAleasa() const;
-    QRectF lupa() const;
-    double opacitateLupa() const;
-    double scaraIntrare(Sectiune sectiune) const;
+    double scaraIntrare(Sectiune sectiune) const { return scaraLa(indexSectiune(sectiune)); }
     QString textInsigna(Sectiune sectiune) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
     // Pointer events of one entry, as the row receives them.
-    void intra(Sectiune sectiune);
-    void iese(Sectiune sectiune);
-
-public slots:
-    // The selected section changed by other means.
-    void reimprospateaza();
+    void intra(Sectiune sectiune) { intraLa(indexSectiune(sectiune)); }
+    void iese(Sectiune sectiune) { ieseDin(indexSectiune(sectiune)); }
 
 protected:
-    void paintEvent(QPaintEvent *eveniment) override;
-    void mouseMoveEvent(QMouseEvent *eveniment) override;
-    void mousePressEvent(QMouseEvent *eveniment) override;
-    void mouseReleaseEvent(QMouseEvent *eveniment) override;
-    void leaveEvent(QEvent *eveniment) override;
+    int numarOptiuni() const override { return int(toateSectiunile().size()); }
+    QRectF cadruOptiune(int index) const override;
+    QRectF cadruFundal() const override { return cadruMeniu(); }
+    int indexAles() const override { return indexSectiune(m_sectiune.citeste()); }
+    void alege(int index) override;
+    void deseneazaFundal(QPainter &p, const QRectF &cadru) const override;
+    void deseneazaOptiune(QPainter &p, int index, bool aleasa) const override;
+    void focalizataSchimbata() override;
     void changeEvent(QEvent *eveniment) override;
-    void keyPressEvent(QKeyEvent *eveniment) override;
-    void focusInEvent(QFocusEvent *eveniment) override;
-    void focusOutEvent(QFocusEvent *eveniment) override;
 
 private:
+    static int indexSectiune(Sectiune sectiune) { return int(toateSectiunile().indexOf(sectiune)); }
     void masoara();
-    std::optional<Sectiune> intrareLa(const QPointF &punct) const;
-    void setPeste(std::optional<Sectiune> nou);
-    double progresPeste() const;
-    double progresAles() const;
 
     Legatura<Sectiune> m_sectiune;
     QHash<Sectiune, qint64> m_insigne;
-    std::optional<Sectiune> m_peste;
     QList<double> m_latimi;
-    Sectiune m_afisata;
-    Sectiune m_focalizata;
-
-    QVariantAnimation m_animatieAles;
-    QRectF m_alesDe;
-
-    QVariantAnimation m_animatiePeste;
-    QRectF m_lupaDe;
-    double m_opacitateLupaDe = 0;
-    QHash<Sectiune, double> m_scaraDe;
-    std::optional<Sectiune> m_apasata;
 };
