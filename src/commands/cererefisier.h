@@ -62,6 +62,22 @@ QList<Campanie> campaniiCuCerere(QList<Campanie> campanii, const QString &numeCe
 QCoro::Task<> treceCererile(std::function<QList<Campanie>()> campanii, QString numeCerere, bool &ocupat,
                             std::function<QCoro::Task<>(Campanie)> trateaza);
 
+// The polling entry of a campaign command: every campaign of `servicii.campanii` holding a request
+// named `numeCerere` goes to `trateaza`, one after another. Nothing in the demo build or while an
+// earlier round still works (`ocupat`): the campaigns are not even read.
+template <typename Servicii>
+QCoro::Task<> verificaCampaniile(FirmeComanda firme, Servicii servicii, QString numeCerere, bool &ocupat,
+                                 QCoro::Task<> (*trateaza)(Campanie, FirmeComanda, Servicii))
+{
+    if (servicii.demo || ocupat)
+        co_return;
+    std::function<QList<Campanie>()> campanii = servicii.campanii;
+    std::function<QCoro::Task<>(Campanie)> fiecare = [firme, servicii, trateaza](Campanie campanie) {
+        return trateaza(std::move(campanie), firme, servicii);
+    };
+    co_await treceCererile(std::move(campanii), std::move(numeCerere), ocupat, std::move(fiecare));
+}
+
 // A request read and taken aside: what was read and the file name it has now.
 struct Luata
 {
@@ -120,5 +136,34 @@ bool decodeazaPostari(const QJsonObject &cerere, std::optional<QStringList> &pos
                       QString *descriere);
 QString descriereLipsa(const QString &cheie);
 QString descriereTip(const QString &cheie);
+
+// A request taken aside by `ia` and decoded: the file name it has now, and the request, or else the
+// answer's sentence for a request that cannot be read (the description, then `forma`).
+template <typename Cerere>
+struct Primita
+{
+    QString nume;
+    std::optional<Cerere> cerere;
+    QString eroare;
+};
+
+template <typename Cerere>
+std::optional<Primita<Cerere>> primeste(const QString &folder, const QString &numeCerere, const QString &prefix,
+                                        const std::function<QDateTime()> &acum,
+                                        std::optional<Cerere> (*decodeaza)(const QByteArray &, QString *),
+                                        const QString &forma)
+{
+    const std::optional<Luata> luata = ia(folder, numeCerere, prefix, acum);
+    if (!luata)
+        return std::nullopt;
+    Primita<Cerere> primita;
+    primita.nume = luata->nume;
+    QString descriere = descrierePreaMare();
+    if (!luata->citire.preaMare)
+        primita.cerere = decodeaza(luata->citire.date, &descriere);
+    if (!primita.cerere)
+        primita.eroare = textNecitit(descriere, forma);
+    return primita;
+}
 
 } // namespace CerereFisier

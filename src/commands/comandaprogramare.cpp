@@ -217,34 +217,25 @@ QCoro::Task<> ComandaProgramare::verificaCereri(CerereFisier::FirmeComanda firme
 
 QCoro::Task<> ComandaProgramare::verificaCereri(CerereFisier::FirmeComanda firme, Servicii servicii)
 {
-    // Busy: the campaigns are not even read.
-    if (servicii.demo || ocupatProgramare())
-        co_return;
-    std::function<QList<Campanie>()> campanii = servicii.campanii;
-    QString cerere = QString::fromLatin1(numeCerere);
-    std::function<QCoro::Task<>(Campanie)> trateaza = [firme, servicii](Campanie campanie) {
-        return trateazaCererea(std::move(campanie), firme, servicii);
-    };
-    co_await CerereFisier::treceCererile(std::move(campanii), std::move(cerere), ocupatProgramare(), std::move(trateaza));
+    co_await CerereFisier::verificaCampaniile(std::move(firme), std::move(servicii), QString::fromLatin1(numeCerere),
+                                              ocupatProgramare(), &trateazaCererea);
 }
 
 QCoro::Task<> ComandaProgramare::trateazaCererea(Campanie campanie, CerereFisier::FirmeComanda firme,
                                                  Servicii servicii)
 {
-    const std::optional<CerereFisier::Luata> luata =
-        CerereFisier::ia(campanie.folder, QString::fromLatin1(numeCerere), QString::fromLatin1(prefixCerere), servicii.acum);
-    if (!luata)
+    const std::optional<CerereFisier::Primita<Cerere>> primita =
+        CerereFisier::primeste(campanie.folder, QString::fromLatin1(numeCerere), QString::fromLatin1(prefixCerere),
+                               servicii.acum, &decodeaza, formaProgramare());
+    if (!primita)
         co_return;
-    const CerereFisier::Citire *citire = &luata->citire;
 
     Raspuns raspuns;
-    raspuns.cerere = luata->nume;
+    raspuns.cerere = primita->nume;
     raspuns.terminat = servicii.acum();
-
-    QString descriere = CerereFisier::descrierePreaMare();
-    const std::optional<Cerere> cerere = citire->preaMare ? std::nullopt : decodeaza(citire->date, &descriere);
+    const std::optional<Cerere> &cerere = primita->cerere;
     if (!cerere) {
-        raspuns.eroare = CerereFisier::textNecitit(descriere, formaProgramare());
+        raspuns.eroare = primita->eroare;
         scrieRaspunsul(raspuns, campanie);
         co_return;
     }
