@@ -219,8 +219,10 @@ QCoro::Task<> ComandaPrevizualizare::verificaCereri(CerereFisier::FirmeComanda f
 
 QCoro::Task<> ComandaPrevizualizare::verificaCereri(CerereFisier::FirmeComanda firme, Servicii servicii)
 {
-    co_await CerereFisier::verificaCampaniile(std::move(firme), std::move(servicii), QString::fromLatin1(numeCerere),
-                                              ocupatPrevizualizare(), &trateazaCererea);
+    QString cerere = QString::fromLatin1(numeCerere);
+    QCoro::Task<> trecere =
+        CerereFisier::verificaCampaniile(std::move(firme), std::move(servicii), std::move(cerere), ocupatPrevizualizare(), &trateazaCererea);
+    co_await std::move(trecere);
 }
 
 QCoro::Task<> ComandaPrevizualizare::trateazaCererea(Campanie campanie, CerereFisier::FirmeComanda firme,

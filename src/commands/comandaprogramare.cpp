@@ -217,8 +217,10 @@ QCoro::Task<> ComandaProgramare::verificaCereri(CerereFisier::FirmeComanda firme
 
 QCoro::Task<> ComandaProgramare::verificaCereri(CerereFisier::FirmeComanda firme, Servicii servicii)
 {
-    co_await CerereFisier::verificaCampaniile(std::move(firme), std::move(servicii), QString::fromLatin1(numeCerere),
-                                              ocupatProgramare(), &trateazaCererea);
+    QString cerere = QString::fromLatin1(numeCerere);
+    QCoro::Task<> trecere =
+        CerereFisier::verificaCampaniile(std::move(firme), std::move(servicii), std::move(cerere), ocupatProgramare(), &trateazaCererea);
+    co_await std::move(trecere);
 }
 
 QCoro::Task<> ComandaProgramare::trateazaCererea(Campanie campanie, CerereFisier::FirmeComanda firme,

@@ -100,21 +100,68 @@ ComandaRaspuns::Stare inceputRaspuns(const ComandaRaspuns::Element &e)
 // good while to free, and the window would stand still meanwhile. The caches' writers read and
 // write under the file's lock, so they too run there.
 template<typename Instantaneu, typename Intrare>
-QCoro::Task<QMap<QString, Intrare>> cacheRaspuns(std::function<Instantaneu(QString)> citeste, QString folder,
-                                                 QSet<QString> chei, QMap<QString, Intrare> Instantaneu::*harta)
+struct CacheComandaRaspuns
 {
-    auto lucru = [citeste = std::move(citeste), folder = std::move(folder), chei = std::move(chei), harta] {
-        const Instantaneu instantaneu = citeste(folder);
-        QMap<QString, Intrare> alese;
-        for (const QString &cheie : chei) {
-            if (const auto gasita = (instantaneu.*harta).constFind(cheie); gasita != (instantaneu.*harta).constEnd())
-                alese.insert(cheie, *gasita);
+    std::function<Instantaneu(QString)> citeste;
+    QString folder;
+    QSet<QString> chei;
+    QMap<QString, Intrare> Instantaneu::*harta;
+    QMap<QString, Intrare> intrari;
+
+    QCoro::Task<> reciteste()
+    {
+        auto lucru = [citeste = citeste, folder = folder, chei = chei, harta = harta] {
+            const Instantaneu instantaneu = citeste(folder);
+            QMap<QString, Intrare> alese;
+            for (const QString &cheie : chei) {
+                if (const auto gasita = (instantaneu.*harta).constFind(cheie); gasita != (instantaneu.*harta).constEnd())
+                    alese.insert(cheie, *gasita);
+            }
+            return alese;
+        };
+        intrari = co_await Film::inFundal(std::move(lucru));
+    }
+
+    // Reads the entries; when one is missing the cache is brought fresh from the network first. A
+    // refresh that fails leaves its targets missing; the request is answered all the same.
+    QCoro::Task<> citesteCuLipsa(std::function<QCoro::Task<Instantaneu>()> aduce,
+                                 std::function<void(Instantaneu, QString)> salveaza)
+    {
+        QCoro::Task<> citire = reciteste();
+        co_await std::move(citire);
+        if (std::all_of(chei.cbegin(), chei.cend(), [this](const QString &c) { return intrari.contains(c); }))
+            co_return;
+        try {
+            const Instantaneu proaspat = co_await aduce();
+            auto scrie = [salveaza = std::move(salveaza), proaspat, folder = folder] { salveaza(proaspat, folder); };
+            co_await Film::inFundal(std::move(scrie));
+        } catch (const std::exception &) {
         }
-        return alese;
-    };
-    QMap<QString, Intrare> alese = co_await Film::inFundal(std::move(lucru));
-    co_return alese;
-}
+        QCoro::Task<> recitire = reciteste();
+        co_await std::move(recitire);
+    }
+
+    // Sends one reply. Once sent it is added to the cache under `cheie` and the entries are read
+    // again, so that a later reply of the request sees it; a failure is the reply's error.
+    template<typename Trimis>
+    QCoro::Task<> trimite(ComandaRaspuns::Stare &stare, std::function<QCoro::Task<Trimis>()> trimitere,
+                          std::function<void(Trimis, QString, QString)> adauga, QString cheie)
+    {
+        try {
+            const Trimis trimis = co_await trimitere();
+            stare.trimis = true;
+            stare.idRaspuns = trimis.id;
+            auto scrie = [adauga = std::move(adauga), trimis, cheie = std::move(cheie), folder = folder] {
+                adauga(trimis, cheie, folder);
+            };
+            co_await Film::inFundal(std::move(scrie));
+            QCoro::Task<> recitire = reciteste();
+            co_await std::move(recitire);
+        } catch (const std::exception &eroare) {
+            stare.eroare = textEroare(eroare);
+        }
+    }
+};
 
 QSet<QString> cheiRaspuns(const QList<ComandaRaspuns::Element> &elemente)
 {
@@ -282,32 +329,18 @@ QCoro::Task<> ComandaRaspuns::trateazaCererea(QUuid idFirma, QString folder, Ser
         if (e.esteMesaj())
             deMesaj.append(e);
     }
-    const QSet<QString> cheiMesaje = cheiRaspuns(deMesaj);
-    QCoro::Task<QMap<QString, ConversatiePrivata>> citireMesaje =
-        cacheRaspuns(servicii.citesteMesaje, folder, cheiMesaje, &InstantaneuMesaje::conversatii);
-    QMap<QString, ConversatiePrivata> conversatii = co_await std::move(citireMesaje);
-    bool lipsesteConversatie = false;
-    for (const Element &e : deMesaj)
-        lipsesteConversatie = lipsesteConversatie || !conversatii.contains(e.cheie());
-    if (lipsesteConversatie) {
-        // A refresh that fails leaves its targets missing; the request is answered all the same.
-        try {
-            const InstantaneuMesaje proaspat = co_await servicii.aduceMesaje(idFirma);
-            auto salveaza = [salveazaMesaje = servicii.salveazaMesaje, proaspat, folder] {
-                salveazaMesaje(proaspat, folder);
-            };
-            co_await Film::inFundal(std::move(salveaza));
-        } catch (const std::exception &) {
-        }
-        QCoro::Task<QMap<QString, ConversatiePrivata>> recitire =
-            cacheRaspuns(servicii.citesteMesaje, folder, cheiMesaje, &InstantaneuMesaje::conversatii);
-        conversatii = co_await std::move(recitire);
-    }
+    CacheComandaRaspuns<InstantaneuMesaje, ConversatiePrivata> conversatii{
+        servicii.citesteMesaje, folder, cheiRaspuns(deMesaj), &InstantaneuMesaje::conversatii, {}};
+    std::function<QCoro::Task<InstantaneuMesaje>()> aduceMesaje = [aduce = servicii.aduceMesaje, idFirma] {
+        return aduce(idFirma);
+    };
+    QCoro::Task<> citireMesaje = conversatii.citesteCuLipsa(std::move(aduceMesaje), servicii.salveazaMesaje);
+    co_await std::move(citireMesaje);
     for (const Element &e : deMesaj) {
         Stare s = inceputRaspuns(e);
-        const auto gasita = conversatii.constFind(e.cheie());
+        const auto gasita = conversatii.intrari.constFind(e.cheie());
         const QString text = e.text.trimmed();
-        if (gasita == conversatii.constEnd()) {
+        if (gasita == conversatii.intrari.constEnd()) {
             s.eroare = QStringLiteral("Conversația nu e în .mesaje.json nici după o citire nouă (rețeaua sau id-ul "
                                       "greșite?).");
             raspuns.raspunsuri.append(s);
@@ -329,21 +362,13 @@ QCoro::Task<> ComandaRaspuns::trateazaCererea(QUuid idFirma, QString folder, Ser
         } else if (!e.aprobat) {
             s.eroare = textAprobare();
         } else {
-            try {
-                const MesajPrivat trimis = co_await servicii.trimiteMesaj(conversatie, text, idFirma);
-                s.trimis = true;
-                s.idRaspuns = trimis.id;
-                auto adauga = [adaugaMesaj = servicii.adaugaMesaj, trimis,
-                               cheie = conversatie.retea + QLatin1Char('|') + conversatie.idRetea, folder] {
-                    adaugaMesaj(trimis, cheie, folder);
-                };
-                co_await Film::inFundal(std::move(adauga));
-                QCoro::Task<QMap<QString, ConversatiePrivata>> recitire =
-                    cacheRaspuns(servicii.citesteMesaje, folder, cheiMesaje, &InstantaneuMesaje::conversatii);
-                conversatii = co_await std::move(recitire);
-            } catch (const std::exception &eroare) {
-                s.eroare = textEroare(eroare);
-            }
+            std::function<QCoro::Task<MesajPrivat>()> trimitere = [trimite = servicii.trimiteMesaj, conversatie,
+                                                                     text, idFirma] {
+                return trimite(conversatie, text, idFirma);
+            };
+            QCoro::Task<> trimiterea = conversatii.trimite(s, std::move(trimitere), servicii.adaugaMesaj,
+                                                           conversatie.retea + QLatin1Char('|') + conversatie.idRetea);
+            co_await std::move(trimiterea);
         }
         raspuns.raspunsuri.append(s);
     }
@@ -355,32 +380,19 @@ QCoro::Task<> ComandaRaspuns::trateazaCererea(QUuid idFirma, QString folder, Ser
             deComentariu.append(e);
     }
     if (!deComentariu.isEmpty()) {
-        const QSet<QString> cheiComentarii = cheiRaspuns(deComentariu);
-        QCoro::Task<QMap<QString, Comentariu>> citireComentarii =
-            cacheRaspuns(servicii.citesteComentarii, folder, cheiComentarii, &InstantaneuComentarii::comentarii);
-        QMap<QString, Comentariu> comentarii = co_await std::move(citireComentarii);
-        bool lipsesteComentariu = false;
-        for (const Element &e : deComentariu)
-            lipsesteComentariu = lipsesteComentariu || !comentarii.contains(e.cheie());
-        if (lipsesteComentariu) {
-            try {
-                const InstantaneuComentarii proaspat = co_await servicii.aduceComentarii(folder, idFirma);
-                auto salveaza = [salveazaComentarii = servicii.salveazaComentarii, proaspat, folder] {
-                    salveazaComentarii(proaspat, folder);
-                };
-                co_await Film::inFundal(std::move(salveaza));
-            } catch (const std::exception &) {
-            }
-            QCoro::Task<QMap<QString, Comentariu>> recitire =
-                cacheRaspuns(servicii.citesteComentarii, folder, cheiComentarii, &InstantaneuComentarii::comentarii);
-            comentarii = co_await std::move(recitire);
-        }
+        CacheComandaRaspuns<InstantaneuComentarii, Comentariu> comentarii{
+            servicii.citesteComentarii, folder, cheiRaspuns(deComentariu), &InstantaneuComentarii::comentarii, {}};
+        std::function<QCoro::Task<InstantaneuComentarii>()> aduceComentarii =
+            [aduce = servicii.aduceComentarii, folder, idFirma] { return aduce(folder, idFirma); };
+        QCoro::Task<> citireComentarii =
+            comentarii.citesteCuLipsa(std::move(aduceComentarii), servicii.salveazaComentarii);
+        co_await std::move(citireComentarii);
         std::optional<QSet<QString>> conectate;
         for (const Element &e : deComentariu) {
             Stare s = inceputRaspuns(e);
-            const auto gasit = comentarii.constFind(e.cheie());
+            const auto gasit = comentarii.intrari.constFind(e.cheie());
             const QString text = e.text.trimmed();
-            if (gasit == comentarii.constEnd()) {
+            if (gasit == comentarii.intrari.constEnd()) {
                 s.eroare = QStringLiteral("Comentariul nu e în .comentarii.json nici după o citire nouă (rețeaua sau "
                                           "id-ul greșite?).");
                 raspuns.raspunsuri.append(s);
@@ -405,21 +417,13 @@ QCoro::Task<> ComandaRaspuns::trateazaCererea(QUuid idFirma, QString folder, Ser
             } else if (e.proba) {
                 // The dry run passed: nothing is sent.
             } else {
-                try {
-                    const RaspunsComentariu trimis = co_await servicii.raspundeComentariu(comentariu, text, idFirma);
-                    s.trimis = true;
-                    s.idRaspuns = trimis.id;
-                    auto adauga = [adaugaRaspuns = servicii.adaugaRaspuns, trimis,
-                                   cheie = comentariu.retea + QLatin1Char('|') + comentariu.idRetea, folder] {
-                        adaugaRaspuns(trimis, cheie, folder);
+                std::function<QCoro::Task<RaspunsComentariu>()> trimitere =
+                    [raspunde = servicii.raspundeComentariu, comentariu, text, idFirma] {
+                        return raspunde(comentariu, text, idFirma);
                     };
-                    co_await Film::inFundal(std::move(adauga));
-                    QCoro::Task<QMap<QString, Comentariu>> recitire =
-                        cacheRaspuns(servicii.citesteComentarii, folder, cheiComentarii, &InstantaneuComentarii::comentarii);
-                    comentarii = co_await std::move(recitire);
-                } catch (const std::exception &eroare) {
-                    s.eroare = textEroare(eroare);
-                }
+                QCoro::Task<> trimiterea = comentarii.trimite(s, std::move(trimitere), servicii.adaugaRaspuns,
+                                                              comentariu.retea + QLatin1Char('|') + comentariu.idRetea);
+                co_await std::move(trimiterea);
             }
             raspuns.raspunsuri.append(s);
         }

@@ -13,15 +13,6 @@
 
 namespace {
 
-// The Graph base with the version, as address text.
-QString bazaGraphFacebook()
-{
-    QString baza = Conturi::adresa(Conturi::Interfata::facebook).toString(QUrl::FullyEncoded);
-    while (baza.endsWith(QLatin1Char('/')))
-        baza.chop(1);
-    return baza + QStringLiteral("/v26.0/");
-}
-
 // An id from a reply goes into the address as one path segment, whatever it holds.
 QString segmentFacebook(const QString &id)
 {
@@ -143,7 +134,7 @@ QCoro::Task<QList<Comentariu>> Comentarii::aduceFacebook(QUuid idSeif, QDateTime
         numeUtilizator = u->nume;
     }
 
-    const QString baza = bazaGraphFacebook();
+    const QString baza = Statistici::bazaGraph(Conturi::Interfata::facebook);
     const QString site = siteFacebook();
     QList<Comentariu> rezultat;
     for (const PaginaPublicare &pagina : bifate) {

@@ -12,14 +12,6 @@
 
 namespace {
 
-QString bazaReviewuriGoogle()
-{
-    QString baza = Conturi::adresa(Conturi::Interfata::googleReviewuri).toString(QUrl::FullyEncoded);
-    while (baza.endsWith(QLatin1Char('/')))
-        baza.chop(1);
-    return baza;
-}
-
 std::optional<QString> textGoogle(const QJsonValue &o, const char *cheie)
 {
     const QJsonValue v = o.toObject().value(QLatin1String(cheie));
@@ -61,7 +53,7 @@ QCoro::Task<QList<Comentariu>> Comentarii::aduceReviewuriGoogle(QUuid idSeif)
         if (p.ales)
             bifate.append(p);
     }
-    const QString baza = bazaReviewuriGoogle();
+    const QString baza = Statistici::baza(Conturi::Interfata::googleReviewuri);
 
     QList<Comentariu> rezultat;
     for (const ProfilGoogle &profil : bifate) {

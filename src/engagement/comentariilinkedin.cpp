@@ -11,14 +11,6 @@
 
 namespace {
 
-QString bazaLinkedIn()
-{
-    QString baza = Conturi::adresa(Conturi::Interfata::linkedin).toString(QUrl::FullyEncoded);
-    while (baza.endsWith(QLatin1Char('/')))
-        baza.chop(1);
-    return baza;
-}
-
 std::optional<QString> textLinkedIn(const QJsonValue &o, const char *cheie)
 {
     const QJsonValue v = o.toObject().value(QLatin1String(cheie));
@@ -56,7 +48,7 @@ QCoro::Task<QList<Comentariu>> Comentarii::aduceLinkedIn(QUuid idSeif, QDateTime
     if (!urnPagina)
         co_return QList<Comentariu>{};
     const std::optional<QString> numePagina = textLinkedIn(pagina, "nume");
-    const QString baza = bazaLinkedIn();
+    const QString baza = Statistici::baza(Conturi::Interfata::linkedin);
 
     const QJsonObject postari = co_await Conturi::cerereLinkedIn(
         QUrl(baza + QStringLiteral("/rest/posts?q=author&author=") + codificaAlfanumeric(*urnPagina)

@@ -13,10 +13,7 @@ namespace {
 
 QString bazaThreads()
 {
-    QString baza = Conturi::adresa(Conturi::Interfata::threads).toString(QUrl::FullyEncoded);
-    while (baza.endsWith(QLatin1Char('/')))
-        baza.chop(1);
-    return baza + QStringLiteral("/v1.0");
+    return Statistici::baza(Conturi::Interfata::threads) + QStringLiteral("/v1.0");
 }
 
 std::optional<QString> textThreads(const QJsonObject &o, const char *cheie)

@@ -12,14 +12,6 @@
 
 namespace {
 
-QString bazaYouTube()
-{
-    QString baza = Conturi::adresa(Conturi::Interfata::youtube).toString(QUrl::FullyEncoded);
-    while (baza.endsWith(QLatin1Char('/')))
-        baza.chop(1);
-    return baza;
-}
-
 std::optional<QString> textYouTube(const QJsonObject &o, const char *cheie)
 {
     const QJsonValue v = o.value(QLatin1String(cheie));
@@ -90,7 +82,7 @@ QCoro::Task<QList<Comentariu>> Comentarii::aduceYouTube(QUuid idSeif, QDateTime 
     const std::optional<QString> numeCanal = textYouTube(*canal, "nume");
 
     const QString token = co_await Conturi::cheieDeAcces(idSeif, Retea::youtube);
-    const QString baza = bazaYouTube();
+    const QString baza = Statistici::baza(Conturi::Interfata::youtube);
     // Ids are encoded as query values: a real channel or film id is left as it is, and a stored
     // one with "&" or "#" cannot add to the query.
     const QJsonObject fire = co_await Statistici::aduceJSON(

@@ -3,6 +3,7 @@
 #include "model/retea.h"
 #include "server/conturi.h"
 #include "server/conturiafisare.h"
+#include "server/statistici.h"
 
 #include <QUrl>
 
@@ -21,10 +22,7 @@ ContInstagram ContInstagram::al(QUuid idSeif)
 
 QString ContInstagram::baza()
 {
-    QString baza = Conturi::adresa(Conturi::Interfata::instagram).toString(QUrl::FullyEncoded);
-    while (baza.endsWith(QLatin1Char('/')))
-        baza.chop(1);
-    return baza;
+    return Statistici::baza(Conturi::Interfata::instagram);
 }
 
 bool ContInstagram::eEticheta(const std::optional<QString> &utilizator, const std::optional<QString> &eticheta)

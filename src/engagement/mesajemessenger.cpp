@@ -11,14 +11,6 @@
 
 namespace {
 
-QString bazaGraphMessenger()
-{
-    QString baza = Conturi::adresa(Conturi::Interfata::facebook).toString(QUrl::FullyEncoded);
-    while (baza.endsWith(QLatin1Char('/')))
-        baza.chop(1);
-    return baza + QStringLiteral("/v26.0/");
-}
-
 // Braces are sent encoded: they are not address characters.
 const QString campuriConversatiiMessenger = QStringLiteral(
     "/conversations?platform=messenger&fields=id,link,updated_time,participants,"
@@ -74,7 +66,7 @@ std::optional<ConversatiePrivata> Mesaje::conversatieMessenger(const QJsonObject
 QCoro::Task<QList<ConversatiePrivata>> Mesaje::aduceMessenger(QUuid idSeif)
 {
     QList<ConversatiePrivata> rezultat;
-    const QString baza = bazaGraphMessenger();
+    const QString baza = Statistici::bazaGraph(Conturi::Interfata::facebook);
     for (const PaginaPublicare &pagina : Conturi::paginiFacebook(idSeif)) {
         if (!pagina.aleasa)
             continue;

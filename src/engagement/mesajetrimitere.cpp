@@ -9,19 +9,12 @@
 #include "server/demo.h"
 #include "server/http.h"
 #include "server/paginisiprofiluri.h"
+#include "server/statistici.h"
 
 #include <QJsonDocument>
 #include <QUrl>
 
 namespace {
-
-QString bazaTrimitereMesaje(Conturi::Interfata interfata)
-{
-    QString baza = Conturi::adresa(interfata).toString(QUrl::FullyEncoded);
-    while (baza.endsWith(QLatin1Char('/')))
-        baza.chop(1);
-    return baza + QStringLiteral("/v26.0/");
-}
 
 } // namespace
 
@@ -64,11 +57,11 @@ QCoro::Task<MesajPrivat> Mesaje::trimiteRaspuns(ConversatiePrivata conversatie, 
         if (!segment)
             throw EroareConexiune(QStringLiteral("Pagina conversației nu mai e conectată."));
         corp.insert(QStringLiteral("messaging_type"), QStringLiteral("RESPONSE"));
-        adresa = bazaTrimitereMesaje(Conturi::Interfata::facebook) + *segment + QStringLiteral("/messages");
+        adresa = Statistici::bazaGraph(Conturi::Interfata::facebook) + *segment + QStringLiteral("/messages");
         token = pagina->cheie;
     } else if (conversatie.retea == QLatin1String("instagram")) {
         token = Conturi::cheieDePublicare(idSeif, Retea::instagram);
-        adresa = bazaTrimitereMesaje(Conturi::Interfata::instagram) + QStringLiteral("me/messages");
+        adresa = Statistici::bazaGraph(Conturi::Interfata::instagram) + QStringLiteral("me/messages");
     } else {
         throw EroareConexiune(QStringLiteral("Rețea fără mesaje."));
     }

@@ -10,20 +10,12 @@
 #include "server/demo.h"
 #include "server/http.h"
 #include "server/paginisiprofiluri.h"
+#include "server/statistici.h"
 
 #include <QJsonDocument>
 #include <QUrl>
 
 namespace {
-
-// The interface's base address as text, without a trailing slash.
-QString bazaRaspuns(Conturi::Interfata interfata)
-{
-    QString baza = Conturi::adresa(interfata).toString(QUrl::FullyEncoded);
-    while (baza.endsWith(QLatin1Char('/')))
-        baza.chop(1);
-    return baza;
-}
 
 QString mesajDinRaspuns(const QJsonObject &obiect, const QString &implicit)
 {
@@ -33,7 +25,7 @@ QString mesajDinRaspuns(const QJsonObject &obiect, const QString &implicit)
 
 QCoro::Task<QString> raspundeThreads(QString segment, QString text, QString token)
 {
-    const QString baza = bazaRaspuns(Conturi::Interfata::threads) + QStringLiteral("/v1.0/me/");
+    const QString baza = Statistici::baza(Conturi::Interfata::threads) + QStringLiteral("/v1.0/me/");
     // Named maps: a braced list inside a co_await expression trips the compiler.
     QMap<QString, QString> campuri;
     campuri.insert(QStringLiteral("media_type"), QStringLiteral("TEXT"));
@@ -54,7 +46,7 @@ QCoro::Task<QString> raspundeThreads(QString segment, QString text, QString toke
 QCoro::Task<QString> raspundeLinkedIn(Comentariu comentariu, QString segment, QString text, QUuid idSeif)
 {
     QNetworkRequest cerere = Http::cerere(
-        Comentarii::adresaDeTrimis(bazaRaspuns(Conturi::Interfata::linkedin) + QStringLiteral("/rest/socialActions/") + segment
+        Comentarii::adresaDeTrimis(Statistici::baza(Conturi::Interfata::linkedin) + QStringLiteral("/rest/socialActions/") + segment
                       + QStringLiteral("/comments")));
     const QString token = co_await Conturi::cheieDeAcces(idSeif, Retea::linkedin);
     Conturi::anteteLinkedIn(cerere, token);
@@ -81,7 +73,7 @@ QCoro::Task<QString> raspundeGoogle(QString idRecenzie, QString segment, QString
 {
     const QString token = co_await Conturi::cheieDeAcces(idSeif, Retea::googleBusiness);
     QNetworkRequest cerere = Http::cerere(
-        Comentarii::adresaDeTrimis(bazaRaspuns(Conturi::Interfata::googleReviewuri) + QStringLiteral("/v4/") + segment + QStringLiteral("/reply")));
+        Comentarii::adresaDeTrimis(Statistici::baza(Conturi::Interfata::googleReviewuri) + QStringLiteral("/v4/") + segment + QStringLiteral("/reply")));
     cerere.setRawHeader("Authorization", QByteArray("Bearer ") + token.toUtf8());
     cerere.setRawHeader("Content-Type", "application/json");
     QJsonObject corp;
@@ -127,14 +119,14 @@ QCoro::Task<RaspunsComentariu> Comentarii::raspunde(Comentariu comentariu, QStri
             throw EroareConexiune(QStringLiteral("Pagina de Facebook nu mai e conectată în Setări."));
         QMap<QString, QString> campuri;
         campuri.insert(QStringLiteral("message"), trimis);
-        id = co_await trimiteFormular(bazaRaspuns(Conturi::Interfata::facebook) + QStringLiteral("/v26.0/") + *segment
+        id = co_await trimiteFormular(Statistici::bazaGraph(Conturi::Interfata::facebook) + *segment
                                           + QStringLiteral("/comments"),
                                       campuri, *cheie);
     } else if (retea == QLatin1String("instagram")) {
         const QString cheie = Conturi::cheieDePublicare(idSeif, Retea::instagram);
         QMap<QString, QString> campuri;
         campuri.insert(QStringLiteral("message"), trimis);
-        id = co_await trimiteFormular(bazaRaspuns(Conturi::Interfata::instagram) + QStringLiteral("/v26.0/") + *segment
+        id = co_await trimiteFormular(Statistici::bazaGraph(Conturi::Interfata::instagram) + *segment
                                           + QStringLiteral("/replies"),
                                       campuri, cheie);
     } else if (retea == QLatin1String("threads")) {
@@ -151,7 +143,7 @@ QCoro::Task<RaspunsComentariu> Comentarii::raspunde(Comentariu comentariu, QStri
         snippet.insert(QStringLiteral("textOriginal"), trimis);
         QJsonObject corp;
         corp.insert(QStringLiteral("snippet"), snippet);
-        id = co_await trimiteJSON(bazaRaspuns(Conturi::Interfata::youtube) + QStringLiteral("/youtube/v3/comments?part=snippet"),
+        id = co_await trimiteJSON(Statistici::baza(Conturi::Interfata::youtube) + QStringLiteral("/youtube/v3/comments?part=snippet"),
                                   corp, cheie);
     }
 

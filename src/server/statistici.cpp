@@ -3,6 +3,7 @@
 #include "platform/aplicatie.h"
 #include "platform/eroare.h"
 #include "platform/json.h"
+#include "server/conturi.h"
 #include "server/http.h"
 
 #include <QDir>
@@ -70,6 +71,24 @@ bool cheieSecretaStatistici(const QString &cheie)
 }
 
 } // namespace
+
+QString Statistici::baza(Conturi::Interfata interfata)
+{
+    QString baza = Conturi::adresa(interfata).toString(QUrl::FullyEncoded);
+    while (baza.endsWith(QLatin1Char('/')))
+        baza.chop(1);
+    return baza;
+}
+
+QString Statistici::bazaGraph(Conturi::Interfata interfata)
+{
+    return baza(interfata) + QStringLiteral("/v26.0/");
+}
+
+QString Statistici::segment(const QString &id)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(id));
+}
 
 QCoro::Task<QJsonObject> Statistici::aduceJSON(QString adresa, QString token, QString cheieInregistrare)
 {

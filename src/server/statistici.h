@@ -9,8 +9,20 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+namespace Conturi {
+enum class Interfata;
+}
+
 // Reading figures, comments and posts back from the networks' interfaces.
 namespace Statistici {
+
+// The interface's base address as text without a closing slash: every path is added after it.
+QString baza(Conturi::Interfata interfata);
+// The Graph interface's base with the version, ending in "/".
+QString bazaGraph(Conturi::Interfata interfata);
+// An identifier from a log or a network's list as one path segment, so that none can turn the
+// request into one for another object read with the same token.
+QString segment(const QString &id);
 
 // GET `adresa` with the token as the one "Authorization: Bearer" header, 60-second time-out. Every
 // reply, whatever its status, is noted in the recorder under `cheieInregistrare`; every text of it

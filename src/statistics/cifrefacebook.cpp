@@ -6,25 +6,8 @@
 #include "server/statistici.h"
 
 #include <QJsonArray>
-#include <QUrl>
 
 namespace {
-
-// The Graph base with the version, as address text ending in "/".
-QString bazaGraphCifreFacebook()
-{
-    QString baza = Conturi::adresa(Conturi::Interfata::facebook).toString(QUrl::FullyEncoded);
-    while (baza.endsWith(QLatin1Char('/')))
-        baza.chop(1);
-    return baza + QStringLiteral("/v26.0/");
-}
-
-// Identifiers come from the business's log and from the network's lists: each stays one path
-// segment, so none can turn the request into one for another object read with the page's token.
-QString segmentCifreFacebook(const QString &id)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(id));
-}
 
 // The page the entry went to, named by the second piece of its target; else the first ticked
 // page; none when neither exists.
@@ -42,21 +25,6 @@ std::optional<PaginaPublicare> paginaCifreFacebook(const PostarePublicata &p, co
             return pagina;
     }
     return std::nullopt;
-}
-
-// The last piece of the link's path, when the link is an address and that piece is long enough to
-// tell one post from another in the page's list.
-std::optional<QString> componentaLinkCifreFacebook(const std::optional<QString> &link)
-{
-    if (!link)
-        return std::nullopt;
-    const QUrl url(*link, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty())
-        return std::nullopt;
-    const QStringList bucati = url.path(QUrl::FullyDecoded).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (bucati.isEmpty() || bucati.last().size() < 7)
-        return std::nullopt;
-    return bucati.last();
 }
 
 // The sum of the reaction counts of the last "post_reactions_by_type_total" item; none when the
@@ -88,18 +56,12 @@ void adaugaCifraFacebook(QList<CifraStatistica> &cifre, const char *eticheta, co
         cifre.append(CifraStatistica{QString::fromUtf8(eticheta), *valoare});
 }
 
-std::optional<qint64> dinHartaCifreFacebook(const QMap<QString, qint64> &valori, const char *metrica)
-{
-    const auto it = valori.constFind(QString::fromLatin1(metrica));
-    return it == valori.constEnd() ? std::nullopt : std::optional<qint64>(it.value());
-}
-
 } // namespace
 
 QCoro::Task<QList<CifrePostare>> Statistici::cifreFacebook(QList<PostarePublicata> intrari, QUuid idSeif)
 {
     const QList<PaginaPublicare> pagini = Conturi::paginiFacebook(idSeif);
-    const QString baza = bazaGraphCifreFacebook();
+    const QString baza = Statistici::bazaGraph(Conturi::Interfata::facebook);
     QList<CifrePostare> rezultat;
 
     for (const PostarePublicata &p : intrari) {
@@ -115,18 +77,13 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreFacebook(QList<PostarePublicat
 
         std::optional<QString> idPostare = p.id;
         if (!idPostare) {
-            if (const std::optional<QString> componenta = componentaLinkCifreFacebook(p.link)) {
-                try {
-                    const QJsonObject lista =
-                        co_await aduceJSON(baza + segmentCifreFacebook(pagina->id) + QStringLiteral("/posts?fields=id,permalink_url&limit=100"),
-                                           pagina->cheie, QStringLiteral("facebook.lista"));
-                    idPostare = idDinListaRetelei(lista.value(u"data").toArray(), [&](const QJsonObject &o) {
-                        return o.value(u"permalink_url").toString().contains(*componenta);
-                    });
-                    c.idGasit = idPostare;
-                } catch (const std::exception &) {
-                    // A list that cannot be read leaves the post not found.
-                }
+            // A short last piece of the link would match other posts of the page too.
+            if (const std::optional<QString> componenta = bucataDinLink(p.link, 7)) {
+                QCoro::Task<std::optional<QString>> cautare = idDupaLink(
+                    baza + segment(pagina->id) + QStringLiteral("/posts?fields=id,permalink_url&limit=100"),
+                    pagina->cheie, QStringLiteral("facebook.lista"), QStringLiteral("permalink_url"), *componenta);
+                idPostare = co_await std::move(cautare);
+                c.idGasit = idPostare;
             }
         }
         if (!idPostare) {
@@ -135,7 +92,7 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreFacebook(QList<PostarePublicat
             continue;
         }
 
-        const QString postare = baza + segmentCifreFacebook(*idPostare);
+        const QString postare = baza + segment(*idPostare);
         QJsonObject insights;
         try {
             insights = co_await aduceJSON(
@@ -147,10 +104,9 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreFacebook(QList<PostarePublicat
             continue;
         }
         const QMap<QString, qint64> valori = totaluri(insights);
-        adaugaCifraFacebook(c.cifre, "Vizualizări", dinHartaCifreFacebook(valori, "post_media_view"));
-        adaugaCifraFacebook(c.cifre, "Oameni ajunși", dinHartaCifreFacebook(valori, "post_total_media_view_unique"));
+        adaugaCifre(c.cifre, valori, {{"post_media_view", "Vizualizări"}, {"post_total_media_view_unique", "Oameni ajunși"}});
         adaugaCifraFacebook(c.cifre, "Aprecieri", aprecieriCifreFacebook(insights));
-        adaugaCifraFacebook(c.cifre, "Clicuri", dinHartaCifreFacebook(valori, "post_clicks"));
+        adaugaCifre(c.cifre, valori, {{"post_clicks", "Clicuri"}});
 
         // Some posts refuse the comment count; their shares are still worth asking for alone.
         std::optional<QJsonObject> distribuiri;
@@ -184,7 +140,7 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreFacebook(QList<PostarePublicat
 QCoro::Task<QList<CifrePostare>> Statistici::cifreFilmeFacebook(QList<PostarePublicata> intrari, QUuid idSeif)
 {
     const QList<PaginaPublicare> pagini = Conturi::paginiFacebook(idSeif);
-    const QString baza = bazaGraphCifreFacebook();
+    const QString baza = Statistici::bazaGraph(Conturi::Interfata::facebook);
     QList<CifrePostare> rezultat;
 
     for (const PostarePublicata &p : intrari) {
@@ -197,7 +153,7 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreFilmeFacebook(QList<PostarePub
         }
         try {
             const QJsonObject raspuns = co_await aduceJSON(
-                baza + segmentCifreFacebook(*p.id) + QStringLiteral("/video_insights?metric=total_video_views,total_video_impressions_unique"),
+                baza + segment(*p.id) + QStringLiteral("/video_insights?metric=total_video_views,total_video_impressions_unique"),
                 pagina->cheie, QStringLiteral("facebook.film"));
             QMap<QString, qint64> valori;
             for (const QJsonValue &element : raspuns.value(u"data").toArray()) {
@@ -208,8 +164,8 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreFilmeFacebook(QList<PostarePub
                 if (const auto n = numarDinJSON(lista.first().toObject().value(u"value")))
                     valori.insert(o.value(u"name").toString(), *n);
             }
-            adaugaCifraFacebook(c.cifre, "Vizualizări", dinHartaCifreFacebook(valori, "total_video_views"));
-            adaugaCifraFacebook(c.cifre, "Oameni ajunși", dinHartaCifreFacebook(valori, "total_video_impressions_unique"));
+            adaugaCifre(c.cifre, valori,
+                        {{"total_video_views", "Vizualizări"}, {"total_video_impressions_unique", "Oameni ajunși"}});
         } catch (const std::exception &e) {
             c.eroare = textEroare(e);
         }

@@ -7,7 +7,6 @@
 #include "server/statistici.h"
 
 #include <QJsonArray>
-#include <QUrl>
 
 namespace {
 
@@ -15,14 +14,6 @@ const QString &negasitCifreInstagram()
 {
     static const QString text = QStringLiteral("Postarea nu s-a găsit în contul de Instagram.");
     return text;
-}
-
-QString bazaCifreInstagram()
-{
-    QString baza = Conturi::adresa(Conturi::Interfata::instagram).toString(QUrl::FullyEncoded);
-    while (baza.endsWith(QLatin1Char('/')))
-        baza.chop(1);
-    return baza + QStringLiteral("/v26.0/");
 }
 
 QString faraBareCifreInstagram(QString text)
@@ -61,7 +52,7 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreInstagram(QList<PostarePublica
         co_return cifreCuEroare(intrari, QStringLiteral("Instagram nu e conectat."));
     }
 
-    const QString baza = bazaCifreInstagram();
+    const QString baza = Statistici::bazaGraph(Conturi::Interfata::instagram);
     QJsonArray media;
     const bool faraId = std::any_of(intrari.cbegin(), intrari.cend(), [](const PostarePublicata &p) { return !p.id; });
     if (faraId) {
@@ -91,20 +82,13 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreInstagram(QList<PostarePublica
         }
 
         try {
-            // The id may come from the network's list: it stays one path segment.
             const QJsonObject raspuns = co_await aduceJSON(
-                baza + QString::fromLatin1(QUrl::toPercentEncoding(*id)) +
+                baza + segment(*id) +
                     QStringLiteral("/insights?metric=views,reach,likes,comments,shares,saved"),
                 cheie, QStringLiteral("instagram.postare"));
-            const QMap<QString, qint64> valori = totaluri(raspuns);
-            static const std::pair<const char *, const char *> tabel[] = {
-                {"views", "Vizualizări"}, {"reach", "Oameni ajunși"}, {"likes", "Aprecieri"},
-                {"comments", "Comentarii"}, {"shares", "Distribuiri"}, {"saved", "Salvări"}};
-            for (const auto &[metrica, eticheta] : tabel) {
-                const auto it = valori.constFind(QString::fromLatin1(metrica));
-                if (it != valori.constEnd())
-                    c.cifre.append(CifraStatistica{QString::fromUtf8(eticheta), it.value()});
-            }
+            adaugaCifre(c.cifre, totaluri(raspuns),
+                        {{"views", "Vizualizări"}, {"reach", "Oameni ajunși"}, {"likes", "Aprecieri"},
+                         {"comments", "Comentarii"}, {"shares", "Distribuiri"}, {"saved", "Salvări"}});
         } catch (const std::exception &e) {
             c.eroare = textEroare(e);
         }

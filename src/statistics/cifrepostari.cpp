@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <QMutexLocker>
+#include <QUrl>
 #include <memory>
 #include <vector>
 
@@ -149,4 +150,42 @@ QCoro::Task<> Statistici::diagnosticPostari(QUuid idSeif, std::optional<QString>
     const QString cale = *folder;
     const QList<CifrePostare> cifre = co_await citesteCifrePostari(JurnalPublicari::citeste(cale), idSeif, true);
     InstantaneuPostari::actualizeaza(cifre, cale);
+}
+
+std::optional<QString> Statistici::bucataDinLink(const std::optional<QString> &link, qsizetype minim)
+{
+    if (!link)
+        return std::nullopt;
+    const QUrl url(*link, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty())
+        return std::nullopt;
+    const QStringList bucati = url.path(QUrl::FullyDecoded).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (bucati.isEmpty() || bucati.last().size() < minim)
+        return std::nullopt;
+    return bucati.last();
+}
+
+QCoro::Task<std::optional<QString>> Statistici::idDupaLink(QString adresa, QString token, QString cheieInregistrare,
+                                                           QString campLink, QString bucata)
+{
+    QJsonObject lista;
+    try {
+        lista = co_await aduceJSON(std::move(adresa), std::move(token), std::move(cheieInregistrare));
+    } catch (const std::exception &) {
+        // A list that cannot be read leaves the post not found.
+        co_return std::nullopt;
+    }
+    co_return idDinListaRetelei(lista.value(u"data").toArray(), [&](const QJsonObject &element) {
+        return element.value(campLink).toString().contains(bucata);
+    });
+}
+
+void Statistici::adaugaCifre(QList<CifraStatistica> &cifre, const QMap<QString, qint64> &valori,
+                             std::initializer_list<std::pair<const char *, const char *>> tabel)
+{
+    for (const auto &[metrica, eticheta] : tabel) {
+        const auto it = valori.constFind(QString::fromLatin1(metrica));
+        if (it != valori.constEnd())
+            cifre.append(CifraStatistica{QString::fromUtf8(eticheta), it.value()});
+    }
 }

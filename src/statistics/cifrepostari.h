@@ -11,7 +11,9 @@
 #include <QStringList>
 #include <QUuid>
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 #include <qcoro/qcorotask.h>
 
 // Reading the figures of published posts: one pass over log entries, one reader per kind.
@@ -51,6 +53,19 @@ QList<PostarePublicata> postariDeCitit(const QList<PostarePublicata> &jurnal, co
 // The business page's diagnostic request for post figures: every entry of the folder's log is
 // read with the dump on, then merged into the folder's figures file.
 QCoro::Task<> diagnosticPostari(QUuid idSeif, std::optional<QString> folder, std::optional<QString> zile);
+
+// One figure for each (metric, label) of `tabel` that the reply's totals hold, in the table's order.
+void adaugaCifre(QList<CifraStatistica> &cifre, const QMap<QString, qint64> &valori,
+                 std::initializer_list<std::pair<const char *, const char *>> tabel);
+
+// The last piece of a post link's path; none when the link is no address or that piece is shorter
+// than `minim` characters.
+std::optional<QString> bucataDinLink(const std::optional<QString> &link, qsizetype minim = 1);
+
+// The id of the post whose `campLink` holds `bucata` in the network's list of latest posts at
+// `adresa`; none when the list cannot be read or holds no such post.
+QCoro::Task<std::optional<QString>> idDupaLink(QString adresa, QString token, QString cheieInregistrare,
+                                               QString campLink, QString bucata);
 
 // ---- the readers ----
 

@@ -8,7 +8,6 @@
 #include "server/statistici.h"
 
 #include <QJsonArray>
-#include <QUrl>
 
 namespace {
 
@@ -19,19 +18,6 @@ const QString &negasitCifreStory()
 {
     static const QString text = QStringLiteral("Story-ul nu s-a găsit printre story-urile live.");
     return text;
-}
-
-QString bazaCifreStory(Conturi::Interfata interfata)
-{
-    QString baza = Conturi::adresa(interfata).toString(QUrl::FullyEncoded);
-    while (baza.endsWith(QLatin1Char('/')))
-        baza.chop(1);
-    return baza + QStringLiteral("/v26.0/");
-}
-
-QString segmentCifreStory(const QString &id)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(id));
 }
 
 // Splits the entries by the age rule: the expired ones become their records at once, the rest are
@@ -50,16 +36,6 @@ QList<PostarePublicata> desparteCifreStory(const QList<PostarePublicata> &intrar
         rezultat.append(c);
     }
     return vii;
-}
-
-void umpleCifreStory(CifrePostare &c, const QJsonObject &raspuns, const std::pair<const char *, const char *> *tabel, size_t n)
-{
-    const QMap<QString, qint64> valori = Statistici::totaluri(raspuns);
-    for (size_t i = 0; i < n; ++i) {
-        const auto it = valori.constFind(QString::fromLatin1(tabel[i].first));
-        if (it != valori.constEnd())
-            c.cifre.append(CifraStatistica{QString::fromUtf8(tabel[i].second), it.value()});
-    }
 }
 
 } // namespace
@@ -81,10 +57,10 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreInstagramStory(QList<PostarePu
         co_return rezultat;
     }
 
-    const QString baza = bazaCifreStory(Conturi::Interfata::instagram);
+    const QString baza = Statistici::bazaGraph(Conturi::Interfata::instagram);
     QJsonArray lista;
     try {
-        const QJsonObject raspuns = co_await aduceJSON(baza + segmentCifreStory(cont) + QStringLiteral("/stories?fields=id,timestamp"), cheie,
+        const QJsonObject raspuns = co_await aduceJSON(baza + segment(cont) + QStringLiteral("/stories?fields=id,timestamp"), cheie,
                                                        QStringLiteral("instagram.storyuri"));
         lista = raspuns.value(u"data").toArray();
     } catch (const std::exception &) {
@@ -115,11 +91,10 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreInstagramStory(QList<PostarePu
         }
         try {
             const QJsonObject raspuns =
-                co_await aduceJSON(baza + segmentCifreStory(*id) + QStringLiteral("/insights?metric=views,reach,replies,shares,total_interactions"),
+                co_await aduceJSON(baza + segment(*id) + QStringLiteral("/insights?metric=views,reach,replies,shares,total_interactions"),
                                    cheie, QStringLiteral("instagram.story"));
-            static const std::pair<const char *, const char *> tabel[] = {
-                {"views", "Vizualizări"}, {"reach", "Oameni ajunși"}, {"replies", "Comentarii"}, {"shares", "Distribuiri"}};
-            umpleCifreStory(c, raspuns, tabel, std::size(tabel));
+            adaugaCifre(c.cifre, totaluri(raspuns),
+                        {{"views", "Vizualizări"}, {"reach", "Oameni ajunși"}, {"replies", "Comentarii"}, {"shares", "Distribuiri"}});
         } catch (const std::exception &e) {
             c.eroare = textEroare(e);
         }
@@ -137,7 +112,7 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreFacebookStory(QList<PostarePub
 
     // Every page counts, ticked or not: the story went to the page its target names.
     const QList<PaginaPublicare> pagini = Conturi::paginiFacebook(idSeif);
-    const QString baza = bazaCifreStory(Conturi::Interfata::facebook);
+    const QString baza = Statistici::bazaGraph(Conturi::Interfata::facebook);
 
     for (const PostarePublicata &p : vii) {
         CifrePostare c = Statistici::cifreNoi(p);
@@ -160,7 +135,7 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreFacebookStory(QList<PostarePub
         QJsonArray lista;
         try {
             const QJsonObject raspuns =
-                co_await aduceJSON(baza + segmentCifreStory(pagina->id) + QStringLiteral("/stories?fields=post_id,creation_time,status"),
+                co_await aduceJSON(baza + segment(pagina->id) + QStringLiteral("/stories?fields=post_id,creation_time,status"),
                                    pagina->cheie, QStringLiteral("facebook.storyuri"));
             lista = raspuns.value(u"data").toArray();
         } catch (const std::exception &) {
@@ -187,12 +162,13 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreFacebookStory(QList<PostarePub
         }
         try {
             const QJsonObject raspuns = co_await aduceJSON(
-                baza + segmentCifreStory(*id) +
+                baza + segment(*id) +
                     QStringLiteral("/insights?metric=story_media_view,story_total_media_view_unique,story_interaction"),
                 pagina->cheie, QStringLiteral("facebook.story"));
-            static const std::pair<const char *, const char *> tabel[] = {
-                {"story_media_view", "Vizualizări"}, {"story_total_media_view_unique", "Oameni ajunși"}, {"story_interaction", "Interacțiuni"}};
-            umpleCifreStory(c, raspuns, tabel, std::size(tabel));
+            adaugaCifre(c.cifre, totaluri(raspuns),
+                        {{"story_media_view", "Vizualizări"},
+                         {"story_total_media_view_unique", "Oameni ajunși"},
+                         {"story_interaction", "Interacțiuni"}});
         } catch (const std::exception &e) {
             c.eroare = textEroare(e);
         }

@@ -6,33 +6,6 @@
 #include "server/statistici.h"
 
 #include <QJsonArray>
-#include <QUrl>
-
-namespace {
-
-QString bazaCifreThreads()
-{
-    QString baza = Conturi::adresa(Conturi::Interfata::threads).toString(QUrl::FullyEncoded);
-    while (baza.endsWith(QLatin1Char('/')))
-        baza.chop(1);
-    return baza + QStringLiteral("/v1.0/");
-}
-
-// The post's code: the last piece of its public link's path.
-std::optional<QString> codDinLinkCifreThreads(const std::optional<QString> &link)
-{
-    if (!link)
-        return std::nullopt;
-    const QUrl url(*link, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty())
-        return std::nullopt;
-    const QStringList bucati = url.path(QUrl::FullyDecoded).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (bucati.isEmpty())
-        return std::nullopt;
-    return bucati.last();
-}
-
-} // namespace
 
 QCoro::Task<QList<CifrePostare>> Statistici::cifreThreads(QList<PostarePublicata> intrari, QUuid idSeif)
 {
@@ -45,23 +18,19 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreThreads(QList<PostarePublicata
         co_return cifreCuEroare(intrari, QStringLiteral("Threads nu e conectat."));
     }
 
-    const QString baza = bazaCifreThreads();
+    const QString baza = Statistici::baza(Conturi::Interfata::threads) + QStringLiteral("/v1.0/");
     for (const PostarePublicata &p : intrari) {
         CifrePostare c = cifreNoi(p);
 
         std::optional<QString> id = p.id;
         if (!id) {
-            if (const std::optional<QString> cod = codDinLinkCifreThreads(p.link)) {
-                try {
-                    const QJsonObject lista = co_await aduceJSON(baza + QStringLiteral("me/threads?fields=id,permalink&limit=100"), cheie,
-                                                                 QStringLiteral("threads.lista"));
-                    id = idDinListaRetelei(lista.value(u"data").toArray(), [&](const QJsonObject &element) {
-                        return element.value(u"permalink").toString().contains(*cod);
-                    });
-                    c.idGasit = id;
-                } catch (const std::exception &) {
-                    // A list that cannot be read leaves the post not found.
-                }
+            // The post's code: the last piece of its public link's path.
+            if (const std::optional<QString> cod = bucataDinLink(p.link)) {
+                QCoro::Task<std::optional<QString>> cautare =
+                    idDupaLink(baza + QStringLiteral("me/threads?fields=id,permalink&limit=100"), cheie,
+                               QStringLiteral("threads.lista"), QStringLiteral("permalink"), *cod);
+                id = co_await std::move(cautare);
+                c.idGasit = id;
             }
         }
         if (!id) {
@@ -71,17 +40,11 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreThreads(QList<PostarePublicata
         }
 
         try {
-            const QJsonObject raspuns = co_await aduceJSON(baza + QString::fromLatin1(QUrl::toPercentEncoding(*id)) +
+            const QJsonObject raspuns = co_await aduceJSON(baza + segment(*id) +
                                                                QStringLiteral("/insights?metric=views,likes,replies,reposts,quotes,shares"),
                                                            cheie, QStringLiteral("threads.postare"));
             const QMap<QString, qint64> valori = totaluri(raspuns);
-            static const std::pair<const char *, const char *> tabel[] = {
-                {"views", "Vizualizări"}, {"likes", "Aprecieri"}, {"replies", "Comentarii"}};
-            for (const auto &[metrica, eticheta] : tabel) {
-                const auto it = valori.constFind(QString::fromLatin1(metrica));
-                if (it != valori.constEnd())
-                    c.cifre.append(CifraStatistica{QString::fromUtf8(eticheta), it.value()});
-            }
+            adaugaCifre(c.cifre, valori, {{"views", "Vizualizări"}, {"likes", "Aprecieri"}, {"replies", "Comentarii"}});
             c.cifre.append(CifraStatistica{QStringLiteral("Distribuiri"), valori.value(QStringLiteral("reposts")) +
                                                                               valori.value(QStringLiteral("quotes")) +
                                                                               valori.value(QStringLiteral("shares"))});

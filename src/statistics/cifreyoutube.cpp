@@ -24,9 +24,7 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreYouTube(QList<PostarePublicata
     if (!iduri.isEmpty()) {
         try {
             const QString token = co_await Conturi::cheieDeAcces(idSeif, Retea::youtube);
-            QString baza = Conturi::adresa(Conturi::Interfata::youtube).toString(QUrl::FullyEncoded);
-            while (baza.endsWith(QLatin1Char('/')))
-                baza.chop(1);
+            QString baza = Statistici::baza(Conturi::Interfata::youtube);
             baza += QStringLiteral("/youtube/v3/videos?part=statistics&id=");
             for (qsizetype inceput = 0; inceput < iduri.size(); inceput += 50) {
                 // Each id is one query value: only the joining commas stay literal.

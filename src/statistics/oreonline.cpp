@@ -6,17 +6,8 @@
 #include "server/paginisiprofiluri.h"
 #include "server/statistici.h"
 
-#include <QUrl>
 
 namespace {
-
-QString bazaOreOnline(Conturi::Interfata interfata)
-{
-    QString baza = Conturi::adresa(interfata).toString(QUrl::FullyEncoded);
-    while (baza.endsWith(QLatin1Char('/')))
-        baza.chop(1);
-    return baza + QStringLiteral("/v26.0/");
-}
 
 // Only the recorded reply matters; a refusal is recorded like any answer.
 QCoro::Task<> cerereOreOnline(QString adresa, QString token, QString cheie)
@@ -44,20 +35,20 @@ QCoro::Task<> Statistici::captureazaOreOnline(QUuid firma)
         cheie.reset();
     }
     if (cheie && idCont) {
-        const QString baza = bazaOreOnline(Conturi::Interfata::instagram);
+        const QString baza = Statistici::bazaGraph(Conturi::Interfata::instagram);
         // The account id comes from the vault: it stays one path segment.
-        co_await cerereOreOnline(baza + QString::fromLatin1(QUrl::toPercentEncoding(*idCont))
+        co_await cerereOreOnline(baza + Statistici::segment(*idCont)
                                      + QStringLiteral("/insights?metric=online_followers&period=lifetime"),
                                  *cheie, QStringLiteral("instagram.online_followers"));
         co_await cerereOreOnline(baza + QStringLiteral("me/insights?metric=online_followers&period=lifetime"), *cheie,
                                  QStringLiteral("instagram.online_followers.me"));
     }
 
-    const QString graph = bazaOreOnline(Conturi::Interfata::facebook);
+    const QString graph = Statistici::bazaGraph(Conturi::Interfata::facebook);
     for (const PaginaPublicare &pagina : Conturi::paginiFacebook(firma)) {
         if (!pagina.aleasa)
             continue;
-        const QString insights = graph + QString::fromLatin1(QUrl::toPercentEncoding(pagina.id)) + QStringLiteral("/insights");
+        const QString insights = graph + Statistici::segment(pagina.id) + QStringLiteral("/insights");
         co_await cerereOreOnline(insights + QStringLiteral("?metric=page_fans_online&period=day"), pagina.cheie,
                                  QStringLiteral("facebook.page_fans_online"));
         co_await cerereOreOnline(insights + QStringLiteral("?metric=page_fans_online_per_day&period=day"), pagina.cheie,

@@ -6,18 +6,8 @@
 #include "server/statistici.h"
 #include "statistics/serii.h"
 
-#include <QUrl>
 
 namespace {
-
-// The Graph base with the version, as address text.
-QString bazaGraphStatisticiFacebook()
-{
-    QString baza = Conturi::adresa(Conturi::Interfata::facebook).toString(QUrl::FullyEncoded);
-    while (baza.endsWith(QLatin1Char('/')))
-        baza.chop(1);
-    return baza + QStringLiteral("/v26.0/");
-}
 
 struct MetricaFacebook
 {
@@ -44,7 +34,7 @@ QCoro::Task<QList<StatisticiCont>> Statistici::aduceFacebook(QUuid firma, QDateT
     if (bifate.isEmpty())
         co_return rezultat;
 
-    const QString baza = bazaGraphStatisticiFacebook();
+    const QString baza = Statistici::bazaGraph(Conturi::Interfata::facebook);
     for (const PaginaPublicare &pagina : bifate) {
         StatisticiCont c;
         c.id = QStringLiteral("facebook/") + pagina.id;
@@ -53,7 +43,7 @@ QCoro::Task<QList<StatisticiCont>> Statistici::aduceFacebook(QUuid firma, QDateT
         c.etichetaUrmaritori = QStringLiteral("urmăritori");
 
         // A page id from the vault stays one path segment, whatever it holds.
-        const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(pagina.id));
+        const QString segment = Statistici::segment(pagina.id);
         try {
             const QJsonObject r = co_await aduceJSON(baza + segment + QStringLiteral("?fields=followers_count,fan_count"),
                                                      pagina.cheie, QStringLiteral("facebook.pagina"));

@@ -96,9 +96,7 @@ QCoro::Task<QList<StatisticiCont>> Statistici::citesteGoogleBusiness(QUuid firma
         co_return rezultat;
 
     const QCalendar calendar;
-    QString baza = Conturi::adresa(Conturi::Interfata::googlePerformanta).toString(QUrl::FullyEncoded);
-    while (baza.endsWith(QLatin1Char('/')))
-        baza.chop(1);
+    QString baza = Statistici::baza(Conturi::Interfata::googlePerformanta);
     const QString interogare = interogareMetriciGoogle() + QLatin1Char('&')
                                + capatInterval(inceput, QStringLiteral("startDate"), calendar) + QLatin1Char('&')
                                + capatInterval(sfarsit, QStringLiteral("endDate"), calendar);

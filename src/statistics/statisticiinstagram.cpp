@@ -6,17 +6,13 @@
 #include "server/statistici.h"
 #include "statistics/serii.h"
 
-#include <QUrl>
 
 namespace {
 
 // The Instagram Graph base with the version, as address text.
 QString bazaStatisticiInstagram()
 {
-    QString baza = Conturi::adresa(Conturi::Interfata::instagram).toString(QUrl::FullyEncoded);
-    while (baza.endsWith(QLatin1Char('/')))
-        baza.chop(1);
-    return baza + QStringLiteral("/v26.0");
+    return Statistici::baza(Conturi::Interfata::instagram) + QStringLiteral("/v26.0");
 }
 
 struct MetricaInstagram
@@ -79,7 +75,7 @@ QCoro::Task<StatisticiCont> Statistici::aduceInstagram(QUuid firma, QDateTime in
     }
 
     // An account id from the vault stays one path segment, whatever it holds.
-    const QString insights = baza + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(idCont))
+    const QString insights = baza + QLatin1Char('/') + Statistici::segment(idCont)
                              + QStringLiteral("/insights?metric=");
     // Reach and engaged accounts are counted once per window: past 30 days their sum would count
     // the same people twice, so only views and interactions are asked for.

@@ -83,9 +83,7 @@ QCoro::Task<StatisticiCont> Statistici::citesteLinkedIn(QUuid firma, QDateTime i
     c.id = QStringLiteral("linkedin/") + *idPagina;
     const QString codificat = QString(*idPagina).replace(QLatin1Char(':'), QStringLiteral("%3A"));
 
-    QString baza = Conturi::adresa(Conturi::Interfata::linkedin).toString(QUrl::FullyEncoded);
-    while (baza.endsWith(QLatin1Char('/')))
-        baza.chop(1);
+    QString baza = Statistici::baza(Conturi::Interfata::linkedin);
 
     std::optional<QString> primaEroare;
     std::optional<qint64> marimeRetea;

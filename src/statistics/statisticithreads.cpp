@@ -63,9 +63,7 @@ QCoro::Task<StatisticiCont> Statistici::citesteThreads(QUuid firma, QDateTime in
         co_return c;
     }
 
-    QString baza = Conturi::adresa(Conturi::Interfata::threads).toString(QUrl::FullyEncoded);
-    while (baza.endsWith(QLatin1Char('/')))
-        baza.chop(1);
+    QString baza = Statistici::baza(Conturi::Interfata::threads);
     const qint64 de = std::max(inceput.toSecsSinceEpoch(), inceputMinimThreads);
     const QString adresa = baza + QStringLiteral("/v1.0/me/threads_insights?metric=views,likes,replies,reposts,followers_count")
                            + QStringLiteral("&since=") + QString::number(de) + QStringLiteral("&until=")

@@ -12,14 +12,6 @@ namespace {
 
 const char *const eticheteStatisticiYouTube[] = {"Vizualizări", "Minute vizionate", "Aprecieri", "Abonați noi"};
 
-QString bazaStatisticiYouTube(Conturi::Interfata interfata)
-{
-    QString baza = Conturi::adresa(interfata).toString(QUrl::FullyEncoded);
-    while (baza.endsWith(QLatin1Char('/')))
-        baza.chop(1);
-    return baza;
-}
-
 } // namespace
 
 QCoro::Task<StatisticiCont> Statistici::citesteYouTube(QUuid firma, QDateTime inceput, QDateTime sfarsit)
@@ -40,7 +32,7 @@ QCoro::Task<StatisticiCont> Statistici::citesteYouTube(QUuid firma, QDateTime in
     }
 
     try {
-        const QJsonObject canal = co_await aduceJSON(bazaStatisticiYouTube(Conturi::Interfata::youtube)
+        const QJsonObject canal = co_await aduceJSON(Statistici::baza(Conturi::Interfata::youtube)
                                                          + QStringLiteral("/youtube/v3/channels?part=statistics&mine=true"),
                                                      cheie, QStringLiteral("youtube.canal"));
         const QJsonObject primul = canal.value(u"items").toArray().first().toObject();
@@ -53,7 +45,7 @@ QCoro::Task<StatisticiCont> Statistici::citesteYouTube(QUuid firma, QDateTime in
         co_return c;
     }
 
-    const QString rapoarte = bazaStatisticiYouTube(Conturi::Interfata::youtubeAnalytics)
+    const QString rapoarte = Statistici::baza(Conturi::Interfata::youtubeAnalytics)
                              + QStringLiteral("/v2/reports?ids=channel==MINE&startDate=") + textZi(inceput)
                              + QStringLiteral("&endDate=") + textZi(sfarsit);
     try {
