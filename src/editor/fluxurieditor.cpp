@@ -257,6 +257,9 @@ void FluxuriEditor::salveazaInCampanie(bool laToate)
 
 void FluxuriEditor::programeaza()
 {
+    // One schedule at a time: the busy state below is raised before anything is awaited.
+    if (seProgrameaza())
+        return;
     const std::optional<LocFirma> loc = LocFirma::din(m_firma);
     if (!loc) {
         setMesajProgramare(QStringLiteral("Firma nu are folder de lucru."), true);

@@ -131,18 +131,22 @@ void FluxuriEditor::alegeCampania(const Campanie &campanie)
 
 void FluxuriEditor::puneInCampanie()
 {
-    // The chosen campaign is looked up in the campaigns being read. The press shows as busy at
-    // once, which also keeps a second press out, and goes on when they are there.
+    // One put at a time. Every press is busy from its first line on, before anything is awaited:
+    // the campaigns' reading may well be over already, and then nothing would wait long enough
+    // for a guard raised later to keep a second press out.
+    if (seProgrameaza())
+        return;
+    // The chosen campaign is looked up in the campaigns being read: the press goes on when they
+    // are there.
     if (m_schita.campanieAleasa() && seCitescCampaniile()) {
-        if (!std::exchange(m_punereAmanata, true)) {
-            setSeProgrameaza(true);
-            setMesajProgramare(std::nullopt);
-            dupaCitireaCampaniilor([this] {
-                m_punereAmanata = false;
-                setSeProgrameaza(false);
-                puneInCampanie();
-            });
-        }
+        m_punereAmanata = true;
+        setSeProgrameaza(true);
+        setMesajProgramare(std::nullopt);
+        dupaCitireaCampaniilor([this] {
+            m_punereAmanata = false;
+            setSeProgrameaza(false);
+            puneInCampanie();
+        });
         return;
     }
     const std::optional<Campanie> campanie = campaniaAleasa();

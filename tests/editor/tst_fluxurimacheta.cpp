@@ -512,16 +512,28 @@ private slots:
     }
 
     // A press while the campaigns are still being read waits for them instead of finding no
-    // campaign, and a second press meanwhile puts no second copy of the post.
+    // campaign, and a second press meanwhile puts no second copy of the post. The reading may also
+    // be over before the presses (a busy machine finishes it before anything waits for it): the
+    // second press still finds the put under way.
+    void punereaAsteaptaCampaniileCitite_data()
+    {
+        QTest::addColumn<bool>("citite");
+        QTest::newRow("campaniile se citesc") << false;
+        QTest::newRow("campaniile sunt citite") << true;
+    }
     void punereaAsteaptaCampaniileCitite()
     {
+        QFETCH(bool, citite);
         scrieCampania({postareCampanieDeTest("p1", "2027-01-12")});
         SchitaPostare s(m_acum);
         PostariMacheta m(*m_firma, s);
         s.setTitlu(QStringLiteral("Macarons pentru sărbători 🍪"));
         s.setMod(ModPublicare::campanie);
         s.setCampanieAleasa(m_folder);
-        m.citesteCampaniile();
+        if (citite)
+            m.setCampaniiCitite(Campanii::citesteToate().first);
+        else
+            m.citesteCampaniile();
         m.puneInCampanie();
         m.puneInCampanie();
         QVERIFY(m.seProgrameaza());
