@@ -11,59 +11,44 @@ struct Preferinte {
     QList<Proportie> video;
 };
 
-const Preferinte &preferinte(Retea retea)
-{
-    static const Preferinte facebook{{P::r4x5}, {P::r4x5}};
-    static const Preferinte instagram{{P::r4x5}, {P::r9x16}};
-    static const Preferinte tiktok{{P::r9x16}, {P::r9x16}};
-    static const Preferinte youtube{{P::r16x9}, {P::r9x16, P::r16x9}};
-    static const Preferinte linkedin{{P::r191x1, P::r1x1, P::r4x5}, {P::r4x5, P::r1x1, P::r16x9}};
-    static const Preferinte googleBusiness{{P::r4x3}, {P::r4x3}};
-    static const Preferinte threads{{P::r4x5}, {P::r9x16}};
-    static const Preferinte patrat{{P::r1x1}, {P::r1x1}};
-    static const Preferinte pinterest{{P::r2x3}, {P::r9x16}};
-    static const Preferinte telegram{{P::r4x5, P::r1x1, P::r191x1, P::r9x16, P::r16x9},
-                                     {P::r9x16, P::r4x5, P::r1x1, P::r16x9}};
-    switch (retea) {
-    case Retea::facebook:
-        return facebook;
-    case Retea::instagram:
-        return instagram;
-    case Retea::tiktok:
-        return tiktok;
-    case Retea::youtube:
-        return youtube;
-    case Retea::linkedin:
-        return linkedin;
-    case Retea::googleBusiness:
-        return googleBusiness;
-    case Retea::threads:
-        return threads;
-    case Retea::x:
-    case Retea::bluesky:
-    case Retea::mastodon:
-        return patrat;
-    case Retea::pinterest:
-        return pinterest;
-    case Retea::telegram:
-        return telegram;
-    }
-    return patrat;
-}
+// Per network and kind of media: the ratios preferred, in order, and all those it takes.
+struct ProportiiRetea {
+    Preferinte preferate;
+    Preferinte permise;
+};
 
-const Preferinte &tabelProportiiPermise(Retea retea)
+const ProportiiRetea &proportiiRetelei(Retea retea)
 {
-    static const Preferinte facebook{{P::r4x5, P::r1x1, P::r191x1, P::r9x16}, {P::r4x5, P::r9x16, P::r1x1, P::r16x9}};
-    static const Preferinte instagram{{P::r4x5, P::r1x1, P::r191x1}, {P::r9x16, P::r4x5, P::r1x1}};
-    static const Preferinte tiktok{{P::r9x16, P::r1x1, P::r3x4}, {P::r9x16}};
-    static const Preferinte youtube{{P::r16x9}, {P::r9x16, P::r16x9}};
-    static const Preferinte linkedin{{P::r191x1, P::r1x1, P::r4x5}, {P::r4x5, P::r1x1, P::r16x9, P::r9x16}};
-    static const Preferinte googleBusiness{{P::r4x3, P::r1x1}, {P::r4x3, P::r16x9, P::r1x1}};
-    static const Preferinte threads{{P::r4x5, P::r1x1, P::r191x1, P::r9x16}, {P::r9x16, P::r4x5, P::r1x1, P::r16x9}};
-    static const Preferinte patrat{{P::r1x1}, {P::r1x1}};
-    static const Preferinte pinterest{{P::r2x3, P::r1x1, P::r9x16}, {P::r9x16, P::r2x3, P::r1x1}};
-    static const Preferinte telegram{{P::r4x5, P::r1x1, P::r191x1, P::r9x16, P::r16x9},
-                                     {P::r9x16, P::r4x5, P::r1x1, P::r16x9}};
+    static const ProportiiRetea facebook{
+        {{P::r4x5}, {P::r4x5}},
+        {{P::r4x5, P::r1x1, P::r191x1, P::r9x16}, {P::r4x5, P::r9x16, P::r1x1, P::r16x9}}};
+    static const ProportiiRetea instagram{
+        {{P::r4x5}, {P::r9x16}},
+        {{P::r4x5, P::r1x1, P::r191x1}, {P::r9x16, P::r4x5, P::r1x1}}};
+    static const ProportiiRetea tiktok{
+        {{P::r9x16}, {P::r9x16}},
+        {{P::r9x16, P::r1x1, P::r3x4}, {P::r9x16}}};
+    static const ProportiiRetea youtube{
+        {{P::r16x9}, {P::r9x16, P::r16x9}},
+        {{P::r16x9}, {P::r9x16, P::r16x9}}};
+    static const ProportiiRetea linkedin{
+        {{P::r191x1, P::r1x1, P::r4x5}, {P::r4x5, P::r1x1, P::r16x9}},
+        {{P::r191x1, P::r1x1, P::r4x5}, {P::r4x5, P::r1x1, P::r16x9, P::r9x16}}};
+    static const ProportiiRetea googleBusiness{
+        {{P::r4x3}, {P::r4x3}},
+        {{P::r4x3, P::r1x1}, {P::r4x3, P::r16x9, P::r1x1}}};
+    static const ProportiiRetea threads{
+        {{P::r4x5}, {P::r9x16}},
+        {{P::r4x5, P::r1x1, P::r191x1, P::r9x16}, {P::r9x16, P::r4x5, P::r1x1, P::r16x9}}};
+    static const ProportiiRetea patrat{
+        {{P::r1x1}, {P::r1x1}},
+        {{P::r1x1}, {P::r1x1}}};
+    static const ProportiiRetea pinterest{
+        {{P::r2x3}, {P::r9x16}},
+        {{P::r2x3, P::r1x1, P::r9x16}, {P::r9x16, P::r2x3, P::r1x1}}};
+    static const ProportiiRetea telegram{
+        {{P::r4x5, P::r1x1, P::r191x1, P::r9x16, P::r16x9}, {P::r9x16, P::r4x5, P::r1x1, P::r16x9}},
+        {{P::r4x5, P::r1x1, P::r191x1, P::r9x16, P::r16x9}, {P::r9x16, P::r4x5, P::r1x1, P::r16x9}}};
     switch (retea) {
     case Retea::facebook:
         return facebook;
@@ -95,13 +80,13 @@ const Preferinte &tabelProportiiPermise(Retea retea)
 
 const QList<Proportie> &proportiiPermise(Retea retea, TipMedia tip)
 {
-    const Preferinte &p = tabelProportiiPermise(retea);
+    const Preferinte &p = proportiiRetelei(retea).permise;
     return tip == TipMedia::foto ? p.foto : p.video;
 }
 
 const QList<Proportie> &proportiiPreferate(Retea retea, TipMedia tip)
 {
-    const Preferinte &p = preferinte(retea);
+    const Preferinte &p = proportiiRetelei(retea).preferate;
     return tip == TipMedia::foto ? p.foto : p.video;
 }
 

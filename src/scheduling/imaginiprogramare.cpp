@@ -12,10 +12,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
-#include <qcoro/qcorofuture.h>
-
-#include <exception>
 
 #include <memory>
 #include <vector>
@@ -93,26 +89,6 @@ QThreadPool &fireCitireFotografii()
     return fire;
 }
 
-// Like Film::inFundal, on the photo-reading pool: the result, or the very exception thrown.
-template<typename Functie>
-auto laCitireFotografie(Functie lucru) -> QCoro::Task<std::invoke_result_t<Functie>>
-{
-    using Rezultat = std::invoke_result_t<Functie>;
-    using Iesire = std::pair<std::optional<Rezultat>, std::exception_ptr>;
-    // Every value that crosses the suspension is a named local (see Film::inFundal).
-    QFuture<Iesire> viitor = QtConcurrent::run(&fireCitireFotografii(), [lucru = std::move(lucru)]() mutable -> Iesire {
-        try {
-            return Iesire(lucru(), nullptr);
-        } catch (...) {
-            return Iesire(std::nullopt, std::current_exception());
-        }
-    });
-    Iesire iesire = co_await viitor;
-    if (iesire.second)
-        std::rethrow_exception(iesire.second);
-    co_return std::move(*iesire.first);
-}
-
 } // namespace
 
 QRectF Programare::dreptunghiFotografie(int latime, int inaltime, Proportie proportie,
@@ -174,7 +150,7 @@ QCoro::Task<Programare::FotografieCitita> Programare::citesteFotografia(QString 
         const int latime = imagine.width(), inaltime = imagine.height();
         return FotografieCitita{std::move(imagine), latime, inaltime};
     };
-    FotografieCitita citita = co_await laCitireFotografie(std::move(lucru));
+    FotografieCitita citita = co_await Film::inFundalPe(fireCitireFotografii(), std::move(lucru));
     co_return citita;
 }
 

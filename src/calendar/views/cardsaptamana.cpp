@@ -115,34 +115,10 @@ std::optional<QString> CardSaptamana::textRetele() const
 
 void CardSaptamana::incarcaMiniatura()
 {
-    const auto sursa = MiniaturaPostare::sursa(m_date.postare);
-    // Asked once per source: a reload with the same first picture leaves it alone.
-    if (m_ceruta && sursa == m_sursa)
-        return;
-    m_ceruta = true;
-    m_sursa = sursa;
-    const int generatie = ++m_generatie;
-    if (!sursa) {
-        m_miniatura.reset();
-        return;
-    }
-    if (const auto gata = MiniaturaPostare::dinMemorie(*sursa, laturaMiniatura)) {
-        m_miniatura = *gata;
-        return;
-    }
-    citesteMiniatura(generatie);
-}
-
-QCoro::Task<> CardSaptamana::citesteMiniatura(int generatie)
-{
-    QPointer<CardSaptamana> viu(this);
-    QCoro::Task<std::optional<QImage>> lucru = MiniaturaPostare::miniaturaPostare(m_date.postare, laturaMiniatura);
-    std::optional<QImage> imagine = co_await std::move(lucru);
-    // A card gone, or shown another post meanwhile, keeps what it has.
-    if (!viu || m_generatie != generatie)
-        co_return;
-    m_miniatura = std::move(imagine);
-    update();
+    m_incarcare.incarca(m_date.postare, laturaMiniatura, this, [this](std::optional<QImage> imagine) {
+        m_miniatura = std::move(imagine);
+        update();
+    });
 }
 
 int CardSaptamana::heightForWidth(int latime) const

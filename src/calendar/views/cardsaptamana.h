@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar/views/miniaturapostare.h"
 #include "model/campanie.h"
 #include "server/programareserver.h"
 
@@ -52,12 +53,9 @@ protected:
 
 private:
     void incarcaMiniatura();
-    QCoro::Task<> citesteMiniatura(int generatie);
 
     Date m_date;
     std::function<void()> m_actiune;
     std::optional<QImage> m_miniatura;
-    std::optional<QString> m_sursa;
-    int m_generatie = 0;
-    bool m_ceruta = false;
+    MiniaturaCard m_incarcare;
 };

@@ -410,22 +410,8 @@ void CardZi::construieste()
 
 void CardZi::incarcaMiniatura()
 {
-    const auto sursa = MiniaturaPostare::sursa(m_date.postare);
-    // Asked once per source: a reload with the same first picture leaves it alone.
-    if (m_ceruta && sursa == m_sursa)
-        return;
-    m_ceruta = true;
-    m_sursa = sursa;
-    const int generatie = ++m_generatie;
-    if (!sursa) {
-        aseazaMiniatura(std::nullopt);
-        return;
-    }
-    if (const auto gata = MiniaturaPostare::dinMemorie(*sursa, laturaMiniatura)) {
-        aseazaMiniatura(*gata);
-        return;
-    }
-    citesteMiniatura(generatie);
+    m_incarcare.incarca(m_date.postare, laturaMiniatura, this,
+                        [this](std::optional<QImage> imagine) { aseazaMiniatura(std::move(imagine)); });
 }
 
 void CardZi::aseazaMiniatura(std::optional<QImage> imagine)
@@ -435,15 +421,6 @@ void CardZi::aseazaMiniatura(std::optional<QImage> imagine)
         m_imagine->imagine = m_miniatura;
         m_imagine->update();
     }
-}
-
-QCoro::Task<> CardZi::citesteMiniatura(int generatie)
-{
-    QPointer<CardZi> viu(this);
-    QCoro::Task<std::optional<QImage>> lucru = MiniaturaPostare::miniaturaPostare(m_date.postare, laturaMiniatura);
-    std::optional<QImage> imagine = co_await std::move(lucru);
-    if (viu && m_generatie == generatie)
-        aseazaMiniatura(std::move(imagine));
 }
 
 void CardZi::paintEvent(QPaintEvent *)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar/views/miniaturapostare.h"
 #include "model/campanie.h"
 #include "server/programareserver.h"
 
@@ -70,7 +71,6 @@ protected:
 private:
     void construieste();
     void incarcaMiniatura();
-    QCoro::Task<> citesteMiniatura(int generatie);
     void aseazaMiniatura(std::optional<QImage> imagine);
     QPushButton *buton(const QString &text, std::function<void()> Actiuni::*actiune, bool mic, QWidget *parinte);
 
@@ -82,7 +82,5 @@ private:
     // cached picture of the children went stale and left the card drawn empty.
     QWidget *m_voal = nullptr;
     std::optional<QImage> m_miniatura;
-    std::optional<QString> m_sursa;
-    int m_generatie = 0;
-    bool m_ceruta = false;
+    MiniaturaCard m_incarcare;
 };

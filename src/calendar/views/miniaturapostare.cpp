@@ -82,3 +82,34 @@ void golesteMemoria()
 }
 
 } // namespace MiniaturaPostare
+
+void MiniaturaCard::incarca(const PostareCampanie &postare, int latura, QObject *card,
+                            std::function<void(std::optional<QImage>)> aseaza)
+{
+    const std::optional<QString> sursa = MiniaturaPostare::sursa(postare);
+    // Asked once per source: a reload with the same first picture leaves it alone.
+    if (m_ceruta && sursa == m_sursa)
+        return;
+    m_ceruta = true;
+    m_sursa = sursa;
+    const int generatie = ++m_generatie;
+    if (!sursa) {
+        aseaza(std::nullopt);
+        return;
+    }
+    if (const auto gata = MiniaturaPostare::dinMemorie(*sursa, latura)) {
+        aseaza(*gata);
+        return;
+    }
+    citeste(this, QPointer<QObject>(card), postare, latura, generatie, std::move(aseaza));
+}
+
+QCoro::Task<> MiniaturaCard::citeste(MiniaturaCard *miniatura, QPointer<QObject> card, PostareCampanie postare,
+                                     int latura, int generatie, std::function<void(std::optional<QImage>)> aseaza)
+{
+    QCoro::Task<std::optional<QImage>> lucru = MiniaturaPostare::miniaturaPostare(postare, latura);
+    std::optional<QImage> imagine = co_await std::move(lucru);
+    // The card owns `miniatura`: while it lives, so does the count of what it asked for.
+    if (card && miniatura->m_generatie == generatie)
+        aseaza(std::move(imagine));
+}

@@ -3,7 +3,9 @@
 #include "model/campanie.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -30,3 +32,23 @@ int citiri();
 void golesteMemoria();
 
 } // namespace MiniaturaPostare
+
+// A card's picture: asked once per source, taken from the cache when it is there, else read in
+// the background; a read that comes back after the card went, or was shown another post, is
+// dropped.
+class MiniaturaCard
+{
+public:
+    // `aseaza` gets the picture (none when the post has none or it cannot be read), now or once it
+    // has been read. `card` owns this object.
+    void incarca(const PostareCampanie &postare, int latura, QObject *card,
+                 std::function<void(std::optional<QImage>)> aseaza);
+
+private:
+    static QCoro::Task<> citeste(MiniaturaCard *miniatura, QPointer<QObject> card, PostareCampanie postare,
+                                 int latura, int generatie, std::function<void(std::optional<QImage>)> aseaza);
+
+    std::optional<QString> m_sursa;
+    int m_generatie = 0;
+    bool m_ceruta = false;
+};

@@ -16,17 +16,16 @@ namespace Film {
 // Callers keep the same rule: build the lambda as a named local, then co_await
 // inFundal(std::move(it)).
 //
-// Runs `lucru` on the application's pool of long background tasks (Fundal::fire) and resumes the
-// awaiting coroutine on its own thread with the result, or with the very exception `lucru` threw
-// (not a wrapper of it).
+// Runs `lucru` on the pool `fire` and resumes the awaiting coroutine on its own thread with the
+// result, or with the very exception `lucru` threw (not a wrapper of it).
 template<typename Functie>
-auto inFundal(Functie lucru) -> QCoro::Task<std::invoke_result_t<Functie>>
+auto inFundalPe(QThreadPool &fire, Functie lucru) -> QCoro::Task<std::invoke_result_t<Functie>>
 {
     using Rezultat = std::invoke_result_t<Functie>;
     if constexpr (std::is_void_v<Rezultat>) {
         // Temporaries inside a co_await expression are destroyed twice by this compiler: every
         // value that crosses the suspension is a named local instead.
-        QFuture<std::exception_ptr> viitor = QtConcurrent::run(&Fundal::fire(), [lucru = std::move(lucru)]() mutable {
+        QFuture<std::exception_ptr> viitor = QtConcurrent::run(&fire, [lucru = std::move(lucru)]() mutable {
             try {
                 lucru();
                 return std::exception_ptr();
@@ -39,7 +38,7 @@ auto inFundal(Functie lucru) -> QCoro::Task<std::invoke_result_t<Functie>>
             std::rethrow_exception(eroare);
     } else {
         using Iesire = std::pair<std::optional<Rezultat>, std::exception_ptr>;
-        QFuture<Iesire> viitor = QtConcurrent::run(&Fundal::fire(), [lucru = std::move(lucru)]() mutable -> Iesire {
+        QFuture<Iesire> viitor = QtConcurrent::run(&fire, [lucru = std::move(lucru)]() mutable -> Iesire {
             try {
                 return Iesire(lucru(), nullptr);
             } catch (...) {
@@ -51,6 +50,13 @@ auto inFundal(Functie lucru) -> QCoro::Task<std::invoke_result_t<Functie>>
             std::rethrow_exception(iesire.second);
         co_return std::move(*iesire.first);
     }
+}
+
+// The same on the application's pool of long background tasks (Fundal::fire).
+template<typename Functie>
+auto inFundal(Functie lucru) -> QCoro::Task<std::invoke_result_t<Functie>>
+{
+    return inFundalPe(Fundal::fire(), std::move(lucru));
 }
 
 } // namespace Film
