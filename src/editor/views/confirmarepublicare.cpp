@@ -65,6 +65,43 @@ QLabel *simbolPublicare(const QString &glifa, const QColor &culoare)
     return l;
 }
 
+// A row of the outcome: its symbol, the name above an optional dimmed line, and a button on the
+// right when there is one; the symbol and the button stand as `aliniere` says.
+QWidget *randRezultatPublicare(QLabel *simbol, Qt::Alignment aliniere, const QString &nume, const QString &linie,
+                               QPushButton *buton)
+{
+    auto *w = new QWidget;
+    auto *h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(14);
+    h->addWidget(simbol, 0, aliniere);
+    auto *v = new QVBoxLayout;
+    v->setSpacing(6);
+    v->addWidget(liniePublicare(nume, 14, true));
+    if (!linie.isEmpty())
+        v->addWidget(liniePublicare(linie, 13, false, estompatFoaiePublicare()));
+    h->addLayout(v, 1);
+    if (buton) {
+        buton->setAutoDefault(false);
+        h->addWidget(buton, 0, aliniere);
+    }
+    return w;
+}
+
+// "Deschide" for a link the outcome can open; none without one.
+QPushButton *butonDeschidePublicare(const std::optional<QUrl> &link, QObject *context,
+                                    const QWeakPointer<StareConfirmarePublicare> &slab)
+{
+    if (!link)
+        return nullptr;
+    auto *deschide = new QPushButton(QStringLiteral("Deschide"));
+    QObject::connect(deschide, &QPushButton::clicked, context, [slab, link] {
+        if (const auto st = slab.toStrongRef())
+            st->deschideLinkul(*link);
+    });
+    return deschide;
+}
+
 // The 120 × 150 picture of a preview row, corners rounded to 8.
 class CasetaImaginePublicare : public QWidget
 {
@@ -407,84 +444,35 @@ QWidget *ConfirmarePublicare::randTikTok(bool altele)
 
 QWidget *ConfirmarePublicare::randTikTokDupa()
 {
-    auto *w = new QWidget;
-    auto *h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(14);
-    h->addWidget(simbolPublicare(QStringLiteral("◷"), estompatFoaiePublicare()), 0, Qt::AlignTop);
-    auto *v = new QVBoxLayout;
-    v->setSpacing(6);
-    v->addWidget(liniePublicare(QStringLiteral("TikTok"), 14, true));
-    v->addWidget(liniePublicare(QStringLiteral("Așteaptă confirmarea ta în ecranul TikTok."), 13, false, estompatFoaiePublicare()));
-    h->addLayout(v, 1);
     auto *buton = new QPushButton(QStringLiteral("Deschide ecranul TikTok"));
-    buton->setAutoDefault(false);
     const QWeakPointer<StareConfirmarePublicare> slab = m_stare.toWeakRef();
     connect(buton, &QPushButton::clicked, this, [slab] {
         if (const auto st = slab.toStrongRef())
             st->deschideTikTok();
     });
-    h->addWidget(buton, 0, Qt::AlignTop);
-    return w;
+    return randRezultatPublicare(simbolPublicare(QStringLiteral("◷"), estompatFoaiePublicare()), Qt::AlignTop,
+                                 QStringLiteral("TikTok"), QStringLiteral("Așteaptă confirmarea ta în ecranul TikTok."),
+                                 buton);
 }
 
 QWidget *ConfirmarePublicare::randRezultat(const RezultatPublicare &r)
 {
-    auto *w = new QWidget;
-    auto *h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(14);
-    h->addWidget(r.eroare ? simbolPublicare(QStringLiteral("⚠"), rosuFoaiePublicare())
-                          : simbolPublicare(QStringLiteral("✔"), accentFoaiePublicare()),
-                 0, Qt::AlignVCenter);
-    auto *v = new QVBoxLayout;
-    v->setSpacing(6);
-    v->addWidget(liniePublicare(r.retea == Retea::googleBusiness ? QStringLiteral("Google") : nume(r.retea), 14, true));
-    if (r.eroare)
-        v->addWidget(liniePublicare(*r.eroare, 13, false, estompatFoaiePublicare()));
-    h->addLayout(v, 1);
-    if (const std::optional<QUrl> link = StareConfirmarePublicare::linkDeschis(r.link)) {
-        auto *deschide = new QPushButton(QStringLiteral("Deschide"));
-        deschide->setAutoDefault(false);
-        const QWeakPointer<StareConfirmarePublicare> slab = m_stare.toWeakRef();
-        connect(deschide, &QPushButton::clicked, this, [slab, link] {
-            if (const auto st = slab.toStrongRef())
-                st->deschideLinkul(*link);
-        });
-        h->addWidget(deschide);
-    }
-    return w;
+    QLabel *simbol = r.eroare ? simbolPublicare(QStringLiteral("⚠"), rosuFoaiePublicare())
+                              : simbolPublicare(QStringLiteral("✔"), accentFoaiePublicare());
+    return randRezultatPublicare(
+        simbol, Qt::AlignVCenter, r.retea == Retea::googleBusiness ? QStringLiteral("Google") : nume(r.retea),
+        r.eroare.value_or(QString()),
+        butonDeschidePublicare(StareConfirmarePublicare::linkDeschis(r.link), this, m_stare.toWeakRef()));
 }
 
 QWidget *ConfirmarePublicare::randRezultatFilm(const RandFilm &rand)
 {
-    auto *w = new QWidget;
-    auto *h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(14);
-    if (!rand.rezultat.publicat)
-        h->addWidget(simbolPublicare(QStringLiteral("◷"), estompatFoaiePublicare()), 0, Qt::AlignTop);
-    else if (!*rand.rezultat.publicat)
-        h->addWidget(simbolPublicare(QStringLiteral("⚠"), rosuFoaiePublicare()), 0, Qt::AlignTop);
-    else
-        h->addWidget(simbolPublicare(QStringLiteral("✔"), accentFoaiePublicare()), 0, Qt::AlignTop);
-    auto *v = new QVBoxLayout;
-    v->setSpacing(6);
-    v->addWidget(liniePublicare(rand.nume, 14, true));
-    if (const QString linie = textRezultatFilmPublicare(rand.rezultat); !linie.isEmpty())
-        v->addWidget(liniePublicare(linie, 13, false, estompatFoaiePublicare()));
-    h->addLayout(v, 1);
-    if (const std::optional<QUrl> link = StareConfirmarePublicare::linkDeschis(rand.rezultat.link)) {
-        auto *deschide = new QPushButton(QStringLiteral("Deschide"));
-        deschide->setAutoDefault(false);
-        const QWeakPointer<StareConfirmarePublicare> slab = m_stare.toWeakRef();
-        connect(deschide, &QPushButton::clicked, this, [slab, link] {
-            if (const auto st = slab.toStrongRef())
-                st->deschideLinkul(*link);
-        });
-        h->addWidget(deschide, 0, Qt::AlignTop);
-    }
-    return w;
+    QLabel *simbol = !rand.rezultat.publicat  ? simbolPublicare(QStringLiteral("◷"), estompatFoaiePublicare())
+                     : !*rand.rezultat.publicat ? simbolPublicare(QStringLiteral("⚠"), rosuFoaiePublicare())
+                                                : simbolPublicare(QStringLiteral("✔"), accentFoaiePublicare());
+    return randRezultatPublicare(
+        simbol, Qt::AlignTop, rand.nume, textRezultatFilmPublicare(rand.rezultat),
+        butonDeschidePublicare(StareConfirmarePublicare::linkDeschis(rand.rezultat.link), this, m_stare.toWeakRef()));
 }
 
 QWidget *ConfirmarePublicare::distribuireFacebook(const QUrl &link)
