@@ -83,17 +83,24 @@ private:
     bool m_ok = true;
 };
 
-// The top-level object of a reply, with its list under `cheie`; none when it is not such a reply.
-std::optional<QJsonArray> listaDinRaspuns(const QByteArray &corp, const char *cheie)
+// The items of a reply's top-level list under `cheie`, each read by `T::dinJson`. A reply of
+// another form, or one item that does not read, throws `esec`.
+template<typename T>
+QList<T> elementeDinRaspuns(const QByteArray &corp, const char *cheie, const QString &esec)
 {
     QJsonParseError eroare{};
     const QJsonDocument doc = QJsonDocument::fromJson(corp, &eroare);
-    if (eroare.error != QJsonParseError::NoError || !doc.isObject())
-        return std::nullopt;
-    const QJsonValue lista = doc.object().value(QLatin1String(cheie));
-    if (!lista.isArray())
-        return std::nullopt;
-    return lista.toArray();
+    const QJsonValue lista = doc.isObject() ? doc.object().value(QLatin1String(cheie)) : QJsonValue();
+    if (eroare.error != QJsonParseError::NoError || !lista.isArray())
+        throw EroareConexiune(esec);
+    QList<T> elemente;
+    for (const QJsonValue &v : lista.toArray()) {
+        const std::optional<T> element = T::dinJson(v);
+        if (!element)
+            throw EroareConexiune(esec);
+        elemente << *element;
+    }
+    return elemente;
 }
 
 } // namespace
@@ -210,33 +217,18 @@ std::optional<ConexiuneServer> ConexiuneServer::dinJson(const QJsonValue &valoar
 
 Programare::RaspunsProgramari Programare::RaspunsProgramari::decodeaza(const QByteArray &corp)
 {
-    const QString esec = QStringLiteral("Serverul a trimis programările într-o formă pe care aplicația nu o înțelege.");
-    const std::optional<QJsonArray> lista = listaDinRaspuns(corp, "programari");
-    if (!lista)
-        throw EroareConexiune(esec);
     RaspunsProgramari raspuns;
-    for (const QJsonValue &v : *lista) {
-        const auto programare = ProgramareServer::dinJson(v);
-        if (!programare)
-            throw EroareConexiune(esec);
-        raspuns.programari << *programare;
-    }
+    raspuns.programari = elementeDinRaspuns<ProgramareServer>(
+        corp, "programari", QStringLiteral("Serverul a trimis programările într-o formă pe care aplicația nu o înțelege."));
     return raspuns;
 }
 
 Programare::RaspunsConexiuni Programare::RaspunsConexiuni::decodeaza(const QByteArray &corp)
 {
-    const QString esec = QStringLiteral("Serverul a trimis starea conexiunilor într-o formă pe care aplicația nu o înțelege.");
-    const std::optional<QJsonArray> lista = listaDinRaspuns(corp, "conexiuni");
-    if (!lista)
-        throw EroareConexiune(esec);
     RaspunsConexiuni raspuns;
-    for (const QJsonValue &v : *lista) {
-        const auto conexiune = ConexiuneServer::dinJson(v);
-        if (!conexiune)
-            throw EroareConexiune(esec);
-        raspuns.conexiuni << *conexiune;
-    }
+    raspuns.conexiuni = elementeDinRaspuns<ConexiuneServer>(
+        corp, "conexiuni",
+        QStringLiteral("Serverul a trimis starea conexiunilor într-o formă pe care aplicația nu o înțelege."));
     return raspuns;
 }
 
