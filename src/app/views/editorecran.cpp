@@ -7,6 +7,7 @@
 #include "app/views/randpuncte.h"
 #include "model/firma.h"
 #include "platform/eroare.h"
+#include "style/asezareimagine.h"
 #include "style/folderdialog.h"
 #include "style/intrebare.h"
 
@@ -91,14 +92,10 @@ protected:
         p.fillRect(r, QColor(0, 0, 0, 77));
         if (!m_imagine.isNull()) {
             if (m_umple) {
-                QRectF tinta(QPointF(), QSizeF(m_imagine.size()).scaled(r.size(), Qt::KeepAspectRatioByExpanding));
-                tinta.moveCenter(r.center());
-                p.drawImage(tinta, m_imagine);
+                p.drawImage(AsezareImagine::centrata(m_imagine.size(), r), m_imagine);
             } else {
-                const QRectF interior = r.adjusted(6, 6, -6, -6);
-                QRectF tinta(QPointF(), QSizeF(m_imagine.size()).scaled(interior.size(), Qt::KeepAspectRatio));
-                tinta.moveCenter(interior.center());
-                p.drawImage(tinta, m_imagine);
+                p.drawImage(AsezareImagine::centrata(m_imagine.size(), r.adjusted(6, 6, -6, -6), Qt::KeepAspectRatio),
+                            m_imagine);
             }
         } else {
             const QRect simbol(QPoint(), QSize(26, 26));

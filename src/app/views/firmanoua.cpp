@@ -3,6 +3,7 @@
 #include "model/depozitfirme.h"
 #include "model/firma.h"
 #include "model/foldere.h"
+#include "style/asezareimagine.h"
 #include "style/folderdialog.h"
 #include "style/selectieretele.h"
 #include "style/tema.h"
@@ -84,8 +85,7 @@ void TintaSigla::paintEvent(QPaintEvent *)
     p.fillPath(cerc, Tema::locGol().rezolva(intunecat));
     if (m_imagine) {
         // Fills the circle, its proportions kept and the overflow cut.
-        const QSizeF s = QSizeF(m_imagine->size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
-        p.drawImage(QRectF(QPointF((width() - s.width()) / 2, (height() - s.height()) / 2), s), *m_imagine);
+        p.drawImage(AsezareImagine::centrata(m_imagine->size(), QRectF(rect())), *m_imagine);
     } else {
         // A drawn cross: the wide plus sign is missing from the fonts most systems ship.
         p.setRenderHint(QPainter::Antialiasing);

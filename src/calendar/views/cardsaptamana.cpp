@@ -3,6 +3,7 @@
 #include "calendar/views/culoricalendar.h"
 #include "calendar/views/miniaturapostare.h"
 #include "scheduling/regulicarduri.h"
+#include "style/asezareimagine.h"
 #include "style/tema.h"
 
 #include <QPainter>
@@ -163,9 +164,7 @@ void CardSaptamana::paintEvent(QPaintEvent *)
     p.setClipPath(clip);
     p.fillRect(imagine, QColor(0, 0, 0, 77));
     if (m_miniatura && !m_miniatura->isNull()) {
-        const QSizeF marime = QSizeF(m_miniatura->size()).scaled(imagine.size(), Qt::KeepAspectRatioByExpanding);
-        const QRectF tinta(imagine.center() - QPointF(marime.width() / 2, marime.height() / 2), marime);
-        p.drawImage(tinta, *m_miniatura);
+        p.drawImage(AsezareImagine::centrata(m_miniatura->size(), imagine), *m_miniatura);
     }
     p.restore();
     y += inaltimeImagineSaptamana + 9;

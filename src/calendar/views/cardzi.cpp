@@ -4,6 +4,7 @@
 #include "calendar/views/miniaturapostare.h"
 #include "scheduling/programare.h"
 #include "scheduling/regulicarduri.h"
+#include "style/asezareimagine.h"
 #include "style/tema.h"
 
 #include <QCheckBox>
@@ -44,8 +45,7 @@ protected:
         p.setClipPath(forma);
         p.fillRect(r, QColor(0, 0, 0, 77));
         if (imagine && !imagine->isNull()) {
-            const QSizeF marime = QSizeF(imagine->size()).scaled(r.size(), Qt::KeepAspectRatioByExpanding);
-            p.drawImage(QRectF(r.center() - QPointF(marime.width() / 2, marime.height() / 2), marime), *imagine);
+            p.drawImage(AsezareImagine::centrata(imagine->size(), r), *imagine);
         } else if (!inlocuitor.isEmpty()) {
             p.setPen(Tema::textSecundar().rezolva(palette()));
             p.setFont(CuloriCalendar::font(13));

@@ -1,6 +1,7 @@
 #include "editor/views/bifafilm.h"
 
 #include "editor/views/zonatragere.h"
+#include "style/asezareimagine.h"
 #include "style/tema.h"
 #include "style/umbra.h"
 
@@ -275,8 +276,7 @@ void CasetaCoperta::paintEvent(QPaintEvent *)
     p.fillRect(c, fundalCasetaCoperta());
     if (areImagine) {
         const QImage &imagine = *m_date.imagine;
-        const QSizeF m = QSizeF(imagine.size()).scaled(c.size(), Qt::KeepAspectRatioByExpanding);
-        p.drawImage(QRectF(c.center() - QPointF(m.width() / 2, m.height() / 2), m), imagine);
+        p.drawImage(AsezareImagine::centrata(imagine.size(), c), imagine);
     } else if (m_date.textGol) {
         QFont f = fontBifaFilm(font(), 13, QFont::DemiBold, 0.8);
         p.setFont(f);

@@ -1,6 +1,7 @@
 #include "editor/views/filminrama.h"
 
 #include "platform/film/playerfilm.h"
+#include "style/asezareimagine.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -35,8 +36,8 @@ QRectF FilmInRama::locImagine(QSizeF imagine, QSizeF cutie, bool intreg)
 {
     if (imagine.isEmpty() || cutie.isEmpty())
         return {};
-    const QSizeF marime = imagine.scaled(cutie, intreg ? Qt::KeepAspectRatio : Qt::KeepAspectRatioByExpanding);
-    return QRectF(QPointF((cutie.width() - marime.width()) / 2, (cutie.height() - marime.height()) / 2), marime);
+    return AsezareImagine::centrata(imagine, QRectF(QPointF(), cutie),
+                                    intreg ? Qt::KeepAspectRatio : Qt::KeepAspectRatioByExpanding);
 }
 
 void FilmInRama::paintEvent(QPaintEvent *)

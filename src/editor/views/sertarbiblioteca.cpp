@@ -9,6 +9,7 @@
 #include "server/comandademo.h"
 #include "server/demo.h"
 #include "style/arc.h"
+#include "style/asezareimagine.h"
 #include "style/baraalegere.h"
 #include "style/roataprogres.h"
 #include "style/stilgrafit.h"
@@ -363,8 +364,7 @@ void MiniaturaBiblioteca::paintEvent(QPaintEvent *)
     p.setClipPath(forma);
     p.fillRect(card, Tema::panou().rezolva(palette()));
     if (m_imagine && !m_imagine->isNull()) {
-        const QSizeF marime = QSizeF(m_imagine->deviceIndependentSize()).scaled(card.size(), Qt::KeepAspectRatioByExpanding);
-        p.drawImage(QRectF(card.center() - QPointF(marime.width() / 2, marime.height() / 2), marime), *m_imagine);
+        p.drawImage(AsezareImagine::centrata(m_imagine->deviceIndependentSize(), card), *m_imagine);
     }
     if (esteFilm()) {
         const QRectF cerc(card.center() - QPointF(17, 17), QSizeF(34, 34));
