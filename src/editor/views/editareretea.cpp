@@ -18,6 +18,7 @@
 #include "style/estomparederulare.h"
 #include "style/inelfocus.h"
 #include "style/legatura.h"
+#include "style/margineaccent.h"
 #include "style/stilgrafit.h"
 #include "style/tema.h"
 #include "style/umbra.h"
@@ -256,29 +257,6 @@ protected:
     }
 };
 
-// The orange border of the framing area, over the picture.
-class MargineZonaEditareRetea : public QWidget
-{
-public:
-    explicit MargineZonaEditareRetea(QWidget *parinte)
-        : QWidget(parinte)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QColor margine = portocaliuEditareRetea();
-        margine.setAlphaF(0.85);
-        p.setPen(QPen(margine, 1));
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.drawRoundedRect(r, 15.5, 15.5);
-    }
-};
-
 // The room the framing area is centred in; it casts the area's shadow.
 class GazdaZonaEditareRetea : public QWidget
 {
@@ -487,7 +465,8 @@ QWidget *EditareRetea::coloanaIncadrare()
     gazda->zona = m_zona;
     auto *rama = new RamaIncadrare(m_schita, m_retea, true, m_zona);
     rama->setRaza(16);
-    new MargineZonaEditareRetea(m_zona);
+    // The orange border of the framing area, over the picture.
+    new MargineAccent(15.5, m_zona);
     l->addWidget(m_gazdaZona, 1);
 
     const bool faraSetCampanie = !m_schita.areFilmFeed(m_retea) && !m_schita.proportieFotografiiFormat(m_retea);

@@ -6,6 +6,7 @@
 #include "editor/views/zoneretea.h"
 #include "platform/film/film.h"
 #include "platform/film/playerfilm.h"
+#include "style/margineaccent.h"
 #include "style/tema.h"
 
 #include <QBoxLayout>
@@ -69,28 +70,6 @@ private:
     const RameFilmStory &m_rand;
     FilmInRama *m_film;
     ZoneRetea *m_zone;
-};
-
-// The outline sits above the film and the furniture.
-class ConturRameStory : public QWidget
-{
-public:
-    explicit ConturRameStory(QWidget *parinte)
-        : QWidget(parinte)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QColor c = portocaliuAccent();
-        c.setAlphaF(0.85f);
-        p.setPen(QPen(c, 1));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 11.5, 11.5);
-    }
 };
 
 class SiglaRameStory : public QWidget
@@ -178,7 +157,8 @@ void RameFilmStory::construieste()
         coloana->setSpacing(8);
         auto *cadru = new CadruRameStory(retea, *this, celula);
         m_cadre << cadru;
-        auto *contur = new ConturRameStory(cadru);
+        // The outline sits above the film and the furniture.
+        auto *contur = new MargineAccent(11.5, cadru);
         contur->setGeometry(cadru->rect());
         coloana->addWidget(cadru, 0, Qt::AlignLeft);
         auto *eticheta = new QHBoxLayout;

@@ -11,6 +11,7 @@
 #include "editor/views/zonatragere.h"
 #include "model/biblioteca.h"
 #include "model/firma.h"
+#include "style/margineaccent.h"
 #include "style/roataprogres.h"
 #include "style/stilgrafit.h"
 #include "style/tema.h"
@@ -192,11 +193,7 @@ void CasetaMaterial::paintEvent(QPaintEvent *)
             }
         }
     }
-    QColor margine = portocaliuAccent();
-    margine.setAlphaF(0.85f);
-    p.setPen(QPen(margine, 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(c.adjusted(0.5, 0.5, -0.5, -0.5), 13.5, 13.5);
+    MargineAccent::deseneaza(p, c, 13.5);
 }
 
 // ---- ZonaMaterial ----
