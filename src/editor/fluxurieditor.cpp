@@ -3,6 +3,7 @@
 #include "editor/schitapostare.h"
 #include "editor/urmaprogramarii.h"
 #include "model/firma.h"
+#include "platform/schimbare.h"
 #include "platform/timp.h"
 #include "scheduling/reteleprogramare.h"
 
@@ -11,18 +12,6 @@
 // The editor's state that the flows report through, the starters of the flows, the save button's
 // questions and the campaign-file watch.
 
-namespace {
-
-template <typename T>
-bool schimbaStareFluxuriEditor(T &camp, const T &valoare)
-{
-    if (camp == valoare)
-        return false;
-    camp = valoare;
-    return true;
-}
-
-} // namespace
 
 FluxuriEditor::FluxuriEditor(Firma &firma, SchitaPostare &schita, QObject *parinte)
     : QObject(parinte)
@@ -61,13 +50,13 @@ void FluxuriEditor::laInchidere()
 
 void FluxuriEditor::setSalvare(const std::optional<QString> &v)
 {
-    if (schimbaStareFluxuriEditor(m_salvare, v))
+    if (schimba(m_salvare, v))
         emit stareChanged();
 }
 
 void FluxuriEditor::setSeSalveaza(bool v)
 {
-    if (schimbaStareFluxuriEditor(m_seSalveaza, v))
+    if (schimba(m_seSalveaza, v))
         emit stareChanged();
 }
 
@@ -100,7 +89,7 @@ void FluxuriEditor::setCampaniiCitite(const QList<Campanie> &v)
 {
     // Campaigns handed over now are fresher than any reading still on its way.
     m_citireCampaniiGata = m_citireCampanii;
-    if (schimbaStareFluxuriEditor(m_campaniiCitite, v))
+    if (schimba(m_campaniiCitite, v))
         emit stareChanged();
     const QList<std::function<void()>> asteptate = std::exchange(m_dupaCitire, {});
     for (const std::function<void()> &f : asteptate)

@@ -9,6 +9,7 @@
 #include "model/proportie.h"
 #include "model/textretea.h"
 #include "platform/eroare.h"
+#include "platform/schimbare.h"
 #include "publishing/asteptareretea.h"
 #include "publishing/jurnalpublicari.h"
 #include "publishing/publicareacum.h"
@@ -591,50 +592,38 @@ quint64 StareConfirmarePublicare::generatie(const SchitaPostare &schita)
 
 void StareConfirmarePublicare::setSePublica(bool v)
 {
-    if (m_sePublica != v) {
-        m_sePublica = v;
+    if (schimba(m_sePublica, v))
         emit schimbat();
-    }
 }
 
 void StareConfirmarePublicare::setRezultate(const std::optional<QList<RezultatPublicare>> &v)
 {
-    if (m_rezultate != v) {
-        m_rezultate = v;
+    if (schimba(m_rezultate, v))
         emit schimbat();
-    }
 }
 
 void StareConfirmarePublicare::setEroare(const std::optional<QString> &v)
 {
-    if (m_eroare != v) {
-        m_eroare = v;
+    if (schimba(m_eroare, v))
         emit schimbat();
-    }
 }
 
 void StareConfirmarePublicare::setStareFilm(const QString &v)
 {
-    if (m_stareFilm != v) {
-        m_stareFilm = v;
+    if (schimba(m_stareFilm, v))
         emit schimbat();
-    }
 }
 
 void StareConfirmarePublicare::setRezultateFilm(const std::optional<QList<RandFilm>> &v)
 {
-    if (m_rezultateFilm != v) {
-        m_rezultateFilm = v;
+    if (schimba(m_rezultateFilm, v))
         emit schimbat();
-    }
 }
 
 void StareConfirmarePublicare::setPredat(bool v)
 {
-    if (m_predat != v) {
-        m_predat = v;
+    if (schimba(m_predat, v))
         emit schimbat();
-    }
 }
 
 void StareConfirmarePublicare::setTextDistribuire(const QString &text)
