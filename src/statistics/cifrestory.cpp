@@ -7,7 +7,9 @@
 #include "server/paginisiprofiluri.h"
 #include "server/statistici.h"
 
+#include <QDateTime>
 #include <QJsonArray>
+#include <functional>
 
 namespace {
 
@@ -18,6 +20,23 @@ const QString &negasitCifreStory()
 {
     static const QString text = QStringLiteral("Story-ul nu s-a găsit printre story-urile live.");
     return text;
+}
+
+// The first listed story whose moment (as `moment` reads it) lies within half an hour of the
+// entry's decides, even without an id: its id under `campId`, or none.
+std::optional<QString> idStoryInFereastra(const QJsonArray &lista, const QDateTime &publicat,
+                                          const std::function<std::optional<QDateTime>(const QJsonObject &)> &moment,
+                                          QStringView campId)
+{
+    for (const QJsonValue &v : lista) {
+        const QJsonObject element = v.toObject();
+        const std::optional<QDateTime> cand = moment(element);
+        if (!cand || qAbs(publicat.msecsTo(*cand)) >= fereastraStoryMs)
+            continue;
+        const QJsonValue id = element.value(campId);
+        return id.isString() ? std::optional<QString>(id.toString()) : std::nullopt;
+    }
+    return std::nullopt;
 }
 
 // Splits the entries by the age rule: the expired ones become their records at once, the rest are
@@ -71,18 +90,11 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreInstagramStory(QList<PostarePu
         CifrePostare c = Statistici::cifreNoi(p);
         std::optional<QString> id = p.id;
         if (!id) {
-            for (const QJsonValue &v : lista) {
-                const QJsonObject element = v.toObject();
-                const std::optional<QDateTime> moment = PotrivirePostari::dataRetea(element.value(u"timestamp"));
-                if (element.isEmpty() || !moment || qAbs(p.data.msecsTo(*moment)) >= fereastraStoryMs)
-                    continue;
-                // The first story in the window decides, even without an id.
-                if (element.value(u"id").isString()) {
-                    id = element.value(u"id").toString();
-                    c.idGasit = id;
-                }
-                break;
-            }
+            id = idStoryInFereastra(
+                lista, p.data,
+                [](const QJsonObject &element) { return PotrivirePostari::dataRetea(element.value(u"timestamp")); },
+                u"id");
+            c.idGasit = id;
         }
         if (!id) {
             c.nota = negasitCifreStory();
@@ -142,19 +154,15 @@ QCoro::Task<QList<CifrePostare>> Statistici::cifreFacebookStory(QList<PostarePub
             // A list that cannot be read leaves the story not found.
         }
 
-        std::optional<QString> id;
-        const double publicat = double(p.data.toMSecsSinceEpoch()) / 1000.0;
-        for (const QJsonValue &v : lista) {
-            const QJsonObject element = v.toObject();
-            const std::optional<qint64> creat = numarDinJSON(element.value(u"creation_time"));
-            if (!creat || qAbs(double(*creat) - publicat) >= fereastraStoryMs / 1000)
-                continue;
-            if (element.value(u"post_id").isString()) {
-                id = element.value(u"post_id").toString();
-                c.idGasit = id;
-            }
-            break;
-        }
+        const std::optional<QString> id = idStoryInFereastra(
+            lista, p.data,
+            [](const QJsonObject &element) -> std::optional<QDateTime> {
+                if (const std::optional<qint64> creat = numarDinJSON(element.value(u"creation_time")))
+                    return QDateTime::fromSecsSinceEpoch(*creat, Qt::UTC);
+                return std::nullopt;
+            },
+            u"post_id");
+        c.idGasit = id;
         if (!id) {
             c.nota = negasitCifreStory();
             rezultat.append(c);
