@@ -1,5 +1,6 @@
 #include "style/baraalegere.h"
 
+#include "style/fonturi.h"
 #include "style/tema.h"
 
 #include <QFontMetricsF>
@@ -23,11 +24,7 @@ QColor cernealaBaraAlegere()
 
 QFont fontBaraAlegere(const QFont &baza)
 {
-    QFont f = baza;
-    f.setPixelSize(13);
-    f.setWeight(QFont::DemiBold);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
-    return f;
+    return fontDin(baza, 13, QFont::DemiBold, 0.3);
 }
 
 constexpr double spatiuEtichetaBara = 12;

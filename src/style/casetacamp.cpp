@@ -1,5 +1,6 @@
 #include "style/casetacamp.h"
 
+#include "style/fonturi.h"
 #include "style/inelfocus.h"
 
 #include <QFontMetricsF>
@@ -9,11 +10,7 @@
 namespace {
 QFont fontCaseta(const QFont &baza)
 {
-    QFont f = baza;
-    f.setPixelSize(15);
-    f.setWeight(QFont::Medium);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
-    return f;
+    return fontDin(baza, 15, QFont::Medium, 0.8);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "style/meniusectiuni.h"
 
+#include "style/fonturi.h"
 #include "style/geometriemeniu.h"
 #include "style/tema.h"
 #include "style/umbra.h"
@@ -20,11 +21,7 @@ const QColor &cerneala()
 
 QFont fontTitlu(const QFont &baza)
 {
-    QFont f = baza;
-    f.setPixelSize(13);
-    f.setWeight(QFont::DemiBold);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
-    return f;
+    return fontDin(baza, 13, QFont::DemiBold, 0.3);
 }
 
 QFont fontInsigna(const QFont &baza)

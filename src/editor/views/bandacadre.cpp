@@ -1,5 +1,6 @@
 #include "editor/views/bandacadre.h"
 
+#include "style/fonturi.h"
 #include "style/tema.h"
 #include "style/umbra.h"
 
@@ -16,11 +17,7 @@ constexpr double durataMaximaBanda = 1e7;
 
 QFont fontBandaCadre(const QFont &baza)
 {
-    QFont f = baza;
-    f.setPixelSize(13);
-    f.setWeight(QFont::Normal);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.35);
-    return f;
+    return fontDin(baza, 13, QFont::Normal, 0.35);
 }
 
 } // namespace

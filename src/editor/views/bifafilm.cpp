@@ -2,6 +2,7 @@
 
 #include "editor/views/zonatragere.h"
 #include "style/asezareimagine.h"
+#include "style/fonturi.h"
 #include "style/tema.h"
 #include "style/umbra.h"
 
@@ -16,11 +17,7 @@ namespace {
 
 QFont fontBifaFilm(const QFont &baza, int marime, QFont::Weight greutate, double spatiere)
 {
-    QFont f = baza;
-    f.setPixelSize(marime);
-    f.setWeight(greutate);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, spatiere);
-    return f;
+    return fontDin(baza, marime, greutate, spatiere);
 }
 
 // The dark base of every cover box.

@@ -1,6 +1,7 @@
 #include "editor/views/butonpublica.h"
 
 #include "editor/schitapostare.h"
+#include "style/fonturi.h"
 #include "style/inelfocus.h"
 #include "style/tema.h"
 
@@ -21,11 +22,7 @@ const QColor &accentPublicare()
 
 QFont fontCapsulaPublica(const QFont &baza)
 {
-    QFont f = baza;
-    f.setPixelSize(15);
-    f.setWeight(QFont::DemiBold);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
-    return f;
+    return fontDin(baza, 15, QFont::DemiBold, 0.8);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "editor/schitapostare.h"
 #include "style/camptext.h"
+#include "style/fonturi.h"
 #include "style/inelfocus.h"
 #include "style/tema.h"
 #include "style/umbra.h"
@@ -17,11 +18,7 @@ namespace {
 
 QFont fontCampuriText(const QFont &baza, int marime, QFont::Weight greutate)
 {
-    QFont f = baza;
-    f.setPixelSize(marime);
-    f.setWeight(greutate);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.35);
-    return f;
+    return fontDin(baza, marime, greutate, 0.35);
 }
 
 constexpr int spatiuEtichetaSectiune = 7;

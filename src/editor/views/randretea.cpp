@@ -1,5 +1,6 @@
 #include "editor/views/randretea.h"
 
+#include "style/fonturi.h"
 #include "style/inelfocus.h"
 #include "style/tema.h"
 #include "style/umbra.h"
@@ -19,11 +20,7 @@ constexpr int durataBifaMs = 150;
 
 QFont fontRandRetea(const QFont &baza, int marime, QFont::Weight greutate)
 {
-    QFont f = baza;
-    f.setPixelSize(marime);
-    f.setWeight(greutate);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.35);
-    return f;
+    return fontDin(baza, marime, greutate, 0.35);
 }
 
 // Height of `text` wrapped into `latime`.

@@ -11,6 +11,7 @@
 #include "style/arc.h"
 #include "style/asezareimagine.h"
 #include "style/baraalegere.h"
+#include "style/fonturi.h"
 #include "style/roataprogres.h"
 #include "style/stilgrafit.h"
 #include "style/tema.h"
@@ -48,11 +49,7 @@ constexpr int umbraSertarBiblioteca = 18;
 
 QFont fontSertarBiblioteca(const QFont &baza, double marime, QFont::Weight greutate, double spatiere)
 {
-    QFont f = baza;
-    f.setPixelSize(int(std::lround(marime)));
-    f.setWeight(greutate);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, spatiere);
-    return f;
+    return fontDin(baza, int(std::lround(marime)), greutate, spatiere);
 }
 
 // A tooltip shows exactly the text: a file name that looks like markup is not rendered as such.

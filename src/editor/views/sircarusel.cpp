@@ -1,5 +1,6 @@
 #include "editor/views/sircarusel.h"
 
+#include "style/fonturi.h"
 #include "style/tema.h"
 
 #include <QBoxLayout>
@@ -19,11 +20,7 @@ constexpr int maximCarusel = 20;
 
 QFont fontCarusel(const QFont &baza, double spatiere)
 {
-    QFont f = baza;
-    f.setPixelSize(13);
-    f.setWeight(QFont::DemiBold);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, spatiere);
-    return f;
+    return fontDin(baza, 13, QFont::DemiBold, spatiere);
 }
 
 // The photo cut to a square, `latura` device pixels wide.

@@ -11,6 +11,7 @@
 #include "editor/views/zonatragere.h"
 #include "model/biblioteca.h"
 #include "model/firma.h"
+#include "style/fonturi.h"
 #include "style/margineaccent.h"
 #include "style/roataprogres.h"
 #include "style/stilgrafit.h"
@@ -28,11 +29,7 @@ namespace {
 
 QFont fontZonaMaterial(const QFont &baza, int marime)
 {
-    QFont f = baza;
-    f.setPixelSize(marime);
-    f.setWeight(QFont::Normal);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.35);
-    return f;
+    return fontDin(baza, marime, QFont::Normal, 0.35);
 }
 
 QRectF centratInZona(const QSizeF &marime, const QRectF &loc)
