@@ -170,7 +170,7 @@ void StareCalendar::programeazaCampania(const Campanie &campanie)
         return;
     setEroareProgramare(std::nullopt);
     setProgres(QStringLiteral("Se pregătește…"));
-    sarcinaCampanie(campanie, std::move(postari));
+    sarcina(campanie, std::move(postari), false, true);
 }
 
 void StareCalendar::programeazaPostarea(const PostareCampanie &postare, const Campanie &campanie)
@@ -179,7 +179,7 @@ void StareCalendar::programeazaPostarea(const PostareCampanie &postare, const Ca
         return;
     setEroareProgramare(std::nullopt);
     setProgres(QStringLiteral("Se programează „") + postare.titlu + QStringLiteral("”…"));
-    sarcinaPostare(postare, campanie, false);
+    sarcina(campanie, {postare}, false, false);
 }
 
 void StareCalendar::publicaStory(const PostareCampanie &postare, const Campanie &campanie)
@@ -188,10 +188,11 @@ void StareCalendar::publicaStory(const PostareCampanie &postare, const Campanie 
         return;
     setEroareProgramare(std::nullopt);
     setProgres(QStringLiteral("Se urcă story-ul…"));
-    sarcinaPostare(postare, campanie, true);
+    sarcina(campanie, {postare}, true, false);
 }
 
-QCoro::Task<> StareCalendar::sarcinaCampanie(Campanie campanie, QList<PostareCampanie> postari)
+QCoro::Task<> StareCalendar::sarcina(Campanie campanie, QList<PostareCampanie> postari, bool storyAcum,
+                                     bool toataCampania)
 {
     // Switching section destroys the screen while the server works: the posts still go, and only
     // the guard reaches the state after a wait.
@@ -201,40 +202,18 @@ QCoro::Task<> StareCalendar::sarcinaCampanie(Campanie campanie, QList<PostareCam
     QCoro::Task<std::optional<QString>> conturi = trimiteConturileProgramareCalendar(server, idSeif, viu);
     std::optional<QString> esec = co_await conturi;
     if (!esec) {
-        co_await server.reimprospateazaContul();
+        if (toataCampania)
+            co_await server.reimprospateazaContul();
         const qsizetype n = postari.size();
         for (qsizetype i = 0; i < n && !esec; ++i) {
-            if (viu)
+            if (toataCampania && viu)
                 viu->setProgres(QStringLiteral("Se programează %1 din %2…").arg(i + 1).arg(n));
             const PostareCampanie postare = postari.at(i);
-            const bool storyAcum = false;
             try {
                 co_await server.programeazaPostarea(postare, campanie, idSeif, storyAcum);
             } catch (const std::exception &e) {
                 esec = textEroare(e);
             }
-        }
-    }
-    if (!viu)
-        co_return;
-    if (esec)
-        viu->setEroareProgramare(esec);
-    viu->setProgres(std::nullopt);
-    co_await viu->sincronizeaza();
-}
-
-QCoro::Task<> StareCalendar::sarcinaPostare(PostareCampanie postare, Campanie campanie, bool storyAcum)
-{
-    QPointer<StareCalendar> viu(this);
-    const QUuid idSeif = m_idSeif;
-    const ServerProgramare server = m_serverProgramare;
-    QCoro::Task<std::optional<QString>> conturi = trimiteConturileProgramareCalendar(server, idSeif, viu);
-    std::optional<QString> esec = co_await conturi;
-    if (!esec) {
-        try {
-            co_await server.programeazaPostarea(postare, campanie, idSeif, storyAcum);
-        } catch (const std::exception &e) {
-            esec = textEroare(e);
         }
     }
     if (!viu)

@@ -194,8 +194,9 @@ signals:
 private:
     QCoro::Task<> sincronizarePeriodica(quint64 generatie);
     QCoro::Task<> reincarcarePeriodica(quint64 generatie);
-    QCoro::Task<> sarcinaCampanie(Campanie campanie, QList<PostareCampanie> postari);
-    QCoro::Task<> sarcinaPostare(PostareCampanie postare, Campanie campanie, bool storyAcum);
+    // Sends the accounts, then each post in turn until one fails. A whole campaign refreshes the
+    // account first and shows how far it got.
+    QCoro::Task<> sarcina(Campanie campanie, QList<PostareCampanie> postari, bool storyAcum, bool toataCampania);
     std::optional<QString> folderCampaniei(const QString &nume) const;
     void laGeneratieNoua();
     void actualizeazaVizibile();
