@@ -31,17 +31,6 @@
 
 namespace {
 
-QLabel *etichetaCalendar(const QFont &font, const QColor &culoare, QWidget *parinte)
-{
-    auto *e = new QLabel(parinte);
-    e->setTextFormat(Qt::PlainText);
-    e->setFont(font);
-    QPalette paleta = e->palette();
-    paleta.setColor(QPalette::WindowText, culoare);
-    e->setPalette(paleta);
-    return e;
-}
-
 QToolButton *sagetaCalendar(Qt::ArrowType directie, const QString &nume, QWidget *parinte)
 {
     auto *b = new QToolButton(parinte);
@@ -111,7 +100,7 @@ void CalendarCampanii::construieste()
     stivaColoana->setContentsMargins(0, 0, 0, 0);
     stivaColoana->setSpacing(14);
     auto *antet = new QHBoxLayout;
-    m_antetCampanii = etichetaCalendar(CuloriCalendar::font(13, QFont::DemiBold, 2), estompat, coloana);
+    m_antetCampanii = CuloriCalendar::eticheta({}, CuloriCalendar::font(13, QFont::DemiBold, 2), estompat, coloana);
     m_antetCampanii->setText(QStringLiteral("CAMPANII"));
     antet->addWidget(m_antetCampanii);
     antet->addStretch();
@@ -189,9 +178,9 @@ void CalendarCampanii::construieste()
     // with no campaign yet, beside the switch, would leave the day's title no room.
     auto *note = new QHBoxLayout;
     note->setSpacing(14);
-    m_notaAscunse = etichetaCalendar(CuloriCalendar::font(13), CuloriCalendar::portocaliuSistem(), m_zonaCalendar);
+    m_notaAscunse = CuloriCalendar::eticheta({}, CuloriCalendar::font(13), CuloriCalendar::portocaliuSistem(), m_zonaCalendar);
     note->addWidget(m_notaAscunse);
-    m_numar = etichetaCalendar(CuloriCalendar::font(13), estompat, m_zonaCalendar);
+    m_numar = CuloriCalendar::eticheta({}, CuloriCalendar::font(13), estompat, m_zonaCalendar);
     m_numar->setWordWrap(true);
     note->addWidget(m_numar, 1);
     auto *antetCalendar = new QVBoxLayout;
@@ -257,11 +246,7 @@ void CalendarCampanii::aplicaCulorile()
 {
     const QColor estompat = Tema::textSecundar().rezolva(palette());
     const QColor principal = palette().color(QPalette::WindowText);
-    const auto coloreaza = [](QWidget *w, const QColor &c) {
-        QPalette paleta = w->palette();
-        paleta.setColor(QPalette::WindowText, c);
-        w->setPalette(paleta);
-    };
+    using CuloriCalendar::coloreaza;
     coloreaza(m_titlu, principal);
     coloreaza(m_numar, estompat);
     coloreaza(m_antetCampanii, estompat);
@@ -401,7 +386,7 @@ void CalendarCampanii::reconstruiesteCasetele()
     const auto titlu = [&](const QString &text) {
         QColor c = estompat;
         c.setAlphaF(0.8f);
-        auto *e = etichetaCalendar(CuloriCalendar::font(13, QFont::DemiBold, 1.8), c, lista);
+        auto *e = CuloriCalendar::eticheta({}, CuloriCalendar::font(13, QFont::DemiBold, 1.8), c, lista);
         e->setText(text);
         return e;
     };
@@ -441,7 +426,7 @@ void CalendarCampanii::reconstruiesteCasetele()
     adauga(titlu(QStringLiteral("ÎN DERULARE")));
     const QList<Campanie> inDerulare = m_stare->inDerulare();
     if (inDerulare.isEmpty()) {
-        auto *gol = etichetaCalendar(CuloriCalendar::font(13), estompat, lista);
+        auto *gol = CuloriCalendar::eticheta({}, CuloriCalendar::font(13), estompat, lista);
         gol->setText(QStringLiteral("Nicio campanie în derulare azi."));
         gol->setWordWrap(true);
         adauga(gol);
@@ -463,7 +448,7 @@ void CalendarCampanii::reconstruiesteCasetele()
         adauga(progres);
     }
     if (m_stare->eroareProgramare() && aiciProgres) {
-        auto *eroare = etichetaCalendar(CuloriCalendar::font(13), CuloriCalendar::rosu(), lista);
+        auto *eroare = CuloriCalendar::eticheta({}, CuloriCalendar::font(13), CuloriCalendar::rosu(), lista);
         eroare->setObjectName(QStringLiteral("eroareProgramare"));
         eroare->setWordWrap(true);
         eroare->setText(*m_stare->eroareProgramare());

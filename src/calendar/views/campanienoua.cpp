@@ -162,13 +162,8 @@ private:
 
 QLabel *etichetaSectiuneCampanieNoua(const QString &text, QWidget *parinte)
 {
-    auto *e = new QLabel(text, parinte);
-    e->setTextFormat(Qt::PlainText);
-    e->setFont(CuloriCalendar::font(13, QFont::DemiBold, 1.8));
-    QPalette paleta = e->palette();
-    paleta.setColor(QPalette::WindowText, Tema::textSecundar().rezolva(parinte->palette()));
-    e->setPalette(paleta);
-    return e;
+    return CuloriCalendar::eticheta(text, CuloriCalendar::font(13, QFont::DemiBold, 1.8),
+                                    Tema::textSecundar().rezolva(parinte->palette()), parinte);
 }
 
 // The boxed field of the editors: a faint white fill and rim, rounded 12.

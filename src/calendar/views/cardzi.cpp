@@ -69,15 +69,8 @@ namespace {
 
 QLabel *etichetaCardZi(const QString &text, const QFont &font, const QColor &culoare, QWidget *parinte)
 {
-    auto *e = new QLabel(parinte);
-    // Post texts, hashtags and the server's lines come from files and replies: never markup.
-    e->setTextFormat(Qt::PlainText);
-    e->setText(text);
-    e->setFont(font);
+    QLabel *e = CuloriCalendar::eticheta(text, font, culoare, parinte);
     e->setWordWrap(true);
-    QPalette paleta = e->palette();
-    paleta.setColor(QPalette::WindowText, culoare);
-    e->setPalette(paleta);
     return e;
 }
 

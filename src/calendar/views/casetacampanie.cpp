@@ -18,14 +18,7 @@ namespace {
 
 QLabel *etichetaCaseta(const QString &text, const QFont &font, const QColor &culoare, QWidget *parinte)
 {
-    auto *e = new QLabel(parinte);
-    // Names, audiences and titles come from files other tools write: never read as markup.
-    e->setTextFormat(Qt::PlainText);
-    e->setText(text);
-    e->setFont(font);
-    QPalette paleta = e->palette();
-    paleta.setColor(QPalette::WindowText, culoare);
-    e->setPalette(paleta);
+    QLabel *e = CuloriCalendar::eticheta(text, font, culoare, parinte);
     e->setAttribute(Qt::WA_TransparentForMouseEvents);
     return e;
 }

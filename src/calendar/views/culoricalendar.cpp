@@ -3,6 +3,7 @@
 #include "style/rosueroare.h"
 #include "style/tema.h"
 
+#include <QLabel>
 #include <QTextDocument>
 
 namespace CuloriCalendar {
@@ -52,3 +53,20 @@ QString textSimpluSfat(const QString &text)
 }
 
 } // namespace CuloriCalendar
+
+QLabel *CuloriCalendar::eticheta(const QString &text, const QFont &font, const QColor &culoare, QWidget *parinte)
+{
+    auto *e = new QLabel(parinte);
+    e->setTextFormat(Qt::PlainText);
+    e->setText(text);
+    e->setFont(font);
+    coloreaza(e, culoare);
+    return e;
+}
+
+void CuloriCalendar::coloreaza(QWidget *w, const QColor &culoare)
+{
+    QPalette paleta = w->palette();
+    paleta.setColor(QPalette::WindowText, culoare);
+    w->setPalette(paleta);
+}

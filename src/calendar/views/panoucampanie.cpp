@@ -56,13 +56,6 @@ QLabel *etichetaPanou(const QFont &font, QWidget *parinte)
     return e;
 }
 
-void coloreazaPanou(QWidget *w, const QColor &c)
-{
-    QPalette paleta = w->palette();
-    paleta.setColor(QPalette::WindowText, c);
-    w->setPalette(paleta);
-}
-
 // The scroll to the chosen post: a spring of half a second that settles without overshoot.
 qreal arcDerularePanou(qreal progres)
 {
@@ -155,11 +148,11 @@ PanouCampanie::PanouCampanie(QWidget *parinte)
 void PanouCampanie::aplicaCulorile()
 {
     const QColor estompat = Tema::textSecundar().rezolva(palette());
-    coloreazaPanou(m_titlu, palette().color(QPalette::WindowText));
-    coloreazaPanou(m_perioada, estompat);
-    coloreazaPanou(m_descriere, estompat);
-    coloreazaPanou(m_stare, portocaliuAccent());
-    coloreazaPanou(m_eroare, CuloriCalendar::rosu());
+    CuloriCalendar::coloreaza(m_titlu, palette().color(QPalette::WindowText));
+    CuloriCalendar::coloreaza(m_perioada, estompat);
+    CuloriCalendar::coloreaza(m_descriere, estompat);
+    CuloriCalendar::coloreaza(m_stare, portocaliuAccent());
+    CuloriCalendar::coloreaza(m_eroare, CuloriCalendar::rosu());
 }
 
 void PanouCampanie::changeEvent(QEvent *eveniment)

@@ -83,13 +83,8 @@ public:
 
 QLabel *etichetaVedereZi(const QFont &font, const QColor &culoare, QWidget *parinte)
 {
-    auto *e = new QLabel(parinte);
-    e->setTextFormat(Qt::PlainText);
+    QLabel *e = CuloriCalendar::eticheta({}, font, culoare, parinte);
     e->setWordWrap(true);
-    e->setFont(font);
-    QPalette paleta = e->palette();
-    paleta.setColor(QPalette::WindowText, culoare);
-    e->setPalette(paleta);
     return e;
 }
 
