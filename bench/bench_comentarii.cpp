@@ -141,8 +141,10 @@ int main(int argc, char **argv)
         comentarii[scara] = masoaraImplicare(
             runde, caleComentarii, podea(caleComentarii), [&] { control += Comentarii::citeste(folder).value().comentarii.size(); },
             [&] {
+                // As the page does: the index once with the read, then the lists of each filter.
+                const ListeComentarii::Index index = ListeComentarii::indexeaza(citit);
                 for (const QString &f : filtre) {
-                    const ListeComentarii::Liste l = ListeComentarii::calculeaza(citit, rezolvate, f);
+                    const ListeComentarii::Liste l = ListeComentarii::calculeaza(index, rezolvate, f);
                     control += l.deRaspuns.size() + l.grupuri.size() + l.ascunse.size() + l.chipuri.size() + l.erori.size();
                 }
             });
@@ -155,11 +157,11 @@ int main(int argc, char **argv)
         mesaje[scara] = masoaraImplicare(
             runde, caleMesaje, podea(caleMesaje), [&] { control += Mesaje::citeste(folder).conversatii.size(); },
             [&] {
+                const ListeMesaje::Index index = ListeMesaje::indexeaza(cititeMesaje);
                 for (const QString &f : filtreMesaje) {
-                    control += ListeMesaje::filtrate(cititeMesaje, f).size();
-                    control += ListeMesaje::deRaspuns(cititeMesaje, f, rezolvateMesaje).size();
+                    const ListeMesaje::Liste l = ListeMesaje::calculeaza(index, rezolvateMesaje, f);
+                    control += l.filtrate.size() + l.deRaspuns.size() + l.chipuri.size() + l.erori.size();
                 }
-                control += ListeMesaje::chipuri(cititeMesaje).size() + ListeMesaje::eroriOrdonate(cititeMesaje).size();
             });
 
         golComentarii[scara] = golPaginaBanc<ComentariiFirma, StareComentariiFirma::Servicii>(

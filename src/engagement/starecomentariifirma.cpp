@@ -45,13 +45,15 @@ StareComentariiFirma::Citite StareComentariiFirma::citesteDin(const QString &fol
     c.cuRezolvate = !rezolvate;
     c.rezolvate = rezolvate ? std::move(*rezolvate) : Comentarii::citesteRezolvate(folder);
     c.filtru = filtru;
-    c.liste = ListeComentarii::calculeaza(c.instantaneu, c.rezolvate, filtru);
+    c.index = ListeComentarii::indexeaza(c.instantaneu);
+    c.liste = ListeComentarii::calculeaza(c.index, c.rezolvate, filtru);
     return c;
 }
 
 void StareComentariiFirma::aplica(Citite citite)
 {
     m_instantaneu = std::move(citite.instantaneu);
+    m_index = std::move(citite.index);
     if (citite.cuRezolvate)
         m_rezolvate = citite.rezolvate;
     // A filter chosen or a comment resolved while the files were read: the lists that came back
@@ -193,9 +195,14 @@ void StareComentariiFirma::adaugaRaspunsLocal(const Comentariu &comentariu, cons
     const QString cheie = comentariu.cheie();
     if (!m_instantaneu.comentarii.contains(cheie))
         return;
+    // The lists and the index share the snapshot's map: let go of them first, so that the reply is
+    // added in place rather than to a copy of every comment.
+    m_liste = {};
+    m_index = {};
     Comentariu &c = m_instantaneu.comentarii[cheie];
     c.raspunsuri.append(raspuns);
     c.numarRaspunsuri += 1;
+    m_index = ListeComentarii::indexeaza(m_instantaneu);
     recalculeaza();
 }
 
@@ -232,6 +239,7 @@ void StareComentariiFirma::laComandaDemo(const QMap<QString, QString> &comanda)
 void StareComentariiFirma::setInstantaneu(InstantaneuComentarii instantaneu)
 {
     m_instantaneu = std::move(instantaneu);
+    m_index = ListeComentarii::indexeaza(m_instantaneu);
     recalculeaza();
 }
 
@@ -253,7 +261,7 @@ void StareComentariiFirma::setSeAduc(bool seAduc)
 
 void StareComentariiFirma::recalculeaza()
 {
-    m_liste = ListeComentarii::calculeaza(m_instantaneu, m_rezolvate, m_filtru);
+    m_liste = ListeComentarii::calculeaza(m_index, m_rezolvate, m_filtru);
     emit listeSchimbate();
 }
 

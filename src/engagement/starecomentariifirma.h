@@ -94,6 +94,7 @@ private:
         QSet<QString> rezolvate;
         bool cuRezolvate = false; // the set was read from the folder
         QString filtru;
+        ListeComentarii::Index index;
         ListeComentarii::Liste liste;
     };
     // Everything of a load that takes time, for a background thread.
@@ -112,6 +113,7 @@ private:
     int m_aduceri = 0;
 
     InstantaneuComentarii m_instantaneu;
+    ListeComentarii::Index m_index; // of m_instantaneu
     QSet<QString> m_rezolvate;
     bool m_seAduc = false;
     QString m_filtru = QString::fromLatin1(ListeComentarii::toate);

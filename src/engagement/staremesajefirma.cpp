@@ -31,16 +31,9 @@ StareMesajeFirma::StareMesajeFirma(QUuid idSeif, std::optional<QString> folder, 
     recalculeaza();
 }
 
-StareMesajeFirma::Liste StareMesajeFirma::calculeaza(const InstantaneuMesaje &instantaneu, const QString &filtru,
-                                                     const ListeMesaje::Rezolvate &rezolvate)
-{
-    return Liste{ListeMesaje::filtrate(instantaneu, filtru), ListeMesaje::deRaspuns(instantaneu, filtru, rezolvate),
-                 ListeMesaje::chipuri(instantaneu), ListeMesaje::eroriOrdonate(instantaneu)};
-}
-
 void StareMesajeFirma::recalculeaza()
 {
-    m_liste = calculeaza(m_instantaneu, m_filtru, m_rezolvate);
+    m_liste = ListeMesaje::calculeaza(m_index, m_rezolvate, m_filtru);
 }
 
 bool StareMesajeFirma::eVechi(const std::optional<QDateTime> &adus, const QDateTime &acum)
@@ -83,7 +76,8 @@ QCoro::Task<> StareMesajeFirma::incarca()
         InstantaneuMesaje instantaneu;
         ListeMesaje::Rezolvate rezolvate;
         QString filtru;
-        Liste liste;
+        ListeMesaje::Index index;
+        ListeMesaje::Liste liste;
     };
     QPointer<StareMesajeFirma> paza(this);
     const QUuid idSeif = m_idSeif;
@@ -91,8 +85,9 @@ QCoro::Task<> StareMesajeFirma::incarca()
     const QString folder = *m_folder;
     const QString filtru = m_filtru;
     auto citire = [folder, filtru] {
-        Citite c{Mesaje::citeste(folder), Mesaje::citesteRezolvate(folder), filtru, {}};
-        c.liste = calculeaza(c.instantaneu, filtru, c.rezolvate);
+        Citite c{Mesaje::citeste(folder), Mesaje::citesteRezolvate(folder), filtru, {}, {}};
+        c.index = ListeMesaje::indexeaza(c.instantaneu);
+        c.liste = ListeMesaje::calculeaza(c.index, c.rezolvate, filtru);
         return c;
     };
     QCoro::Task<Citite> inCurs = Film::inFundal(std::move(citire));
@@ -101,6 +96,7 @@ QCoro::Task<> StareMesajeFirma::incarca()
         co_return;
     const bool vechi = eVechi(citite.instantaneu.adus, paza->m_servicii.acum());
     paza->m_instantaneu = std::move(citite.instantaneu);
+    paza->m_index = std::move(citite.index);
     paza->m_rezolvate = std::move(citite.rezolvate);
     // A filter chosen while the files were read: the lists that came back no longer fit.
     if (citite.filtru == paza->m_filtru)
@@ -136,14 +132,14 @@ QCoro::Task<> StareMesajeFirma::actualizeaza()
     const bool arata = paza && paza->arataInca(idSeif, generatie);
     auto salvare = [servicii, proaspat, folder, arata] {
         servicii.salveaza(proaspat, folder);
-        return arata ? std::optional(Mesaje::citeste(folder)) : std::nullopt;
+        return arata ? std::optional(ListeMesaje::indexeaza(Mesaje::citeste(folder))) : std::nullopt;
     };
-    QCoro::Task<std::optional<InstantaneuMesaje>> inCurs = Film::inFundal(std::move(salvare));
-    std::optional<InstantaneuMesaje> imbinat = co_await std::move(inCurs);
+    QCoro::Task<std::optional<ListeMesaje::Index>> inCurs = Film::inFundal(std::move(salvare));
+    std::optional<ListeMesaje::Index> imbinat = co_await std::move(inCurs);
 
     if (!imbinat || !paza || !paza->arataInca(idSeif, generatie))
         co_return;
-    paza->setInstantaneu(std::move(*imbinat));
+    paza->setIndex(std::move(*imbinat));
     paza->m_aduceri = qMax(0, paza->m_aduceri - 1);
     paza->setSeAduc(paza->m_aduceri > 0);
 }
@@ -202,6 +198,7 @@ void StareMesajeFirma::adaugaMesajLocal(const ConversatiePrivata &conversatie, c
         return;
     emit mesajAdaugat(cheie);
     m_instantaneu.conversatii[cheie].mesaje.append(mesaj);
+    m_index = ListeMesaje::indexeaza(m_instantaneu);
     recalculeaza();
     emit listeSchimbate();
 }
@@ -243,7 +240,13 @@ void StareMesajeFirma::laComandaDemo(const QMap<QString, QString> &comanda)
 
 void StareMesajeFirma::setInstantaneu(InstantaneuMesaje instantaneu)
 {
-    m_instantaneu = std::move(instantaneu);
+    setIndex(ListeMesaje::indexeaza(instantaneu));
+}
+
+void StareMesajeFirma::setIndex(ListeMesaje::Index index)
+{
+    m_instantaneu = index.instantaneu;
+    m_index = std::move(index);
     recalculeaza();
     emit listeSchimbate();
 }

@@ -52,8 +52,8 @@ public:
     QDateTime acum() const { return m_servicii.acum(); }
 
     // The lists, worked out once for every change of snapshot, resolved map or filter.
-    const QList<ConversatiePrivata> &filtrate() const { return m_liste.filtrate; }
-    const QList<ConversatiePrivata> &deRaspuns() const { return m_liste.deRaspuns; }
+    const Pozitii<ConversatiePrivata> &filtrate() const { return m_liste.filtrate; }
+    const Pozitii<ConversatiePrivata> &deRaspuns() const { return m_liste.deRaspuns; }
     bool esteRezolvata(const ConversatiePrivata &c) const { return ListeMesaje::esteRezolvata(c, m_rezolvate); }
     const QList<ListeMesaje::Chip> &chipuri() const { return m_liste.chipuri; }
     const QList<std::pair<QString, QString>> &eroriOrdonate() const { return m_liste.erori; }
@@ -97,17 +97,9 @@ signals:
     void derulareCeruta(double y);
 
 private:
-    struct Liste
-    {
-        QList<ConversatiePrivata> filtrate;
-        QList<ConversatiePrivata> deRaspuns;
-        QList<ListeMesaje::Chip> chipuri;
-        QList<std::pair<QString, QString>> erori;
-    };
-    static Liste calculeaza(const InstantaneuMesaje &instantaneu, const QString &filtru,
-                            const ListeMesaje::Rezolvate &rezolvate);
     void recalculeaza();
     void setInstantaneu(InstantaneuMesaje instantaneu);
+    void setIndex(ListeMesaje::Index index);
     void setRezolvate(ListeMesaje::Rezolvate rezolvate);
     void setSeAduc(bool seAduc);
     bool arataInca(const QUuid &idSeif, quint64 generatie) const { return m_idSeif == idSeif && m_generatie == generatie; }
@@ -119,9 +111,10 @@ private:
     int m_aduceri = 0;
 
     InstantaneuMesaje m_instantaneu;
+    ListeMesaje::Index m_index; // of m_instantaneu
     ListeMesaje::Rezolvate m_rezolvate;
     bool m_seAduc = false;
     QString m_filtru = QStringLiteral("toate");
     QSet<QString> m_deschise;
-    Liste m_liste;
+    ListeMesaje::Liste m_liste;
 };

@@ -258,7 +258,7 @@ void ComentariiFirma::refaNotele()
 
 void ComentariiFirma::refaCasetele()
 {
-    const QList<Comentariu> &lista = m_stare->liste().deRaspuns;
+    const Pozitii<Comentariu> &lista = m_stare->liste().deRaspuns;
     m_antetDeRaspuns->setNumar(lista.size());
     m_golDeRaspuns->setVisible(lista.isEmpty());
     m_grila->setVisible(!lista.isEmpty());
@@ -333,7 +333,7 @@ void ComentariiFirma::completeaza()
 
 void ComentariiFirma::completeazaCasetele()
 {
-    const QList<Comentariu> &lista = m_stare->liste().deRaspuns;
+    const Pozitii<Comentariu> &lista = m_stare->liste().deRaspuns;
     if (m_ordineCasete.size() >= lista.size() || !m_cadru->aproapeDeVedere(m_grila))
         return;
     const qsizetype pana = qMin(lista.size(), m_ordineCasete.size() + lotCaseteComentarii);
@@ -391,7 +391,7 @@ void ComentariiFirma::refaGrupurile()
         const ListeComentarii::GrupPostare &g = lista.at(i);
         PostareCuComentarii *p = m_grupuriFacute.value(g.cheie);
         if (p) {
-            p->seteaza(g.comentarii, m_stare->deschise().contains(g.cheie), m_stare->rezolvate(), m_stare->acum());
+            p->seteaza(g.comentarii.copie(), m_stare->deschise().contains(g.cheie), m_stare->rezolvate(), m_stare->acum());
             m_grupuriColoana->removeWidget(p);
         } else {
             p = facGrup(g);
@@ -406,7 +406,7 @@ PostareCuComentarii *ComentariiFirma::facGrup(const ListeComentarii::GrupPostare
 {
     QPointer<StareComentariiFirma> stare(m_stare);
     const QString cheie = g.cheie;
-    auto *p = new PostareCuComentarii(g.comentarii, m_stare->deschise().contains(g.cheie), m_stare->rezolvate(),
+    auto *p = new PostareCuComentarii(g.comentarii.copie(), m_stare->deschise().contains(g.cheie), m_stare->rezolvate(),
                                       [stare, cheie] { if (stare) stare->comutaPostarea(cheie); }, m_stare->acum(), m_grupuri);
     m_grupuriFacute.insert(g.cheie, p);
     return p;

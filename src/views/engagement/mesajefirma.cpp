@@ -254,7 +254,7 @@ void MesajeFirma::refaErorile()
 void MesajeFirma::refaCasetele()
 {
     m_deRaspuns = m_stare->deRaspuns();
-    const QList<ConversatiePrivata> &lista = m_deRaspuns;
+    const Pozitii<ConversatiePrivata> &lista = m_deRaspuns;
     m_antetAsteapta->setNumar(lista.size());
     m_golAsteapta->setVisible(lista.isEmpty());
     m_grila->setVisible(!lista.isEmpty());
@@ -350,7 +350,7 @@ void MesajeFirma::aseazaCasetele()
 void MesajeFirma::refaRandurile()
 {
     m_filtrate = m_stare->filtrate();
-    const QList<ConversatiePrivata> &lista = m_filtrate;
+    const Pozitii<ConversatiePrivata> &lista = m_filtrate;
     m_golToate->setVisible(lista.isEmpty());
     m_lista->setVisible(!lista.isEmpty());
     QSet<QString> chei;

@@ -81,7 +81,7 @@ private:
     QLabel *m_golAsteapta = nullptr;
     QWidget *m_grila = nullptr;
     QGridLayout *m_grilaAsezare = nullptr;
-    QList<ConversatiePrivata> m_deRaspuns;
+    Pozitii<ConversatiePrivata> m_deRaspuns;
     QHash<QString, QPointer<CasetaConversatie>> m_casete;
     QStringList m_ordineCasete;
 
@@ -89,7 +89,7 @@ private:
     QLabel *m_golToate = nullptr;
     QWidget *m_lista = nullptr;
     QVBoxLayout *m_listaColoana = nullptr;
-    QList<ConversatiePrivata> m_filtrate;
+    Pozitii<ConversatiePrivata> m_filtrate;
     QHash<QString, QPointer<RandConversatie>> m_randuri;
     QStringList m_ordineRanduri;
 };
