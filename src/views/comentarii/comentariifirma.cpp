@@ -15,8 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -78,9 +76,7 @@ void ComentariiFirma::construieste()
     strat->addWidget(m_cadru);
     connect(m_cadru->butonActualizeaza(), &QPushButton::clicked, m_stare, [this] { m_stare->actualizeaza(); });
     // Scrolling, or the page growing, brings the next cards and groups.
-    const QScrollBar *bara = m_cadru->derulare()->verticalScrollBar();
-    connect(bara, &QScrollBar::valueChanged, this, &ComentariiFirma::completeaza);
-    connect(bara, &QScrollBar::rangeChanged, this, &ComentariiFirma::completeaza);
+    m_cadru->setCompletare([this] { completeaza(); });
 
     QWidget *suprafata = m_cadru->suprafata();
     QVBoxLayout *continut = m_cadru->continut();
@@ -178,7 +174,7 @@ void ComentariiFirma::resizeEvent(QResizeEvent *eveniment)
 {
     QWidget::resizeEvent(eveniment);
     aseazaCasetele();
-    QTimer::singleShot(0, this, &ComentariiFirma::completeaza);
+    m_cadru->cereCompletarea();
 }
 
 void ComentariiFirma::laListe()
@@ -253,7 +249,7 @@ void ComentariiFirma::refaNotele()
     for (const ListeComentarii::BlocAscunse &b : blocuri)
         m_noteColoana->addWidget(new NotaAscunse(b.retea, b.postari, m_stare->acum(), m_note));
     m_note->setVisible(!blocuri.isEmpty());
-    QTimer::singleShot(0, this, &ComentariiFirma::completeaza);
+    m_cadru->cereCompletarea();
 }
 
 void ComentariiFirma::refaCasetele()
@@ -281,7 +277,7 @@ void ComentariiFirma::refaCasetele()
             ++it;
         }
     }
-    const qsizetype tinta = CadruImplicare::deFacut(lista.size(), primeleCaseteComentarii,
+    const qsizetype tinta = CadruImplicare::deFacut(lista.size(), primeleCaseteComentarii, m_casete.size(),
                                               [&](qsizetype i) { return bool(m_casete.value(lista.at(i).cheie())); });
     m_ordineCasete.clear();
     for (qsizetype i = 0; i < tinta; ++i) {
@@ -294,7 +290,7 @@ void ComentariiFirma::refaCasetele()
     }
     m_coloane = 0;
     aseazaCasetele();
-    QTimer::singleShot(0, this, &ComentariiFirma::completeazaCasetele);
+    m_cadru->cereCompletarea();
 }
 
 CasetaComentariu *ComentariiFirma::facCaseta(const Comentariu &c)
@@ -322,20 +318,21 @@ void ComentariiFirma::completeaza()
     for (NotaAscunse *nota : note()) {
         if (!nota->completa() && m_cadru->aproapeDeVedere(nota)) {
             nota->adaugaRanduri();
+            m_cadru->aseazaAcum(nota);
             maiSunt = true;
         }
     }
+    maiSunt = completeazaCasetele() || maiSunt;
+    maiSunt = completeazaGrupurile() || maiSunt;
     if (maiSunt)
-        QTimer::singleShot(0, this, &ComentariiFirma::completeaza);
-    completeazaCasetele();
-    completeazaGrupurile();
+        m_cadru->cereCompletarea();
 }
 
-void ComentariiFirma::completeazaCasetele()
+bool ComentariiFirma::completeazaCasetele()
 {
     const Pozitii<Comentariu> &lista = m_stare->liste().deRaspuns;
     if (m_ordineCasete.size() >= lista.size() || !m_cadru->aproapeDeVedere(m_grila))
-        return;
+        return false;
     const qsizetype pana = qMin(lista.size(), m_ordineCasete.size() + lotCaseteComentarii);
     for (qsizetype i = m_ordineCasete.size(); i < pana; ++i) {
         facCaseta(lista.at(i));
@@ -343,7 +340,8 @@ void ComentariiFirma::completeazaCasetele()
     }
     m_coloane = 0;
     aseazaCasetele();
-    QTimer::singleShot(0, this, &ComentariiFirma::completeazaCasetele);
+    m_cadru->aseazaAcum(m_grila);
+    return true;
 }
 
 void ComentariiFirma::aseazaCasetele()
@@ -384,7 +382,7 @@ void ComentariiFirma::refaGrupurile()
             ++it;
         }
     }
-    const qsizetype tinta = CadruImplicare::deFacut(lista.size(), primeleGrupuriComentarii,
+    const qsizetype tinta = CadruImplicare::deFacut(lista.size(), primeleGrupuriComentarii, m_grupuriFacute.size(),
                                               [&](qsizetype i) { return bool(m_grupuriFacute.value(lista.at(i).cheie)); });
     m_ordineGrupuri.clear();
     for (qsizetype i = 0; i < tinta; ++i) {
@@ -399,7 +397,7 @@ void ComentariiFirma::refaGrupurile()
         m_grupuriColoana->addWidget(p);
         m_ordineGrupuri.append(g.cheie);
     }
-    QTimer::singleShot(0, this, &ComentariiFirma::completeazaGrupurile);
+    m_cadru->cereCompletarea();
 }
 
 PostareCuComentarii *ComentariiFirma::facGrup(const ListeComentarii::GrupPostare &g)
@@ -412,17 +410,18 @@ PostareCuComentarii *ComentariiFirma::facGrup(const ListeComentarii::GrupPostare
     return p;
 }
 
-void ComentariiFirma::completeazaGrupurile()
+bool ComentariiFirma::completeazaGrupurile()
 {
     const QList<ListeComentarii::GrupPostare> &lista = m_stare->liste().grupuri;
     if (m_ordineGrupuri.size() >= lista.size() || !m_cadru->aproapeDeVedere(m_grupuri))
-        return;
+        return false;
     const qsizetype pana = qMin(lista.size(), m_ordineGrupuri.size() + lotGrupuriComentarii);
     for (qsizetype i = m_ordineGrupuri.size(); i < pana; ++i) {
         m_grupuriColoana->addWidget(facGrup(lista.at(i)));
         m_ordineGrupuri.append(lista.at(i).cheie);
     }
-    QTimer::singleShot(0, this, &ComentariiFirma::completeazaGrupurile);
+    m_cadru->aseazaAcum(m_grupuri);
+    return true;
 }
 
 #include "moc_comentariifirma.cpp"

@@ -61,12 +61,12 @@ private:
     void refaErorile();
     void refaNotele();
     void refaCasetele();
-    void completeazaCasetele();
+    bool completeazaCasetele();
     CasetaComentariu *facCaseta(const Comentariu &comentariu);
     void aseazaCasetele();
     void refaGrupurile();
     PostareCuComentarii *facGrup(const ListeComentarii::GrupPostare &grup);
-    void completeazaGrupurile();
+    bool completeazaGrupurile();
     void completeaza();
 
     StareComentariiFirma *m_stare;

@@ -93,9 +93,7 @@ void MesajeFirma::construieste()
     m_cadru = new CadruImplicare(QStringLiteral("Mesaje"), this);
     strat->addWidget(m_cadru);
     // Scrolling, or the page growing, brings the next cards and rows.
-    const QScrollBar *bara = m_cadru->derulare()->verticalScrollBar();
-    connect(bara, &QScrollBar::valueChanged, this, &MesajeFirma::completeaza);
-    connect(bara, &QScrollBar::rangeChanged, this, &MesajeFirma::completeaza);
+    m_cadru->setCompletare([this] { completeaza(); });
     QPointer<StareMesajeFirma> stare(m_stare);
     // The refresh runs on its own: leaving the page does not stop it, and it touches the page
     // afterwards only through its guard.
@@ -188,7 +186,7 @@ void MesajeFirma::resizeEvent(QResizeEvent *eveniment)
 {
     QWidget::resizeEvent(eveniment);
     aseazaCasetele();
-    QTimer::singleShot(0, this, &MesajeFirma::completeaza);
+    m_cadru->cereCompletarea();
 }
 
 void MesajeFirma::laListe()
@@ -277,7 +275,7 @@ void MesajeFirma::refaCasetele()
             ++it;
         }
     }
-    const qsizetype tinta = CadruImplicare::deFacut(lista.size(), primeleCaseteMesaje,
+    const qsizetype tinta = CadruImplicare::deFacut(lista.size(), primeleCaseteMesaje, m_casete.size(),
                                                     [&](qsizetype i) { return bool(m_casete.value(lista.at(i).cheie())); });
     m_ordineCasete.clear();
     for (qsizetype i = 0; i < tinta; ++i) {
@@ -289,7 +287,7 @@ void MesajeFirma::refaCasetele()
         m_ordineCasete.append(c.cheie());
     }
     aseazaCasetele();
-    QTimer::singleShot(0, this, &MesajeFirma::completeaza);
+    m_cadru->cereCompletarea();
 }
 
 void MesajeFirma::facCaseta(const ConversatiePrivata &c)
@@ -313,6 +311,7 @@ void MesajeFirma::facCaseta(const ConversatiePrivata &c)
 
 void MesajeFirma::completeaza()
 {
+    bool maiSunt = false;
     if (m_ordineCasete.size() < m_deRaspuns.size() && m_cadru->aproapeDeVedere(m_grila)) {
         const qsizetype pana = qMin(m_deRaspuns.size(), m_ordineCasete.size() + lotCaseteMesaje);
         for (qsizetype i = m_ordineCasete.size(); i < pana; ++i) {
@@ -320,7 +319,8 @@ void MesajeFirma::completeaza()
             m_ordineCasete.append(m_deRaspuns.at(i).cheie());
         }
         aseazaCasetele();
-        QTimer::singleShot(0, this, &MesajeFirma::completeaza);
+        m_cadru->aseazaAcum(m_grila);
+        maiSunt = true;
     }
     if (m_ordineRanduri.size() < m_filtrate.size() && m_cadru->aproapeDeVedere(m_lista)) {
         const qsizetype pana = qMin(m_filtrate.size(), m_ordineRanduri.size() + lotRanduriMesaje);
@@ -328,8 +328,11 @@ void MesajeFirma::completeaza()
             m_listaColoana->addWidget(facRand(m_filtrate.at(i)));
             m_ordineRanduri.append(m_filtrate.at(i).cheie());
         }
-        QTimer::singleShot(0, this, &MesajeFirma::completeaza);
+        m_cadru->aseazaAcum(m_lista);
+        maiSunt = true;
     }
+    if (maiSunt)
+        m_cadru->cereCompletarea();
 }
 
 void MesajeFirma::aseazaCasetele()
@@ -368,7 +371,7 @@ void MesajeFirma::refaRandurile()
             ++it;
         }
     }
-    const qsizetype tinta = CadruImplicare::deFacut(lista.size(), primeleRanduriMesaje,
+    const qsizetype tinta = CadruImplicare::deFacut(lista.size(), primeleRanduriMesaje, m_randuri.size(),
                                                     [&](qsizetype i) { return bool(m_randuri.value(lista.at(i).cheie())); });
     m_ordineRanduri.clear();
     for (qsizetype i = 0; i < tinta; ++i) {
@@ -384,7 +387,7 @@ void MesajeFirma::refaRandurile()
         m_listaColoana->addWidget(r);
         m_ordineRanduri.append(cheie);
     }
-    QTimer::singleShot(0, this, &MesajeFirma::completeaza);
+    m_cadru->cereCompletarea();
 }
 
 RandConversatie *MesajeFirma::facRand(const ConversatiePrivata &c)
