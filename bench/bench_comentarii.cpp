@@ -3,7 +3,7 @@
 // (bench/implicarebanc.h), each beside its floor: reading the same cache file and parsing its
 // JSON, nothing more. Timings are processor time of the measuring thread (the machine is shared), taken in turns
 // after a warm-up; each figure is a median. Then each page is opened on the grown cache, and the
-// longest the event loop went without a 10 ms tick meanwhile is its stall; and the messages cache
+// longest the event loop went without a 10 ms tick meanwhile is its stall (a median too); and the messages cache
 // is read again unchanged and after one conversation was added.
 #include "implicarebanc.h"
 
@@ -63,22 +63,30 @@ Servicii serviciiPaginaBanc(const QDateTime &adus)
     return s;
 }
 
-// The stall of opening `Pagina` on `folder` until its state holds `numar` entries of `entries`.
+// The stall of opening `Pagina` on `folder` until its state holds `numar` entries: the median of
+// three openings after one untimed, since the first page a process shows also pays what the
+// application pays once at start-up (the font database, the style).
 template<typename Pagina, typename Servicii>
 double golPaginaBanc(const QString &folder, const QDateTime &adus, const std::function<qsizetype(Pagina &)> &numar,
                      qsizetype asteptat)
 {
-    std::unique_ptr<Pagina> pagina;
-    const double gol = Banc::golMaximBucla(
-        [&] {
-            pagina = std::make_unique<Pagina>(QUuid::createUuid(), folder, serviciiPaginaBanc<Servicii>(adus));
-            pagina->resize(1280, 900);
-            pagina->show();
-        },
-        [&] { return pagina && numar(*pagina) == asteptat; });
-    pagina.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return gol;
+    QList<double> goluri;
+    for (int i = 0; i < 4; ++i) {
+        std::unique_ptr<Pagina> pagina;
+        const double gol = Banc::golMaximBucla(
+            [&] {
+                pagina = std::make_unique<Pagina>(QUuid::createUuid(), folder, serviciiPaginaBanc<Servicii>(adus));
+                pagina->resize(1280, 900);
+                pagina->show();
+            },
+            [&] { return pagina && numar(*pagina) == asteptat; });
+        pagina.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (i > 0)
+            goluri << gol;
+    }
+    std::sort(goluri.begin(), goluri.end());
+    return goluri.at(1);
 }
 
 // Wall time of `lucru`, median of `runde`, in milliseconds.
