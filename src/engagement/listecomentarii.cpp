@@ -79,8 +79,7 @@ ListeComentarii::Index ListeComentarii::indexeaza(const InstantaneuComentarii &i
     Index index;
     index.instantaneu = instantaneu;
     QHash<CheieGrupListe, qsizetype> grupe;
-    std::vector<Index::Intrare> intrari;
-    intrari.reserve(size_t(index.instantaneu.comentarii.size()));
+    index.intrari.reserve(index.instantaneu.comentarii.size());
     for (const Comentariu &c : std::as_const(index.instantaneu.comentarii)) {
         const CheieGrupListe cheie{c.retea, c.idPostare};
         auto grup = grupe.constFind(cheie);
@@ -88,12 +87,14 @@ ListeComentarii::Index ListeComentarii::indexeaza(const InstantaneuComentarii &i
             grup = grupe.insert(cheie, index.cheiGrupuri.size());
             index.cheiGrupuri.append(cheieGrup(c));
         }
-        intrari.push_back({&c, c.cheie(), TimpRelativ::deOrdonat(c.data), *grup, pozitiaInListe(index.retele, c.retea),
-                           !c.alNostru && !areRaspunsulNostru(c)});
+        index.intrari.append({&c, TimpRelativ::deOrdonat(c.data), *grup, pozitiaInListe(index.retele, c.retea),
+                              !c.alNostru && !areRaspunsulNostru(c)});
     }
-    std::stable_sort(intrari.begin(), intrari.end(),
+    std::stable_sort(index.intrari.begin(), index.intrari.end(),
                      [](const Index::Intrare &a, const Index::Intrare &b) { return a.moment > b.moment; });
-    index.intrari = QList<Index::Intrare>(intrari.cbegin(), intrari.cend());
+    for (qsizetype i = 0; i < index.intrari.size(); ++i)
+        if (index.intrari.at(i).asteapta)
+            index.asteptate.insert(index.intrari.at(i).comentariu->cheie(), i);
     return index;
 }
 
@@ -222,13 +223,17 @@ ListeComentarii::Liste ListeComentarii::calculeaza(const Index &index, const QSe
                                                    const QString &filtru)
 {
     const std::vector<const Index::Intrare *> alese = filtrateDinIndex(index, filtru);
+    std::vector<bool> rezolvat(size_t(index.intrari.size()), false);
+    for (const QString &cheie : rezolvate)
+        for (auto [loc, sfarsit] = index.asteptate.equal_range(cheie); loc != sfarsit; ++loc)
+            rezolvat[size_t(*loc)] = true;
     Liste l;
     l.filtrate = Pozitii<Comentariu>(index.instantaneu.comentarii);
     l.deRaspuns = l.filtrate;
     l.filtrate.reserve(qsizetype(alese.size()));
     for (const Index::Intrare *i : alese) {
         l.filtrate.adauga(*i->comentariu);
-        if (i->asteapta && !rezolvate.contains(i->cheie))
+        if (i->asteapta && !rezolvat[size_t(i - index.intrari.constData())])
             l.deRaspuns.adauga(*i->comentariu);
     }
     l.grupuri = grupuriDinIndex(index, alese);

@@ -4,6 +4,7 @@
 #include "engagement/pozitii.h"
 
 #include <QList>
+#include <QMultiHash>
 #include <QSet>
 #include <QStringList>
 #include <QString>
@@ -53,7 +54,6 @@ struct Index
     struct Intrare
     {
         const Comentariu *comentariu;
-        QString cheie;        // Comentariu::cheie, for the resolved set
         qint64 moment;        // TimpRelativ::deOrdonat
         qsizetype grup;       // in cheiGrupuri
         qsizetype retea;      // in retele
@@ -63,6 +63,9 @@ struct Index
     QList<Intrare> intrari;            // newest first; equal moments in key order
     QStringList retele;                // as met
     QStringList cheiGrupuri;           // cheieGrup of each post, as met
+    // Comentariu::cheie of each waiting comment -> its place in intrari: the resolved set, far
+    // smaller, is looked up here rather than every waiting comment in it.
+    QMultiHash<QString, qsizetype> asteptate;
 };
 Index indexeaza(const InstantaneuComentarii &instantaneu);
 

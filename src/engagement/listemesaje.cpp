@@ -2,7 +2,6 @@
 
 #include "engagement/timprelativ.h"
 
-#include <QHash>
 #include <algorithm>
 #include <vector>
 
@@ -25,8 +24,7 @@ ListeMesaje::Index ListeMesaje::indexeaza(const InstantaneuMesaje &instantaneu)
 {
     Index index;
     index.instantaneu = instantaneu;
-    std::vector<Index::Intrare> intrari;
-    intrari.reserve(size_t(index.instantaneu.conversatii.size()));
+    index.intrari.reserve(index.instantaneu.conversatii.size());
     for (const ConversatiePrivata &c : std::as_const(index.instantaneu.conversatii)) {
         qsizetype retea = index.retele.indexOf(c.retea);
         if (retea < 0) {
@@ -34,11 +32,13 @@ ListeMesaje::Index ListeMesaje::indexeaza(const InstantaneuMesaje &instantaneu)
             index.retele.append(c.retea);
         }
         // Without messages: the distant past, after every dated one.
-        intrari.push_back({&c, c.cheie(), TimpRelativ::deOrdonat(dataUltimuluiMesajPrivat(c)), retea, c.asteaptaRaspuns()});
+        index.intrari.append({&c, TimpRelativ::deOrdonat(dataUltimuluiMesajPrivat(c)), retea, c.asteaptaRaspuns()});
     }
-    std::stable_sort(intrari.begin(), intrari.end(),
+    std::stable_sort(index.intrari.begin(), index.intrari.end(),
                      [](const Index::Intrare &a, const Index::Intrare &b) { return a.moment > b.moment; });
-    index.intrari = QList<Index::Intrare>(intrari.cbegin(), intrari.cend());
+    for (qsizetype i = 0; i < index.intrari.size(); ++i)
+        if (index.intrari.at(i).asteapta)
+            index.asteptate.insert(index.intrari.at(i).conversatie->cheie(), i);
     return index;
 }
 
@@ -47,23 +47,20 @@ ListeMesaje::Liste ListeMesaje::calculeaza(const Index &index, const Rezolvate &
     Liste l;
     l.filtrate = Pozitii<ConversatiePrivata>(index.instantaneu.conversatii);
     l.deRaspuns = l.filtrate;
-    // Looked up once per waiting conversation: a hash, where the map would compare keys all the
-    // way down its tree.
-    QHash<QString, QDateTime> marcate;
-    marcate.reserve(rezolvate.size());
-    for (auto it = rezolvate.cbegin(); it != rezolvate.cend(); ++it)
-        marcate.insert(it.key(), it.value());
+    std::vector<bool> rezolvata(size_t(index.intrari.size()), false);
+    for (auto marcat = rezolvate.cbegin(); marcat != rezolvate.cend(); ++marcat)
+        for (auto [loc, sfarsit] = index.asteptate.equal_range(marcat.key()); loc != sfarsit; ++loc)
+            rezolvata[size_t(*loc)] = rezolvataLaMesaje(*index.intrari.at(*loc).conversatie, marcat.value());
     const bool toate = filtru == QLatin1String("toate");
     const qsizetype retea = index.retele.indexOf(filtru);
     if (toate || retea >= 0) {
-        for (const Index::Intrare &i : index.intrari) {
+        l.filtrate.reserve(index.intrari.size());
+        for (qsizetype loc = 0; loc < index.intrari.size(); ++loc) {
+            const Index::Intrare &i = index.intrari.at(loc);
             if (!toate && i.retea != retea)
                 continue;
             l.filtrate.adauga(*i.conversatie);
-            if (!i.asteapta)
-                continue;
-            const auto marcat = marcate.constFind(i.cheie);
-            if (marcat == marcate.cend() || !rezolvataLaMesaje(*i.conversatie, *marcat))
+            if (i.asteapta && !rezolvata[size_t(loc)])
                 l.deRaspuns.adauga(*i.conversatie);
         }
     }

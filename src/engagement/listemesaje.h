@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QMap>
+#include <QMultiHash>
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -45,7 +46,6 @@ struct Index
     struct Intrare
     {
         const ConversatiePrivata *conversatie;
-        QString cheie;    // ConversatiePrivata::cheie, for the resolved map
         qint64 moment;    // of the last message (TimpRelativ::deOrdonat)
         qsizetype retea;  // in retele
         bool asteapta;    // ConversatiePrivata::asteaptaRaspuns
@@ -53,6 +53,9 @@ struct Index
     InstantaneuMesaje instantaneu; // shared, so that every place above stays valid
     QList<Intrare> intrari;        // newest last message first; equal moments in key order
     QStringList retele;            // as met
+    // ConversatiePrivata::cheie of each waiting conversation -> its place in intrari: the resolved
+    // map, far smaller, is looked up here rather than every waiting conversation in it.
+    QMultiHash<QString, qsizetype> asteptate;
 };
 Index indexeaza(const InstantaneuMesaje &instantaneu);
 
