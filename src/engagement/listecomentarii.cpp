@@ -231,6 +231,7 @@ ListeComentarii::Liste ListeComentarii::calculeaza(const Index &index, const QSe
     l.filtrate = Pozitii<Comentariu>(index.instantaneu.comentarii);
     l.deRaspuns = l.filtrate;
     l.filtrate.reserve(qsizetype(alese.size()));
+    l.deRaspuns.reserve(qMin(qsizetype(alese.size()), index.asteptate.size()));
     for (const Index::Intrare *i : alese) {
         l.filtrate.adauga(*i->comentariu);
         if (i->asteapta && !rezolvat[size_t(i - index.intrari.constData())])

@@ -55,6 +55,7 @@ ListeMesaje::Liste ListeMesaje::calculeaza(const Index &index, const Rezolvate &
     const qsizetype retea = index.retele.indexOf(filtru);
     if (toate || retea >= 0) {
         l.filtrate.reserve(index.intrari.size());
+        l.deRaspuns.reserve(index.asteptate.size());
         for (qsizetype loc = 0; loc < index.intrari.size(); ++loc) {
             const Index::Intrare &i = index.intrari.at(loc);
             if (!toate && i.retea != retea)
