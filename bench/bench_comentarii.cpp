@@ -1,10 +1,11 @@
-// The comments and messages pages read their caches and work their lists out again on every
-// change of filter or state. This measures both on the demo business grown 1x, 10x and 100x
-// (bench/implicarebanc.h), each beside its floor: reading the same cache file and parsing its
-// JSON, nothing more. Timings are processor time of the measuring thread (the machine is shared), taken in turns
-// after a warm-up; each figure is a median. Then each page is opened on the grown cache, and the
-// longest the event loop went without a 10 ms tick meanwhile is its stall; and the messages cache
-// is read again unchanged and after one conversation was added.
+// The comments and messages pages read their caches (and index them, with the read, off the
+// window's thread) and work their lists out again on every change of filter or state. This
+// measures both on the demo business grown 1x, 10x and 100x (bench/implicarebanc.h), each beside
+// its floor: reading the same cache file and parsing its JSON, nothing more. Timings are processor
+// time of the measuring thread (the machine is shared), taken in turns after a warm-up; each figure
+// is a median. Then each page is opened on the grown cache, and the longest the event loop went
+// without a 10 ms tick meanwhile is its stall (a median too); and the messages cache is read again
+// unchanged and after one conversation was added.
 #include "implicarebanc.h"
 
 #include "engagement/comentarii.h"
@@ -63,22 +64,30 @@ Servicii serviciiPaginaBanc(const QDateTime &adus)
     return s;
 }
 
-// The stall of opening `Pagina` on `folder` until its state holds `numar` entries of `entries`.
+// The stall of opening `Pagina` on `folder` until its state holds `numar` entries: the median of
+// three openings after one untimed, since the first page a process shows also pays what the
+// application pays once at start-up (the font database, the style).
 template<typename Pagina, typename Servicii>
 double golPaginaBanc(const QString &folder, const QDateTime &adus, const std::function<qsizetype(Pagina &)> &numar,
                      qsizetype asteptat)
 {
-    std::unique_ptr<Pagina> pagina;
-    const double gol = Banc::golMaximBucla(
-        [&] {
-            pagina = std::make_unique<Pagina>(QUuid::createUuid(), folder, serviciiPaginaBanc<Servicii>(adus));
-            pagina->resize(1280, 900);
-            pagina->show();
-        },
-        [&] { return pagina && numar(*pagina) == asteptat; });
-    pagina.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return gol;
+    QList<double> goluri;
+    for (int i = 0; i < 4; ++i) {
+        std::unique_ptr<Pagina> pagina;
+        const double gol = Banc::golMaximBucla(
+            [&] {
+                pagina = std::make_unique<Pagina>(QUuid::createUuid(), folder, serviciiPaginaBanc<Servicii>(adus));
+                pagina->resize(1280, 900);
+                pagina->show();
+            },
+            [&] { return pagina && numar(*pagina) == asteptat; });
+        pagina.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (i > 0)
+            goluri << gol;
+    }
+    std::sort(goluri.begin(), goluri.end());
+    return goluri.at(1);
 }
 
 // Wall time of `lucru`, median of `runde`, in milliseconds.
@@ -138,11 +147,15 @@ int main(int argc, char **argv)
         for (auto it = citit.comentarii.cbegin(); it != citit.comentarii.cend(); it = std::next(it, 17))
             rezolvate.insert(it.key());
         const QStringList filtre{"toate", "facebook", "instagram", "googleBusiness"};
+        // As the page does: the index is taken with the read, off the window's thread; a change of
+        // filter works the lists out from it.
+        const ListeComentarii::Index index = ListeComentarii::indexeaza(citit);
         comentarii[scara] = masoaraImplicare(
-            runde, caleComentarii, podea(caleComentarii), [&] { control += Comentarii::citeste(folder).value().comentarii.size(); },
+            runde, caleComentarii, podea(caleComentarii),
+            [&] { control += ListeComentarii::indexeaza(Comentarii::citeste(folder).value()).intrari.size(); },
             [&] {
                 for (const QString &f : filtre) {
-                    const ListeComentarii::Liste l = ListeComentarii::calculeaza(citit, rezolvate, f);
+                    const ListeComentarii::Liste l = ListeComentarii::calculeaza(index, rezolvate, f);
                     control += l.deRaspuns.size() + l.grupuri.size() + l.ascunse.size() + l.chipuri.size() + l.erori.size();
                 }
             });
@@ -152,14 +165,15 @@ int main(int argc, char **argv)
         for (auto it = cititeMesaje.conversatii.cbegin(); it != cititeMesaje.conversatii.cend(); it = std::next(it, 7))
             rezolvateMesaje.insert(it.key(), it->ultimulPrimit.value_or(QDateTime()));
         const QStringList filtreMesaje{"toate", "facebook", "instagram"};
+        const ListeMesaje::Index indexMesaje = ListeMesaje::indexeaza(cititeMesaje);
         mesaje[scara] = masoaraImplicare(
-            runde, caleMesaje, podea(caleMesaje), [&] { control += Mesaje::citeste(folder).conversatii.size(); },
+            runde, caleMesaje, podea(caleMesaje),
+            [&] { control += ListeMesaje::indexeaza(Mesaje::citeste(folder)).intrari.size(); },
             [&] {
                 for (const QString &f : filtreMesaje) {
-                    control += ListeMesaje::filtrate(cititeMesaje, f).size();
-                    control += ListeMesaje::deRaspuns(cititeMesaje, f, rezolvateMesaje).size();
+                    const ListeMesaje::Liste l = ListeMesaje::calculeaza(indexMesaje, rezolvateMesaje, f);
+                    control += l.filtrate.size() + l.deRaspuns.size() + l.chipuri.size() + l.erori.size();
                 }
-                control += ListeMesaje::chipuri(cititeMesaje).size() + ListeMesaje::eroriOrdonate(cititeMesaje).size();
             });
 
         golComentarii[scara] = golPaginaBanc<ComentariiFirma, StareComentariiFirma::Servicii>(
@@ -187,9 +201,9 @@ int main(int argc, char **argv)
         const TimpiImplicare &m = mesaje[scara];
         std::printf("\n%dx: %lld comentarii (%lld octeti), %lld conversatii (%lld octeti); mediana din %d runde\n", scara,
                     qint64(numarComentarii), octetiComentarii, qint64(numarConversatii), octetiMesaje, runde);
-        std::printf("  comentarii: citire+parsare %.2f ms | decodare %.2f ms (%.2fx) | listele, 4 filtre %.2f ms (%.2fx)\n",
+        std::printf("  comentarii: citire+parsare %.2f ms | decodare+index %.2f ms (%.2fx) | listele, 4 filtre %.2f ms (%.2fx)\n",
                     c.podea, c.decodare, c.decodare / c.podea, c.liste, c.liste / c.podea);
-        std::printf("  mesaje:     citire+parsare %.2f ms | decodare %.2f ms (%.2fx) | listele, 3 filtre %.2f ms (%.2fx)\n",
+        std::printf("  mesaje:     citire+parsare %.2f ms | decodare+index %.2f ms (%.2fx) | listele, 3 filtre %.2f ms (%.2fx)\n",
                     m.podea, m.decodare, m.decodare / m.podea, m.liste, m.liste / m.podea);
         std::printf("  deschiderea paginii: comentarii %.1f ms, mesaje %.1f ms cel mai lung gol al buclei (tinta <= 50 ms)\n",
                     golComentarii[scara], golMesaje[scara]);

@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <vector>
 #include <malloc.h>
 #include <time.h>
 
@@ -246,14 +247,30 @@ inline qint64 memorieProcesBanc(const char *camp)
     return -1;
 }
 
+// Reads through a buffer larger than any processor cache, so that what a measured pass reads next
+// comes from memory.
+inline void golesteCacheBanc()
+{
+    static std::vector<unsigned char> tampon(size_t(256) << 20, 1);
+    unsigned suma = 0;
+    for (size_t i = 0; i < tampon.size(); i += 64)
+        suma += tampon[i];
+    static volatile unsigned scurgere;
+    scurgere = suma;
+}
+
 // The processor time `lucru` takes on this thread, in milliseconds: the machine is shared, and
 // time spent waiting for a core would otherwise count as work. Free memory goes back to the system
 // first, so that every pass pays for the pages it touches, as a page opened once does: otherwise
 // the allocator keeps a small scale's pages from one pass to the next but hands a large one's
-// back, and the large scale alone would pay.
+// back, and the large scale alone would pay. For the same reason every pass starts with the caches
+// emptied, as on a page not touched for a while: a small scale's data would otherwise still be in
+// the processor's cache from the pass before while a large one's is not, and the growth from one
+// scale to the next would measure the cache rather than the work.
 inline double timpProcesorBanc(const std::function<void()> &lucru)
 {
     malloc_trim(0);
+    golesteCacheBanc();
     timespec inceput{}, sfarsit{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &inceput);
     lucru();

@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <algorithm>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -20,18 +19,30 @@ inline char16_t ordineCodPunctListe(char16_t u)
     return u;
 }
 
-bool filtrulLasa(const QString &filtru, const QString &retea)
+// One post on one network, as views of a comment's own strings, which outlive the indexing.
+struct CheieGrupListe
 {
-    return filtru == QLatin1String(ListeComentarii::toate) || filtru == retea;
+    QStringView retea;
+    QStringView idPostare;
+    bool operator==(const CheieGrupListe &) const = default;
+};
+
+size_t qHash(const CheieGrupListe &k, size_t samanta = 0)
+{
+    return qHashMulti(samanta, k.retea, k.idPostare);
 }
 
-// Sorting moves these small pairs, never whole comments: with many thousand comments a sort of the
-// records themselves would walk memory far more than the comparisons need.
-struct DataComentariuListe
+// The place of `valoare` in `lista`, added at the end when missing: a handful of networks among
+// many comments, where a short list looked through beats hashing each.
+qsizetype pozitiaInListe(QStringList &lista, const QString &valoare)
 {
-    qint64 moment; // TimpRelativ::deOrdonat
-    const Comentariu *comentariu;
-};
+    qsizetype i = lista.indexOf(valoare);
+    if (i < 0) {
+        i = lista.size();
+        lista.append(valoare);
+    }
+    return i;
+}
 
 } // namespace
 
@@ -63,113 +74,130 @@ bool ListeComentarii::inainteDupaCodPunct(QStringView a, QStringView b)
     return a.size() < b.size();
 }
 
-QList<Comentariu> ListeComentarii::filtrate(const InstantaneuComentarii &instantaneu, const QString &filtru)
+ListeComentarii::Index ListeComentarii::indexeaza(const InstantaneuComentarii &instantaneu)
 {
-    std::vector<DataComentariuListe> ordine;
-    ordine.reserve(size_t(instantaneu.comentarii.size()));
-    for (const Comentariu &c : instantaneu.comentarii)
-        if (filtrulLasa(filtru, c.retea))
-            ordine.push_back({TimpRelativ::deOrdonat(c.data), &c});
-    std::stable_sort(ordine.begin(), ordine.end(),
-                     [](const DataComentariuListe &a, const DataComentariuListe &b) { return a.moment > b.moment; });
-    QList<Comentariu> lista;
-    lista.reserve(qsizetype(ordine.size()));
-    for (const DataComentariuListe &d : ordine)
-        lista.append(*d.comentariu);
-    return lista;
-}
-
-QList<Comentariu> ListeComentarii::deRaspuns(const QList<Comentariu> &filtrate, const QSet<QString> &rezolvate)
-{
-    QList<Comentariu> lista;
-    for (const Comentariu &c : filtrate)
-        if (asteapta(c, rezolvate))
-            lista.append(c);
-    return lista;
-}
-
-QList<ListeComentarii::GrupPostare> ListeComentarii::grupuri(const QList<Comentariu> &filtrate)
-{
-    // The groups are formed and ordered on the comments' places; the comments are copied once, at
-    // the end, into their final order.
-    struct Grup
-    {
-        QString cheie;
-        std::vector<DataComentariuListe> comentarii;
-    };
-    std::vector<Grup> grupe;
-    QHash<QString, size_t> pozitii;
-    for (const Comentariu &c : filtrate) {
-        const QString cheie = cheieGrup(c);
-        const auto gasit = pozitii.constFind(cheie);
-        if (gasit == pozitii.cend()) {
-            pozitii.insert(cheie, grupe.size());
-            grupe.push_back(Grup{cheie, {{TimpRelativ::deOrdonat(c.data), &c}}});
-        } else {
-            grupe[*gasit].comentarii.push_back({TimpRelativ::deOrdonat(c.data), &c});
+    Index index;
+    index.instantaneu = instantaneu;
+    QHash<CheieGrupListe, qsizetype> grupe;
+    index.intrari.reserve(index.instantaneu.comentarii.size());
+    for (const Comentariu &c : std::as_const(index.instantaneu.comentarii)) {
+        const CheieGrupListe cheie{c.retea, c.idPostare};
+        auto grup = grupe.constFind(cheie);
+        if (grup == grupe.cend()) {
+            grup = grupe.insert(cheie, index.cheiGrupuri.size());
+            index.cheiGrupuri.append(cheieGrup(c));
         }
+        index.intrari.append({&c, TimpRelativ::deOrdonat(c.data), *grup, pozitiaInListe(index.retele, c.retea),
+                              !c.alNostru && !areRaspunsulNostru(c)});
     }
-    for (Grup &g : grupe)
-        std::stable_sort(g.comentarii.begin(), g.comentarii.end(),
-                         [](const DataComentariuListe &a, const DataComentariuListe &b) { return a.moment < b.moment; });
-    // A group without comments never forms here; were it to, it would count as the distant past.
-    const auto ultima = [](const Grup &g) {
-        return g.comentarii.empty() ? std::numeric_limits<qint64>::min() : g.comentarii.back().moment;
+    std::stable_sort(index.intrari.begin(), index.intrari.end(),
+                     [](const Index::Intrare &a, const Index::Intrare &b) { return a.moment > b.moment; });
+    for (qsizetype i = 0; i < index.intrari.size(); ++i)
+        if (index.intrari.at(i).asteapta)
+            index.asteptate.insert(index.intrari.at(i).comentariu->cheie(), i);
+    return index;
+}
+
+namespace {
+
+// The comments under `filtru` as places in the index, newest first.
+std::vector<const ListeComentarii::Index::Intrare *> filtrateDinIndex(const ListeComentarii::Index &index,
+                                                                      const QString &filtru)
+{
+    std::vector<const ListeComentarii::Index::Intrare *> alese;
+    const bool toateRetelele = filtru == QLatin1String(ListeComentarii::toate);
+    const qsizetype retea = index.retele.indexOf(filtru);
+    if (!toateRetelele && retea < 0)
+        return alese;
+    alese.reserve(size_t(index.intrari.size()));
+    for (const ListeComentarii::Index::Intrare &i : index.intrari)
+        if (toateRetelele || i.retea == retea)
+            alese.push_back(&i);
+    return alese;
+}
+
+// The groups of the chosen comments, in the order they are shown: `alese` is newest first, so
+// the posts are met in that order (by their newest comment, ties as met). Nothing is allocated
+// per group beyond its key: every comment is placed once in one array, by group and, within it,
+// oldest first (a stable sort keeps equal moments as met), and each group is a window of it.
+QList<ListeComentarii::GrupPostare> grupuriDinIndex(const ListeComentarii::Index &index,
+                                                    const std::vector<const ListeComentarii::Index::Intrare *> &alese)
+{
+    struct Loc
+    {
+        qsizetype ordine; // of the group, as shown
+        qint64 moment;
+        const Comentariu *comentariu;
     };
-    std::vector<const Grup *> ordine;
-    ordine.reserve(grupe.size());
-    for (const Grup &g : grupe)
-        ordine.push_back(&g);
-    std::stable_sort(ordine.begin(), ordine.end(), [&](const Grup *a, const Grup *b) { return ultima(*a) > ultima(*b); });
-    QList<GrupPostare> lista;
-    lista.reserve(qsizetype(ordine.size()));
-    for (const Grup *g : ordine) {
-        GrupPostare grup{g->cheie, {}};
-        grup.comentarii.reserve(qsizetype(g->comentarii.size()));
-        for (const DataComentariuListe &d : g->comentarii)
-            grup.comentarii.append(*d.comentariu);
-        lista.append(std::move(grup));
+    std::vector<qsizetype> ordineGrup(size_t(index.cheiGrupuri.size()), -1);
+    std::vector<qsizetype> grupInOrdine;
+    std::vector<Loc> locuri;
+    locuri.reserve(alese.size());
+    for (const ListeComentarii::Index::Intrare *i : alese) {
+        qsizetype &ordine = ordineGrup[size_t(i->grup)];
+        if (ordine < 0) {
+            ordine = qsizetype(grupInOrdine.size());
+            grupInOrdine.push_back(i->grup);
+        }
+        locuri.push_back({ordine, i->moment, i->comentariu});
+    }
+    std::stable_sort(locuri.begin(), locuri.end(), [](const Loc &a, const Loc &b) {
+        return a.ordine != b.ordine ? a.ordine < b.ordine : a.moment < b.moment;
+    });
+    Pozitii<Comentariu> inOrdine(index.instantaneu.comentarii);
+    inOrdine.reserve(qsizetype(locuri.size()));
+    for (const Loc &l : locuri)
+        inOrdine.adauga(*l.comentariu);
+    QList<ListeComentarii::GrupPostare> lista;
+    lista.reserve(qsizetype(grupInOrdine.size()));
+    size_t de = 0;
+    for (size_t g = 0; g < grupInOrdine.size(); ++g) {
+        size_t pana = de;
+        while (pana < locuri.size() && locuri[pana].ordine == qsizetype(g))
+            ++pana;
+        lista.append({index.cheiGrupuri.at(grupInOrdine[g]), inOrdine.felie(qsizetype(de), qsizetype(pana - de))});
+        de = pana;
     }
     return lista;
 }
 
-QList<ComentariiAscunse> ListeComentarii::ascunseFiltrate(const InstantaneuComentarii &instantaneu, const QString &filtru)
+QList<ComentariiAscunse> ascunseFiltrateListe(const InstantaneuComentarii &instantaneu, const QString &filtru)
 {
     QList<ComentariiAscunse> lista;
     if (!instantaneu.ascunse)
         return lista;
     for (const ComentariiAscunse &a : *instantaneu.ascunse)
-        if (filtrulLasa(filtru, a.retea))
+        if (filtru == QLatin1String(ListeComentarii::toate) || filtru == a.retea)
             lista.append(a);
     std::stable_sort(lista.begin(), lista.end(),
                      [](const ComentariiAscunse &a, const ComentariiAscunse &b) { return a.data > b.data; });
     return lista;
 }
 
-QList<ListeComentarii::BlocAscunse> ListeComentarii::ascunsePeRetea(const QList<ComentariiAscunse> &ascunseFiltrate)
+QList<ListeComentarii::BlocAscunse> ascunsePeReteaListe(const QList<ComentariiAscunse> &ascunseFiltrate)
 {
-    QList<BlocAscunse> lista;
+    QList<ListeComentarii::BlocAscunse> lista;
     for (const ComentariiAscunse &a : ascunseFiltrate) {
-        auto bloc = std::find_if(lista.begin(), lista.end(), [&](const BlocAscunse &b) { return b.retea == a.retea; });
+        auto bloc = std::find_if(lista.begin(), lista.end(),
+                                 [&](const ListeComentarii::BlocAscunse &b) { return b.retea == a.retea; });
         if (bloc == lista.end())
-            lista.append(BlocAscunse{a.retea, {a}});
+            lista.append(ListeComentarii::BlocAscunse{a.retea, {a}});
         else
             bloc->postari.append(a);
     }
-    std::stable_sort(lista.begin(), lista.end(),
-                     [](const BlocAscunse &a, const BlocAscunse &b) { return inainteDupaCodPunct(a.retea, b.retea); });
+    std::stable_sort(lista.begin(), lista.end(), [](const ListeComentarii::BlocAscunse &a, const ListeComentarii::BlocAscunse &b) {
+        return ListeComentarii::inainteDupaCodPunct(a.retea, b.retea);
+    });
     return lista;
 }
 
-QList<ListeComentarii::Pereche> ListeComentarii::chipuri(const InstantaneuComentarii &instantaneu)
+QList<ListeComentarii::Pereche> chipuriListe(const ListeComentarii::Index &index)
 {
-    QSet<QString> prezente;
-    for (const Comentariu &c : instantaneu.comentarii)
-        prezente.insert(c.retea);
-    if (instantaneu.ascunse)
-        for (const ComentariiAscunse &a : *instantaneu.ascunse)
-            prezente.insert(a.retea);
-    QList<Pereche> lista{{QString::fromLatin1(toate), QStringLiteral("Toate")}};
+    QStringList prezente = index.retele;
+    if (index.instantaneu.ascunse)
+        for (const ComentariiAscunse &a : *index.instantaneu.ascunse)
+            pozitiaInListe(prezente, a.retea);
+    QList<ListeComentarii::Pereche> lista{{QString::fromLatin1(ListeComentarii::toate), QStringLiteral("Toate")}};
     for (const char *cheie : {"facebook", "instagram", "threads", "youtube", "googleBusiness"}) {
         const QString retea = QString::fromLatin1(cheie);
         if (prezente.contains(retea))
@@ -178,25 +206,46 @@ QList<ListeComentarii::Pereche> ListeComentarii::chipuri(const InstantaneuComent
     return lista;
 }
 
-QList<ListeComentarii::Pereche> ListeComentarii::eroriOrdonate(const InstantaneuComentarii &instantaneu)
+QList<ListeComentarii::Pereche> eroriOrdonateListe(const InstantaneuComentarii &instantaneu)
 {
-    QList<Pereche> lista;
+    QList<ListeComentarii::Pereche> lista;
     for (auto it = instantaneu.erori.cbegin(); it != instantaneu.erori.cend(); ++it)
         lista.append({it.key(), it.value()});
-    std::stable_sort(lista.begin(), lista.end(),
-                     [](const Pereche &a, const Pereche &b) { return inainteDupaCodPunct(a.first, b.first); });
+    std::stable_sort(lista.begin(), lista.end(), [](const ListeComentarii::Pereche &a, const ListeComentarii::Pereche &b) {
+        return ListeComentarii::inainteDupaCodPunct(a.first, b.first);
+    });
     return lista;
+}
+
+} // namespace
+
+ListeComentarii::Liste ListeComentarii::calculeaza(const Index &index, const QSet<QString> &rezolvate,
+                                                   const QString &filtru)
+{
+    const std::vector<const Index::Intrare *> alese = filtrateDinIndex(index, filtru);
+    std::vector<bool> rezolvat(size_t(index.intrari.size()), false);
+    for (const QString &cheie : rezolvate)
+        for (auto [loc, sfarsit] = index.asteptate.equal_range(cheie); loc != sfarsit; ++loc)
+            rezolvat[size_t(*loc)] = true;
+    Liste l;
+    l.filtrate = Pozitii<Comentariu>(index.instantaneu.comentarii);
+    l.deRaspuns = l.filtrate;
+    l.filtrate.reserve(qsizetype(alese.size()));
+    l.deRaspuns.reserve(qMin(qsizetype(alese.size()), index.asteptate.size()));
+    for (const Index::Intrare *i : alese) {
+        l.filtrate.adauga(*i->comentariu);
+        if (i->asteapta && !rezolvat[size_t(i - index.intrari.constData())])
+            l.deRaspuns.adauga(*i->comentariu);
+    }
+    l.grupuri = grupuriDinIndex(index, alese);
+    l.ascunse = ascunsePeReteaListe(ascunseFiltrateListe(index.instantaneu, filtru));
+    l.chipuri = chipuriListe(index);
+    l.erori = eroriOrdonateListe(index.instantaneu);
+    return l;
 }
 
 ListeComentarii::Liste ListeComentarii::calculeaza(const InstantaneuComentarii &instantaneu,
                                                    const QSet<QString> &rezolvate, const QString &filtru)
 {
-    Liste l;
-    l.filtrate = filtrate(instantaneu, filtru);
-    l.deRaspuns = deRaspuns(l.filtrate, rezolvate);
-    l.grupuri = grupuri(l.filtrate);
-    l.ascunse = ascunsePeRetea(ascunseFiltrate(instantaneu, filtru));
-    l.chipuri = chipuri(instantaneu);
-    l.erori = eroriOrdonate(instantaneu);
-    return l;
+    return calculeaza(indexeaza(instantaneu), rezolvate, filtru);
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "engagement/comentariu.h"
+#include "engagement/pozitii.h"
 
 #include <QList>
+#include <QMultiHash>
 #include <QSet>
+#include <QStringList>
 #include <QString>
 #include <QStringView>
 #include <utility>
@@ -11,6 +14,7 @@
 // What the comments page shows, worked out from its state: the filter chips, the comments that
 // wait for an answer, every comment grouped by post, the hidden-comment notes per network and the
 // read errors. Pure functions: the page calls them when its state changes, not when it paints.
+// The comment lists point into the snapshot they were made from (and keep it alive).
 namespace ListeComentarii {
 
 // The filter that lets every network through.
@@ -28,7 +32,7 @@ bool inainteDupaCodPunct(QStringView a, QStringView b);
 struct GrupPostare
 {
     QString cheie;
-    QList<Comentariu> comentarii; // oldest first
+    Pozitii<Comentariu> comentarii; // oldest first
     bool operator==(const GrupPostare &) const = default;
 };
 
@@ -42,32 +46,47 @@ struct BlocAscunse
 // A chip (filter key, label) or an error line (error key, text).
 using Pereche = std::pair<QString, QString>;
 
-// Comments of the chosen network ("toate": every one), newest first.
-QList<Comentariu> filtrate(const InstantaneuComentarii &instantaneu, const QString &filtru);
-// Those of `filtrate` that wait for an answer, in its order.
-QList<Comentariu> deRaspuns(const QList<Comentariu> &filtrate, const QSet<QString> &rezolvate);
-// `filtrate` by post; the group with the newest comment first.
-QList<GrupPostare> grupuri(const QList<Comentariu> &filtrate);
-// Hidden-comment notes of the chosen network, newest first.
-QList<ComentariiAscunse> ascunseFiltrate(const InstantaneuComentarii &instantaneu, const QString &filtru);
-// The notes by network, networks in key order.
-QList<BlocAscunse> ascunsePeRetea(const QList<ComentariiAscunse> &ascunseFiltrate);
-// "Toate" and the networks present (comments or notes) among Facebook, Instagram, Threads,
-// YouTube and Google, in that order; independent of the filter.
-QList<Pereche> chipuri(const InstantaneuComentarii &instantaneu);
-// Every read error, whatever the filter, by key.
-QList<Pereche> eroriOrdonate(const InstantaneuComentarii &instantaneu);
+// What every list needs of each comment, taken once per snapshot (with the read, off the GUI
+// thread) into one compact array: a change of filter or of the resolved set then works the lists
+// out from it without walking the decoded comments again.
+struct Index
+{
+    struct Intrare
+    {
+        const Comentariu *comentariu;
+        qint64 moment;        // TimpRelativ::deOrdonat
+        qsizetype grup;       // in cheiGrupuri
+        qsizetype retea;      // in retele
+        bool asteapta;        // neither the business's own nor answered by it; the resolved set aside
+    };
+    InstantaneuComentarii instantaneu; // shared, so that every place above stays valid
+    QList<Intrare> intrari;            // newest first; equal moments in key order
+    QStringList retele;                // as met
+    QStringList cheiGrupuri;           // cheieGrup of each post, as met
+    // Comentariu::cheie of each waiting comment -> its place in intrari: the resolved set, far
+    // smaller, is looked up here rather than every waiting comment in it.
+    QMultiHash<QString, qsizetype> asteptate;
+};
+Index indexeaza(const InstantaneuComentarii &instantaneu);
 
-// All of them at once, for one state.
+// All of them at once, for one state, under the chosen network's filter ("toate": every one):
+// - filtrate: the comments, newest first;
+// - deRaspuns: those of them that wait for an answer, in that order;
+// - grupuri: the same comments by post, each oldest first, the post with the newest comment first;
+// - ascunse: the hidden-comment notes by network (networks in key order), each newest first;
+// - chipuri: "Toate" and the networks present (comments or notes) among Facebook, Instagram,
+//   Threads, YouTube and Google, in that order, whatever the filter;
+// - erori: every read error, whatever the filter, by key.
 struct Liste
 {
-    QList<Comentariu> filtrate;
-    QList<Comentariu> deRaspuns;
+    Pozitii<Comentariu> filtrate;
+    Pozitii<Comentariu> deRaspuns;
     QList<GrupPostare> grupuri;
     QList<BlocAscunse> ascunse;
     QList<Pereche> chipuri;
     QList<Pereche> erori;
 };
+Liste calculeaza(const Index &index, const QSet<QString> &rezolvate, const QString &filtru);
 Liste calculeaza(const InstantaneuComentarii &instantaneu, const QSet<QString> &rezolvate, const QString &filtru);
 
 } // namespace ListeComentarii

@@ -12,85 +12,103 @@ QDateTime dataUltimuluiMesajPrivat(const ConversatiePrivata &c)
     return c.mesaje.isEmpty() ? QDateTime() : c.mesaje.constLast().data;
 }
 
-// The filtered conversations in the page's order, as places in the snapshot: sorted as (moment,
-// place) pairs, each conversation's last moment looked up once, so that a copy is made only of
-// what a list keeps.
-std::vector<const ConversatiePrivata *> ordineFiltrateMesaje(const InstantaneuMesaje &instantaneu, const QString &filtru)
+// Marked at `marcat`, and nothing from the other party arrived after the mark.
+bool rezolvataLaMesaje(const ConversatiePrivata &conversatie, const QDateTime &marcat)
 {
-    struct Ordine
-    {
-        qint64 moment;
-        const ConversatiePrivata *conversatie;
-    };
-    std::vector<Ordine> ordine;
-    ordine.reserve(size_t(instantaneu.conversatii.size()));
-    for (const ConversatiePrivata &c : instantaneu.conversatii) {
-        // Without messages: the distant past, after every dated one.
-        if (filtru == QLatin1String("toate") || filtru == c.retea)
-            ordine.push_back({TimpRelativ::deOrdonat(dataUltimuluiMesajPrivat(c)), &c});
-    }
-    std::stable_sort(ordine.begin(), ordine.end(), [](const Ordine &a, const Ordine &b) { return a.moment > b.moment; });
-    std::vector<const ConversatiePrivata *> rezultat;
-    rezultat.reserve(ordine.size());
-    for (const Ordine &o : ordine)
-        rezultat.push_back(o.conversatie);
-    return rezultat;
+    return !conversatie.ultimulPrimit || *conversatie.ultimulPrimit <= marcat;
 }
 
 } // namespace
 
-QList<ConversatiePrivata> ListeMesaje::filtrate(const InstantaneuMesaje &instantaneu, const QString &filtru)
+ListeMesaje::Index ListeMesaje::indexeaza(const InstantaneuMesaje &instantaneu)
 {
-    const std::vector<const ConversatiePrivata *> ordine = ordineFiltrateMesaje(instantaneu, filtru);
-    QList<ConversatiePrivata> lista;
-    lista.reserve(qsizetype(ordine.size()));
-    for (const ConversatiePrivata *c : ordine)
-        lista << *c;
-    return lista;
+    Index index;
+    index.instantaneu = instantaneu;
+    index.intrari.reserve(index.instantaneu.conversatii.size());
+    for (const ConversatiePrivata &c : std::as_const(index.instantaneu.conversatii)) {
+        qsizetype retea = index.retele.indexOf(c.retea);
+        if (retea < 0) {
+            retea = index.retele.size();
+            index.retele.append(c.retea);
+        }
+        // Without messages: the distant past, after every dated one.
+        index.intrari.append({&c, TimpRelativ::deOrdonat(dataUltimuluiMesajPrivat(c)), retea, c.asteaptaRaspuns()});
+    }
+    std::stable_sort(index.intrari.begin(), index.intrari.end(),
+                     [](const Index::Intrare &a, const Index::Intrare &b) { return a.moment > b.moment; });
+    for (qsizetype i = 0; i < index.intrari.size(); ++i)
+        if (index.intrari.at(i).asteapta)
+            index.asteptate.insert(index.intrari.at(i).conversatie->cheie(), i);
+    return index;
+}
+
+ListeMesaje::Liste ListeMesaje::calculeaza(const Index &index, const Rezolvate &rezolvate, const QString &filtru)
+{
+    Liste l;
+    l.filtrate = Pozitii<ConversatiePrivata>(index.instantaneu.conversatii);
+    l.deRaspuns = l.filtrate;
+    std::vector<bool> rezolvata(size_t(index.intrari.size()), false);
+    for (auto marcat = rezolvate.cbegin(); marcat != rezolvate.cend(); ++marcat)
+        for (auto [loc, sfarsit] = index.asteptate.equal_range(marcat.key()); loc != sfarsit; ++loc)
+            rezolvata[size_t(*loc)] = rezolvataLaMesaje(*index.intrari.at(*loc).conversatie, marcat.value());
+    const bool toate = filtru == QLatin1String("toate");
+    const qsizetype retea = index.retele.indexOf(filtru);
+    if (toate || retea >= 0) {
+        l.filtrate.reserve(index.intrari.size());
+        l.deRaspuns.reserve(index.asteptate.size());
+        for (qsizetype loc = 0; loc < index.intrari.size(); ++loc) {
+            const Index::Intrare &i = index.intrari.at(loc);
+            if (!toate && i.retea != retea)
+                continue;
+            l.filtrate.adauga(*i.conversatie);
+            if (i.asteapta && !rezolvata[size_t(loc)])
+                l.deRaspuns.adauga(*i.conversatie);
+        }
+    }
+    const bool facebook = index.retele.contains(QLatin1String("facebook"));
+    const bool instagram = index.retele.contains(QLatin1String("instagram"));
+    l.chipuri = {{QStringLiteral("toate"), QStringLiteral("Toate")}};
+    if (facebook)
+        l.chipuri.append({QStringLiteral("facebook"), QStringLiteral("Messenger")});
+    if (instagram)
+        l.chipuri.append({QStringLiteral("instagram"), QStringLiteral("Instagram")});
+    // The map already iterates its keys in ascending code-point order.
+    for (auto e = index.instantaneu.erori.constBegin(); e != index.instantaneu.erori.constEnd(); ++e)
+        l.erori.append({e.key(), e.value()});
+    return l;
+}
+
+ListeMesaje::Liste ListeMesaje::calculeaza(const InstantaneuMesaje &instantaneu, const Rezolvate &rezolvate,
+                                           const QString &filtru)
+{
+    return calculeaza(indexeaza(instantaneu), rezolvate, filtru);
+}
+
+Pozitii<ConversatiePrivata> ListeMesaje::filtrate(const InstantaneuMesaje &instantaneu, const QString &filtru)
+{
+    return calculeaza(instantaneu, {}, filtru).filtrate;
 }
 
 bool ListeMesaje::esteRezolvata(const ConversatiePrivata &conversatie, const Rezolvate &rezolvate)
 {
     const auto marcat = rezolvate.constFind(conversatie.cheie());
-    if (marcat == rezolvate.constEnd())
-        return false;
-    return !conversatie.ultimulPrimit || *conversatie.ultimulPrimit <= *marcat;
+    return marcat != rezolvate.constEnd() && rezolvataLaMesaje(conversatie, *marcat);
 }
 
-QList<ConversatiePrivata> ListeMesaje::deRaspuns(const InstantaneuMesaje &instantaneu, const QString &filtru,
-                                                 const Rezolvate &rezolvate)
+Pozitii<ConversatiePrivata> ListeMesaje::deRaspuns(const InstantaneuMesaje &instantaneu, const QString &filtru,
+                                                   const Rezolvate &rezolvate)
 {
-    QList<ConversatiePrivata> lista;
-    for (const ConversatiePrivata *c : ordineFiltrateMesaje(instantaneu, filtru)) {
-        if (c->asteaptaRaspuns() && !esteRezolvata(*c, rezolvate))
-            lista << *c;
-    }
-    return lista;
+    return calculeaza(instantaneu, rezolvate, filtru).deRaspuns;
 }
 
 QList<ListeMesaje::Chip> ListeMesaje::chipuri(const InstantaneuMesaje &instantaneu)
 {
-    bool facebook = false;
-    bool instagram = false;
-    for (const ConversatiePrivata &c : instantaneu.conversatii) {
-        facebook = facebook || c.retea == QLatin1String("facebook");
-        instagram = instagram || c.retea == QLatin1String("instagram");
-    }
-    QList<Chip> lista{{QStringLiteral("toate"), QStringLiteral("Toate")}};
-    if (facebook)
-        lista.append({QStringLiteral("facebook"), QStringLiteral("Messenger")});
-    if (instagram)
-        lista.append({QStringLiteral("instagram"), QStringLiteral("Instagram")});
-    return lista;
+    return calculeaza(instantaneu, {}, QStringLiteral("toate")).chipuri;
 }
 
 QList<std::pair<QString, QString>> ListeMesaje::eroriOrdonate(const InstantaneuMesaje &instantaneu)
 {
-    // The map already iterates its keys in ascending code-point order.
-    QList<std::pair<QString, QString>> lista;
-    for (auto e = instantaneu.erori.constBegin(); e != instantaneu.erori.constEnd(); ++e)
-        lista.append({e.key(), e.value()});
-    return lista;
+    return calculeaza(instantaneu, {}, QStringLiteral("toate")).erori;
 }
 
 QDateTime ListeMesaje::momentRezolvare(const ConversatiePrivata &conversatie, const QDateTime &acum)
@@ -110,9 +128,3 @@ bool ListeMesaje::poateRaspunde(const ConversatiePrivata &conversatie, const QDa
     return conversatie.ultimulPrimit->secsTo(acum) < 24 * 3600;
 }
 
-ListeMesaje::Liste ListeMesaje::calculeaza(const InstantaneuMesaje &instantaneu, const Rezolvate &rezolvate,
-                                           const QString &filtru)
-{
-    return Liste{filtrate(instantaneu, filtru), deRaspuns(instantaneu, filtru, rezolvate), chipuri(instantaneu),
-                 eroriOrdonate(instantaneu)};
-}

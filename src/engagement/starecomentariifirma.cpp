@@ -30,10 +30,15 @@ QSet<QString> DateStareComentarii::citesteRezolvate(const QString &folder)
     return Comentarii::citesteRezolvate(folder);
 }
 
-DateStareComentarii::Liste DateStareComentarii::calculeaza(const InstantaneuComentarii &instantaneu,
-                                                           const QSet<QString> &rezolvate, const QString &filtru)
+DateStareComentarii::Index DateStareComentarii::indexeaza(const InstantaneuComentarii &instantaneu)
 {
-    return ListeComentarii::calculeaza(instantaneu, rezolvate, filtru);
+    return ListeComentarii::indexeaza(instantaneu);
+}
+
+DateStareComentarii::Liste DateStareComentarii::calculeaza(const Index &index, const QSet<QString> &rezolvate,
+                                                           const QString &filtru)
+{
+    return ListeComentarii::calculeaza(index, rezolvate, filtru);
 }
 
 QSet<QString> DateStareComentarii::cheiAratate(const Liste &liste)

@@ -20,6 +20,7 @@ struct DateStareComentarii
     using Raspuns = RaspunsComentariu;
     using Rezolvate = QSet<QString>;
     using Liste = ListeComentarii::Liste;
+    using Index = ListeComentarii::Index;
 
     // What the page uses of the comments subsystem, replaceable in tests.
     struct Servicii
@@ -44,7 +45,9 @@ struct DateStareComentarii
     // The stored cache of a folder; empty when missing or unreadable.
     static InstantaneuComentarii citeste(const QString &folder);
     static QSet<QString> citesteRezolvate(const QString &folder);
-    static Liste calculeaza(const InstantaneuComentarii &instantaneu, const QSet<QString> &rezolvate, const QString &filtru);
+    // The lists are worked out from an index of the snapshot, taken with the read.
+    static Index indexeaza(const InstantaneuComentarii &instantaneu);
+    static Liste calculeaza(const Index &index, const QSet<QString> &rezolvate, const QString &filtru);
     // The keys of every shown post group.
     static QSet<QString> cheiAratate(const Liste &liste);
     static QCoro::Task<InstantaneuComentarii> aduce(const Servicii &servicii, QUuid idSeif, const QString &folder);

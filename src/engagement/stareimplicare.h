@@ -90,6 +90,7 @@ public:
     using Raspuns = typename Date::Raspuns;
     using Rezolvate = typename Date::Rezolvate;
     using Liste = typename Date::Liste;
+    using Index = typename Date::Index;
 
     StareImplicareFirma(QUuid idSeif, std::optional<QString> folder, Servicii servicii, QObject *parinte = nullptr);
 
@@ -126,6 +127,7 @@ private:
         Rezolvate rezolvate;
         bool cuRezolvate = false; // the marks were read from the folder
         QString filtru;
+        Index index;
         Liste liste;
     };
     // Everything of a load that takes time, for a background thread.
@@ -137,6 +139,7 @@ private:
 
     Servicii m_servicii;
     Instantaneu m_instantaneu;
+    Index m_index; // of m_instantaneu
     Rezolvate m_rezolvate;
     Liste m_liste;
 };

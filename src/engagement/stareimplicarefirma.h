@@ -26,7 +26,8 @@ typename StareImplicareFirma<Date>::Citite StareImplicareFirma<Date>::citesteDin
     c.cuRezolvate = !rezolvate;
     c.rezolvate = rezolvate ? std::move(*rezolvate) : Date::citesteRezolvate(folder);
     c.filtru = filtru;
-    c.liste = Date::calculeaza(c.instantaneu, c.rezolvate, filtru);
+    c.index = Date::indexeaza(c.instantaneu);
+    c.liste = Date::calculeaza(c.index, c.rezolvate, filtru);
     return c;
 }
 
@@ -34,6 +35,7 @@ template<class Date>
 void StareImplicareFirma<Date>::aplica(Citite citite)
 {
     m_instantaneu = std::move(citite.instantaneu);
+    m_index = std::move(citite.index);
     if (citite.cuRezolvate)
         m_rezolvate = citite.rezolvate;
     // A filter chosen or an entry resolved while the files were read: the lists that came back no
@@ -158,7 +160,12 @@ void StareImplicareFirma<Date>::adaugaRaspunsLocal(const Element &element, const
     if (!elemente.contains(cheie))
         return;
     laRaspunsAdaugat(cheie);
+    // The lists and the index share the snapshot's map: let go of them first, so that the reply is
+    // added in place rather than to a copy of every entry.
+    m_liste = {};
+    m_index = {};
     Date::adauga(elemente[cheie], raspuns);
+    m_index = Date::indexeaza(m_instantaneu);
     recalculeaza();
 }
 
@@ -177,6 +184,7 @@ template<class Date>
 void StareImplicareFirma<Date>::setInstantaneu(Instantaneu instantaneu)
 {
     m_instantaneu = std::move(instantaneu);
+    m_index = Date::indexeaza(m_instantaneu);
     recalculeaza();
 }
 
@@ -192,6 +200,6 @@ void StareImplicareFirma<Date>::setRezolvate(Rezolvate rezolvate)
 template<class Date>
 void StareImplicareFirma<Date>::recalculeaza()
 {
-    m_liste = Date::calculeaza(m_instantaneu, m_rezolvate, m_filtru);
+    m_liste = Date::calculeaza(m_index, m_rezolvate, m_filtru);
     emit listeSchimbate();
 }

@@ -31,10 +31,15 @@ ListeMesaje::Rezolvate DateStareMesaje::citesteRezolvate(const QString &folder)
     return Mesaje::citesteRezolvate(folder);
 }
 
-DateStareMesaje::Liste DateStareMesaje::calculeaza(const InstantaneuMesaje &instantaneu,
-                                                   const ListeMesaje::Rezolvate &rezolvate, const QString &filtru)
+DateStareMesaje::Index DateStareMesaje::indexeaza(const InstantaneuMesaje &instantaneu)
 {
-    return ListeMesaje::calculeaza(instantaneu, rezolvate, filtru);
+    return ListeMesaje::indexeaza(instantaneu);
+}
+
+DateStareMesaje::Liste DateStareMesaje::calculeaza(const Index &index, const ListeMesaje::Rezolvate &rezolvate,
+                                                   const QString &filtru)
+{
+    return ListeMesaje::calculeaza(index, rezolvate, filtru);
 }
 
 QSet<QString> DateStareMesaje::cheiAratate(const Liste &liste)

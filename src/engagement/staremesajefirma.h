@@ -20,6 +20,7 @@ struct DateStareMesaje
     using Raspuns = MesajPrivat;
     using Rezolvate = ListeMesaje::Rezolvate;
     using Liste = ListeMesaje::Liste;
+    using Index = ListeMesaje::Index;
 
     // What the page uses of the messages subsystem, replaceable in tests.
     struct Servicii
@@ -41,8 +42,9 @@ struct DateStareMesaje
 
     static InstantaneuMesaje citeste(const QString &folder);
     static ListeMesaje::Rezolvate citesteRezolvate(const QString &folder);
-    static Liste calculeaza(const InstantaneuMesaje &instantaneu, const ListeMesaje::Rezolvate &rezolvate,
-                            const QString &filtru);
+    // The lists are worked out from an index of the snapshot, taken with the read.
+    static Index indexeaza(const InstantaneuMesaje &instantaneu);
+    static Liste calculeaza(const Index &index, const ListeMesaje::Rezolvate &rezolvate, const QString &filtru);
     // The keys of every shown conversation.
     static QSet<QString> cheiAratate(const Liste &liste);
     static QCoro::Task<InstantaneuMesaje> aduce(const Servicii &servicii, QUuid idSeif, const QString &folder);
@@ -67,8 +69,8 @@ class StareMesajeFirma : public StareImplicareFirma<DateStareMesaje>
 public:
     using StareImplicareFirma::StareImplicareFirma;
 
-    const QList<ConversatiePrivata> &filtrate() const { return liste().filtrate; }
-    const QList<ConversatiePrivata> &deRaspuns() const { return liste().deRaspuns; }
+    const Pozitii<ConversatiePrivata> &filtrate() const { return liste().filtrate; }
+    const Pozitii<ConversatiePrivata> &deRaspuns() const { return liste().deRaspuns; }
     bool esteRezolvata(const ConversatiePrivata &c) const { return ListeMesaje::esteRezolvata(c, rezolvate()); }
     const QList<ListeMesaje::Chip> &chipuri() const { return liste().chipuri; }
     const QList<std::pair<QString, QString>> &eroriOrdonate() const { return liste().erori; }

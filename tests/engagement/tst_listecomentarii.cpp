@@ -51,7 +51,7 @@ ComentariiAscunse notaDinText(const QString &text)
     return a;
 }
 
-QString cheiText(const QList<Comentariu> &lista)
+QString cheiText(const Pozitii<Comentariu> &lista)
 {
     QStringList s;
     for (const Comentariu &c : lista)
@@ -132,6 +132,12 @@ private slots:
             << QStringList() << "toate"
             << "asteapta: \ngrupuri: \nascunse: facebook[p1] instagram[p6 p5]\n"
                "chipuri: toate=Toate facebook=Facebook instagram=Instagram\nerori: ";
+        QTest::newRow("la același moment, în ordinea cheilor")
+            << QStringList{"facebook|c p2 10", "facebook|b p1 10", "facebook|a p1 10", "facebook|d p2 20"} << QStringList()
+            << QStringList() << QStringList() << "toate"
+            << "asteapta: facebook|a facebook|b facebook|c facebook|d\n"
+               "grupuri: facebook|p1[facebook|a facebook|b] facebook|p2[facebook|d facebook|c]\n"
+               "ascunse: \nchipuri: toate=Toate facebook=Facebook\nerori: ";
         QTest::newRow("un filtru fără cip golește listele")
             << QStringList{"facebook|1 p1 5"} << QStringList{"instagram p5 90"} << QStringList() << QStringList()
             << "tiktok"
@@ -160,6 +166,33 @@ private slots:
             s.erori.insert(e, QStringLiteral("Nu s-a putut citi ") + e + QStringLiteral("."));
         const QSet<QString> r(rezolvate.cbegin(), rezolvate.cend());
         QCOMPARE(listeText(ListeComentarii::calculeaza(s, r, filtru)), asteptat);
+    }
+
+    // The lists point into the snapshot they were made from: they must keep it, whatever becomes
+    // of the snapshot they were given.
+    void listeleIsiPastreazaInstantaneul()
+    {
+        ListeComentarii::Liste liste;
+        const Comentariu primul = comentariuDinText(QStringLiteral("instagram|1 p1 5"));
+        {
+            InstantaneuComentarii s;
+            for (const QString &t : {QStringLiteral("instagram|1 p1 5"), QStringLiteral("instagram|2 p1 9")}) {
+                const Comentariu c = comentariuDinText(t);
+                s.comentarii.insert(c.cheie(), c);
+            }
+            liste = ListeComentarii::calculeaza(s, {}, QStringLiteral("toate"));
+            s.comentarii[primul.cheie()].text = QStringLiteral("schimbat după calcul");
+            s.comentarii.remove(QStringLiteral("instagram|2"));
+        }
+        QCOMPARE(liste.filtrate.at(0), primul);
+        QCOMPARE(liste.deRaspuns.size(), 2);
+        const Pozitii<Comentariu> grup = liste.grupuri.at(0).comentarii;
+        QCOMPARE(grup.constLast(), primul);
+        // A window of the groups' shared list grows a copy of its own, leaving the others as they were.
+        Pozitii<Comentariu> crescut = grup.felie(1, 1);
+        crescut.adauga(grup.at(0));
+        QCOMPARE(cheiText(crescut), QStringLiteral("instagram|1 instagram|2"));
+        QCOMPARE(cheiText(liste.grupuri.at(0).comentarii), QStringLiteral("instagram|2 instagram|1"));
     }
 
     void ordineDupaCodPunct_data()

@@ -39,7 +39,7 @@ InstantaneuMesaje instantaneuLista(const QList<ConversatiePrivata> &conversatii)
     return i;
 }
 
-QStringList chei(const QList<ConversatiePrivata> &lista)
+QStringList chei(const Pozitii<ConversatiePrivata> &lista)
 {
     QStringList c;
     for (const ConversatiePrivata &x : lista)

@@ -9,7 +9,6 @@
 #include "model/foldere.h"
 #include "server/comandademo.h"
 
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -69,7 +68,7 @@ ComentariiFirma::ComentariiFirma(QUuid idSeif, std::optional<QString> folder, St
         [this, s](qsizetype i) -> QWidget * { return facGrup(s->liste().grupuri.at(i)); },
         [s](qsizetype i, QWidget *w) {
             const ListeComentarii::GrupPostare &g = s->liste().grupuri.at(i);
-            static_cast<PostareCuComentarii *>(w)->seteaza(g.comentarii, s->deschise().contains(g.cheie), s->rezolvate(),
+            static_cast<PostareCuComentarii *>(w)->seteaza(g.comentarii.copie(), s->deschise().contains(g.cheie), s->rezolvate(),
                                                            s->acum());
         }};
     leaga(m_stare, std::move(casete), std::move(grupuri), primeleGrupuriComentarii, lotGrupuriComentarii);
@@ -115,7 +114,7 @@ void ComentariiFirma::refaBlocuri()
     for (const ListeComentarii::BlocAscunse &b : blocuri)
         m_noteColoana->addWidget(new NotaAscunse(b.retea, b.postari, m_stare->acum(), m_note));
     m_note->setVisible(!blocuri.isEmpty());
-    QTimer::singleShot(0, this, &ComentariiFirma::completeaza);
+    cadru()->cereCompletarea();
 }
 
 bool ComentariiFirma::completeazaBlocuri()
@@ -124,6 +123,7 @@ bool ComentariiFirma::completeazaBlocuri()
     for (NotaAscunse *nota : note()) {
         if (!nota->completa() && cadru()->aproapeDeVedere(nota)) {
             nota->adaugaRanduri();
+            cadru()->aseazaAcum(nota);
             maiSunt = true;
         }
     }
@@ -151,7 +151,7 @@ PostareCuComentarii *ComentariiFirma::facGrup(const ListeComentarii::GrupPostare
 {
     QPointer<StareComentariiFirma> stare(m_stare);
     const QString cheie = g.cheie;
-    return new PostareCuComentarii(g.comentarii, m_stare->deschise().contains(g.cheie), m_stare->rezolvate(),
+    return new PostareCuComentarii(g.comentarii.copie(), m_stare->deschise().contains(g.cheie), m_stare->rezolvate(),
                                    [stare, cheie] {
                                        if (stare)
                                            stare->comuta(cheie);

@@ -15,6 +15,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -253,14 +254,47 @@ bool CadruImplicare::aproapeDeVedere(const QScrollArea *derulare, const QWidget 
     return zona->mapTo(derulare->widget(), QPoint(0, zona->height())).y() <= josVizibil + vedere;
 }
 
-qsizetype CadruImplicare::deFacut(qsizetype marime, qsizetype primele, const std::function<bool(qsizetype)> &facut)
+void CadruImplicare::aseazaAcum(QWidget *zona) const
 {
-    const qsizetype tinta = qMin(marime, primele);
-    for (qsizetype i = marime - 1; i >= tinta; --i) {
-        if (facut(i))
-            return i + 1;
+    for (QWidget *copil : zona->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (copil->isHidden() && !copil->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            copil->show();
+    for (QWidget *w = zona; w && w != m_derulare->viewport(); w = w->parentWidget())
+        if (QLayout *asezare = w->layout())
+            asezare->activate();
+}
+
+void CadruImplicare::setCompletare(std::function<void()> completeaza)
+{
+    m_completeaza = std::move(completeaza);
+    const QScrollBar *bara = m_derulare->verticalScrollBar();
+    connect(bara, &QScrollBar::valueChanged, this, &CadruImplicare::cereCompletarea, Qt::UniqueConnection);
+    connect(bara, &QScrollBar::rangeChanged, this, &CadruImplicare::cereCompletarea, Qt::UniqueConnection);
+}
+
+void CadruImplicare::cereCompletarea()
+{
+    if (m_completareCeruta || !m_completeaza)
+        return;
+    m_completareCeruta = true;
+    QTimer::singleShot(0, this, [this] {
+        m_completareCeruta = false;
+        m_completeaza();
+    });
+}
+
+qsizetype CadruImplicare::deFacut(qsizetype marime, qsizetype primele, qsizetype facute,
+                                  const std::function<bool(qsizetype)> &facut)
+{
+    qsizetype pana = qMin(marime, primele);
+    qsizetype gasite = 0;
+    for (qsizetype i = 0; i < marime && gasite < facute; ++i) {
+        if (facut(i)) {
+            ++gasite;
+            pana = qMax(pana, i + 1);
+        }
     }
-    return tinta;
+    return pana;
 }
 
 void CadruImplicare::setStare(bool seAduc, const QString &textCitire, const QString &text)

@@ -124,10 +124,22 @@ public:
     bool aproapeDeVedere(const QWidget *zona) const { return aproapeDeVedere(m_derulare, zona); }
     // The same for any scrolled list: `zona` lies inside what `derulare` scrolls.
     static bool aproapeDeVedere(const QScrollArea *derulare, const QWidget *zona);
+    // Shows what a batch just added to `zona` and lays the column out from it upwards, at once. A
+    // widget added to a shown page is shown only on the loop's next pass and counts for nothing in
+    // the layouts until then: `aproapeDeVedere` would still find room, and the page would make
+    // batch after batch before any took its place, then show them all in one long pass.
+    void aseazaAcum(QWidget *zona) const;
+    // What makes the page's next batches: run once on the loop's next pass however often it is
+    // asked for meanwhile (the view scrolling or growing asks, and so does each batch made), so that
+    // a pass makes one batch of each list and stays short.
+    void setCompletare(std::function<void()> completeaza);
+    void cereCompletarea();
     // How many of a list's first `marime` entries to make: `primele`, and at least every entry up
-    // to the last one already made (`facut`), so that what is made stays one unbroken run from the
-    // top and the next batch goes on where it ends.
-    static qsizetype deFacut(qsizetype marime, qsizetype primele, const std::function<bool(qsizetype)> &facut);
+    // to the last one already made (`facut`; `facute` of them were made), so that what is made
+    // stays one unbroken run from the top and the next batch goes on where it ends. The list is
+    // read only as far as the last made entry: a busy business's list has thousands.
+    static qsizetype deFacut(qsizetype marime, qsizetype primele, qsizetype facute,
+                             const std::function<bool(qsizetype)> &facut);
 
 private:
     QLabel *m_titlu;
@@ -137,6 +149,8 @@ private:
     QLabel *m_stare;
     QPushButton *m_actualizeaza;
     QScrollArea *m_derulare;
+    std::function<void()> m_completeaza;
+    bool m_completareCeruta = false;
     QWidget *m_suprafata;
     QVBoxLayout *m_continut;
     EstompareDerulare *m_estompare;

@@ -9,9 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSet>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -86,8 +84,8 @@ void ListaTreptata::refa()
             ++it;
         }
     }
-    const qsizetype tinta =
-        CadruImplicare::deFacut(n, m_primele, [&](qsizetype i) { return bool(m_facute.value(m_intrari.cheie(i))); });
+    const qsizetype tinta = CadruImplicare::deFacut(n, m_primele, m_facute.size(),
+                                                    [&](qsizetype i) { return bool(m_facute.value(m_intrari.cheie(i))); });
     m_ordine.clear();
     for (qsizetype i = 0; i < tinta; ++i) {
         const QString cheie = m_intrari.cheie(i);
@@ -131,9 +129,7 @@ PaginaImplicare::PaginaImplicare(const Texte &texte, QWidget *parinte)
     m_cadru = new CadruImplicare(texte.titlu, this);
     strat->addWidget(m_cadru);
     // Scrolling, or the page growing, brings the next cards and rows.
-    const QScrollBar *bara = m_cadru->derulare()->verticalScrollBar();
-    connect(bara, &QScrollBar::valueChanged, this, &PaginaImplicare::completeaza);
-    connect(bara, &QScrollBar::rangeChanged, this, &PaginaImplicare::completeaza);
+    m_cadru->setCompletare([this] { completeaza(); });
 
     QWidget *suprafata = m_cadru->suprafata();
     QVBoxLayout *continut = m_cadru->continut();
@@ -214,7 +210,7 @@ void PaginaImplicare::resizeEvent(QResizeEvent *eveniment)
 {
     QWidget::resizeEvent(eveniment);
     aseazaCasetele();
-    QTimer::singleShot(0, this, &PaginaImplicare::completeaza);
+    m_cadru->cereCompletarea();
 }
 
 void PaginaImplicare::laListe()
@@ -285,7 +281,7 @@ void PaginaImplicare::refaCasetele()
     m_grila->setVisible(n > 0);
     m_casete->refa();
     aseazaCasetele();
-    QTimer::singleShot(0, this, &PaginaImplicare::completeaza);
+    m_cadru->cereCompletarea();
 }
 
 void PaginaImplicare::refaRandurile()
@@ -296,7 +292,7 @@ void PaginaImplicare::refaRandurile()
     m_golLista->setVisible(n == 0);
     m_lista->setVisible(n > 0);
     m_randuri->refa();
-    QTimer::singleShot(0, this, &PaginaImplicare::completeaza);
+    m_cadru->cereCompletarea();
 }
 
 void PaginaImplicare::completeaza()
@@ -306,12 +302,15 @@ void PaginaImplicare::completeaza()
     bool maiSunt = completeazaBlocuri();
     if (m_casete->completeaza(m_cadru)) {
         aseazaCasetele();
+        m_cadru->aseazaAcum(m_grila);
         maiSunt = true;
     }
-    if (m_randuri->completeaza(m_cadru))
+    if (m_randuri->completeaza(m_cadru)) {
+        m_cadru->aseazaAcum(m_lista);
         maiSunt = true;
+    }
     if (maiSunt)
-        QTimer::singleShot(0, this, &PaginaImplicare::completeaza);
+        m_cadru->cereCompletarea();
 }
 
 void PaginaImplicare::aseazaCasetele()

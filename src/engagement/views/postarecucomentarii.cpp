@@ -382,14 +382,13 @@ NotaAscunse::NotaAscunse(QString retea, QList<ComentariiAscunse> postari, QDateT
     coloana->addLayout(m_lista);
     m_postari = std::move(postari);
     m_acum = std::move(acum);
-    adaugaRanduri();
 }
 
 void NotaAscunse::adaugaRanduri()
 {
-    // A busy business has thousands of such posts: the first rows come at once, the rest a batch
-    // at a time as the page scrolls near the end of the note.
-    constexpr qsizetype lotRanduriNota = 10;
+    // A busy business has thousands of such posts: the page asks for the rows a batch at a time,
+    // the first as soon as the note is shown, the next as it scrolls near the note's end.
+    constexpr qsizetype lotRanduriNota = 5;
     const QColor secundar = Implicare::secundar(this);
     const qsizetype pana = qMin(m_postari.size(), m_facute + lotRanduriNota);
     for (; m_facute < pana; ++m_facute) {

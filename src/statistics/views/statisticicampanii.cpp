@@ -234,7 +234,7 @@ void StatisticiCampanii::reconstruiesteCasete()
     QHash<QString, CasetaCampanieStatistici *> vechi = std::exchange(m_casete, {});
     // Every box made before stays made, so that a reload does not shrink the column under the view.
     const qsizetype tinta =
-        m_cadru ? CadruImplicare::deFacut(m_ordonate.size(), primeleCaseteCampanii,
+        m_cadru ? CadruImplicare::deFacut(m_ordonate.size(), primeleCaseteCampanii, vechi.size(),
                                           [&](qsizetype i) {
                                               return vechi.contains(DateCampanii::numeFolder(m_ordonate.at(i)));
                                           })
