@@ -41,18 +41,16 @@ StareComentariiFirma::Citite StareComentariiFirma::citesteDin(const QString &fol
                                                               const QString &filtru)
 {
     Citite c;
-    c.instantaneu = citesteCache(folder);
+    c.index = ListeComentarii::indexeaza(citesteCache(folder));
     c.cuRezolvate = !rezolvate;
     c.rezolvate = rezolvate ? std::move(*rezolvate) : Comentarii::citesteRezolvate(folder);
     c.filtru = filtru;
-    c.index = ListeComentarii::indexeaza(c.instantaneu);
     c.liste = ListeComentarii::calculeaza(c.index, c.rezolvate, filtru);
     return c;
 }
 
 void StareComentariiFirma::aplica(Citite citite)
 {
-    m_instantaneu = std::move(citite.instantaneu);
     m_index = std::move(citite.index);
     if (citite.cuRezolvate)
         m_rezolvate = citite.rezolvate;
@@ -102,7 +100,7 @@ QCoro::Task<> StareComentariiFirma::incarca()
     Citite citite = co_await std::move(inCurs);
     if (!paza || !paza->arataInca(idSeif, generatie))
         co_return;
-    const bool vechi = eVechi(citite.instantaneu.adus, paza->m_servicii.acum());
+    const bool vechi = eVechi(citite.index.instantaneu.adus, paza->m_servicii.acum());
     paza->aplica(std::move(citite));
     // The refresh guards itself: nothing of this page is touched after it.
     if (vechi) {
@@ -193,16 +191,17 @@ QCoro::Task<> StareComentariiFirma::raspunde(Comentariu comentariu, QString text
 void StareComentariiFirma::adaugaRaspunsLocal(const Comentariu &comentariu, const RaspunsComentariu &raspuns)
 {
     const QString cheie = comentariu.cheie();
-    if (!m_instantaneu.comentarii.contains(cheie))
+    if (!instantaneu().comentarii.contains(cheie))
         return;
-    // The lists and the index share the snapshot's map: let go of them first, so that the reply is
+    // The lists share the snapshot's map with the index: let go of both first, so that the reply is
     // added in place rather than to a copy of every comment.
+    InstantaneuComentarii actual = std::move(m_index.instantaneu);
     m_liste = {};
     m_index = {};
-    Comentariu &c = m_instantaneu.comentarii[cheie];
+    Comentariu &c = actual.comentarii[cheie];
     c.raspunsuri.append(raspuns);
     c.numarRaspunsuri += 1;
-    m_index = ListeComentarii::indexeaza(m_instantaneu);
+    m_index = ListeComentarii::indexeaza(actual);
     recalculeaza();
 }
 
@@ -238,8 +237,7 @@ void StareComentariiFirma::laComandaDemo(const QMap<QString, QString> &comanda)
 
 void StareComentariiFirma::setInstantaneu(InstantaneuComentarii instantaneu)
 {
-    m_instantaneu = std::move(instantaneu);
-    m_index = ListeComentarii::indexeaza(m_instantaneu);
+    m_index = ListeComentarii::indexeaza(instantaneu);
     recalculeaza();
 }
 

@@ -46,7 +46,7 @@ public:
 
     QUuid idSeif() const { return m_idSeif; }
     const std::optional<QString> &folder() const { return m_folder; }
-    const InstantaneuComentarii &instantaneu() const { return m_instantaneu; }
+    const InstantaneuComentarii &instantaneu() const { return m_index.instantaneu; }
     const QSet<QString> &rezolvate() const { return m_rezolvate; }
     bool seAduc() const { return m_seAduc; }
     const QString &filtru() const { return m_filtru; }
@@ -86,11 +86,10 @@ signals:
     void deschiseSchimbate();
 
 private:
-    // What a load brings back from the business folder: the cache, the resolved set (read, or
-    // the one given) and the lists they make under the filter of the moment the load began.
+    // What a load brings back from the business folder: the cache (in its index), the resolved set
+    // (read, or the one given) and the lists they make under the filter of the moment the load began.
     struct Citite
     {
-        InstantaneuComentarii instantaneu;
         QSet<QString> rezolvate;
         bool cuRezolvate = false; // the set was read from the folder
         QString filtru;
@@ -112,8 +111,7 @@ private:
     quint64 m_generatie = 0;
     int m_aduceri = 0;
 
-    InstantaneuComentarii m_instantaneu;
-    ListeComentarii::Index m_index; // of m_instantaneu
+    ListeComentarii::Index m_index; // with the snapshot it indexes
     QSet<QString> m_rezolvate;
     bool m_seAduc = false;
     QString m_filtru = QString::fromLatin1(ListeComentarii::toate);

@@ -73,7 +73,6 @@ QCoro::Task<> StareMesajeFirma::incarca()
     // comes back is shown only while the page still shows the business it was read for.
     struct Citite
     {
-        InstantaneuMesaje instantaneu;
         ListeMesaje::Rezolvate rezolvate;
         QString filtru;
         ListeMesaje::Index index;
@@ -85,8 +84,7 @@ QCoro::Task<> StareMesajeFirma::incarca()
     const QString folder = *m_folder;
     const QString filtru = m_filtru;
     auto citire = [folder, filtru] {
-        Citite c{Mesaje::citeste(folder), Mesaje::citesteRezolvate(folder), filtru, {}, {}};
-        c.index = ListeMesaje::indexeaza(c.instantaneu);
+        Citite c{Mesaje::citesteRezolvate(folder), filtru, ListeMesaje::indexeaza(Mesaje::citeste(folder)), {}};
         c.liste = ListeMesaje::calculeaza(c.index, c.rezolvate, filtru);
         return c;
     };
@@ -94,8 +92,7 @@ QCoro::Task<> StareMesajeFirma::incarca()
     Citite citite = co_await std::move(inCurs);
     if (!paza || !paza->arataInca(idSeif, generatie))
         co_return;
-    const bool vechi = eVechi(citite.instantaneu.adus, paza->m_servicii.acum());
-    paza->m_instantaneu = std::move(citite.instantaneu);
+    const bool vechi = eVechi(citite.index.instantaneu.adus, paza->m_servicii.acum());
     paza->m_index = std::move(citite.index);
     paza->m_rezolvate = std::move(citite.rezolvate);
     // A filter chosen while the files were read: the lists that came back no longer fit.
@@ -194,11 +191,16 @@ QCoro::Task<> StareMesajeFirma::trimite(ConversatiePrivata conversatie, QString 
 void StareMesajeFirma::adaugaMesajLocal(const ConversatiePrivata &conversatie, const MesajPrivat &mesaj)
 {
     const QString cheie = conversatie.cheie();
-    if (!m_instantaneu.conversatii.contains(cheie))
+    if (!instantaneu().conversatii.contains(cheie))
         return;
     emit mesajAdaugat(cheie);
-    m_instantaneu.conversatii[cheie].mesaje.append(mesaj);
-    m_index = ListeMesaje::indexeaza(m_instantaneu);
+    // The lists share the snapshot's map with the index: let go of both first, so that the message
+    // is added in place where nothing else holds the map.
+    InstantaneuMesaje actual = std::move(m_index.instantaneu);
+    m_liste = {};
+    m_index = {};
+    actual.conversatii[cheie].mesaje.append(mesaj);
+    m_index = ListeMesaje::indexeaza(actual);
     recalculeaza();
     emit listeSchimbate();
 }
@@ -245,7 +247,6 @@ void StareMesajeFirma::setInstantaneu(InstantaneuMesaje instantaneu)
 
 void StareMesajeFirma::setIndex(ListeMesaje::Index index)
 {
-    m_instantaneu = index.instantaneu;
     m_index = std::move(index);
     recalculeaza();
     emit listeSchimbate();

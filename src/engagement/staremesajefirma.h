@@ -44,7 +44,7 @@ public:
 
     QUuid idSeif() const { return m_idSeif; }
     const std::optional<QString> &folder() const { return m_folder; }
-    const InstantaneuMesaje &instantaneu() const { return m_instantaneu; }
+    const InstantaneuMesaje &instantaneu() const { return m_index.instantaneu; }
     const ListeMesaje::Rezolvate &rezolvate() const { return m_rezolvate; }
     bool seAduc() const { return m_seAduc; }
     const QString &filtru() const { return m_filtru; }
@@ -110,8 +110,7 @@ private:
     quint64 m_generatie = 0;
     int m_aduceri = 0;
 
-    InstantaneuMesaje m_instantaneu;
-    ListeMesaje::Index m_index; // of m_instantaneu
+    ListeMesaje::Index m_index; // with the snapshot it indexes
     ListeMesaje::Rezolvate m_rezolvate;
     bool m_seAduc = false;
     QString m_filtru = QStringLiteral("toate");
