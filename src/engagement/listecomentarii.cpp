@@ -1,6 +1,7 @@
 #include "engagement/listecomentarii.h"
 
 #include "engagement/comentarii.h"
+#include "engagement/indexliste.h"
 #include "engagement/timprelativ.h"
 
 #include <QHash>
@@ -30,18 +31,6 @@ struct CheieGrupListe
 size_t qHash(const CheieGrupListe &k, size_t samanta = 0)
 {
     return qHashMulti(samanta, k.retea, k.idPostare);
-}
-
-// The place of `valoare` in `lista`, added at the end when missing: a handful of networks among
-// many comments, where a short list looked through beats hashing each.
-qsizetype pozitiaInListe(QStringList &lista, const QString &valoare)
-{
-    qsizetype i = lista.indexOf(valoare);
-    if (i < 0) {
-        i = lista.size();
-        lista.append(valoare);
-    }
-    return i;
 }
 
 } // namespace
@@ -87,14 +76,10 @@ ListeComentarii::Index ListeComentarii::indexeaza(const InstantaneuComentarii &i
             grup = grupe.insert(cheie, index.cheiGrupuri.size());
             index.cheiGrupuri.append(cheieGrup(c));
         }
-        index.intrari.append({&c, TimpRelativ::deOrdonat(c.data), *grup, pozitiaInListe(index.retele, c.retea),
+        index.intrari.append({&c, TimpRelativ::deOrdonat(c.data), *grup, IndexListe::loc(index.retele, c.retea),
                               !c.alNostru && !areRaspunsulNostru(c)});
     }
-    std::stable_sort(index.intrari.begin(), index.intrari.end(),
-                     [](const Index::Intrare &a, const Index::Intrare &b) { return a.moment > b.moment; });
-    for (qsizetype i = 0; i < index.intrari.size(); ++i)
-        if (index.intrari.at(i).asteapta)
-            index.asteptate.insert(index.intrari.at(i).comentariu->cheie(), i);
+    IndexListe::ordoneaza(index.intrari, index.asteptate, [](const Index::Intrare &i) { return i.comentariu->cheie(); });
     return index;
 }
 
@@ -196,7 +181,7 @@ QList<ListeComentarii::Pereche> chipuriListe(const ListeComentarii::Index &index
     QStringList prezente = index.retele;
     if (index.instantaneu.ascunse)
         for (const ComentariiAscunse &a : *index.instantaneu.ascunse)
-            pozitiaInListe(prezente, a.retea);
+            IndexListe::loc(prezente, a.retea);
     QList<ListeComentarii::Pereche> lista{{QString::fromLatin1(ListeComentarii::toate), QStringLiteral("Toate")}};
     for (const char *cheie : {"facebook", "instagram", "threads", "youtube", "googleBusiness"}) {
         const QString retea = QString::fromLatin1(cheie);

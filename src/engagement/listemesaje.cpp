@@ -1,8 +1,8 @@
 #include "engagement/listemesaje.h"
 
+#include "engagement/indexliste.h"
 #include "engagement/timprelativ.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -26,19 +26,11 @@ ListeMesaje::Index ListeMesaje::indexeaza(const InstantaneuMesaje &instantaneu)
     index.instantaneu = instantaneu;
     index.intrari.reserve(index.instantaneu.conversatii.size());
     for (const ConversatiePrivata &c : std::as_const(index.instantaneu.conversatii)) {
-        qsizetype retea = index.retele.indexOf(c.retea);
-        if (retea < 0) {
-            retea = index.retele.size();
-            index.retele.append(c.retea);
-        }
         // Without messages: the distant past, after every dated one.
-        index.intrari.append({&c, TimpRelativ::deOrdonat(dataUltimuluiMesajPrivat(c)), retea, c.asteaptaRaspuns()});
+        index.intrari.append({&c, TimpRelativ::deOrdonat(dataUltimuluiMesajPrivat(c)), IndexListe::loc(index.retele, c.retea),
+                              c.asteaptaRaspuns()});
     }
-    std::stable_sort(index.intrari.begin(), index.intrari.end(),
-                     [](const Index::Intrare &a, const Index::Intrare &b) { return a.moment > b.moment; });
-    for (qsizetype i = 0; i < index.intrari.size(); ++i)
-        if (index.intrari.at(i).asteapta)
-            index.asteptate.insert(index.intrari.at(i).conversatie->cheie(), i);
+    IndexListe::ordoneaza(index.intrari, index.asteptate, [](const Index::Intrare &i) { return i.conversatie->cheie(); });
     return index;
 }
 
@@ -127,4 +119,3 @@ bool ListeMesaje::poateRaspunde(const ConversatiePrivata &conversatie, const QDa
         return false;
     return conversatie.ultimulPrimit->secsTo(acum) < 24 * 3600;
 }
-

@@ -94,11 +94,11 @@ public:
 
     StareImplicareFirma(QUuid idSeif, std::optional<QString> folder, Servicii servicii, QObject *parinte = nullptr);
 
-    const Instantaneu &instantaneu() const { return m_instantaneu; }
+    const Instantaneu &instantaneu() const { return m_index.instantaneu; }
     const Rezolvate &rezolvate() const { return m_rezolvate; }
     const Liste &liste() const { return m_liste; }
     QDateTime acum() const override { return m_servicii.acum(); }
-    std::optional<QDateTime> adus() const override { return m_instantaneu.adus; }
+    std::optional<QDateTime> adus() const override { return m_index.instantaneu.adus; }
 
     QCoro::Task<> incarca() override;
     QCoro::Task<> actualizeaza() override;
@@ -119,11 +119,10 @@ protected:
     virtual void laRaspunsAdaugat(const QString &) {}
 
 private:
-    // What a load brings back from the business folder: the cache, the resolved marks (read, or
-    // the ones given) and the lists they make under the filter of the moment the load began.
+    // What a load brings back from the business folder: the cache (in its index), the resolved marks
+    // (read, or the ones given) and the lists they make under the filter of the moment the load began.
     struct Citite
     {
-        Instantaneu instantaneu;
         Rezolvate rezolvate;
         bool cuRezolvate = false; // the marks were read from the folder
         QString filtru;
@@ -138,8 +137,7 @@ private:
     void recalculeaza() override;
 
     Servicii m_servicii;
-    Instantaneu m_instantaneu;
-    Index m_index; // of m_instantaneu
+    Index m_index; // with the snapshot it indexes
     Rezolvate m_rezolvate;
     Liste m_liste;
 };

@@ -22,11 +22,10 @@ typename StareImplicareFirma<Date>::Citite StareImplicareFirma<Date>::citesteDin
                                                                                 const QString &filtru)
 {
     Citite c;
-    c.instantaneu = Date::citeste(folder);
+    c.index = Date::indexeaza(Date::citeste(folder));
     c.cuRezolvate = !rezolvate;
     c.rezolvate = rezolvate ? std::move(*rezolvate) : Date::citesteRezolvate(folder);
     c.filtru = filtru;
-    c.index = Date::indexeaza(c.instantaneu);
     c.liste = Date::calculeaza(c.index, c.rezolvate, filtru);
     return c;
 }
@@ -34,7 +33,6 @@ typename StareImplicareFirma<Date>::Citite StareImplicareFirma<Date>::citesteDin
 template<class Date>
 void StareImplicareFirma<Date>::aplica(Citite citite)
 {
-    m_instantaneu = std::move(citite.instantaneu);
     m_index = std::move(citite.index);
     if (citite.cuRezolvate)
         m_rezolvate = citite.rezolvate;
@@ -69,7 +67,7 @@ QCoro::Task<> StareImplicareFirma<Date>::incarca()
     Citite citite = co_await std::move(inCurs);
     if (!paza || !paza->arataInca(idSeif, generatie))
         co_return;
-    const bool vechi = eVechi(citite.instantaneu.adus, paza->m_servicii.acum());
+    const bool vechi = eVechi(citite.index.instantaneu.adus, paza->m_servicii.acum());
     paza->aplica(std::move(citite));
     // The refresh guards itself: nothing of this page is touched after it.
     if (vechi) {
@@ -156,16 +154,16 @@ template<class Date>
 void StareImplicareFirma<Date>::adaugaRaspunsLocal(const Element &element, const Raspuns &raspuns)
 {
     const QString cheie = element.cheie();
-    auto &elemente = Date::elemente(m_instantaneu);
-    if (!elemente.contains(cheie))
+    if (!Date::elemente(m_index.instantaneu).contains(cheie))
         return;
     laRaspunsAdaugat(cheie);
-    // The lists and the index share the snapshot's map: let go of them first, so that the reply is
+    // The lists share the snapshot's map with the index: let go of both first, so that the reply is
     // added in place rather than to a copy of every entry.
+    Instantaneu actual = std::move(m_index.instantaneu);
     m_liste = {};
     m_index = {};
-    Date::adauga(elemente[cheie], raspuns);
-    m_index = Date::indexeaza(m_instantaneu);
+    Date::adauga(Date::elemente(actual)[cheie], raspuns);
+    m_index = Date::indexeaza(actual);
     recalculeaza();
 }
 
@@ -183,8 +181,7 @@ void StareImplicareFirma<Date>::laComandaDemo(const QMap<QString, QString> &coma
 template<class Date>
 void StareImplicareFirma<Date>::setInstantaneu(Instantaneu instantaneu)
 {
-    m_instantaneu = std::move(instantaneu);
-    m_index = Date::indexeaza(m_instantaneu);
+    m_index = Date::indexeaza(instantaneu);
     recalculeaza();
 }
 

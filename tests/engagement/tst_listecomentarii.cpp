@@ -132,11 +132,14 @@ private slots:
             << QStringList() << "toate"
             << "asteapta: \ngrupuri: \nascunse: facebook[p1] instagram[p6 p5]\n"
                "chipuri: toate=Toate facebook=Facebook instagram=Instagram\nerori: ";
+        // Posts named with a flag and a family (a ZWJ sequence): a group is keyed on the whole name.
         QTest::newRow("la același moment, în ordinea cheilor")
-            << QStringList{"facebook|c p2 10", "facebook|b p1 10", "facebook|a p1 10", "facebook|d p2 20"} << QStringList()
-            << QStringList() << QStringList() << "toate"
-            << "asteapta: facebook|a facebook|b facebook|c facebook|d\n"
-               "grupuri: facebook|p1[facebook|a facebook|b] facebook|p2[facebook|d facebook|c]\n"
+            << QStringList{"facebook|c tort👩‍👩‍👧 10", "facebook|b tort🇷🇴 10", "facebook|a tort🇷🇴 10",
+                           "facebook|d tort👩‍👩‍👧 20", "facebook|e tort👩‍👩 30"}
+            << QStringList() << QStringList() << QStringList() << "toate"
+            << "asteapta: facebook|a facebook|b facebook|c facebook|d facebook|e\n"
+               "grupuri: facebook|tort🇷🇴[facebook|a facebook|b] facebook|tort👩‍👩‍👧[facebook|d facebook|c] "
+               "facebook|tort👩‍👩[facebook|e]\n"
                "ascunse: \nchipuri: toate=Toate facebook=Facebook\nerori: ";
         QTest::newRow("un filtru fără cip golește listele")
             << QStringList{"facebook|1 p1 5"} << QStringList{"instagram p5 90"} << QStringList() << QStringList()
@@ -173,15 +176,15 @@ private slots:
     void listeleIsiPastreazaInstantaneul()
     {
         ListeComentarii::Liste liste;
-        const Comentariu primul = comentariuDinText(QStringLiteral("instagram|1 p1 5"));
+        const Comentariu primul = comentariuDinText(QStringLiteral("instagram|1 cozonac🇷🇴 5"));
         {
             InstantaneuComentarii s;
-            for (const QString &t : {QStringLiteral("instagram|1 p1 5"), QStringLiteral("instagram|2 p1 9")}) {
+            for (const QString &t : {QStringLiteral("instagram|1 cozonac🇷🇴 5"), QStringLiteral("instagram|2 cozonac🇷🇴 9")}) {
                 const Comentariu c = comentariuDinText(t);
                 s.comentarii.insert(c.cheie(), c);
             }
             liste = ListeComentarii::calculeaza(s, {}, QStringLiteral("toate"));
-            s.comentarii[primul.cheie()].text = QStringLiteral("schimbat după calcul");
+            s.comentarii[primul.cheie()].text = QStringLiteral("schimbat după calcul 👍🏽");
             s.comentarii.remove(QStringLiteral("instagram|2"));
         }
         QCOMPARE(liste.filtrate.at(0), primul);
