@@ -20,7 +20,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QThreadPool>
-#include "calendar/views/miniaturapostare.h"
+#include "calendar/miniaturapostare.h"
 #include "calendar/views/vederesaptamana.h"
 #include "calendar/views/vederezi.h"
 

@@ -1,11 +1,11 @@
 #include "app/views/corvalinasocialapp.h"
 
 #include "app/codpin.h"
+#include "app/diagnosticfirma.h"
 #include "app/setariecran.h"
 #include "app/stareblocare.h"
 #include "app/views/capturafereastra.h"
 #include "app/views/contentview.h"
-#include "app/views/diagnosticfirma.h"
 #include "app/views/dialogasteptarelogare.h"
 #include "app/views/ecrandeschidere.h"
 #include "app/views/fereastrasetari.h"

@@ -1,10 +1,10 @@
 #include "app/views/detaliifirma.h"
 
-#include "app/views/cheiproprii.h"
-#include "app/views/conexiuniretele.h"
 #include "app/views/contultau.h"
 #include "app/views/editorecran.h"
 #include "app/views/previzualizareecran.h"
+#include "connections/views/cheiproprii.h"
+#include "connections/views/conexiuniretele.h"
 #include "model/depozitfirme.h"
 #include "model/editarenume.h"
 #include "model/firma.h"

@@ -2,10 +2,10 @@
 
 #include "editor/views/editareretea.h"
 
-#include "app/views/demopagina.h"
+#include "app/demopagina.h"
+#include "app/diagnosticfirma.h"
+#include "app/memorieciorna.h"
 #include "app/views/detaliifirma.h"
-#include "app/views/diagnosticfirma.h"
-#include "app/views/memorieciorna.h"
 #include "calendar/views/calendarcampanii.h"
 #include "editor/schitapostare.h"
 #include "editor/views/postarimacheta.h"

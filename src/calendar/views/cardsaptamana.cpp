@@ -1,7 +1,7 @@
 #include "calendar/views/cardsaptamana.h"
 
+#include "calendar/miniaturapostare.h"
 #include "calendar/views/culoricalendar.h"
-#include "calendar/views/miniaturapostare.h"
 #include "scheduling/regulicarduri.h"
 #include "style/asezareimagine.h"
 #include "style/tema.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calendar/views/miniaturapostare.h"
+#include "calendar/miniaturapostare.h"
 #include "model/campanie.h"
 #include "server/programareserver.h"
 

@@ -1,4 +1,4 @@
-#include "app/views/conectaretelegram.h"
+#include "connections/views/conectaretelegram.h"
 
 #include "platform/eroare.h"
 #include "server/telegram.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/views/ordineretele.h"
+#include "connections/ordineretele.h"
 #include "model/firma.h"
 #include "model/retea.h"
 #include "server/paginisiprofiluri.h"

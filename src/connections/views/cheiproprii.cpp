@@ -1,8 +1,8 @@
-#include "app/views/cheiproprii.h"
+#include "connections/views/cheiproprii.h"
 
-#include "app/views/editorchei.h"
-#include "app/views/etichetascurtata.h"
-#include "app/views/stilchei.h"
+#include "connections/views/editorchei.h"
+#include "connections/views/etichetascurtata.h"
+#include "connections/views/stilchei.h"
 #include "platform/eroare.h"
 #include "style/cadrufundal.h"
 #include "style/cardsticla.h"

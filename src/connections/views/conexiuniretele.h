@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/views/stareretele.h"
+#include "connections/stareretele.h"
 #include "model/retea.h"
 
 #include <QHash>

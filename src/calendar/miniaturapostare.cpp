@@ -1,4 +1,4 @@
-#include "calendar/views/miniaturapostare.h"
+#include "calendar/miniaturapostare.h"
 
 #include "model/biblioteca.h"
 

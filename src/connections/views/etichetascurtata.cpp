@@ -1,4 +1,4 @@
-#include "app/views/etichetascurtata.h"
+#include "connections/views/etichetascurtata.h"
 
 #include <QEvent>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
-#include "app/views/cheiproprii.h"
-#include "app/views/editorchei.h"
 #include "capturi.h"
+#include "connections/views/cheiproprii.h"
+#include "connections/views/editorchei.h"
 #include "mediudetest.h"
 #include "platform/eroare.h"
 #include "style/cadrufundal.h"

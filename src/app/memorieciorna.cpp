@@ -1,4 +1,4 @@
-#include "app/views/memorieciorna.h"
+#include "app/memorieciorna.h"
 
 #include "editor/schitapostare.h"
 #include "model/campanii.h"

@@ -1,7 +1,7 @@
-#include "app/views/cardretea.h"
+#include "connections/views/cardretea.h"
 
-#include "app/views/manertragere.h"
-#include "app/views/stareretele.h"
+#include "connections/stareretele.h"
+#include "connections/views/manertragere.h"
 #include "notifications/stareconexiuni.h"
 #include "server/conturi.h"
 #include "server/conturiafisare.h"

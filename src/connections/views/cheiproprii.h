@@ -1,17 +1,17 @@
 #pragma once
 
+#include "connections/views/editorchei.h"
 #include "server/serverchei.h"
 
 #include <QList>
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class EditorChei;
 class QLabel;
-class QMessageBox;
 class QVBoxLayout;
 
 // The "Chei proprii" section: the key groups the server offers, one glass row each, where the

@@ -1,5 +1,5 @@
-#include "app/views/ordineretele.h"
-#include "app/views/stareretele.h"
+#include "connections/ordineretele.h"
+#include "connections/stareretele.h"
 #include "mediudetest.h"
 #include "model/firma.h"
 #include "platform/setari.h"

@@ -1,4 +1,4 @@
-#include "app/views/demopagina.h"
+#include "app/demopagina.h"
 
 #include "editor/schitapostare.h"
 #include "model/firma.h"

@@ -1,5 +1,5 @@
-#include "app/views/stareretele.h"
 #include "asteptaredetest.h"
+#include "connections/stareretele.h"
 #include "interfetedetest.h"
 #include "mediudetest.h"
 #include "model/firma.h"

@@ -1,4 +1,4 @@
-#include "app/views/ordineretele.h"
+#include "connections/ordineretele.h"
 
 #include "platform/setari.h"
 

@@ -1,4 +1,4 @@
-#include "app/views/stareretele.h"
+#include "connections/stareretele.h"
 
 #include "model/firma.h"
 #include "notifications/stareconexiuni.h"

@@ -1,7 +1,7 @@
-#include "app/views/editorchei.h"
+#include "connections/views/editorchei.h"
 
-#include "app/views/etichetascurtata.h"
-#include "app/views/stilchei.h"
+#include "connections/views/etichetascurtata.h"
+#include "connections/views/stilchei.h"
 #include "platform/eroare.h"
 #include "style/tema.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/views/ordineretele.h"
+#include "connections/ordineretele.h"
 #include "style/baraalegere.h"
 
 // The two-segment switch of the connections screen's header: "Conectate sus" and "Manual".

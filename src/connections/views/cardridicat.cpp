@@ -1,4 +1,4 @@
-#include "app/views/cardridicat.h"
+#include "connections/views/cardridicat.h"
 
 #include "style/umbra.h"
 

@@ -1,4 +1,4 @@
-#include "app/views/diagnosticfirma.h"
+#include "app/diagnosticfirma.h"
 
 #include "model/firma.h"
 #include "model/foldere.h"

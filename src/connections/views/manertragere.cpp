@@ -1,4 +1,4 @@
-#include "app/views/manertragere.h"
+#include "connections/views/manertragere.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
