@@ -24,7 +24,7 @@ StareCalendar::StareCalendar(QString numeFirma, Carlige carlige, StareCampanii *
     , m_carlige(std::move(carlige))
     , m_stare(stare ? stare : new StareCampanii(this))
     , m_navigare(navigare)
-    , m_azi([] { return calendarComun().zi(QDateTime::currentDateTime()); })
+    , m_azi(m_carlige.azi ? m_carlige.azi : [] { return calendarComun().zi(QDateTime::currentDateTime()); })
     , m_demo(Demo::esteDemo())
 {
     m_serverProgramare.trimiteConturile = [](QUuid idSeif) { return Programare::trimiteConturile(idSeif); };

@@ -41,6 +41,9 @@ public:
         std::function<void()> reimprospateaza;
         // Drops a post from the list of those held on this computer.
         std::function<void(const QString &idProgramare)> scoateAmanata;
+        // Today; the real calendar day when empty. Given here so that the shown month and day are
+        // taken from the same clock as everything after them.
+        std::function<QDate()> azi;
     };
 
     // The server steps of the three scheduling actions; tests replace them.

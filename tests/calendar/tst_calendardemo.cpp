@@ -71,6 +71,7 @@ private slots:
         calendar->stare()->stare()->setParent(calendar);
         calendar->setFolderFirma([firma] { return std::optional<QString>(firma); });
         calendar->stare()->setAzi([] { return QDate(2026, 12, 16); });
+        calendar->stare()->mergiAzi();
         l->addWidget(calendar);
         fereastra.resize(1440, 900);
         fereastra.show();

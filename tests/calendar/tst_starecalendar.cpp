@@ -55,10 +55,10 @@ class TestStareCalendar : public QObject
         c.anuleazaPeServer = [this](const QString &id) { m_anulate << id; };
         c.reimprospateaza = [this] { ++m_reimprospatari; };
         c.scoateAmanata = [this](const QString &id) { m_amanateScoase << id; };
+        c.azi = [] { return QDate(2026, 12, 16); };
         auto stare = std::make_unique<StareCalendar>(QStringLiteral("Cafeneaua Boabe Bune"), c,
                                                      new StareCampanii(false), navigare);
         stare->stare()->setParent(stare.get());
-        stare->setAzi([] { return QDate(2026, 12, 16); });
         return stare;
     }
 
@@ -98,8 +98,6 @@ private slots:
         if (!stocat.isEmpty())
             Setari::instanta().seteaza(StareCalendar::cheieVedere(), stocat);
         auto c = calendar();
-        c->setAzi([] { return QDate(2026, 12, 16); });
-        c->setZi(QDate(2026, 12, 16));
         QCOMPARE(c->titlu(), titlu);
     }
 
