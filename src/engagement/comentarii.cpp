@@ -117,7 +117,8 @@ QHash<QString, QString> iduriGasiteComentarii(const QString &folder)
 {
     QHash<QString, QString> rezultat;
     try {
-        const auto date = Fisiere::citeste(QDir(folder).filePath(QStringLiteral(".statistici-postari.json")));
+        const auto date =
+            Fisiere::citeste(QDir(folder).filePath(QStringLiteral(".statistici-postari.json")), Fisiere::faraLimita);
         if (!date)
             return rezultat;
         const QJsonValue postari = QJsonDocument::fromJson(*date).object().value(u"postari");
@@ -201,7 +202,7 @@ QSet<QString> Comentarii::citesteRezolvate(const QString &folder)
 {
     QSet<QString> chei;
     try {
-        const auto date = Fisiere::citeste(caleRezolvate(folder));
+        const auto date = Fisiere::citeste(caleRezolvate(folder), Fisiere::faraLimita);
         if (!date)
             return chei;
         const QJsonDocument doc = QJsonDocument::fromJson(*date);

@@ -67,7 +67,7 @@ QMap<QString, QDateTime> Mesaje::citesteRezolvate(const QString &folder)
 {
     QMap<QString, QDateTime> rezolvate;
     try {
-        const auto date = Fisiere::citeste(caleMesajeRezolvate(folder));
+        const auto date = Fisiere::citeste(caleMesajeRezolvate(folder), Fisiere::faraLimita);
         if (!date)
             return rezolvate;
         const QJsonDocument doc = QJsonDocument::fromJson(*date);

@@ -341,8 +341,15 @@ std::optional<QByteArray> Fisiere::citeste(const QString &cale, qint64 limita)
         throw EroareFisier(QStringLiteral("Fișierul „%1” este prea mare.").arg(nume()));
     QByteArray date = fisier.read(marime + 1);
     if (date.size() > marime) {
-        // It grew while we read: take the rest, still under the limit.
-        date += fisier.read(limita - date.size() + 1);
+        // It grew while we read: take the rest, a piece at a time (the limit may be no limit at
+        // all), until it ends or passes the limit.
+        constexpr qint64 bucata = 1024 * 1024;
+        while (date.size() <= limita) {
+            const QByteArray rest = fisier.read(std::min(bucata, limita - date.size() + 1));
+            if (rest.isEmpty())
+                break;
+            date += rest;
+        }
         if (date.size() > limita)
             throw EroareFisier(QStringLiteral("Fișierul „%1” este prea mare.").arg(nume()));
     }

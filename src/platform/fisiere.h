@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <limits>
 #include <optional>
 
 // Whole-file reads and writes for files other tools may also touch.
@@ -11,6 +12,10 @@ namespace Fisiere {
 
 // The most a reader takes into memory from a file it did not write itself.
 constexpr qint64 limitaImplicita = 32 * 1024 * 1024;
+// For a file the application writes itself and keeps adding to for as long as the business works
+// (the published-posts log, the post figures, the resolved sets): years of entries must never make
+// it read as too large, which would show it empty and stop it taking new entries.
+constexpr qint64 faraLimita = std::numeric_limits<qint64>::max();
 
 // Replaces the file at `cale` with `continut` in one step: a fresh file is created beside the
 // name (never following a link planted there), filled, flushed to the disk and renamed over the

@@ -162,7 +162,7 @@ CitireJurnal citesteJurnalPentruScriere(const QString &cale)
     CitireJurnal rezultat;
     std::optional<QByteArray> continut;
     try {
-        continut = Fisiere::citeste(cale);
+        continut = Fisiere::citeste(cale, Fisiere::faraLimita);
     } catch (const Eroare &) {
         rezultat.stare = StareJurnal::necitit;
         return rezultat;
@@ -255,7 +255,7 @@ QByteArray JurnalPublicari::codeaza(const QList<PostarePublicata> &intrari)
 QList<PostarePublicata> JurnalPublicari::citeste(const QString &folderFirma)
 {
     try {
-        if (const auto continut = Fisiere::citeste(caleJurnal(folderFirma)))
+        if (const auto continut = Fisiere::citeste(caleJurnal(folderFirma), Fisiere::faraLimita))
             return decodeaza(*continut).value_or(QList<PostarePublicata>());
     } catch (const Eroare &) {
     }

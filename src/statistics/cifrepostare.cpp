@@ -299,7 +299,7 @@ std::optional<InstantaneuPostari> InstantaneuPostari::decodeaza(const QByteArray
 QMap<QString, CifrePostare> InstantaneuPostari::citeste(const QString &folder)
 {
     try {
-        const std::optional<QByteArray> date = Fisiere::citeste(caleCifrePostare(folder));
+        const std::optional<QByteArray> date = Fisiere::citeste(caleCifrePostare(folder), Fisiere::faraLimita);
         if (!date)
             return {};
         if (std::optional<InstantaneuPostari> citit = decodeaza(*date))
@@ -317,7 +317,7 @@ void InstantaneuPostari::actualizeaza(const QList<CifrePostare> &proaspete, cons
     const QString cale = caleCifrePostare(folder);
     std::optional<QByteArray> date;
     try {
-        date = Fisiere::citeste(cale);
+        date = Fisiere::citeste(cale, Fisiere::faraLimita);
     } catch (const Eroare &) {
         // A file that cannot be read now may read next time: it is not replaced.
         return;

@@ -201,6 +201,31 @@ private slots:
         QCOMPARE(QDir(m_folder).entryList(QDir::Hidden | QDir::Files).size(), 1);
     }
 
+    // Years of a busy business pass the read limit of files that come from outside: the log is
+    // still read whole and still takes entries.
+    void jurnalMareSeCitesteSiCreste()
+    {
+        const QString text = QStringLiteral("Cozonac cu nucă 🇷🇴 și 👩‍🍳 la cuptor 👍🏽 ").repeated(400);
+        QList<PostarePublicata> vechi;
+        for (int i = 0; i < 2100; ++i) {
+            PostarePublicata p = intrareJurnal(QStringLiteral("programare:%1").arg(i), "facebook",
+                                               QStringLiteral("100_%1").arg(i), std::nullopt,
+                                               laOra(10).addSecs(-60 * i));
+            p.text = text;
+            vechi.append(std::move(p));
+        }
+        scrieFisier(cale(), JurnalPublicari::codeaza(vechi));
+        const qint64 marimeInainte = QFileInfo(cale()).size();
+        QVERIFY2(marimeInainte > 32 * 1024 * 1024, qPrintable(QString::number(marimeInainte)));
+
+        QCOMPARE(JurnalPublicari::citeste(m_folder).size(), vechi.size());
+        JurnalPublicari::adauga({intrareJurnal("mac:B", "threads", "th🎄", std::nullopt, laOra(11))}, m_folder);
+        const QList<PostarePublicata> dupa = JurnalPublicari::citeste(m_folder);
+        QCOMPARE(dupa.size(), vechi.size() + 1);
+        QCOMPARE(dupa.last().id, QString("th🎄"));
+        QVERIFY(QFileInfo(cale()).size() > marimeInainte);
+    }
+
     void textScurt_data()
     {
         QTest::addColumn<QString>("text"); // null: none

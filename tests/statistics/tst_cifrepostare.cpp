@@ -142,6 +142,29 @@ private slots:
         QCOMPARE(stocat().la48h->cifre.first().valoare, qint64(90));
     }
 
+    // Years of figures pass the read limit of files that come from outside: the file is still read
+    // whole and still takes records.
+    void fisierMareSeCitesteSiCreste()
+    {
+        const QString eroare = QStringLiteral("Rețeaua nu a răspuns 🇷🇴 👩‍🍳 👍🏽 ").repeated(1600);
+        QList<CifrePostare> vechi;
+        for (int i = 0; i < 520; ++i) {
+            CifrePostare c = eroareCafea(2, eroare);
+            c.cheie = QStringLiteral("programare:%1|facebook/100_%1").arg(i);
+            vechi.append(std::move(c));
+        }
+        InstantaneuPostari::actualizeaza(vechi, folder());
+        const qint64 marimeInainte = QFileInfo(fisier()).size();
+        QVERIFY2(marimeInainte > 32 * 1024 * 1024, qPrintable(QString::number(marimeInainte)));
+
+        QCOMPARE(InstantaneuPostari::citeste(folder()).size(), vechi.size());
+        InstantaneuPostari::actualizeaza({citireCafea(25, 40)}, folder());
+        const QMap<QString, CifrePostare> dupa = InstantaneuPostari::citeste(folder());
+        QCOMPARE(dupa.size(), vechi.size() + 1);
+        QCOMPARE(dupa.value(cheieCafea).cifre.first().valoare, qint64(40));
+        QVERIFY(QFileInfo(fisier()).size() > marimeInainte);
+    }
+
     void faraPublicatNuSeIngheata()
     {
         CifrePostare dinLink = citireCafea(25, 12, false);
@@ -217,15 +240,15 @@ private slots:
 
     void fisierNecititNuEsteInlocuit()
     {
-        // Past the read limit the file cannot be judged: neither replaced nor copied.
-        const qint64 marime = 33 * 1024 * 1024;
-        {
-            QFile f(fisier());
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            QVERIFY(f.resize(marime));
-        }
+        // A file that cannot be read now cannot be judged: neither replaced nor copied.
+        const QByteArray vechi = R"({"postari": {}})";
+        FisiereDeTest::scrieFisier(fisier(), vechi);
+        QVERIFY(QFile::setPermissions(fisier(), QFileDevice::WriteOwner));
+        if (QFile(fisier()).open(QIODevice::ReadOnly))
+            QSKIP("running with rights that read any file");
         InstantaneuPostari::actualizeaza({citireCafea(25, 8)}, folder());
-        QCOMPARE(QFileInfo(fisier()).size(), marime);
+        QVERIFY(QFile::setPermissions(fisier(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(FisiereDeTest::continut(fisier()), vechi);
         QVERIFY(pastrate().isEmpty());
     }
 
