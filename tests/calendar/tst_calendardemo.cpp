@@ -9,11 +9,13 @@
 #include "model/campanii.h"
 #include "platform/setari.h"
 #include "scheduling/programare.h"
+#include "scheduling/programarepostare.h"
 #include "serverdetest.h"
 #include "style/tema.h"
 
 #include <QDirIterator>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -72,6 +74,9 @@ private slots:
         calendar->setFolderFirma([firma] { return std::optional<QString>(firma); });
         calendar->stare()->setAzi([] { return QDate(2026, 12, 16); });
         calendar->stare()->mergiAzi();
+        // The shipped January campaign is still ahead: its posts can be scheduled.
+        Programare::seteazaCeas([] { return QDateTime(QDate(2026, 12, 16), QTime(10, 0)); });
+        const auto faraCeas = qScopeGuard([] { Programare::seteazaCeas({}); });
         l->addWidget(calendar);
         fereastra.resize(1440, 900);
         fereastra.show();

@@ -3,6 +3,7 @@
 #include "platform/eroare.h"
 #include "platform/film/decodorfilm.h"
 #include "platform/film/film.h"
+#include "platform/fisiere.h"
 #include "platform/temporar.h"
 #include "publishing/videopregatit.h"
 
@@ -466,9 +467,13 @@ private slots:
     {
         const QString prima = asteapta(VideoPregatit::incadreaza(m_sferturi, std::nullopt, 1.0));
         imbatraneste(prima, 3600);
+        const QDateTime imbatranit = QFileInfo(prima).lastModified();
+        const auto versiuneVeche = Fisiere::versiune(prima);
         const QString adoua = asteapta(VideoPregatit::incadreaza(m_sferturi, std::nullopt, 1.0));
         QCOMPARE(adoua, prima);
-        QVERIFY(QFileInfo(adoua).lastModified().secsTo(QDateTime::currentDateTime()) < 600);
+        // A file of its own, not the aged one, so the clean-up by age leaves it alone.
+        QVERIFY(Fisiere::versiune(adoua) != versiuneVeche);
+        QVERIFY(QFileInfo(adoua).lastModified() != imbatranit);
         QFile::remove(adoua);
     }
 
