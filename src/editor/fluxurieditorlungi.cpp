@@ -5,6 +5,7 @@
 #include "model/firma.h"
 #include "platform/eroare.h"
 #include "platform/film/infundal.h"
+#include "scheduling/plecareretele.h"
 #include "scheduling/postariamanate.h"
 #include "scheduling/programare.h"
 #include "scheduling/programarepostare.h"
@@ -160,7 +161,10 @@ QCoro::Task<> FluxuriEditor::trimiteProgramarea(QPointer<FluxuriEditor> fluxuri,
     QPointer<SchitaPostare> schita(fluxuri ? &fluxuri->schita() : nullptr);
     // Read before the first suspension: the draft as it was when the user confirmed.
     const QString amprenta = schita ? amprentaFluxuri(*schita, cand, retele) : QString();
-    const QSet<Retea> alese = schita ? schita->alese() : QSet<Retea>(retele.cbegin(), retele.cend());
+    // Where it goes and why not elsewhere, as the question said it.
+    const QList<PlecareRetele::Decizie> decizii =
+        schita ? PlecareRetele::decide(plecareaSchitei(*schita, PlecareRetele::Cale::programat, PlecareRetele::conectate(idSeif)))
+               : QList<PlecareRetele::Decizie>();
     const std::optional<UrmaProgramarii::PostarePastrata> dinainte =
         schita ? UrmaProgramarii::a(*schita).pastrata() : std::nullopt;
     QString linie;
@@ -231,14 +235,13 @@ QCoro::Task<> FluxuriEditor::trimiteProgramarea(QPointer<FluxuriEditor> fluxuri,
         if (!probleme.isEmpty())
             linie += QLatin1Char(' ') + probleme.join(QLatin1Char(' '));
 
+        linie += PlecareRetele::frazaNuPleaca(decizii);
+        // What the job itself left out besides (a film too large for Telegram, a proportion missing).
         const QList<Retea> farajob = Programare::reteleCareNuPleaca(gasita->second, gasita->first, idSeif);
-        QStringList lasate;
-        for (const Retea r : reteleDisponibile()) {
-            if (alese.contains(r) && (!retele.contains(r) || farajob.contains(r)))
-                lasate << numeScurt(r);
-        }
+        QList<Retea> lasate = PlecareRetele::pleaca(decizii);
+        lasate.removeIf([&farajob](Retea r) { return !farajob.contains(r); });
         if (!lasate.isEmpty())
-            linie += QLatin1Char(' ') + Programare::textNuPleacaAutomat(lasate);
+            linie += QLatin1Char(' ') + Programare::textNuPleacaAutomat(PlecareRetele::numeScurte(lasate));
         reusita = true;
     } catch (const std::exception &e) {
         linie = textEroare(e);

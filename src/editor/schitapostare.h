@@ -10,6 +10,7 @@
 #include "platform/film/playerfilm.h"
 #include "publishing/imaginepregatita.h"
 #include "publishing/videopregatit.h"
+#include "scheduling/plecareretele.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -494,3 +495,6 @@ std::optional<QDateTime> dataModificareCampanie(const QString &folderCampanie);
 // Whether the network goes out with the draft's own feed film, and the networks of a set that do.
 bool areFilmFeedPentru(const SchitaPostare &schita, Retea retea);
 QSet<Retea> reteleCuFilmFeed(const QSet<Retea> &retele, const SchitaPostare &schita);
+
+// The draft as the rule of where a post goes reads it.
+PlecareRetele::Postare plecareaSchitei(const SchitaPostare &schita, PlecareRetele::Cale cale, const QSet<Retea> &conectate);

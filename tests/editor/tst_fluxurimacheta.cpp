@@ -1,6 +1,7 @@
 #include "campaniedetest.h"
 #include "capturi.h"
 #include "editor/fluxurieditor.h"
+#include "scheduling/plecareretele.h"
 #include "editor/schitapostare.h"
 #include "editor/urmaprogramarii.h"
 #include "editor/views/baraactiuni.h"
@@ -230,11 +231,11 @@ private slots:
         QTest::newRow("rețele neprogramabile")
             << qint64(86400) << QList<Retea>{Retea::instagram, Retea::tiktok, Retea::youtube} << 200 << QByteArray("{}")
             << push + trimiteJob()
-            << "Programată %1. O vezi în Calendar. Nu pleacă automat (neprogramabile sau neconectate): TikTok, YouTube."
+            << "Programată %1. O vezi în Calendar. Nu se programează încă: TikTok, YouTube."
             << true << true << true;
         QTest::newRow("rețea neconectată")
             << qint64(86400) << instagram << 200 << QByteArray("{}") << push + trimiteJob()
-            << "Programată %1. O vezi în Calendar. Nu pleacă automat (neprogramabile sau neconectate): Instagram." << true
+            << "Programată %1. O vezi în Calendar. Neconectate, deci nu pleacă: Instagram." << true
             << true << false;
     }
 
@@ -266,12 +267,17 @@ private slots:
         const QDateTime cand = m_acum.addSecs(secunde);
         s.setCand(cand);
 
+        const QString intrebare = FluxuriEditor::mesajIntrebareProgramare(s, PlecareRetele::conectate(m_firma->idSeif()));
         m.programeaza();
         QTRY_VERIFY_WITH_TIMEOUT(!m.seProgrameaza(), 30000);
         QCOMPARE(cereri(), asteptate);
         if (mesaj.contains(QLatin1String("%1")))
             mesaj = mesaj.arg(FluxuriEditor::formateazaZiOra(cand));
         QCOMPARE(m.mesajProgramare(), std::optional<QString>(mesaj));
+        // The outcome says of the networks left out what the question said.
+        const QString dupaIntrebare = intrebare.mid(intrebare.indexOf(QStringLiteral("„Postări directe”.")) + 18);
+        if (reusita && !dupaIntrebare.isEmpty())
+            QVERIFY2(mesaj.endsWith(dupaIntrebare), qPrintable(intrebare));
         const QList<PostareCampanie> directe = postariDirecte();
         QCOMPARE(directe.size(), pastrata ? 1 : 0);
         if (pastrata)
