@@ -315,6 +315,7 @@ private slots:
             {"conturile primesc 500", 500, 200, false, QStringLiteral("Croissante calde 🥐")},
             {"jobul primește 401, după o schimbare", 200, 401, false, QStringLiteral("Croissante și cafea ☕")},
             {"serverul e oprit", 200, 200, true, QStringLiteral("Croissante și cafea ☕")},
+            {"jobul primește 500, după încă o schimbare", 200, 500, false, QStringLiteral("Croissante, cafea și 👩‍🍳")},
         };
         for (const Incercare &i : esecuri) {
             s.setTitlu(i.titlu);
@@ -346,7 +347,7 @@ private slots:
         QVERIFY(!m.mesajProgramareEsec());
         const QList<PostareCampanie> directe = postariDirecte();
         QCOMPARE(directe.size(), 1);
-        QCOMPARE(directe.first().titlu, QStringLiteral("Croissante și cafea ☕"));
+        QCOMPARE(directe.first().titlu, QStringLiteral("Croissante, cafea și 👩‍🍳"));
         QCOMPARE(directe.first().fotografii.size(), 1);
         const ServerDeTest::Cerere job = m_server->cereri().last();
         QCOMPARE(job.cale, QStringLiteral("/programari"));
@@ -357,6 +358,10 @@ private slots:
         }
         QCOMPARE(QJsonDocument::fromJson(job.corp).object().value("id").toString(),
                  Programare::idProgramare(folderDirect, directe.first().id));
+        // Every rewrite replaced the photo it had copied: one copy stays, the one the post names.
+        const QStringList copii = QDir(folderDirect + u'/' + directe.first().id).entryList(QDir::Files);
+        QCOMPARE(copii.size(), 1);
+        QCOMPARE(QFileInfo(directe.first().fotografii.first()).fileName(), copii.first());
         // A new post written after the success is a post of its own.
         QVERIFY(s.titlu().isEmpty());
         s.setFotografii({fotoSchita(m_radacina.filePath(QStringLiteral("croissant 🥐.jpg")))});
