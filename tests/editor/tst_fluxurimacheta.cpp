@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <ctime>
@@ -398,7 +399,26 @@ private slots:
         PostariMacheta m(*m_firma, s);
         QCOMPARE(m.mesajProgramare(), std::optional<QString>(esec));
         QVERIFY(m.mesajProgramareEsec());
+        // In a window too short for the whole column the outcome is brought into view, all of it:
+        // when the editor comes back with it, and when a new one arrives while it is shown.
+        auto inVedere = [&m](const QString &propozitie) {
+            QLabel *text = nullptr;
+            for (QLabel *l : m.findChild<QWidget *>(QStringLiteral("mesajProgramare"))->findChildren<QLabel *>()) {
+                if (l->text() == propozitie)
+                    text = l;
+            }
+            QVERIFY(text);
+            QWidget *vizibil = m.coloanaActiuni()->viewport();
+            QVERIFY(m.coloanaActiuni()->verticalScrollBar()->maximum() > 0);
+            QTRY_VERIFY2(text->mapTo(vizibil, QPoint(0, 0)).y() >= 0
+                             && text->mapTo(vizibil, QPoint(0, text->height())).y() <= vizibil->height(),
+                         qPrintable(propozitie));
+        };
+        m.resize(1280, 520);
         m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        inVedere(esec);
+        Capturi::fa(&m, QStringLiteral("editor-esec-in-vedere"));
         // The sentence wraps inside the column, whole, at the narrow window sizes; also when it
         // changes while the editor is shown.
         auto intreaga = [&m](const QString &propozitie, const QString &captura) {
@@ -434,6 +454,17 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m.seProgrameaza(), 30000);
         QVERIFY2(m.mesajProgramare()->startsWith(QStringLiteral("Programată ")), qPrintable(*m.mesajProgramare()));
         intreaga(*m.mesajProgramare(), QStringLiteral("editor-programata"));
+        // Back at the top, in the short window: the next outcome scrolls into view by itself.
+        m.resize(1280, 520);
+        QApplication::processEvents();
+        m.coloanaActiuni()->verticalScrollBar()->setValue(0);
+        s.setFotografii({fotoSchita(m_radacina.filePath(QStringLiteral("plăcintă 🥧.jpg")))});
+        s.setAlese({Retea::instagram, Retea::tiktok});
+        s.setTitlu(QStringLiteral("Plăcintă cu vișine 🍒"));
+        m.programeaza();
+        QTRY_VERIFY_WITH_TIMEOUT(!m.seProgrameaza(), 30000);
+        inVedere(*m.mesajProgramare());
+        Capturi::fa(&m, QStringLiteral("editor-programata-in-vedere"));
     }
 
     void punereaInCampanie_data()
