@@ -1,18 +1,20 @@
 #include "campaniedetest.h"
 #include "capturi.h"
 #include "editor/fluxurieditor.h"
-#include "scheduling/plecareretele.h"
 #include "editor/schitapostare.h"
 #include "editor/urmaprogramarii.h"
 #include "editor/views/baraactiuni.h"
 #include "editor/views/postarimacheta.h"
+#include "fisieredetest.h"
 #include "imaginidetest.h"
 #include "interfetedetest.h"
 #include "mediudetest.h"
 #include "model/campanii.h"
 #include "model/firma.h"
 #include "model/foldere.h"
+#include "platform/fisiere.h"
 #include "platform/setari.h"
+#include "scheduling/plecareretele.h"
 #include "scheduling/postariamanate.h"
 #include "scheduling/programare.h"
 #include "scheduling/programarepostare.h"
@@ -551,6 +553,53 @@ private slots:
         QCOMPARE(s.titlu(), QString());
         QCOMPARE(s.mod(), ModPublicare::campanie);
         QTRY_COMPARE(m.campaniiCitite().first().postari.size(), dupa.postari.size());
+    }
+
+    // A film put into a campaign keeps its cover: the frame chosen from the film, written for the
+    // campaign, or the own image when that is the cover; either lands in "film_feed_coperta".
+    void filmulPusInCampanieIsiDuceCoperta_data()
+    {
+        QTest::addColumn<bool>("proprie");
+        QTest::newRow("cadru din film") << false;
+        QTest::newRow("imagine proprie") << true;
+    }
+    void filmulPusInCampanieIsiDuceCoperta()
+    {
+        QFETCH(bool, proprie);
+        scrieCampania({postareCampanieDeTest("p1", "2027-01-12")});
+        m_server->raspunde(QStringLiteral("/programari"), 200, listaJoburiFluxuri({}));
+        const QString film = m_radacina.filePath(QStringLiteral("tei 👩‍🍳.mp4"));
+        FisiereDeTest::scrieFisier(film, QByteArray("film"));
+        const QImage cadru = ImaginiDeTest::gradient(450, 800);
+
+        SchitaPostare s(m_acum);
+        PostariMacheta m(*m_firma, s);
+        s.setTip(TipMedia::video);
+        s.setOrientare(OrientareVideo::vertical);
+        s.setSursaFilm(film);
+        s.setCopertaCadru(cadru);
+        if (proprie) {
+            const QString imagine = foto(m_radacina.filePath(QStringLiteral("copertă 🇷🇴.jpg")));
+            s.setSursaCoperta(imagine);
+            s.setCopertaProprie(QImage(imagine));
+            s.setFolosesteProprie(true);
+        }
+        s.setAlese({Retea::instagram});
+        s.setTitlu(QStringLiteral("Ceai de tei 🍵"));
+        s.setMod(ModPublicare::campanie);
+        m.setCampaniiCitite(Campanii::citesteToate().first);
+        m.alegeCampania(m.campaniiDeAles().first());
+        m.actiuneButonPublica();
+        QTRY_VERIFY_WITH_TIMEOUT(!m.seProgrameaza(), 30000);
+        QVERIFY2(!m.mesajProgramareEsec(), qPrintable(m.mesajProgramare().value_or(QString())));
+
+        const Campanie dupa = Campanii::citeste(m_folder);
+        const PostareCampanie scrisa = dupa.postari.first();
+        QVERIFY(scrisa.filmFeed.contains(Proportie::r9x16));
+        QVERIFY(scrisa.filmFeedCoperta.contains(Proportie::r9x16));
+        const QImage coperta(scrisa.filmFeedCoperta.value(Proportie::r9x16));
+        QCOMPARE(coperta.size(), proprie ? QSize(400, 500) : cadru.size());
+        QVERIFY(Fisiere::esteInauntru(scrisa.filmFeedCoperta.value(Proportie::r9x16), m_folder));
     }
 
     // A press while the campaigns are still being read waits for them instead of finding no
