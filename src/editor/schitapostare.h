@@ -473,6 +473,9 @@ private:
     // loading stale, and a stale loading changes nothing.
     quint64 m_intrareMedia = 0;
     quint64 m_ultimulFilm = 0;
+    // The chosen networks the loaded film took off the choice (it cannot go there); they come back
+    // when the film goes.
+    QSet<Retea> m_reteleLuateDeFilm;
     // Bumped by every emptying: story work started before it lands nowhere.
     quint64 m_golire = 0;
     PregatireFilm m_pregatireFilm;

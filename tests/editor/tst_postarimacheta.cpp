@@ -8,6 +8,7 @@
 #include "mediudetest.h"
 #include "editor/views/butonpublica.h"
 #include "editor/views/confirmarepublicare.h"
+#include "editor/views/panoucoperta.h"
 #include "model/campanii.h"
 #include "model/firma.h"
 #include "platform/json.h"
@@ -228,6 +229,26 @@ private slots:
                      + QStringLiteral(" miercuri, 23 decembrie, la 18:30, singură, și cu calculatorul închis. "
                                       "O găsești în Calendar, la „Postări directe”.")
                      + nuPleaca);
+    }
+
+    // The remove button takes the film and what came with it: the editor is back to a photo post,
+    // without the cover section.
+    void faraFilmDispareCoperta()
+    {
+        Firma firma(QStringLiteral("Ceainăria Tei 🍵"), {}, QUuid::createUuid());
+        SchitaPostare s;
+        PostariMacheta m(firma, s);
+        faFilm(s);
+        QApplication::processEvents();
+        auto arataCoperta = [&m] {
+            const QList<PanouCoperta *> panouri = m.findChildren<PanouCoperta *>();
+            return std::any_of(panouri.cbegin(), panouri.cend(), [&m](PanouCoperta *p) { return p->isVisibleTo(&m); });
+        };
+        QVERIFY(arataCoperta());
+        s.stergeMaterialul();
+        QApplication::processEvents();
+        QVERIFY(!arataCoperta());
+        QCOMPARE(s.tip(), TipMedia::foto);
     }
 
     void butonulPrincipalUrmeazaModul()
