@@ -70,6 +70,16 @@ class TestFluxuriEditor : public QObject
         }
     }
 
+    // A ready photo of a post about to be scheduled.
+    FotoSchita fotoTei() const
+    {
+        FotoSchita foto;
+        foto.id = QUuid::createUuid();
+        foto.sursa = cale(QStringLiteral("tei 🍵.jpg"));
+        foto.imagine = ImaginiDeTest::gradient(40, 50);
+        return foto;
+    }
+
     PostareCampanie postareDinFisier(const QString &id) const
     {
         for (const PostareCampanie &p : Campanii::citeste(m_folder).postari) {
@@ -193,11 +203,7 @@ private slots:
         }
         SchitaPostare s(m_acum);
         FluxuriEditor f(cuFolder ? *m_firma : *faraFolder, s);
-        FotoSchita foto;
-        foto.id = QUuid::createUuid();
-        foto.sursa = cale(QStringLiteral("tei 🍵.jpg"));
-        foto.imagine = ImaginiDeTest::gradient(40, 50);
-        s.setFotografii({foto});
+        s.setFotografii({fotoTei()});
         s.setAlese({Retea::facebook});
         s.setTitlu(QStringLiteral("Cafeaua de duminică ☕"));
         s.setMod(ModPublicare::programat);
@@ -313,11 +319,7 @@ private slots:
         QFETCH(std::function<void(SchitaPostare &)>, schimbare);
         QFETCH(bool, ramane);
         SchitaPostare s(m_acum);
-        FotoSchita foto;
-        foto.id = QUuid::createUuid();
-        foto.sursa = cale(QStringLiteral("tei 🍵.jpg"));
-        foto.imagine = ImaginiDeTest::gradient(40, 50);
-        s.setFotografii({foto});
+        s.setFotografii({fotoTei()});
         s.setAlese({Retea::facebook});
         s.setMod(ModPublicare::programat);
         FluxuriEditor f(*m_firma, s);
