@@ -272,6 +272,12 @@ private slots:
         QMessageBox *q = m.baraActiuni()->intrebare();
         QVERIFY(q);
         QCOMPARE(q->text(), QStringLiteral("Programezi postarea?"));
+        // The question names what goes by the shared rule: this business has no account yet.
+        QCOMPARE(q->informativeText(), FluxuriEditor::mesajIntrebareProgramare(s, PlecareRetele::conectate(firma.idSeif())));
+        QVERIFY2(q->informativeText().endsWith(
+                     QStringLiteral("„Postări directe”. Neconectate, deci nu pleacă: Facebook, Instagram, LinkedIn, Google.")),
+                 qPrintable(q->informativeText()));
+        Capturi::fa(q, QStringLiteral("intrebare-programare"));
         q->reject();
         QVERIFY(!m.programareDeConfirmat());
 
