@@ -553,6 +553,9 @@ private slots:
         QCOMPARE(s.titlu(), QString());
         QCOMPARE(s.mod(), ModPublicare::campanie);
         QTRY_COMPARE(m.campaniiCitite().first().postari.size(), dupa.postari.size());
+        // The campaigns read again change nothing of the draft the outcome speaks of.
+        QApplication::processEvents();
+        QVERIFY(m.mesajProgramare());
     }
 
     // A film put into a campaign keeps its cover: the frame chosen from the film, written for the
