@@ -4,6 +4,7 @@
 
 #include "platform/eroare.h"
 #include "platform/timp.h"
+#include "scheduling/plecareretele.h"
 #include "scheduling/programare.h"
 #include "scheduling/programarepostare.h"
 #include "scheduling/reteleprogramare.h"
@@ -18,17 +19,9 @@ QString momentProgramareCalendar(const PostareCampanie &postare)
     return Timp::localeRomana().toString(Programare::momentPostare(postare), QStringLiteral("d MMMM, HH:mm"));
 }
 
-// The summary names Google Business Profile short.
-QString numeReteaProgramareCalendar(Retea retea)
-{
-    return retea == Retea::googleBusiness ? QStringLiteral("Google") : nume(retea);
-}
-
 QString frazaReteleProgramareCalendar(const QList<Retea> &retele)
 {
-    QStringList nume;
-    for (Retea r : retele)
-        nume << numeReteaProgramareCalendar(r);
+    QStringList nume = PlecareRetele::numeScurte(retele);
     if (nume.isEmpty())
         return QStringLiteral("nicio rețea");
     if (nume.size() == 1)
@@ -105,35 +98,31 @@ QString StareCalendar::rezumatCampanie(const Campanie &campanie) const
                                           "sau filmul, textul), apoi programează campania.")
                          : QStringLiteral("Nu e nicio postare viitoare de programat.");
 
-    QSet<Retea> folosite;
-    bool tiktokSauYoutube = false;
+    // Each post answers by the shared rule; a network that goes with one post goes.
+    const QSet<Retea> conectate = PlecareRetele::conectate(m_idSeif);
+    QMap<Retea, PlecareRetele::Motiv> motive;
     int cuStory = 0;
     for (const PostareCampanie &p : postari) {
-        for (Retea r : p.retele) {
-            folosite.insert(r);
-            tiktokSauYoutube = tiktokSauYoutube || r == Retea::tiktok || r == Retea::youtube;
+        for (const PlecareRetele::Decizie &d : PlecareRetele::decide(PlecareRetele::dinPostare(p, conectate))) {
+            if (!motive.contains(d.retea) || d.motiv == PlecareRetele::Motiv::pleaca)
+                motive.insert(d.retea, d.motiv);
         }
         if (!Programare::reteleDeProgramat(p, m_idSeif).isEmpty())
             ++cuStory;
     }
-    QList<Retea> conectate = Programare::reteleConectate(m_idSeif);
-    conectate.removeIf([&folosite](Retea r) { return !folosite.contains(r); });
-    QStringList neconectate;
-    for (Retea r : Programare::reteleServerului()) {
-        if (folosite.contains(r) && !conectate.contains(r))
-            neconectate << numeReteaProgramareCalendar(r);
+    QList<PlecareRetele::Decizie> decizii;
+    for (Retea r : reteleDisponibile()) {
+        if (motive.contains(r))
+            decizii << PlecareRetele::Decizie{r, motive.value(r)};
     }
 
     const qsizetype n = postari.size();
     QString mesaj = QString::number(n) + (n == 1 ? QStringLiteral(" postare") : QStringLiteral(" postări"))
                     + QStringLiteral(", de pe ") + momentProgramareCalendar(postari.first()) + QStringLiteral(" până pe ")
                     + momentProgramareCalendar(postari.last()) + QStringLiteral(". ");
-    mesaj += QStringLiteral("Pleacă singure la ora lor pe ") + frazaReteleProgramareCalendar(conectate)
+    mesaj += QStringLiteral("Pleacă singure la ora lor pe ") + frazaReteleProgramareCalendar(PlecareRetele::pleaca(decizii))
              + QStringLiteral(", și cu calculatorul închis.");
-    if (!neconectate.isEmpty())
-        mesaj += QStringLiteral(" Neconectate, deci nu pleacă: ") + neconectate.join(QStringLiteral(", ")) + u'.';
-    if (tiktokSauYoutube)
-        mesaj += QStringLiteral(" TikTok și YouTube nu se programează încă.");
+    mesaj += PlecareRetele::frazaNuPleaca(decizii);
     if (cuStory >= 1)
         mesaj += QStringLiteral(" ") + QString::number(cuStory)
                  + QStringLiteral(" au și story (Facebook, Instagram) și Short pe YouTube.");

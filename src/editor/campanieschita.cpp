@@ -123,6 +123,7 @@ void SchitaPostare::incarcaDinCampanie(const PostareCampanie &postare, const Cam
     setButonGoogle(campanie.butonGoogle(postare));
     setProfilGoogle(postare.profilGoogle ? postare.profilGoogle : campanie.profilGoogle);
     setAlese(QSet<Retea>(postare.retele.begin(), postare.retele.end()));
+    m_reteleLuateDeFilm.clear();
     setTitlu(postare.titlu);
     setText(postare.text);
     setCuvinte(postare.hashtaguri);

@@ -115,3 +115,17 @@ QSet<Retea> reteleCuFilmFeed(const QSet<Retea> &retele, const SchitaPostare &sch
     }
     return cuFilm;
 }
+
+PlecareRetele::Postare plecareaSchitei(const SchitaPostare &schita, PlecareRetele::Cale cale, const QSet<Retea> &conectate)
+{
+    PlecareRetele::Postare postare;
+    postare.cale = cale;
+    postare.alese = schita.alese();
+    postare.film = schita.tip() == TipMedia::video;
+    if (postare.film)
+        postare.faraFilm = schita.reteleFaraFilm();
+    else
+        postare.cuFilmFeed = reteleCuFilmFeed(postare.alese, schita);
+    postare.conectate = conectate;
+    return postare;
+}

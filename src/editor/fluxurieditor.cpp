@@ -5,6 +5,7 @@
 #include "model/firma.h"
 #include "platform/schimbare.h"
 #include "platform/timp.h"
+#include "scheduling/plecareretele.h"
 #include "scheduling/reteleprogramare.h"
 
 #include <utility>
@@ -125,19 +126,14 @@ QString FluxuriEditor::formateazaZiOra(const QDateTime &moment)
     return Timp::localeRomana().toString(moment, QStringLiteral("dddd, d MMMM, 'la' HH:mm"));
 }
 
-QString FluxuriEditor::numeScurt(Retea retea)
+QString FluxuriEditor::mesajIntrebareProgramare(const SchitaPostare &schita, const QSet<Retea> &conectate)
 {
-    return retea == Retea::googleBusiness ? QStringLiteral("Google") : nume(retea);
-}
-
-QString FluxuriEditor::mesajIntrebareProgramare(const SchitaPostare &schita)
-{
-    QStringList nume;
-    for (Retea r : reteleFilm(schita))
-        nume << numeScurt(r);
-    return QStringLiteral("Pleacă pe ") + nume.join(QStringLiteral(", ")) + QStringLiteral(" ")
-           + formateazaZiOra(schita.cand())
-           + QStringLiteral(", singură, și cu calculatorul închis. O găsești în Calendar, la „Postări directe”.");
+    const QList<PlecareRetele::Decizie> decizii =
+        PlecareRetele::decide(plecareaSchitei(schita, PlecareRetele::Cale::programat, conectate));
+    return QStringLiteral("Pleacă pe ") + PlecareRetele::numeScurte(PlecareRetele::pleaca(decizii)).join(QStringLiteral(", "))
+           + QStringLiteral(" ") + formateazaZiOra(schita.cand())
+           + QStringLiteral(", singură, și cu calculatorul închis. O găsești în Calendar, la „Postări directe”.")
+           + PlecareRetele::frazaNuPleaca(decizii);
 }
 
 QString FluxuriEditor::mesajIntrebareFilm(const SchitaPostare &schita)

@@ -72,9 +72,9 @@ public:
     static QList<Retea> reteleFilm(const SchitaPostare &schita);
     // "miercuri, 16 decembrie, la 10:00".
     static QString formateazaZiOra(const QDateTime &moment);
-    // The short names of the schedule question: "Google" for Google Business Profile.
-    static QString numeScurt(Retea retea);
-    static QString mesajIntrebareProgramare(const SchitaPostare &schita);
+    // "Pleacă pe …" with the networks the post goes to at its hour, then, in the outcome's words,
+    // those it does not go to and why; `conectate` are the business's connected networks.
+    static QString mesajIntrebareProgramare(const SchitaPostare &schita, const QSet<Retea> &conectate);
     static QString mesajIntrebareFilm(const SchitaPostare &schita);
 
     // The campaign post a draft is tied to, read from disk now: the first campaign of that folder

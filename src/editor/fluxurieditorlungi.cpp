@@ -5,6 +5,7 @@
 #include "model/firma.h"
 #include "platform/eroare.h"
 #include "platform/film/infundal.h"
+#include "scheduling/plecareretele.h"
 #include "scheduling/postariamanate.h"
 #include "scheduling/programare.h"
 #include "scheduling/programarepostare.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -63,6 +65,27 @@ QString amprentaFluxuri(const SchitaPostare &schita, const QDateTime &cand, cons
         parti << rawValue(r);
     parti << schita.filmFeed().values() << schita.sursaFilm().value_or(QString());
     return parti.join(QLatin1Char('\n'));
+}
+
+// A film post's cover as the campaign keeps it. The snapshot names an own image only; the usual
+// cover, a frame of the film, lives in memory and is written into `dosar` for the campaign to copy
+// in. Runs off the GUI thread.
+InstantaneuPostare cuCopertaFluxuri(InstantaneuPostare instantaneu, const std::optional<QImage> &cadru, const QString &dosar)
+{
+    if (!instantaneu.film || instantaneu.copertaFilm || !cadru || cadru->isNull() || dosar.isEmpty())
+        return instantaneu;
+    const QString cale = QDir(dosar).filePath(QFileInfo(*instantaneu.film).completeBaseName() + QStringLiteral(" coperta.jpg"));
+    if (cadru->save(cale, "JPEG", 92))
+        instantaneu.copertaFilm = cale;
+    return instantaneu;
+}
+
+// The frame that stands as the film's cover now, when the own image does not.
+std::optional<QImage> cadruCopertaFluxuri(const SchitaPostare *schita)
+{
+    if (!schita || schita->tip() != TipMedia::video || schita->folosesteProprie())
+        return std::nullopt;
+    return schita->copertaCadru();
 }
 
 // Every ending of a scheduling or put-into-campaign flow: the outcome goes to the draft, whose
@@ -160,9 +183,14 @@ QCoro::Task<> FluxuriEditor::trimiteProgramarea(QPointer<FluxuriEditor> fluxuri,
     QPointer<SchitaPostare> schita(fluxuri ? &fluxuri->schita() : nullptr);
     // Read before the first suspension: the draft as it was when the user confirmed.
     const QString amprenta = schita ? amprentaFluxuri(*schita, cand, retele) : QString();
-    const QSet<Retea> alese = schita ? schita->alese() : QSet<Retea>(retele.cbegin(), retele.cend());
+    // Where it goes and why not elsewhere, as the question said it.
+    const QList<PlecareRetele::Decizie> decizii =
+        schita ? PlecareRetele::decide(plecareaSchitei(*schita, PlecareRetele::Cale::programat, PlecareRetele::conectate(idSeif)))
+               : QList<PlecareRetele::Decizie>();
     const std::optional<UrmaProgramarii::PostarePastrata> dinainte =
         schita ? UrmaProgramarii::a(*schita).pastrata() : std::nullopt;
+    const std::optional<QImage> cadru = cadruCopertaFluxuri(schita);
+    QTemporaryDir dosarCoperta;
     QString linie;
     bool reusita = false;
     try {
@@ -175,6 +203,10 @@ QCoro::Task<> FluxuriEditor::trimiteProgramarea(QPointer<FluxuriEditor> fluxuri,
         // A retry after a failure schedules the post the failed attempt kept instead of writing
         // one more copy of it; a draft changed since then rewrites that post. A post the user
         // removed meanwhile, or one in another month's campaign, is written anew.
+        auto coperta = [instantaneu, cadru, dosar = dosarCoperta.isValid() ? dosarCoperta.path() : QString()] {
+            return cuCopertaFluxuri(instantaneu, cadru, dosar);
+        };
+        instantaneu = co_await Film::inFundal(std::move(coperta));
         std::pair<QString, QString> pastrata;
         std::optional<std::pair<Campanie, PostareCampanie>> veche;
         if (dinainte) {
@@ -231,14 +263,13 @@ QCoro::Task<> FluxuriEditor::trimiteProgramarea(QPointer<FluxuriEditor> fluxuri,
         if (!probleme.isEmpty())
             linie += QLatin1Char(' ') + probleme.join(QLatin1Char(' '));
 
+        linie += PlecareRetele::frazaNuPleaca(decizii);
+        // What the job itself left out besides (a film too large for Telegram, a proportion missing).
         const QList<Retea> farajob = Programare::reteleCareNuPleaca(gasita->second, gasita->first, idSeif);
-        QStringList lasate;
-        for (const Retea r : reteleDisponibile()) {
-            if (alese.contains(r) && (!retele.contains(r) || farajob.contains(r)))
-                lasate << numeScurt(r);
-        }
+        QList<Retea> lasate = PlecareRetele::pleaca(decizii);
+        lasate.removeIf([&farajob](Retea r) { return !farajob.contains(r); });
         if (!lasate.isEmpty())
-            linie += QLatin1Char(' ') + Programare::textNuPleacaAutomat(lasate);
+            linie += QLatin1Char(' ') + Programare::textNuPleacaAutomat(PlecareRetele::numeScurte(lasate));
         reusita = true;
     } catch (const std::exception &e) {
         linie = textEroare(e);
@@ -258,8 +289,14 @@ QCoro::Task<> FluxuriEditor::scrieInCampanie(QPointer<FluxuriEditor> fluxuri, In
                                              std::optional<QString> idPostareGoala, QDateTime cand, QUuid idSeif)
 {
     QPointer<SchitaPostare> schita(fluxuri ? &fluxuri->schita() : nullptr);
+    const std::optional<QImage> cadru = cadruCopertaFluxuri(schita);
+    QTemporaryDir dosarCoperta;
     QString idScris;
     try {
+        auto coperta = [instantaneu, cadru, dosar = dosarCoperta.isValid() ? dosarCoperta.path() : QString()] {
+            return cuCopertaFluxuri(instantaneu, cadru, dosar);
+        };
+        instantaneu = co_await Film::inFundal(std::move(coperta));
         const QString folder = campanie.folder;
         auto scrie = [instantaneu, retele, folder, idPostareGoala, cand]() {
             return salveazaPostareInCampanie(instantaneu, retele, folder, idPostareGoala, cand);

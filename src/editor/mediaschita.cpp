@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -227,6 +228,7 @@ QCoro::Task<> SchitaPostare::incarcaFilmul(QString cale, quint64 intrare)
     setTip(TipMedia::video);
     setOrientare(pregatit->video.latime >= pregatit->video.inaltime ? OrientareVideo::orizontal : OrientareVideo::vertical);
     QSet<Retea> alese = m_alese;
+    m_reteleLuateDeFilm = alese & reteleFaraFilm();
     alese.subtract(reteleFaraFilm());
     m_alese = alese;
     emit aleseChanged();
@@ -256,12 +258,17 @@ void SchitaPostare::stergeFilmul()
     setCaStory(false);
     if (!m_copertaProprie)
         setFolosesteProprie(false);
+    // What the film took off the choice comes back with it gone.
+    if (!m_reteleLuateDeFilm.isEmpty())
+        setAlese(m_alese | std::exchange(m_reteleLuateDeFilm, {}));
 }
 
 void SchitaPostare::stergeMaterialul()
 {
     if (m_tip == TipMedia::video) {
+        // Without its film the post is a photo post again: no cover section, no film proportions.
         stergeFilmul();
+        setTip(TipMedia::foto);
         return;
     }
     setFotografii({});

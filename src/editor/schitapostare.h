@@ -10,6 +10,7 @@
 #include "platform/film/playerfilm.h"
 #include "publishing/imaginepregatita.h"
 #include "publishing/videopregatit.h"
+#include "scheduling/plecareretele.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -472,6 +473,9 @@ private:
     // loading stale, and a stale loading changes nothing.
     quint64 m_intrareMedia = 0;
     quint64 m_ultimulFilm = 0;
+    // The chosen networks the loaded film took off the choice (it cannot go there); they come back
+    // when the film goes.
+    QSet<Retea> m_reteleLuateDeFilm;
     // Bumped by every emptying: story work started before it lands nowhere.
     quint64 m_golire = 0;
     PregatireFilm m_pregatireFilm;
@@ -494,3 +498,6 @@ std::optional<QDateTime> dataModificareCampanie(const QString &folderCampanie);
 // Whether the network goes out with the draft's own feed film, and the networks of a set that do.
 bool areFilmFeedPentru(const SchitaPostare &schita, Retea retea);
 QSet<Retea> reteleCuFilmFeed(const QSet<Retea> &retele, const SchitaPostare &schita);
+
+// The draft as the rule of where a post goes reads it.
+PlecareRetele::Postare plecareaSchitei(const SchitaPostare &schita, PlecareRetele::Cale cale, const QSet<Retea> &conectate);

@@ -38,20 +38,6 @@ const QString serverulPublicaPublicare = QStringLiteral("Serverul publică filmu
 constexpr int pollMaximePublicare = 180;
 constexpr std::chrono::seconds pauzaPollPublicare{5};
 
-const QSet<Retea> &reteleFilmFoaie()
-{
-    static const QSet<Retea> r{Retea::facebook, Retea::instagram, Retea::linkedin, Retea::youtube,
-                               Retea::threads,  Retea::pinterest, Retea::telegram};
-    return r;
-}
-
-const QSet<Retea> &reteleFotoFoaie()
-{
-    static const QSet<Retea> r{Retea::facebook, Retea::instagram,  Retea::linkedin, Retea::googleBusiness,
-                               Retea::threads,  Retea::pinterest, Retea::telegram};
-    return r;
-}
-
 // Deletes the prepared image files once, whichever way the publication ends.
 class StergereImaginiPublicare
 {
@@ -246,7 +232,7 @@ struct FluxuriPublicare
         // The networks that received the film leave the choice.
         QList<Retea> plecate;
         if (SchitaPostare *s = d.draft.vie(); s && st->m_rezultateFilm) {
-            for (Retea retea : StareConfirmarePublicare::reteleAcum(*s)) {
+            for (Retea retea : StareConfirmarePublicare::reteleAcum(*s, st->m_conectate)) {
                 const QString eticheta = StareConfirmarePublicare::etichetaScurta(retea);
                 for (const RandFilm &rand : std::as_const(*st->m_rezultateFilm)) {
                     if (rand.nume.startsWith(eticheta) && rand.rezultat.ePublicat()) {
@@ -369,7 +355,7 @@ struct FluxuriPublicare
                                        d.dinCampanie ? d.dinCampanie : loc);
         s = d.draft.vie();
         const bool toate = std::all_of(rezultate.cbegin(), rezultate.cend(), [](const RezultatPublicare &r) { return r.plecat; });
-        if (s && toate && StareConfirmarePublicare::reteleNepublicabile(*s).isEmpty())
+        if (s && toate && StareConfirmarePublicare::reteleNepublicabile(*s, st->m_conectate).isEmpty())
             completeaza(d.draft);
     }
 
@@ -559,6 +545,7 @@ OperatiiPublicare OperatiiPublicare::aplicatiei()
                             std::function<QString(Retea)> text) {
         return Programare::pregatesteFilmul(filme, coperti, retele, elemente, idSeif, std::move(titlu), std::move(text));
     };
+    o.conectate = [](QUuid idSeif) { return PlecareRetele::conectate(idSeif); };
     return o;
 }
 
@@ -580,6 +567,7 @@ StareConfirmarePublicare::StareConfirmarePublicare(Firma &firma, SchitaPostare &
     , m_schita(&schita)
     , m_operatii(operatii())
     , m_deschideAdresa([](const QUrl &adresa) { QDesktopServices::openUrl(adresa); })
+    , m_conectate(m_operatii.conectate ? m_operatii.conectate(firma.idSeif()) : QSet<Retea>())
 {
 }
 
@@ -657,60 +645,37 @@ QString StareConfirmarePublicare::titlu() const
 
 QString StareConfirmarePublicare::etichetaScurta(Retea retea)
 {
-    switch (retea) {
-    case Retea::googleBusiness: return QStringLiteral("Google");
-    case Retea::x: return QStringLiteral("X");
-    default: return nume(retea);
-    }
+    return PlecareRetele::numeScurt(retea);
 }
 
-QSet<Retea> StareConfirmarePublicare::retelePosibile(const SchitaPostare &s)
+QList<PlecareRetele::Decizie> StareConfirmarePublicare::decizii(const SchitaPostare &s, const QSet<Retea> &conectate)
 {
-    if (s.tip() == TipMedia::video) {
-        QSet<Retea> r = reteleFilmFoaie();
-        r.subtract(s.reteleFaraFilm());
-        return r;
-    }
-    QSet<Retea> r = reteleFotoFoaie();
-    r.unite(::reteleCuFilmFeed(s.alese(), s));
-    return r;
+    return PlecareRetele::decide(plecareaSchitei(s, PlecareRetele::Cale::acum, conectate));
 }
 
-QList<Retea> StareConfirmarePublicare::reteleAcum(const SchitaPostare &s)
+QList<Retea> StareConfirmarePublicare::reteleAcum(const SchitaPostare &s, const QSet<Retea> &conectate)
 {
-    const QSet<Retea> posibile = retelePosibile(s);
-    const QSet<Retea> alese = s.alese();
-    QList<Retea> r;
-    for (Retea retea : reteleDisponibile()) {
-        if (alese.contains(retea) && posibile.contains(retea))
-            r << retea;
-    }
-    return r;
+    return PlecareRetele::pleaca(decizii(s, conectate));
 }
 
-QList<Retea> StareConfirmarePublicare::reteleCuFilmFeed(const SchitaPostare &s)
+QList<Retea> StareConfirmarePublicare::reteleCuFilmFeed(const SchitaPostare &s, const QSet<Retea> &conectate)
 {
     QList<Retea> r;
     if (s.tip() == TipMedia::video)
         return r;
-    for (Retea retea : reteleAcum(s)) {
+    for (Retea retea : reteleAcum(s, conectate)) {
         if (s.tinteFilmFeed().contains(retea))
             r << retea;
     }
     return r;
 }
 
-QList<Retea> StareConfirmarePublicare::reteleNepublicabile(const SchitaPostare &s)
+QList<Retea> StareConfirmarePublicare::reteleNepublicabile(const SchitaPostare &s, const QSet<Retea> &conectate)
 {
-    const QSet<Retea> posibile = retelePosibile(s);
-    const QSet<Retea> alese = s.alese();
-    const bool tiktokPrinFereastra = s.filmulPleacaPeTikTok();
     QList<Retea> r;
-    for (Retea retea : reteleDisponibile()) {
-        if (retea == Retea::tiktok && tiktokPrinFereastra)
-            continue;
-        if (alese.contains(retea) && !posibile.contains(retea))
-            r << retea;
+    for (const PlecareRetele::Decizie &d : decizii(s, conectate)) {
+        if (d.motiv != PlecareRetele::Motiv::pleaca && d.motiv != PlecareRetele::Motiv::prinTikTok)
+            r << d.retea;
     }
     return r;
 }
@@ -735,9 +700,9 @@ QString StareConfirmarePublicare::titluRezultat(const std::optional<QList<Rezult
     return QStringLiteral("Postarea n-a plecat peste tot");
 }
 
-QString StareConfirmarePublicare::etichetaPrimar(const SchitaPostare &s)
+QString StareConfirmarePublicare::etichetaPrimar(const SchitaPostare &s, const QSet<Retea> &conectate)
 {
-    const QList<Retea> acum = reteleAcum(s);
+    const QList<Retea> acum = reteleAcum(s, conectate);
     if (acum.isEmpty() && s.filmulPleacaPeTikTok())
         return QStringLiteral("Continuă pe TikTok");
     if (acum.size() <= 2) {
@@ -851,31 +816,28 @@ QString StareConfirmarePublicare::liniaCont(const QStringList &nume)
     return QStringLiteral("Pe: ") + nume.join(QStringLiteral(", "));
 }
 
-std::optional<QString> StareConfirmarePublicare::liniaStory(const SchitaPostare &s)
+std::optional<QString> StareConfirmarePublicare::liniaStory(const SchitaPostare &s, const QSet<Retea> &conectate)
 {
     if (s.tip() != TipMedia::video || !s.caStory())
         return std::nullopt;
     QStringList etichete;
-    for (Retea r : reteleAcum(s)) {
+    for (Retea r : reteleAcum(s, conectate)) {
         if (r == Retea::facebook || r == Retea::instagram)
             etichete << etichetaScurta(r);
     }
     return QStringLiteral("Și story pe ") + etichete.join(QStringLiteral(" și ")) + QStringLiteral(", din filmul în 9:16.");
 }
 
-std::optional<QString> StareConfirmarePublicare::liniaNuAcum(const SchitaPostare &s)
+std::optional<QString> StareConfirmarePublicare::liniaNuAcum(const SchitaPostare &s, const QSet<Retea> &conectate)
 {
-    const QList<Retea> lista = reteleNepublicabile(s);
-    if (lista.isEmpty())
-        return std::nullopt;
-    QStringList etichete;
-    for (Retea r : lista)
-        etichete << etichetaScurta(r);
-    if (s.tip() == TipMedia::video)
-        return QStringLiteral("Nu pleacă acum: ") + etichete.join(QStringLiteral(", "))
-               + QStringLiteral(" (TikTok se postează de mână până la verificarea TikTok).");
-    return QStringLiteral("Nu pleacă acum (publicarea lor vine la pașii următori): ") + etichete.join(QStringLiteral(", "))
-           + QStringLiteral(".");
+    const QString linie = PlecareRetele::frazaNuAcum(decizii(s, conectate), s.tip() == TipMedia::video);
+    return linie.isEmpty() ? std::nullopt : std::optional<QString>(linie);
+}
+
+std::optional<QString> StareConfirmarePublicare::liniaNeconectate(const SchitaPostare &s, const QSet<Retea> &conectate)
+{
+    const QString linie = PlecareRetele::frazaNeconectate(decizii(s, conectate)).trimmed();
+    return linie.isEmpty() ? std::nullopt : std::optional<QString>(linie);
 }
 
 QStringList StareConfirmarePublicare::numeConturi(const QUuid &idSeif, Retea retea)
@@ -898,10 +860,11 @@ QStringList StareConfirmarePublicare::numeConturi(const QUuid &idSeif, Retea ret
 }
 
 QList<RandPrevizualizare> StareConfirmarePublicare::randuriPrevizualizare(const SchitaPostare &s,
-                                                                         const QMap<Retea, QString> &conturi)
+                                                                         const QMap<Retea, QString> &conturi,
+                                                                         const QSet<Retea> &conectate)
 {
     QList<RandPrevizualizare> randuri;
-    for (Retea retea : reteleAcum(s)) {
+    for (Retea retea : reteleAcum(s, conectate)) {
         RandPrevizualizare r;
         r.retea = retea;
         r.filmFeed = s.areFilmFeed(retea);
@@ -966,7 +929,7 @@ void StareConfirmarePublicare::apasaPrimar()
 {
     if (!m_schita || bara() != Bara::confirmare)
         return;
-    if (reteleAcum(*m_schita).isEmpty() && m_schita->filmulPleacaPeTikTok())
+    if (reteleAcum(*m_schita, m_conectate).isEmpty() && m_schita->filmulPleacaPeTikTok())
         continuaPeTikTok();
     else
         publica();
@@ -994,7 +957,7 @@ void StareConfirmarePublicare::publicaFilmul()
     d.firma = m_firma;
     d.video = *s.video();
     d.idSeif = m_firma->idSeif();
-    for (Retea r : reteleAcum(s)) {
+    for (Retea r : reteleAcum(s, m_conectate)) {
         d.retele.insert(r, Programare::FilmPeRetea{s.proportiaRetelei(r),
                                                    s.incadrariFilm().contains(r) ? std::optional<Incadrare>(s.incadrariFilm().value(r))
                                                                                  : std::nullopt,
@@ -1015,7 +978,7 @@ void StareConfirmarePublicare::publicaFotografiile()
     if (m_sePublica || m_predat || !m_schita || !m_firma)
         return;
     SchitaPostare &s = *m_schita;
-    const QList<Retea> cuFilmFeed = reteleCuFilmFeed(s);
+    const QList<Retea> cuFilmFeed = reteleCuFilmFeed(s, m_conectate);
     setSePublica(true);
     setEroare(std::nullopt);
     if (!cuFilmFeed.isEmpty())
@@ -1034,7 +997,7 @@ void StareConfirmarePublicare::publicaFotografiile()
     if (!d.dinCampanie)
         d.instantaneu = s.instantaneu();
     d.loc = LocFirma::din(*m_firma);
-    d.nepublicabile = reteleNepublicabile(s);
+    d.nepublicabile = reteleNepublicabile(s, m_conectate);
     d.reteleFilmFeed = cuFilmFeed;
     for (Retea r : cuFilmFeed)
         d.texteFilm.insert(r, {s.titluPentru(r), compuneTextRetea(r, s.titlu(), s.text(), s.cuvinte(), s.variante(), false)});
@@ -1063,6 +1026,20 @@ void StareConfirmarePublicare::publicaFotografiile()
             st->setSePublica(false);
             emit st->fluxTerminat();
             co_return;
+        }
+        {
+            // Only where the post goes: a network without its account is not even tried.
+            const QList<Retea> acum = reteleAcum(*s, st->m_conectate);
+            OperatiiPublicare::Imagini lasate;
+            for (auto it = imagini.begin(); it != imagini.end();) {
+                if (acum.contains(it.key())) {
+                    ++it;
+                } else {
+                    lasate.insert(it.key(), it.value());
+                    it = imagini.erase(it);
+                }
+            }
+            StergereImaginiPublicare stergere(lasate);
         }
         QMap<Retea, QString> texte;
         QMap<Retea, QString> titluri;

@@ -50,6 +50,8 @@ struct OperatiiPublicare
     std::function<QCoro::Task<>(QMap<Proportie, QString>, QMap<Proportie, QString>, QMap<Retea, QString>, QJsonObject &,
                                 QUuid, std::function<QString(Retea)>, std::function<QString(Retea)>)>
         pregatesteFilmul;
+    // The business's connected networks, read once per sheet.
+    std::function<QSet<Retea>(QUuid)> conectate;
 
     static OperatiiPublicare aplicatiei();
 };
@@ -92,6 +94,8 @@ public:
     // A film job went to the server from this sheet: publishing it again here could double it.
     bool predat() const { return m_predat; }
     SchitaPostare *schita() const { return m_schita.data(); }
+    // The networks with an account, as they were when the sheet opened.
+    const QSet<Retea> &conectate() const { return m_conectate; }
 
     void setTextDistribuire(const QString &text);
 
@@ -115,15 +119,18 @@ public:
     void folosesteBrowser(std::function<void(const QUrl &)> deschide) { m_deschideAdresa = std::move(deschide); }
 
     // ---- Decisions, pure ----
+    // Where the draft goes now and why not elsewhere, by the shared rule; `conectate` are the
+    // business's connected networks.
     static QString etichetaScurta(Retea retea);
-    static QSet<Retea> retelePosibile(const SchitaPostare &schita);
-    static QList<Retea> reteleAcum(const SchitaPostare &schita);
-    static QList<Retea> reteleCuFilmFeed(const SchitaPostare &schita);
-    static QList<Retea> reteleNepublicabile(const SchitaPostare &schita);
+    static QList<PlecareRetele::Decizie> decizii(const SchitaPostare &schita, const QSet<Retea> &conectate);
+    static QList<Retea> reteleAcum(const SchitaPostare &schita, const QSet<Retea> &conectate);
+    static QList<Retea> reteleCuFilmFeed(const SchitaPostare &schita, const QSet<Retea> &conectate);
+    // Chosen networks that do not go now (TikTok through its window goes).
+    static QList<Retea> reteleNepublicabile(const SchitaPostare &schita, const QSet<Retea> &conectate);
     // Photo results without an error and film rows published count as gone.
     static QString titluRezultat(const std::optional<QList<RezultatPublicare>> &rezultate,
                                  const std::optional<QList<RandFilm>> &rezultateFilm);
-    static QString etichetaPrimar(const SchitaPostare &schita);
+    static QString etichetaPrimar(const SchitaPostare &schita, const QSet<Retea> &conectate);
     static QList<RandFilm> randuriFilm(const ProgramareServer &job);
     // A link the sheet may open: http or https only.
     static std::optional<QUrl> linkDeschis(const std::optional<QString> &text);
@@ -136,13 +143,15 @@ public:
     static QString antetPostare(const SchitaPostare &schita, Retea retea);
     static QString antetFilmFeed(const SchitaPostare &schita, Retea retea);
     static QString liniaCont(const QStringList &nume);
-    static std::optional<QString> liniaStory(const SchitaPostare &schita);
-    static std::optional<QString> liniaNuAcum(const SchitaPostare &schita);
+    static std::optional<QString> liniaStory(const SchitaPostare &schita, const QSet<Retea> &conectate);
+    static std::optional<QString> liniaNuAcum(const SchitaPostare &schita, const QSet<Retea> &conectate);
+    static std::optional<QString> liniaNeconectate(const SchitaPostare &schita, const QSet<Retea> &conectate);
     // The names the business's stored accounts give for the network (pages and profiles ticked).
     static QStringList numeConturi(const QUuid &idSeif, Retea retea);
     // Every row of the preview; `conturi` holds the account lines read when the sheet opened or
     // the choice changed.
-    static QList<RandPrevizualizare> randuriPrevizualizare(const SchitaPostare &schita, const QMap<Retea, QString> &conturi);
+    static QList<RandPrevizualizare> randuriPrevizualizare(const SchitaPostare &schita, const QMap<Retea, QString> &conturi,
+                                                           const QSet<Retea> &conectate);
 
     // Records a publication of the draft in the month's direct posts: the first time a new post,
     // later the networks added to it. `schita` is the draft to remember the post on, or none when
@@ -178,6 +187,7 @@ private:
     OperatiiPublicare m_operatii;
     std::function<void(const PlecareTikTok &)> m_deschideTikTok;
     std::function<void(const QUrl &)> m_deschideAdresa;
+    QSet<Retea> m_conectate;
 
     bool m_sePublica = false;
     std::optional<QList<RezultatPublicare>> m_rezultate;

@@ -31,7 +31,9 @@ public:
 
     bool seProgrameaza() const { return m_seProgrameaza; }
     void setSeProgrameaza(bool valoare);
-    // The outcome line, and whether it tells of a failure or a refusal (drawn as one).
+    // The outcome line, and whether it tells of a failure or a refusal (drawn as one). It speaks of
+    // the draft as it was when it came: the first change of the draft after it (its content, media,
+    // networks, mode, moment or campaign) takes it away.
     const std::optional<QString> &mesaj() const { return m_mesaj; }
     bool esec() const { return m_esec; }
     void setMesaj(const std::optional<QString> &valoare, bool esec = false);
@@ -43,7 +45,13 @@ signals:
     void mesajChanged();
 
 private:
-    explicit UrmaProgramarii(QObject *parinte);
+    explicit UrmaProgramarii(SchitaPostare &schita);
+
+    QString amprenta() const;
+    void laSchimbareaSchitei();
+
+    SchitaPostare &m_schita;
+    QString m_amprentaMesaj;
 
     bool m_seProgrameaza = false;
     std::optional<QString> m_mesaj;

@@ -71,6 +71,20 @@ QJsonArray rawValuesInOrdine(const QSet<Retea> &retele)
     return QJsonArray::fromStringList(rawValues(retele));
 }
 
+// Every text of a JSON value, at any depth: the references a campaign file makes.
+void textePostareInstantaneu(const QJsonValue &valoare, QSet<QString> &texte)
+{
+    if (valoare.isString()) {
+        texte.insert(valoare.toString());
+    } else if (valoare.isArray()) {
+        for (const QJsonValue &v : valoare.toArray())
+            textePostareInstantaneu(v, texte);
+    } else if (valoare.isObject()) {
+        for (const QJsonValue &v : valoare.toObject())
+            textePostareInstantaneu(v, texte);
+    }
+}
+
 } // namespace
 
 bool InstantaneuPostare::areMedia() const
@@ -145,6 +159,12 @@ QString salveazaPostareInCampanie(const InstantaneuPostare &s, const QList<Retea
     else
         p.insert(QStringLiteral("pe_retea"), peRetea);
 
+    // The media the post named before: copies of its own that the new write no longer names go
+    // once it is written, so rewriting a post never leaves an older copy of a photo behind.
+    QSet<QString> mediaVechi;
+    for (const char *cheie : {"fotografii", "film_feed", "film_feed_coperta", "fotografii_format"})
+        textePostareInstantaneu(p.value(QLatin1StringView(cheie)), mediaVechi);
+
     for (const char *cheie : {"fotografii", "incadrare", "ancora", "film_feed", "film_feed_coperta",
                               "fotografii_format", "incadrari"})
         p.remove(QLatin1StringView(cheie));
@@ -217,6 +237,16 @@ QString salveazaPostareInCampanie(const InstantaneuPostare &s, const QList<Retea
             radacina.insert(QStringLiteral("inceput"), zi);
     }
     scrieCampanieJson(radacina, folder);
+
+    QSet<QString> numite;
+    textePostareInstantaneu(radacina, numite);
+    for (const QString &vechi : std::as_const(mediaVechi)) {
+        if (!vechi.startsWith(id + u'/') || numite.contains(vechi))
+            continue;
+        const QString cale = alatura(folder, vechi);
+        if (Fisiere::esteInauntru(cale, folderMedia) && QFileInfo(cale).isFile())
+            QFile::remove(cale);
+    }
     return id;
 }
 

@@ -152,6 +152,9 @@ QCoro::Task<> asteaptaFotografieLinkedIn(QString urnImagine, QString cheie)
 QCoro::Task<std::optional<QUrl>> publicaLinkedIn(QUuid idSeif, QList<QUrl> fotografii, QString text)
 {
     const QJsonObject inregistrare = Conturi::inregistrarea(idSeif, Retea::linkedin, Conturi::Citire::stricta);
+    // A LinkedIn never connected has no record at all: that, not a page to choose, is what is missing.
+    if (inregistrare.isEmpty())
+        throw EroareConexiune(QStringLiteral("LinkedIn nu este conectat."));
     const QJsonValue pagina = inregistrare.value(QLatin1String("pagina"));
     const QJsonValue idPagina = pagina.toObject().value(QLatin1String("id"));
     if (!pagina.isObject() || !idPagina.isString())

@@ -28,11 +28,6 @@ bool inregistrareaAreMembrul(const QUuid &idSeif, Retea retea, const QString &me
     }
 }
 
-bool areRefreshToken(const QUuid &idSeif, Retea retea)
-{
-    return inregistrareaAreMembrul(idSeif, retea, QStringLiteral("refresh_token"));
-}
-
 } // namespace
 
 QList<Retea> Programare::reteleServerului()
@@ -83,6 +78,11 @@ bool Programare::areConexiune(Retea retea, const QUuid &idSeif)
     return inregistrareaAreMembrul(idSeif, retea, QStringLiteral("access_token"));
 }
 
+bool Programare::areReinnoire(Retea retea, const QUuid &idSeif)
+{
+    return inregistrareaAreMembrul(idSeif, retea, QStringLiteral("refresh_token"));
+}
+
 QList<Retea> Programare::reteleConectate(const QUuid &idSeif)
 {
     QList<Retea> conectate;
@@ -103,9 +103,9 @@ std::optional<QString> Programare::cheieFilm(Retea retea, const QUuid &idSeif, c
         // Its row counts only for the editor's film networks; the server takes no tiktok story.
         return std::nullopt;
     case Retea::youtube:
-        return areRefreshToken(idSeif, retea) ? std::optional<QString>(*cheie) : std::nullopt;
+        return areReinnoire(retea, idSeif) ? std::optional<QString>(*cheie) : std::nullopt;
     case Retea::pinterest:
-        return pinterestActiv() && areRefreshToken(idSeif, retea) ? std::optional<QString>(*cheie) : std::nullopt;
+        return pinterestActiv() && areReinnoire(retea, idSeif) ? std::optional<QString>(*cheie) : std::nullopt;
     default:
         return conectate.contains(retea) ? std::optional<QString>(*cheie) : std::nullopt;
     }
@@ -128,7 +128,7 @@ QStringList Programare::reteleDeProgramat(const PostareCampanie &postare, const 
         chei << QStringLiteral("facebookStory");
     if (postare.retele.contains(Retea::instagram) && conectate.contains(Retea::instagram))
         chei << QStringLiteral("instagramStory");
-    if (areRefreshToken(idSeif, Retea::youtube))
+    if (areReinnoire(Retea::youtube, idSeif))
         chei << QStringLiteral("youtube");
     return chei;
 }
@@ -156,10 +156,10 @@ QMap<Retea, QString> Programare::reteleProgramabile(const QMap<Proportie, QStrin
             break;
         }
         case Retea::pinterest:
-            admisa = pinterestActiv() && areRefreshToken(idSeif, retea);
+            admisa = pinterestActiv() && areReinnoire(retea, idSeif);
             break;
         case Retea::youtube:
-            admisa = areRefreshToken(idSeif, retea);
+            admisa = areReinnoire(retea, idSeif);
             break;
         default:
             admisa = conectate.contains(retea);

@@ -24,6 +24,8 @@ const QMap<Retea, QString> &cheiFilmFeed();
 // A ticked Facebook page, a ticked Google profile, or else a key record that is a JSON object with
 // "access_token". Anything unreadable (vault failure included) is no connection.
 bool areConexiune(Retea retea, const QUuid &idSeif);
+// A key record the server can renew by itself ("refresh_token"): what YouTube and Pinterest need.
+bool areReinnoire(Retea retea, const QUuid &idSeif);
 QList<Retea> reteleConectate(const QUuid &idSeif);
 std::optional<QString> cheieFilm(Retea retea, const QUuid &idSeif, const QList<Retea> &conectate);
 // The story-film keys of a post's job; none when the story file is gone.

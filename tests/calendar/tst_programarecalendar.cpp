@@ -1,5 +1,6 @@
 #include "asteptaredetest.h"
 #include "calendar/starecalendar.h"
+#include "scheduling/plecareretele.h"
 #include "fisieredetest.h"
 #include "interfetedetest.h"
 #include "mediudetest.h"
@@ -209,7 +210,7 @@ private slots:
             << QList<Retea>{Retea::instagram, Retea::linkedin}
             << QStringLiteral("2 postări, de pe 12 martie, 18:30 până pe 5 martie, 08:05. Pleacă singure la ora lor pe "
                               "Instagram și LinkedIn, și cu calculatorul închis. Neconectate, deci nu pleacă: Google. "
-                              "TikTok și YouTube nu se programează încă.") + final;
+                              "Nu se programează încă: TikTok.") + final;
         QTest::newRow("three connected, no grouping of numbers")
             << QList<PostareCampanie>{postareCu("z01", "10:00", {Retea::instagram, Retea::linkedin, Retea::threads}, true, 2)}
             << QList<Retea>{Retea::instagram, Retea::linkedin, Retea::threads}
@@ -245,6 +246,13 @@ private slots:
             conecteaza(r);
         auto s = calendar();
         QCOMPARE(s->rezumatCampanie(campanieCu(postari)), mesaj);
+        // What one post's campaign says of the networks left out is the shared rule's sentence.
+        if (postari.size() == 1 && mesaj.contains(QStringLiteral("Pleacă singure"))) {
+            const QSet<Retea> cuCont(conectate.cbegin(), conectate.cend());
+            QVERIFY(mesaj.contains(QStringLiteral("închis.")
+                                   + PlecareRetele::frazaNuPleaca(PlecareRetele::decide(
+                                       PlecareRetele::dinPostare(postari.first(), cuCont)))));
+        }
     }
 
     void intrebarilePostariiSiStoryului()

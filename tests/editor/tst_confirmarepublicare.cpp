@@ -39,6 +39,14 @@ QStringList textePeFoaie(const QWidget &foaie)
     return texte;
 }
 
+// Every offered network but LinkedIn has its account.
+QSet<Retea> conectateFoaie()
+{
+    QSet<Retea> r(reteleDisponibile().cbegin(), reteleDisponibile().cend());
+    r.remove(Retea::linkedin);
+    return r;
+}
+
 } // namespace
 
 // The sheet on screen: it cannot be dismissed while a publication runs, and it shows the
@@ -57,7 +65,7 @@ private slots:
         OperatiiPublicare o = OperatiiPublicare::aplicatiei();
         o.imaginiPregatite = [this](const SchitaPostare &s) -> QCoro::Task<OperatiiPublicare::Imagini> {
             OperatiiPublicare::Imagini imagini;
-            for (Retea r : StareConfirmarePublicare::reteleAcum(s))
+            for (Retea r : StareConfirmarePublicare::reteleAcum(s, conectateFoaie()))
                 imagini.insert(r, {ImaginePregatita{m_dosar.filePath(rawValue(r) + QStringLiteral(".jpg")), 4, 5}});
             co_return imagini;
         };
@@ -77,6 +85,7 @@ private slots:
             }
             co_return r;
         };
+        o.conectate = [](QUuid) { return conectateFoaie(); };
         StareConfirmarePublicare::operatii() = o;
     }
 
@@ -91,7 +100,7 @@ private slots:
         foto.sursa = QStringLiteral("/Poze/cozonac.jpg");
         foto.imagine = ImaginiDeTest::gradient(400, 500);
         s.setFotografii({foto});
-        s.setAlese({Retea::facebook, Retea::threads, Retea::tiktok});
+        s.setAlese({Retea::facebook, Retea::threads, Retea::tiktok, Retea::linkedin});
         QWidget fereastra;
         fereastra.resize(900, 800);
         fereastra.show();
@@ -101,6 +110,7 @@ private slots:
         const QStringList inainte = textePeFoaie(*foaie);
         QVERIFY2(inainte.contains(QStringLiteral("[Publică pe Facebook și Threads]")), qPrintable(inainte.join(u'|')));
         QVERIFY(inainte.contains(QStringLiteral("Nu pleacă acum (publicarea lor vine la pașii următori): TikTok.")));
+        QVERIFY(inainte.contains(QStringLiteral("Neconectate, deci nu pleacă: LinkedIn.")));
         QVERIFY(inainte.contains(QStringLiteral("Pe contul: neconectat")));
         Capturi::fa(foaie, QStringLiteral("confirmare-inainte"));
 

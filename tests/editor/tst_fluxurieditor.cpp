@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -67,6 +68,16 @@ class TestFluxuriEditor : public QObject
             if (p.id == id)
                 s.incarcaDinCampanie(p, c, m_firma->idSeif());
         }
+    }
+
+    // A ready photo of a post about to be scheduled.
+    FotoSchita fotoTei() const
+    {
+        FotoSchita foto;
+        foto.id = QUuid::createUuid();
+        foto.sursa = cale(QStringLiteral("tei 🍵.jpg"));
+        foto.imagine = ImaginiDeTest::gradient(40, 50);
+        return foto;
     }
 
     PostareCampanie postareDinFisier(const QString &id) const
@@ -192,11 +203,7 @@ private slots:
         }
         SchitaPostare s(m_acum);
         FluxuriEditor f(cuFolder ? *m_firma : *faraFolder, s);
-        FotoSchita foto;
-        foto.id = QUuid::createUuid();
-        foto.sursa = cale(QStringLiteral("tei 🍵.jpg"));
-        foto.imagine = ImaginiDeTest::gradient(40, 50);
-        s.setFotografii({foto});
+        s.setFotografii({fotoTei()});
         s.setAlese({Retea::facebook});
         s.setTitlu(QStringLiteral("Cafeaua de duminică ☕"));
         s.setMod(ModPublicare::programat);
@@ -285,6 +292,43 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!s.areModificariNesalvate(), 30000);
         QCOMPARE(postareDinFisier(QStringLiteral("p1")).text, QStringLiteral("Ceai de tei cu lămâie 🍋"));
         QCOMPARE(s.campanieCitita(), dataModificareCampanie(m_folder));
+    }
+
+    // An outcome speaks of the draft it came from: the first change the user makes to the draft
+    // after it takes it away, a failure and a success alike; showing the editor again does not.
+    void urmaPleacaCuSchimbareaSchitei_data()
+    {
+        QTest::addColumn<bool>("esec");
+        QTest::addColumn<std::function<void(SchitaPostare &)>>("schimbare");
+        QTest::addColumn<bool>("ramane");
+        using S = std::function<void(SchitaPostare &)>;
+        QTest::newRow("eșec, alt mod") << true << S([](SchitaPostare &s) { s.setMod(ModPublicare::acum); }) << false;
+        QTest::newRow("eșec, fără fotografii") << true << S([](SchitaPostare &s) { s.stergeMaterialul(); }) << false;
+        QTest::newRow("eșec, altă oră") << true << S([](SchitaPostare &s) { s.setCand(s.cand().addSecs(3600)); }) << false;
+        QTest::newRow("eșec, altă rețea") << true << S([](SchitaPostare &s) { s.setAlese({Retea::instagram}); }) << false;
+        QTest::newRow("reușită, postarea următoare") << false
+                                                     << S([](SchitaPostare &s) { s.schimbaTitlu(QStringLiteral("Plăcintă 🥧")); })
+                                                     << false;
+        QTest::newRow("nimic schimbat") << true << S([](SchitaPostare &s) { s.setMod(s.mod()); }) << true;
+        QTest::newRow("doar orientarea") << false
+                                         << S([](SchitaPostare &s) { s.setOrientare(OrientareVideo::orizontal); }) << true;
+    }
+    void urmaPleacaCuSchimbareaSchitei()
+    {
+        QFETCH(bool, esec);
+        QFETCH(std::function<void(SchitaPostare &)>, schimbare);
+        QFETCH(bool, ramane);
+        SchitaPostare s(m_acum);
+        s.setFotografii({fotoTei()});
+        s.setAlese({Retea::facebook});
+        s.setMod(ModPublicare::programat);
+        FluxuriEditor f(*m_firma, s);
+        const QString text = esec ? QStringLiteral("Alege o oră de peste cel puțin două minute.")
+                                  : QStringLiteral("Programată mâine. O vezi în Calendar. 👍🏽");
+        f.setMesajProgramare(text, esec);
+        schimbare(s);
+        QCOMPARE(f.mesajProgramare(), ramane ? std::optional<QString>(text) : std::nullopt);
+        QCOMPARE(f.mesajProgramareEsec(), ramane && esec);
     }
 };
 

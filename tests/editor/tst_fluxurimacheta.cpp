@@ -5,13 +5,16 @@
 #include "editor/urmaprogramarii.h"
 #include "editor/views/baraactiuni.h"
 #include "editor/views/postarimacheta.h"
+#include "fisieredetest.h"
 #include "imaginidetest.h"
 #include "interfetedetest.h"
 #include "mediudetest.h"
 #include "model/campanii.h"
 #include "model/firma.h"
 #include "model/foldere.h"
+#include "platform/fisiere.h"
 #include "platform/setari.h"
+#include "scheduling/plecareretele.h"
 #include "scheduling/postariamanate.h"
 #include "scheduling/programare.h"
 #include "scheduling/programarepostare.h"
@@ -26,6 +29,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <ctime>
@@ -230,11 +234,11 @@ private slots:
         QTest::newRow("rețele neprogramabile")
             << qint64(86400) << QList<Retea>{Retea::instagram, Retea::tiktok, Retea::youtube} << 200 << QByteArray("{}")
             << push + trimiteJob()
-            << "Programată %1. O vezi în Calendar. Nu pleacă automat (neprogramabile sau neconectate): TikTok, YouTube."
+            << "Programată %1. O vezi în Calendar. Nu se programează încă: TikTok, YouTube."
             << true << true << true;
         QTest::newRow("rețea neconectată")
             << qint64(86400) << instagram << 200 << QByteArray("{}") << push + trimiteJob()
-            << "Programată %1. O vezi în Calendar. Nu pleacă automat (neprogramabile sau neconectate): Instagram." << true
+            << "Programată %1. O vezi în Calendar. Neconectate, deci nu pleacă: Instagram." << true
             << true << false;
     }
 
@@ -266,12 +270,17 @@ private slots:
         const QDateTime cand = m_acum.addSecs(secunde);
         s.setCand(cand);
 
+        const QString intrebare = FluxuriEditor::mesajIntrebareProgramare(s, PlecareRetele::conectate(m_firma->idSeif()));
         m.programeaza();
         QTRY_VERIFY_WITH_TIMEOUT(!m.seProgrameaza(), 30000);
         QCOMPARE(cereri(), asteptate);
         if (mesaj.contains(QLatin1String("%1")))
             mesaj = mesaj.arg(FluxuriEditor::formateazaZiOra(cand));
         QCOMPARE(m.mesajProgramare(), std::optional<QString>(mesaj));
+        // The outcome says of the networks left out what the question said.
+        const QString dupaIntrebare = intrebare.mid(intrebare.indexOf(QStringLiteral("„Postări directe”.")) + 18);
+        if (reusita && !dupaIntrebare.isEmpty())
+            QVERIFY2(mesaj.endsWith(dupaIntrebare), qPrintable(intrebare));
         const QList<PostareCampanie> directe = postariDirecte();
         QCOMPARE(directe.size(), pastrata ? 1 : 0);
         if (pastrata)
@@ -309,6 +318,7 @@ private slots:
             {"conturile primesc 500", 500, 200, false, QStringLiteral("Croissante calde 🥐")},
             {"jobul primește 401, după o schimbare", 200, 401, false, QStringLiteral("Croissante și cafea ☕")},
             {"serverul e oprit", 200, 200, true, QStringLiteral("Croissante și cafea ☕")},
+            {"jobul primește 500, după încă o schimbare", 200, 500, false, QStringLiteral("Croissante, cafea și 👩‍🍳")},
         };
         for (const Incercare &i : esecuri) {
             s.setTitlu(i.titlu);
@@ -340,7 +350,7 @@ private slots:
         QVERIFY(!m.mesajProgramareEsec());
         const QList<PostareCampanie> directe = postariDirecte();
         QCOMPARE(directe.size(), 1);
-        QCOMPARE(directe.first().titlu, QStringLiteral("Croissante și cafea ☕"));
+        QCOMPARE(directe.first().titlu, QStringLiteral("Croissante, cafea și 👩‍🍳"));
         QCOMPARE(directe.first().fotografii.size(), 1);
         const ServerDeTest::Cerere job = m_server->cereri().last();
         QCOMPARE(job.cale, QStringLiteral("/programari"));
@@ -351,6 +361,10 @@ private slots:
         }
         QCOMPARE(QJsonDocument::fromJson(job.corp).object().value("id").toString(),
                  Programare::idProgramare(folderDirect, directe.first().id));
+        // Every rewrite replaced the photo it had copied: one copy stays, the one the post names.
+        const QStringList copii = QDir(folderDirect + u'/' + directe.first().id).entryList(QDir::Files);
+        QCOMPARE(copii.size(), 1);
+        QCOMPARE(QFileInfo(directe.first().fotografii.first()).fileName(), copii.first());
         // A new post written after the success is a post of its own.
         QVERIFY(s.titlu().isEmpty());
         s.setFotografii({fotoSchita(m_radacina.filePath(QStringLiteral("croissant 🥐.jpg")))});
@@ -387,7 +401,26 @@ private slots:
         PostariMacheta m(*m_firma, s);
         QCOMPARE(m.mesajProgramare(), std::optional<QString>(esec));
         QVERIFY(m.mesajProgramareEsec());
+        // In a window too short for the whole column the outcome is brought into view, all of it:
+        // when the editor comes back with it, and when a new one arrives while it is shown.
+        auto inVedere = [&m](const QString &propozitie) {
+            QLabel *text = nullptr;
+            for (QLabel *l : m.findChild<QWidget *>(QStringLiteral("mesajProgramare"))->findChildren<QLabel *>()) {
+                if (l->text() == propozitie)
+                    text = l;
+            }
+            QVERIFY(text);
+            QWidget *vizibil = m.coloanaActiuni()->viewport();
+            QVERIFY(m.coloanaActiuni()->verticalScrollBar()->maximum() > 0);
+            QTRY_VERIFY2(text->mapTo(vizibil, QPoint(0, 0)).y() >= 0
+                             && text->mapTo(vizibil, QPoint(0, text->height())).y() <= vizibil->height(),
+                         qPrintable(propozitie));
+        };
+        m.resize(1280, 520);
         m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        inVedere(esec);
+        Capturi::fa(&m, QStringLiteral("editor-esec-in-vedere"));
         // The sentence wraps inside the column, whole, at the narrow window sizes; also when it
         // changes while the editor is shown.
         auto intreaga = [&m](const QString &propozitie, const QString &captura) {
@@ -423,6 +456,17 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m.seProgrameaza(), 30000);
         QVERIFY2(m.mesajProgramare()->startsWith(QStringLiteral("Programată ")), qPrintable(*m.mesajProgramare()));
         intreaga(*m.mesajProgramare(), QStringLiteral("editor-programata"));
+        // Back at the top, in the short window: the next outcome scrolls into view by itself.
+        m.resize(1280, 520);
+        QApplication::processEvents();
+        m.coloanaActiuni()->verticalScrollBar()->setValue(0);
+        s.setFotografii({fotoSchita(m_radacina.filePath(QStringLiteral("plăcintă 🥧.jpg")))});
+        s.setAlese({Retea::instagram, Retea::tiktok});
+        s.setTitlu(QStringLiteral("Plăcintă cu vișine 🍒"));
+        m.programeaza();
+        QTRY_VERIFY_WITH_TIMEOUT(!m.seProgrameaza(), 30000);
+        inVedere(*m.mesajProgramare());
+        Capturi::fa(&m, QStringLiteral("editor-programata-in-vedere"));
     }
 
     void punereaInCampanie_data()
@@ -509,6 +553,56 @@ private slots:
         QCOMPARE(s.titlu(), QString());
         QCOMPARE(s.mod(), ModPublicare::campanie);
         QTRY_COMPARE(m.campaniiCitite().first().postari.size(), dupa.postari.size());
+        // The campaigns read again change nothing of the draft the outcome speaks of.
+        QApplication::processEvents();
+        QVERIFY(m.mesajProgramare());
+    }
+
+    // A film put into a campaign keeps its cover: the frame chosen from the film, written for the
+    // campaign, or the own image when that is the cover; either lands in "film_feed_coperta".
+    void filmulPusInCampanieIsiDuceCoperta_data()
+    {
+        QTest::addColumn<bool>("proprie");
+        QTest::newRow("cadru din film") << false;
+        QTest::newRow("imagine proprie") << true;
+    }
+    void filmulPusInCampanieIsiDuceCoperta()
+    {
+        QFETCH(bool, proprie);
+        scrieCampania({postareCampanieDeTest("p1", "2027-01-12")});
+        m_server->raspunde(QStringLiteral("/programari"), 200, listaJoburiFluxuri({}));
+        const QString film = m_radacina.filePath(QStringLiteral("tei 👩‍🍳.mp4"));
+        FisiereDeTest::scrieFisier(film, QByteArray("film"));
+        const QImage cadru = ImaginiDeTest::gradient(450, 800);
+
+        SchitaPostare s(m_acum);
+        PostariMacheta m(*m_firma, s);
+        s.setTip(TipMedia::video);
+        s.setOrientare(OrientareVideo::vertical);
+        s.setSursaFilm(film);
+        s.setCopertaCadru(cadru);
+        if (proprie) {
+            const QString imagine = foto(m_radacina.filePath(QStringLiteral("copertă 🇷🇴.jpg")));
+            s.setSursaCoperta(imagine);
+            s.setCopertaProprie(QImage(imagine));
+            s.setFolosesteProprie(true);
+        }
+        s.setAlese({Retea::instagram});
+        s.setTitlu(QStringLiteral("Ceai de tei 🍵"));
+        s.setMod(ModPublicare::campanie);
+        m.setCampaniiCitite(Campanii::citesteToate().first);
+        m.alegeCampania(m.campaniiDeAles().first());
+        m.actiuneButonPublica();
+        QTRY_VERIFY_WITH_TIMEOUT(!m.seProgrameaza(), 30000);
+        QVERIFY2(!m.mesajProgramareEsec(), qPrintable(m.mesajProgramare().value_or(QString())));
+
+        const Campanie dupa = Campanii::citeste(m_folder);
+        const PostareCampanie scrisa = dupa.postari.first();
+        QVERIFY(scrisa.filmFeed.contains(Proportie::r9x16));
+        QVERIFY(scrisa.filmFeedCoperta.contains(Proportie::r9x16));
+        const QImage coperta(scrisa.filmFeedCoperta.value(Proportie::r9x16));
+        QCOMPARE(coperta.size(), proprie ? QSize(400, 500) : cadru.size());
+        QVERIFY(Fisiere::esteInauntru(scrisa.filmFeedCoperta.value(Proportie::r9x16), m_folder));
     }
 
     // A press while the campaigns are still being read waits for them instead of finding no

@@ -2,6 +2,7 @@
 #include "fondocupatdetest.h"
 #include "mediadetest.h"
 #include "mediudetest.h"
+#include "model/proportiiretele.h"
 
 #include "platform/atentie.h"
 #include "platform/film/film.h"
@@ -172,6 +173,45 @@ private slots:
         QVERIFY(qAbs(schita.secundaCoperta() - 3.0) < 0.05);
         QVERIFY(!schita.banda().isEmpty() && schita.banda().size() <= 12);
         QVERIFY(schita.playerPrevizualizare());
+        schita.reseteaza();
+        lasaSarcinileSaSeIncheie();
+    }
+
+    // What a film brought goes with it: removed with the remove button, or replaced by a photo,
+    // it leaves a photo post with the networks it had taken off the choice ticked again.
+    void filmulPleacaCuCeAAdus_data()
+    {
+        QTest::addColumn<bool>("cuFotografie");
+        QTest::newRow("butonul de ștergere") << false;
+        QTest::newRow("o fotografie în locul lui") << true;
+    }
+    void filmulPleacaCuCeAAdus()
+    {
+        QFETCH(bool, cuFotografie);
+        SchitaPostare schita;
+        schita.setAlese({Retea::facebook, Retea::googleBusiness, Retea::instagram});
+        schita.adaugaFisier(m_film20s, false, false, {}, std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(!schita.seIncarca(), 30000);
+        QCOMPARE(schita.alese(), (QSet<Retea>{Retea::facebook, Retea::instagram}));
+        QCOMPARE(schita.proportiaRetelei(Retea::instagram), Proportie::r9x16);
+        if (cuFotografie)
+            schita.adaugaFisier(poza(cale(QStringLiteral("după film 🥐.png"))), false, false, {}, std::nullopt);
+        else
+            schita.stergeMaterialul();
+        QCOMPARE(schita.tip(), TipMedia::foto);
+        QCOMPARE(schita.alese(), (QSet<Retea>{Retea::facebook, Retea::googleBusiness, Retea::instagram}));
+        QVERIFY(!schita.video());
+        QVERIFY(schita.banda().isEmpty());
+        QVERIFY(!schita.copertaCadru());
+        if (!cuFotografie)
+            QCOMPARE(schita.proportiaRetelei(Retea::instagram), proportiiPreferate(Retea::instagram, TipMedia::foto).first());
+        // A later film takes Google off again, and only what it took comes back after it.
+        schita.setAlese({Retea::facebook, Retea::googleBusiness});
+        schita.adaugaFisier(m_film20s, false, false, {}, std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(!schita.seIncarca(), 30000);
+        QCOMPARE(schita.alese(), QSet<Retea>{Retea::facebook});
+        schita.stergeMaterialul();
+        QCOMPARE(schita.alese(), (QSet<Retea>{Retea::facebook, Retea::googleBusiness}));
         schita.reseteaza();
         lasaSarcinileSaSeIncheie();
     }

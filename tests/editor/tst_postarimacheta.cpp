@@ -8,6 +8,7 @@
 #include "mediudetest.h"
 #include "editor/views/butonpublica.h"
 #include "editor/views/confirmarepublicare.h"
+#include "editor/views/panoucoperta.h"
 #include "model/campanii.h"
 #include "model/firma.h"
 #include "platform/json.h"
@@ -167,44 +168,87 @@ private slots:
         QCOMPARE(PostariMacheta::reteleInPrevizualizare(alese), (QList<Retea>{Retea::facebook, Retea::telegram}));
     }
 
+    // The Part's list of networks a scheduled post is written with, and the question, which
+    // names only where the post goes and says, in the outcome's words, where it does not.
     void listaDeReteleAServerului_data()
     {
         QTest::addColumn<Pregatire>("pregatire");
         QTest::addColumn<QString>("retele");
+        QTest::addColumn<QList<Retea>>("neconectate");
+        QTest::addColumn<QString>("pleaca");
+        QTest::addColumn<QString>("nuPleaca");
         QTest::newRow("film doar pe TikTok") << Pregatire([](SchitaPostare &s) {
             faFilm(s);
             s.setAlese({Retea::tiktok});
-        }) << QString();
+        }) << QString() << QList<Retea>{} << QString() << QStringLiteral(" Nu se programează încă: TikTok.");
         QTest::newRow("film pe YouTube și X") << Pregatire([](SchitaPostare &s) {
             faFilm(s);
             s.setAlese({Retea::youtube, Retea::x});
-        }) << QStringLiteral("YouTube");
+        }) << QStringLiteral("YouTube") << QList<Retea>{} << QStringLiteral("YouTube") << QString();
         QTest::newRow("fotografii, TikTok cu film de feed") << Pregatire([](SchitaPostare &s) {
             s.setFotografii({fotoMacheta()});
             s.setAlese({Retea::tiktok, Retea::googleBusiness, Retea::youtube});
             s.setTinteFilmFeed({{Retea::tiktok, QStringLiteral("/tmp/feed.mp4")}});
-        }) << QStringLiteral("TikTok, Google");
+        }) << QStringLiteral("TikTok, Google") << QList<Retea>{} << QStringLiteral("Google")
+           << QStringLiteral(" Nu se programează încă: TikTok, YouTube.");
         QTest::newRow("fotografii, TikTok fără film de feed") << Pregatire([](SchitaPostare &s) {
             s.setFotografii({fotoMacheta()});
             s.setAlese({Retea::tiktok, Retea::facebook});
-        }) << QStringLiteral("Facebook");
+        }) << QStringLiteral("Facebook") << QList<Retea>{} << QStringLiteral("Facebook")
+           << QStringLiteral(" Nu se programează încă: TikTok.");
+        QTest::newRow("LinkedIn și Threads neconectate, TikTok bifat") << Pregatire([](SchitaPostare &s) {
+            s.setFotografii({fotoMacheta()});
+            s.setAlese({Retea::facebook, Retea::instagram, Retea::tiktok, Retea::linkedin, Retea::googleBusiness,
+                        Retea::threads});
+        }) << QStringLiteral("Facebook, Instagram, LinkedIn, Google, Threads") << QList<Retea>{Retea::linkedin, Retea::threads}
+           << QStringLiteral("Facebook, Instagram, Google")
+           << QStringLiteral(" Neconectate, deci nu pleacă: LinkedIn, Threads. Nu se programează încă: TikTok.");
     }
 
     void listaDeReteleAServerului()
     {
         QFETCH(Pregatire, pregatire);
         QFETCH(QString, retele);
+        QFETCH(QList<Retea>, neconectate);
+        QFETCH(QString, pleaca);
+        QFETCH(QString, nuPleaca);
         SchitaPostare s(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
         pregatire(s);
         s.setCand(QDateTime(QDate(2026, 12, 23), QTime(18, 30)));
-        QStringList nume;
-        for (Retea r : FluxuriEditor::reteleFilm(s))
-            nume << FluxuriEditor::numeScurt(r);
-        QCOMPARE(nume.join(QStringLiteral(", ")), retele);
-        QCOMPARE(FluxuriEditor::mesajIntrebareProgramare(s),
-                 QStringLiteral("Pleacă pe ") + retele
+        QCOMPARE(PlecareRetele::numeScurte(FluxuriEditor::reteleFilm(s)).join(QStringLiteral(", ")), retele);
+        QSet<Retea> conectate(reteleDisponibile().cbegin(), reteleDisponibile().cend());
+        for (Retea r : neconectate)
+            conectate.remove(r);
+        // The question says what the shared rule decides, word for word.
+        const QList<PlecareRetele::Decizie> decizii =
+            PlecareRetele::decide(plecareaSchitei(s, PlecareRetele::Cale::programat, conectate));
+        QCOMPARE(PlecareRetele::numeScurte(PlecareRetele::pleaca(decizii)).join(QStringLiteral(", ")), pleaca);
+        QCOMPARE(PlecareRetele::frazaNuPleaca(decizii), nuPleaca);
+        QCOMPARE(FluxuriEditor::mesajIntrebareProgramare(s, conectate),
+                 QStringLiteral("Pleacă pe ") + pleaca
                      + QStringLiteral(" miercuri, 23 decembrie, la 18:30, singură, și cu calculatorul închis. "
-                                      "O găsești în Calendar, la „Postări directe”."));
+                                      "O găsești în Calendar, la „Postări directe”.")
+                     + nuPleaca);
+    }
+
+    // The remove button takes the film and what came with it: the editor is back to a photo post,
+    // without the cover section.
+    void faraFilmDispareCoperta()
+    {
+        Firma firma(QStringLiteral("Ceainăria Tei 🍵"), {}, QUuid::createUuid());
+        SchitaPostare s;
+        PostariMacheta m(firma, s);
+        faFilm(s);
+        QApplication::processEvents();
+        auto arataCoperta = [&m] {
+            const QList<PanouCoperta *> panouri = m.findChildren<PanouCoperta *>();
+            return std::any_of(panouri.cbegin(), panouri.cend(), [&m](PanouCoperta *p) { return p->isVisibleTo(&m); });
+        };
+        QVERIFY(arataCoperta());
+        s.stergeMaterialul();
+        QApplication::processEvents();
+        QVERIFY(!arataCoperta());
+        QCOMPARE(s.tip(), TipMedia::foto);
     }
 
     void butonulPrincipalUrmeazaModul()
@@ -228,6 +272,12 @@ private slots:
         QMessageBox *q = m.baraActiuni()->intrebare();
         QVERIFY(q);
         QCOMPARE(q->text(), QStringLiteral("Programezi postarea?"));
+        // The question names what goes by the shared rule: this business has no account yet.
+        QCOMPARE(q->informativeText(), FluxuriEditor::mesajIntrebareProgramare(s, PlecareRetele::conectate(firma.idSeif())));
+        QVERIFY2(q->informativeText().endsWith(
+                     QStringLiteral("„Postări directe”. Neconectate, deci nu pleacă: Facebook, Instagram, LinkedIn, Google.")),
+                 qPrintable(q->informativeText()));
+        Capturi::fa(q, QStringLiteral("intrebare-programare"));
         q->reject();
         QVERIFY(!m.programareDeConfirmat());
 

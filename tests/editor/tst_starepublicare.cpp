@@ -166,7 +166,7 @@ class TestStarePublicare : public QObject
         OperatiiPublicare o = OperatiiPublicare::aplicatiei();
         o.imaginiPregatite = [this](const SchitaPostare &s) -> QCoro::Task<OperatiiPublicare::Imagini> {
             OperatiiPublicare::Imagini imagini;
-            for (Retea r : StareConfirmarePublicare::reteleAcum(s)) {
+            for (Retea r : StareConfirmarePublicare::reteleAcum(s, toateConectate())) {
                 if (s.areFilmFeed(r))
                     continue;
                 const QString cale = m_radacina.filePath(QStringLiteral("pregatita-%1.jpg").arg(rawValue(r)));
@@ -209,8 +209,11 @@ class TestStarePublicare : public QObject
                 elemente.insert(it.value(), QJsonObject{{"fisiere", QJsonArray{"k1"}}, {"titlu", titlu(it.key())}, {"text", text(it.key())}});
             co_return;
         };
+        o.conectate = [](QUuid) { return toateConectate(); };
         StareConfirmarePublicare::operatii() = o;
     }
+
+    static QSet<Retea> toateConectate() { return QSet<Retea>(reteleDisponibile().cbegin(), reteleDisponibile().cend()); }
 
     // A photo post with a youtube feed film of its own beside the photos.
     void filmFeedPe(SchitaPostare &s, const QList<Retea> &retele)
@@ -308,45 +311,70 @@ private slots:
     void reteleleSiButonul_data()
     {
         QTest::addColumn<Pregatire>("pregatire");
+        QTest::addColumn<QList<Retea>>("neconectate");
         QTest::addColumn<QList<Retea>>("acum");
         QTest::addColumn<QList<Retea>>("cuFilmFeed");
         QTest::addColumn<QList<Retea>>("nepublicabile");
         QTest::addColumn<QString>("primar");
+        QTest::addColumn<QString>("linieNeconectate");
         using L = QList<Retea>;
         QTest::newRow("două fotografii") << Pregatire([](SchitaPostare &s) {
             s.setAlese({Retea::facebook, Retea::instagram});
-        }) << L{Retea::facebook, Retea::instagram} << L{} << L{} << "Publică pe Facebook și Instagram";
+        }) << L{} << L{Retea::facebook, Retea::instagram} << L{} << L{} << "Publică pe Facebook și Instagram" << QString();
         QTest::newRow("trei, x și tiktok nu pleacă") << Pregatire([](SchitaPostare &s) {
             s.setAlese({Retea::facebook, Retea::googleBusiness, Retea::linkedin, Retea::x, Retea::tiktok, Retea::youtube});
-        }) << L{Retea::facebook, Retea::linkedin, Retea::googleBusiness} << L{} << L{Retea::tiktok, Retea::youtube}
-           << "Publică pe toate (3)";
+        }) << L{} << L{Retea::facebook, Retea::linkedin, Retea::googleBusiness} << L{} << L{Retea::tiktok, Retea::youtube}
+           << "Publică pe toate (3)" << QString();
         QTest::newRow("film doar pe TikTok") << Pregatire([](SchitaPostare &s) {
             filmTest(s);
             s.setAlese({Retea::tiktok});
-        }) << L{} << L{} << L{} << "Continuă pe TikTok";
+        }) << L{} << L{} << L{} << L{} << "Continuă pe TikTok" << QString();
         QTest::newRow("film, Google nu ia filme") << Pregatire([](SchitaPostare &s) {
             filmTest(s);
             s.setAlese({Retea::youtube, Retea::googleBusiness, Retea::tiktok});
-        }) << L{Retea::youtube} << L{} << L{Retea::googleBusiness} << "Publică pe YouTube";
+        }) << L{} << L{Retea::youtube} << L{} << L{Retea::googleBusiness} << "Publică pe YouTube" << QString();
         QTest::newRow("YouTube cu film de feed") << Pregatire([](SchitaPostare &s) {
             s.setAlese({Retea::youtube, Retea::facebook});
             s.setTinteFilmFeed({{Retea::youtube, QStringLiteral("youtube")}});
-        }) << L{Retea::facebook, Retea::youtube} << L{Retea::youtube} << L{} << "Publică pe Facebook și YouTube";
+        }) << L{} << L{Retea::facebook, Retea::youtube} << L{Retea::youtube} << L{} << "Publică pe Facebook și YouTube"
+           << QString();
+        // Counted and answered as not connected, never tried.
+        QTest::newRow("LinkedIn și Threads neconectate") << Pregatire([](SchitaPostare &s) {
+            s.setAlese({Retea::facebook, Retea::instagram, Retea::tiktok, Retea::linkedin, Retea::googleBusiness,
+                        Retea::threads});
+        }) << L{Retea::linkedin, Retea::threads} << L{Retea::facebook, Retea::instagram, Retea::googleBusiness} << L{}
+           << L{Retea::tiktok, Retea::linkedin, Retea::threads} << "Publică pe toate (3)"
+           << "Neconectate, deci nu pleacă: LinkedIn, Threads.";
+        QTest::newRow("film, YouTube fără cont, TikTok prin fereastra lui") << Pregatire([](SchitaPostare &s) {
+            filmTest(s);
+            s.setAlese({Retea::youtube, Retea::tiktok, Retea::facebook});
+        }) << L{Retea::youtube} << L{Retea::facebook} << L{} << L{Retea::youtube} << "Publică pe Facebook"
+           << "Neconectate, deci nu pleacă: YouTube.";
     }
 
     void reteleleSiButonul()
     {
         QFETCH(Pregatire, pregatire);
+        QFETCH(QList<Retea>, neconectate);
         QFETCH(QList<Retea>, acum);
         QFETCH(QList<Retea>, cuFilmFeed);
         QFETCH(QList<Retea>, nepublicabile);
         QFETCH(QString, primar);
+        QFETCH(QString, linieNeconectate);
         SchitaPostare s;
         pregatire(s);
-        QCOMPARE(StareConfirmarePublicare::reteleAcum(s), acum);
-        QCOMPARE(StareConfirmarePublicare::reteleCuFilmFeed(s), cuFilmFeed);
-        QCOMPARE(StareConfirmarePublicare::reteleNepublicabile(s), nepublicabile);
-        QCOMPARE(StareConfirmarePublicare::etichetaPrimar(s), primar);
+        QSet<Retea> conectate = toateConectate();
+        for (Retea r : neconectate)
+            conectate.remove(r);
+        QCOMPARE(StareConfirmarePublicare::reteleAcum(s, conectate), acum);
+        QCOMPARE(StareConfirmarePublicare::reteleCuFilmFeed(s, conectate), cuFilmFeed);
+        QCOMPARE(StareConfirmarePublicare::reteleNepublicabile(s, conectate), nepublicabile);
+        QCOMPARE(StareConfirmarePublicare::etichetaPrimar(s, conectate), primar);
+        QCOMPARE(StareConfirmarePublicare::liniaNeconectate(s, conectate).value_or(QString()), linieNeconectate);
+        // The sheet's lines are the shared rule's.
+        const QList<PlecareRetele::Decizie> decizii = StareConfirmarePublicare::decizii(s, conectate);
+        QCOMPARE(PlecareRetele::pleaca(decizii), acum);
+        QCOMPARE(PlecareRetele::cu(decizii, PlecareRetele::Motiv::neconectata), neconectate);
     }
 
     void liniilePrevizualizarii_data()
@@ -390,11 +418,11 @@ private slots:
         SchitaPostare s;
         pregatire(s);
         QStringList vazute;
-        for (const RandPrevizualizare &r : StareConfirmarePublicare::randuriPrevizualizare(s, {}))
+        for (const RandPrevizualizare &r : StareConfirmarePublicare::randuriPrevizualizare(s, {}, toateConectate()))
             vazute << r.antet;
         QCOMPARE(vazute, antete);
-        QCOMPARE(StareConfirmarePublicare::liniaStory(s).value_or(QString()), story);
-        QCOMPARE(StareConfirmarePublicare::liniaNuAcum(s).value_or(QString()), nuAcum);
+        QCOMPARE(StareConfirmarePublicare::liniaStory(s, toateConectate()).value_or(QString()), story);
+        QCOMPARE(StareConfirmarePublicare::liniaNuAcum(s, toateConectate()).value_or(QString()), nuAcum);
     }
 
     void liniaContului_data()

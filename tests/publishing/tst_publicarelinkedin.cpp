@@ -229,6 +229,11 @@ private slots:
         QCOMPARE(textulErorii(publicaLinkedIn(m_firma, {fotografie(1)}, QStringLiteral("Ofertă"))),
                  QStringLiteral("LinkedIn: pagina de firmă nu e aleasă. Deschide Setări și conectează din nou LinkedIn."));
         QVERIFY(m_server->cereri().isEmpty());
+        // Never connected at all: the answer says so instead of asking for a page.
+        const QUuid niciodata = QUuid::createUuid();
+        QCOMPARE(textulErorii(publicaLinkedIn(niciodata, {fotografie(1)}, QStringLiteral("Ofertă 🇷🇴"))),
+                 QStringLiteral("LinkedIn nu este conectat."));
+        QVERIFY(m_server->cereri().isEmpty());
     }
 
     void textul_data()

@@ -5,6 +5,8 @@
 #include "editor/views/butonpublica.h"
 #include "editor/views/campuritext.h"
 #include "editor/views/postarimacheta.h"
+#include "model/firma.h"
+#include "scheduling/plecareretele.h"
 #include "style/alegereziora.h"
 #include "style/baraalegere.h"
 #include "style/casetacamp.h"
@@ -333,7 +335,8 @@ void BaraActiuni::deschideIntrebarile()
         return;
     PostariMacheta &m = m_macheta;
     if (m.programareDeConfirmat()) {
-        QMessageBox *q = intreaba(QStringLiteral("Programezi postarea?"), FluxuriEditor::mesajIntrebareProgramare(m.schita()));
+        QMessageBox *q = intreaba(QStringLiteral("Programezi postarea?"), FluxuriEditor::mesajIntrebareProgramare(
+                                                     m.schita(), PlecareRetele::conectate(m.firma().idSeif())));
         QPushButton *da = q->addButton(QStringLiteral("Programează"), QMessageBox::AcceptRole);
         q->addButton(QStringLiteral("Renunță"), QMessageBox::RejectRole);
         q->setDefaultButton(da);

@@ -238,7 +238,7 @@ void ConfirmarePublicare::citesteConturile()
 {
     m_conturi.clear();
     const QUuid idSeif = m_firma.idSeif();
-    QList<Retea> retele = StareConfirmarePublicare::reteleAcum(m_schita);
+    QList<Retea> retele = StareConfirmarePublicare::reteleAcum(m_schita, m_stare->conectate());
     if (m_schita.filmulPleacaPeTikTok() && !retele.contains(Retea::tiktok))
         retele << Retea::tiktok;
     for (Retea r : std::as_const(retele))
@@ -283,14 +283,17 @@ void ConfirmarePublicare::refaContinutul()
     }
 
     if (!s.rezultate() && !s.rezultateFilm()) {
-        for (const RandPrevizualizare &rand : StareConfirmarePublicare::randuriPrevizualizare(m_schita, m_conturi))
+        const QSet<Retea> &conectate = s.conectate();
+        for (const RandPrevizualizare &rand : StareConfirmarePublicare::randuriPrevizualizare(m_schita, m_conturi, conectate))
             m_sectiune->addWidget(randPrevizualizare(rand));
         if (m_schita.filmulPleacaPeTikTok())
-            m_sectiune->addWidget(randTikTok(!StareConfirmarePublicare::reteleAcum(m_schita).isEmpty()));
-        if (const auto story = StareConfirmarePublicare::liniaStory(m_schita))
+            m_sectiune->addWidget(randTikTok(!StareConfirmarePublicare::reteleAcum(m_schita, conectate).isEmpty()));
+        if (const auto story = StareConfirmarePublicare::liniaStory(m_schita, conectate))
             m_sectiune->addWidget(liniePublicare(*story, 13, false, estompatFoaiePublicare()));
-        if (const auto nuAcum = StareConfirmarePublicare::liniaNuAcum(m_schita))
+        if (const auto nuAcum = StareConfirmarePublicare::liniaNuAcum(m_schita, conectate))
             m_sectiune->addWidget(liniePublicare(*nuAcum, 13, false, estompatFoaiePublicare()));
+        if (const auto neconectate = StareConfirmarePublicare::liniaNeconectate(m_schita, conectate))
+            m_sectiune->addWidget(liniePublicare(*neconectate, 13, false, estompatFoaiePublicare()));
     } else {
         if (s.rezultateFilm()) {
             for (const RandFilm &r : *s.rezultateFilm())
@@ -317,7 +320,7 @@ void ConfirmarePublicare::refaBara()
     const StareConfirmarePublicare &s = *m_stare;
     const StareConfirmarePublicare::Bara bara = s.bara();
     const QString primar = bara == StareConfirmarePublicare::Bara::confirmare
-                               ? StareConfirmarePublicare::etichetaPrimar(m_schita)
+                               ? StareConfirmarePublicare::etichetaPrimar(m_schita, s.conectate())
                                : QString();
     const QString cheie = QString::number(int(bara)) + u'|' + primar + u'|'
                           + (bara == StareConfirmarePublicare::Bara::publicare ? s.stareFilm() : QString());
@@ -361,7 +364,8 @@ void ConfirmarePublicare::refaBara()
         m_primar->setDefault(true);
         m_primar->setAutoDefault(true);
         // While the editor would not let the draft go, neither does the sheet.
-        m_primar->setEnabled(!StareConfirmarePublicare::reteleAcum(m_schita).isEmpty() || m_schita.filmulPleacaPeTikTok());
+        m_primar->setEnabled(!StareConfirmarePublicare::reteleAcum(m_schita, s.conectate()).isEmpty()
+                             || m_schita.filmulPleacaPeTikTok());
         const QWeakPointer<StareConfirmarePublicare> slab = m_stare.toWeakRef();
         connect(m_primar, &QPushButton::clicked, this, [slab] {
             if (const auto st = slab.toStrongRef())

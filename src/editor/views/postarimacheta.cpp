@@ -23,6 +23,7 @@
 #include <QShowEvent>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -77,12 +78,14 @@ PostariMacheta::PostariMacheta(Firma &firma, SchitaPostare &schita, QWidget *par
     m_coloanaActiuni->setWidgetResizable(true);
     m_coloanaActiuni->setFrameShape(QFrame::NoFrame);
     m_coloanaActiuni->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_coloanaActiuni->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Long outcomes and a campaign's section can outgrow a short window: the column scrolls.
+    m_coloanaActiuni->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_coloanaActiuni->viewport()->setAutoFillBackground(false);
     m_bara->setAutoFillBackground(false);
     // As wide as the mode switch needs for its three labels whole, whatever the business is
-    // called: the name in the header above has a row of its own.
-    m_coloanaActiuni->setFixedWidth(std::max(220, m_bara->baraMod()->sizeHint().width()));
+    // called (the name in the header above has a row of its own), and the scroll bar beside it.
+    m_coloanaActiuni->setFixedWidth(std::max(220, m_bara->baraMod()->sizeHint().width())
+                                    + m_coloanaActiuni->verticalScrollBar()->sizeHint().width());
     rand->addWidget(m_coloanaActiuni);
 
     // 2. The media and text column.
@@ -120,6 +123,9 @@ PostariMacheta::PostariMacheta(Firma &firma, SchitaPostare &schita, QWidget *par
         if (m_fluxuri.mesajProgramare())
             deruleaza(QStringLiteral("mesajProgramare"));
     });
+    // An outcome the draft already holds is shown the first time the editor comes into view.
+    if (m_fluxuri.mesajProgramare())
+        m_derulareAmanata = QStringLiteral("mesajProgramare");
     // The questions the flows raise are the action bar's to ask.
     connect(&m_fluxuri, &FluxuriEditor::intrebareCampanieSchimbataCeruta, this,
             [this] { setIntrebareCampanieSchimbata(true); });
@@ -306,23 +312,55 @@ void PostariMacheta::laSchimbareTip()
     construiesteColoanaMaterial();
 }
 
+std::optional<int> PostariMacheta::derulareSpre(const QString &identificator) const
+{
+    // A wrapped line's height follows its width only once every layout above it has run; each
+    // pass may ask for the next (a scroll bar that appears narrows the column).
+    for (int pas = 0; pas < 4; ++pas)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QWidget *tinta = m_bara->findChild<QWidget *>(identificator);
+    if (!tinta || !tinta->isVisible())
+        return std::nullopt;
+    QScrollBar *bara = m_coloanaActiuni->verticalScrollBar();
+    const int inaltime = m_coloanaActiuni->viewport()->height();
+    const int sus = tinta->mapTo(m_bara, QPoint(0, 0)).y();
+    const int jos = sus + tinta->height();
+    int valoare = bara->value();
+    if (jos > valoare + inaltime)
+        valoare = std::min(jos - inaltime, sus); // its bottom edge, or its top when taller than the view
+    else if (sus < valoare)
+        valoare = sus;
+    valoare = std::clamp(valoare, bara->minimum(), bara->maximum());
+    if (valoare == bara->value())
+        return std::nullopt;
+    return valoare;
+}
+
 void PostariMacheta::deruleaza(const QString &identificator)
 {
     emit deruleazaLa(identificator);
+    if (!isVisible()) {
+        m_derulareAmanata = identificator;
+        return;
+    }
     // After the bar has laid out whatever the change showed.
     QTimer::singleShot(0, this, [this, identificator] {
-        QWidget *tinta = m_bara->findChild<QWidget *>(identificator);
-        if (!tinta || !tinta->isVisible())
+        const std::optional<int> valoare = derulareSpre(identificator);
+        if (!valoare)
             return;
         QScrollBar *bara = m_coloanaActiuni->verticalScrollBar();
-        const int jos = tinta->mapTo(m_bara, QPoint(0, tinta->height())).y();
-        const int valoare = std::clamp(jos - m_coloanaActiuni->viewport()->height(), bara->minimum(), bara->maximum());
         auto *animatie = new QPropertyAnimation(bara, "value", bara);
         QEasingCurve curba;
         curba.setCustomType(&curbaDerulareMacheta);
         animatie->setEasingCurve(curba);
         animatie->setDuration(int(std::lround(Arc::durata(0.5, 1.0) * 1000)));
-        animatie->setEndValue(valoare);
+        animatie->setEndValue(*valoare);
+        // What settled while it moved (the last lines of a row that was still growing) is
+        // brought in at the end.
+        connect(animatie, &QAbstractAnimation::finished, this, [this, identificator] {
+            if (const std::optional<int> rest = derulareSpre(identificator))
+                m_coloanaActiuni->verticalScrollBar()->setValue(*rest);
+        });
         animatie->start(QAbstractAnimation::DeleteWhenStopped);
     });
 }
@@ -336,6 +374,8 @@ void PostariMacheta::showEvent(QShowEvent *eveniment)
     // A window brought back from the task bar is not the editor coming into view.
     if (!eveniment->spontaneous())
         m_fluxuri.laAratare();
+    if (!m_derulareAmanata.isEmpty())
+        deruleaza(std::exchange(m_derulareAmanata, QString()));
 }
 
 void PostariMacheta::hideEvent(QHideEvent *eveniment)

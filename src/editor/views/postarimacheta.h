@@ -136,6 +136,9 @@ private:
     void laSchimbareTip();
     void construiesteColoanaMaterial();
     void deruleaza(const QString &identificator);
+    // Where the column's scroll bar brings the row with that identifier wholly into view; none
+    // when it is there already or not shown.
+    std::optional<int> derulareSpre(const QString &identificator) const;
     void arataConfirmarea();
 
     Firma &m_firma;
@@ -156,4 +159,7 @@ private:
     QWidget *m_continutMaterial = nullptr;
     QWidget *m_coloanaPrevizualizare;
     QPointer<QWidget> m_foaieConfirmare;
+    // A row to bring into view once the editor is on screen again (an outcome that arrived while
+    // the user was elsewhere).
+    QString m_derulareAmanata;
 };
