@@ -16,7 +16,9 @@
 #include "style/stilcamp.h"
 #include "style/tema.h"
 
+#include <QAbstractButton>
 #include <QEvent>
+#include <QPainter>
 #include <QShowEvent>
 #include <QHideEvent>
 #include <QHBoxLayout>
@@ -31,16 +33,95 @@
 
 namespace {
 
-QToolButton *sagetaCalendar(Qt::ArrowType directie, const QString &nume, QWidget *parinte)
+// The mode as the switch shows it: any stored value other than a day or a week is the month.
+QString modulAfisat(const StareCalendar &stare)
 {
-    auto *b = new QToolButton(parinte);
-    b->setArrowType(directie);
-    b->setAutoRaise(true);
-    b->setAccessibleName(nume);
-    b->setToolTip(nume);
-    b->setFocusPolicy(Qt::StrongFocus);
-    return b;
+    return stare.eZi() ? QStringLiteral("zi") : stare.eSaptamana() ? QStringLiteral("saptamana") : QStringLiteral("luna");
 }
+
+// The step back or forward of the period: a chevron in the muted colour on a target a pointer
+// hits at once, lit under the pointer and ringed while it has the focus.
+class SageataPerioada : public QAbstractButton
+{
+public:
+    SageataPerioada(bool inainte, const QString &nume, QWidget *parinte)
+        : QAbstractButton(parinte)
+        , m_inainte(inainte)
+    {
+        setAccessibleName(nume);
+        setToolTip(nume);
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(36, 36);
+        setAttribute(Qt::WA_Hover);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+        if (underMouse() || isDown()) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(255, 255, 255, isDown() ? 31 : 18));
+            p.drawRoundedRect(r, 9, 9);
+        }
+        if (hasFocus()) {
+            p.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(r, 9, 9);
+        }
+        // The 16-point chevron: half as wide as it is high, drawn with a semibold stroke.
+        const QPointF c = r.center();
+        const double dx = m_inainte ? 3.5 : -3.5;
+        p.setPen(QPen(Tema::textSecundar().rezolva(palette()), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF({c + QPointF(-dx, -7), c + QPointF(dx, 0), c + QPointF(-dx, 7)}));
+    }
+
+private:
+    bool m_inainte;
+};
+
+// The period's title. Its width is that of the widest title its mode can show in the year on
+// screen, not of the one it shows: the arrow after it and the controls beyond stay where they
+// are from one day, week or month to the next.
+class TitluPerioada : public EtichetaPotrivita
+{
+public:
+    using EtichetaPotrivita::EtichetaPotrivita;
+
+    void seteaza(const QString &text, const QString &vedere, int an)
+    {
+        setText(text);
+        if (vedere == m_vedere && an == m_an)
+            return;
+        m_vedere = vedere;
+        m_an = an;
+        const QFontMetrics fm(font());
+        int latime = 0;
+        const QDate inceput(an, 1, 1);
+        for (QDate zi = inceput; zi.year() == an; zi = zi.addDays(vedere == u"luna" ? 31 : 1)) {
+            const QString titlu = vedere == u"zi"          ? ReguliCalendar::titluZi(zi)
+                                  : vedere == u"saptamana" ? ReguliCalendar::titluSaptamana(zi)
+                                                           : ReguliCalendar::titluLuna(QDate(zi.year(), zi.month(), 1));
+            latime = std::max(latime, fm.horizontalAdvance(titlu));
+        }
+        m_latime = latime + 2;
+        updateGeometry();
+    }
+
+    QSize sizeHint() const override
+    {
+        return {std::max(m_latime, minimumWidth()), QLabel::sizeHint().height()};
+    }
+
+private:
+    QString m_vedere;
+    int m_an = 0;
+    int m_latime = 0;
+};
 
 } // namespace
 
@@ -119,8 +200,10 @@ void CalendarCampanii::construieste()
     auto *derulareLista = new QScrollArea(coloana);
     derulareLista->setFrameShape(QFrame::NoFrame);
     derulareLista->setWidgetResizable(true);
+    // The boxes take the column's width and never more; a list taller than the window scrolls.
+    derulareLista->setObjectName(QStringLiteral("listaCampanii"));
     derulareLista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    derulareLista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    derulareLista->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto *lista = new QWidget;
     lista->setAutoFillBackground(false);
     m_listaCasete = new QVBoxLayout(lista);
@@ -146,15 +229,18 @@ void CalendarCampanii::construieste()
 
     auto *bara = new QHBoxLayout;
     bara->setSpacing(14);
-    auto *inapoi = sagetaCalendar(Qt::LeftArrow, QStringLiteral("Perioada dinainte"), m_zonaCalendar);
-    connect(inapoi, &QToolButton::clicked, this, [this] { m_stare->muta(-1); });
+    auto *inapoi = new SageataPerioada(false, QStringLiteral("Perioada dinainte"), m_zonaCalendar);
+    inapoi->setObjectName(QStringLiteral("inapoi"));
+    connect(inapoi, &QAbstractButton::clicked, this, [this] { m_stare->muta(-1); });
     bara->addWidget(inapoi);
     // A long day title ("Miercuri, 30 decembrie 2026") in a narrow window is drawn smaller, whole.
-    m_titlu = new EtichetaPotrivita(fontAfacad(30, QFont::DemiBold), 20, m_zonaCalendar);
+    m_titlu = new TitluPerioada(fontAfacad(30, QFont::DemiBold), 20, m_zonaCalendar);
     m_titlu->setMinimumWidth(230);
+    m_titlu->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     bara->addWidget(m_titlu);
-    auto *inainte = sagetaCalendar(Qt::RightArrow, QStringLiteral("Perioada următoare"), m_zonaCalendar);
-    connect(inainte, &QToolButton::clicked, this, [this] { m_stare->muta(1); });
+    auto *inainte = new SageataPerioada(true, QStringLiteral("Perioada următoare"), m_zonaCalendar);
+    inainte->setObjectName(QStringLiteral("inainte"));
+    connect(inainte, &QAbstractButton::clicked, this, [this] { m_stare->muta(1); });
     bara->addWidget(inainte);
     bara->addSpacing(8);
     auto *azi = new QPushButton(QStringLiteral("Astăzi"), m_zonaCalendar);
@@ -163,9 +249,7 @@ void CalendarCampanii::construieste()
     connect(azi, &QPushButton::clicked, m_stare, &StareCalendar::mergiAzi);
     bara->addWidget(azi);
     bara->addSpacing(8);
-    Legatura<QString> legatura{[this] { return m_stare->eZi() ? QStringLiteral("zi")
-                                              : m_stare->eSaptamana() ? QStringLiteral("saptamana")
-                                                                      : QStringLiteral("luna"); },
+    Legatura<QString> legatura{[this] { return modulAfisat(*m_stare); },
                                [this](const QString &v) { m_stare->setVedere(v); }};
     m_bara = new BaraAlegere<QString>({{QStringLiteral("zi"), QStringLiteral("Zi")},
                                        {QStringLiteral("saptamana"), QStringLiteral("Săptămână")},
@@ -260,7 +344,9 @@ void CalendarCampanii::reconstruieste()
 {
     ++m_reconstruiri;
     const StareCampanii *campanii = m_stare->stare();
-    m_titlu->setText(m_stare->titlu());
+    const QString vedere = modulAfisat(*m_stare);
+    static_cast<TitluPerioada *>(m_titlu)->seteaza(m_stare->titlu(), vedere,
+                                                   vedere == u"luna" ? m_stare->luna().year() : m_stare->zi().year());
     const QStringList &erori = campanii->erori();
     m_notaAscunse->setVisible(!erori.isEmpty());
     m_notaAscunse->setText(QStringLiteral("⚠ ") + textAscunse(erori.size()));
@@ -524,9 +610,13 @@ void CalendarCampanii::aseazaGrila()
         m_derulareGrila->setMinimumHeight(360);
         m_derulareGrila->setMaximumHeight(QWIDGETSIZE_MAX);
     }
-    m_derulareGrila->setVerticalScrollBarPolicy(g.deruleaza ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    const int latime = m_derulareGrila->viewport()->width();
-    m_grila->aseaza(latime, m_derulareGrila->viewport()->height());
+    m_grila->aseaza(m_derulareGrila->viewport()->width(), m_derulareGrila->viewport()->height());
+    // A week crowded with bands grows past the shared row height: the grid then scrolls, or, for a
+    // chosen campaign's weeks, the area takes the grid's whole height.
+    if (g.inaltimeFixa)
+        m_derulareGrila->setFixedHeight(std::max(int(std::ceil(*g.inaltimeFixa)), m_grila->height()));
+    const bool deruleaza = g.deruleaza || (!g.inaltimeFixa && m_grila->height() > m_derulareGrila->viewport()->height());
+    m_derulareGrila->setVerticalScrollBarPolicy(deruleaza ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
 
 bool CalendarCampanii::eventFilter(QObject *obiect, QEvent *eveniment)
