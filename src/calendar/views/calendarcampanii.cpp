@@ -8,6 +8,7 @@
 #include "calendar/views/vederezi.h"
 #include "model/firma.h"
 #include "model/foldere.h"
+#include "notifications/notificaripublicare.h"
 #include "scheduling/postariamanate.h"
 #include "server/comandademo.h"
 #include "style/baraalegere.h"
@@ -640,6 +641,13 @@ void CalendarCampanii::showEvent(QShowEvent *eveniment)
     StareCalendar *s = m_stare;
     m_comenziDemo = connect(&ComandaDemo::instanta(), &ComandaDemo::primita, s,
                             [s](const QMap<QString, QString> &comanda) { s->laComandaDemo(comanda); });
+    // A job the poll has just announced as published or failed shows on the cards with the notice,
+    // not at the calendar's next pass half a minute later.
+    m_rezultateNoi = connect(&RezultateNoiProgramari::instanta(), &RezultateNoiProgramari::anuntate, s,
+                             [s, id = m_idSeif](const QUuid &firma) {
+                                 if (firma == id)
+                                     s->reimprospateaza();
+                             });
 }
 
 void CalendarCampanii::hideEvent(QHideEvent *eveniment)
@@ -649,6 +657,7 @@ void CalendarCampanii::hideEvent(QHideEvent *eveniment)
         m_aratat = false;
         m_stare->opresteBuclele();
         disconnect(m_comenziDemo);
+        disconnect(m_rezultateNoi);
     }
 }
 
