@@ -104,6 +104,15 @@ QStringList textNeincaput(QWidget *radacina)
     for (QWidget *w : radacina->findChildren<QWidget *>()) {
         if (!w->isVisibleTo(radacina) || w->visibleRegion().isEmpty() || w->width() <= 0)
             continue;
+        // A field box draws its own text centred: narrower than it needs, it cuts both ends.
+        if (auto *caseta = qobject_cast<CasetaCamp *>(w)) {
+            const int vazut = caseta->visibleRegion().boundingRect().width();
+            if (vazut + 1 < caseta->sizeHint().width())
+                probleme << QStringLiteral("%1 are nevoie de %2 px, se vede pe %3")
+                               .arg(descriere(caseta, caseta->textAfisat()))
+                               .arg(caseta->sizeHint().width())
+                               .arg(vazut);
+        }
         QString problema;
         QRect zona;
         QString text;
