@@ -85,25 +85,24 @@ private:
     bool m_inainte;
 };
 
-// The period's title. Its width is that of the widest title its mode can show in the year on
-// screen, not of the one it shows: the arrow after it and the controls beyond stay where they
-// are from one day, week or month to the next.
+// The period's title. Its width is that of the widest title its mode can show, not of the one it
+// shows: the arrow after it and the controls beyond stay where they are from one day, week, month
+// or year to the next.
 class TitluPerioada : public EtichetaPotrivita
 {
 public:
     using EtichetaPotrivita::EtichetaPotrivita;
 
-    void seteaza(const QString &text, const QString &vedere, int an)
+    void seteaza(const QString &text, const QString &vedere)
     {
         setText(text);
-        if (vedere == m_vedere && an == m_an)
+        if (vedere == m_vedere)
             return;
         m_vedere = vedere;
-        m_an = an;
+        // Ten years hold every weekday on every date and a spread of year digits.
         const QFontMetrics fm(font());
         int latime = 0;
-        const QDate inceput(an, 1, 1);
-        for (QDate zi = inceput; zi.year() == an; zi = zi.addDays(vedere == u"luna" ? 31 : 1)) {
+        for (QDate zi(2020, 1, 1); zi.year() < 2030; zi = zi.addDays(vedere == u"luna" ? 28 : 1)) {
             const QString titlu = vedere == u"zi"          ? ReguliCalendar::titluZi(zi)
                                   : vedere == u"saptamana" ? ReguliCalendar::titluSaptamana(zi)
                                                            : ReguliCalendar::titluLuna(QDate(zi.year(), zi.month(), 1));
@@ -120,7 +119,6 @@ public:
 
 private:
     QString m_vedere;
-    int m_an = 0;
     int m_latime = 0;
 };
 
@@ -346,8 +344,7 @@ void CalendarCampanii::reconstruieste()
     ++m_reconstruiri;
     const StareCampanii *campanii = m_stare->stare();
     const QString vedere = modulAfisat(*m_stare);
-    static_cast<TitluPerioada *>(m_titlu)->seteaza(m_stare->titlu(), vedere,
-                                                   vedere == u"luna" ? m_stare->luna().year() : m_stare->zi().year());
+    static_cast<TitluPerioada *>(m_titlu)->seteaza(m_stare->titlu(), vedere);
     const QStringList &erori = campanii->erori();
     m_notaAscunse->setVisible(!erori.isEmpty());
     m_notaAscunse->setText(QStringLiteral("⚠ ") + textAscunse(erori.size()));
