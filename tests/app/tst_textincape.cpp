@@ -10,6 +10,8 @@
 #include "mediudetest.h"
 #include "model/firma.h"
 #include "model/foldere.h"
+#include "notifications/istoricnotificari.h"
+#include "notifications/views/randnotificare.h"
 #include "platform/setari.h"
 #include "style/alegereziora.h"
 #include "style/casetacamp.h"
@@ -80,11 +82,12 @@ QRect zonaText(const QLabel *l, QString &problema)
     return QStyle::alignedRect(l->layoutDirection(), l->alignment(), QSize(std::min(latime, loc.width()), std::min(inaltime, loc.height())), loc);
 }
 
-// The calendar's widgets are held to more than the texts: nothing of theirs may be cut.
-bool inCalendar(const QWidget *w)
+// The calendar's widgets and the notification cards are held to more than the texts: nothing of
+// theirs may be cut.
+bool tinutIntreg(const QWidget *w)
 {
     for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
-        if (qobject_cast<const CalendarCampanii *>(p))
+        if (qobject_cast<const CalendarCampanii *>(p) || qobject_cast<const RandNotificare *>(p))
             return true;
     return false;
 }
@@ -152,7 +155,7 @@ QStringList textNeincaput(QWidget *radacina)
                             .arg(continut->width())
                             .arg(vedere.width());
         // The calendar's lists show the bar whenever they hold more than they show.
-        if (inCalendar(a) && a->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && continut->height() > vedere.height() + 1)
+        if (tinutIntreg(a) && a->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && continut->height() > vedere.height() + 1)
             probleme << QStringLiteral("%1 e mai înalt (%2 px) decât zona lui, %3 px, fără bară de derulare")
                             .arg(descriere(continut, a->objectName()))
                             .arg(continut->height())
@@ -164,7 +167,7 @@ QStringList textNeincaput(QWidget *radacina)
         // A child that reaches past its parent is cut there; what a scroll area holds moves
         // under its view instead.
         QWidget *parinte = w->parentWidget();
-        if (!parinte || w->isWindow() || !w->isVisibleTo(radacina) || !inCalendar(w)
+        if (!parinte || w->isWindow() || !w->isVisibleTo(radacina) || !tinutIntreg(w)
             || qobject_cast<QAbstractScrollArea *>(parinte->parentWidget()))
             continue;
         if (!parinte->rect().adjusted(-1, -1, 1, 1).contains(w->geometry()))
@@ -435,6 +438,28 @@ private slots:
         emit luna->clicked(QDate(2099, 9, 30));
         QCOMPARE(foaie.alegereSfarsit()->casetaZi()->textAfisat(), QStringLiteral("miercuri, 30 septembrie 2099"));
         verifica(&foaie, QStringLiteral("campanie-noua"));
+    }
+
+    // A published job's notice with a chip for each network it went to.
+    void notificareCuRetele()
+    {
+        IstoricNotificari::Element e;
+        e.id = QStringLiteral("job-1|gata");
+        e.data = QDateTime(QDate(2026, 12, 16), QTime(9, 0));
+        e.tip = IstoricNotificari::Tip::publicat;
+        e.titlu = QStringLiteral("A plecat: „Turtă dulce cu glazură de lămâie, nuci din Vrancea și miere de salcâm de la bunica 👍🏽”");
+        e.corp = QStringLiteral("A plecat pe Facebook, Instagram, LinkedIn, Threads și Google.");
+        e.firma = m_firma->idSeif();
+        e.deschide = QStringLiteral("calendar");
+        for (const char *retea : {"facebook", "instagram", "linkedin", "threads", "googleBusiness"})
+            e.linkuri.append({QString::fromLatin1(retea), QStringLiteral("https://exemplu.ro/p/1"), QString::fromLatin1(retea), true});
+        e.linkuri.append({QStringLiteral("Instagram Story"), QStringLiteral("https://exemplu.ro/s/1"), QStringLiteral("instagram"), true});
+        e.linkuri.append({QStringLiteral("tiktok"), std::nullopt, QStringLiteral("tiktok"), false});
+        IstoricNotificari::comun().adauga(e);
+        Sectiune sectiune = Sectiune::notificari;
+        auto p = pagina(sectiune);
+        QVERIFY(p->findChild<RandNotificare *>());
+        verifica(p.get(), QStringLiteral("notificare-retele"));
     }
 
     void fereastraSetarilor()
