@@ -23,6 +23,7 @@
 #include <QShowEvent>
 #include <QHideEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -99,16 +100,23 @@ public:
         if (vedere == m_vedere)
             return;
         m_vedere = vedere;
-        // Ten years hold every weekday on every date and a spread of year digits.
-        const QFontMetrics fm(font());
-        int latime = 0;
-        for (QDate zi(2020, 1, 1); zi.year() < 2030; zi = zi.addDays(vedere == u"luna" ? 28 : 1)) {
-            const QString titlu = vedere == u"zi"          ? ReguliCalendar::titluZi(zi)
-                                  : vedere == u"saptamana" ? ReguliCalendar::titluSaptamana(zi)
-                                                           : ReguliCalendar::titluLuna(QDate(zi.year(), zi.month(), 1));
-            latime = std::max(latime, fm.horizontalAdvance(titlu));
+        // Measured once per mode and font for the whole run: thousands of titles are formatted.
+        static QHash<QString, int> masurate;
+        const QString cheie = vedere + u'|' + font().key();
+        auto it = masurate.constFind(cheie);
+        if (it == masurate.cend()) {
+            // Ten years hold every weekday on every date and a spread of year digits.
+            const QFontMetrics fm(font());
+            int latime = 0;
+            for (QDate zi(2020, 1, 1); zi.year() < 2030; zi = zi.addDays(vedere == u"luna" ? 28 : 1)) {
+                const QString titlu = vedere == u"zi"          ? ReguliCalendar::titluZi(zi)
+                                      : vedere == u"saptamana" ? ReguliCalendar::titluSaptamana(zi)
+                                                               : ReguliCalendar::titluLuna(QDate(zi.year(), zi.month(), 1));
+                latime = std::max(latime, fm.horizontalAdvance(titlu));
+            }
+            it = masurate.insert(cheie, latime + 2);
         }
-        m_latime = latime + 2;
+        m_latime = *it;
         updateGeometry();
     }
 
