@@ -237,7 +237,9 @@ void AlegereZiOra::deschideOrele()
         m_ore->setCurrentItem(element);
     else
         m_ore->setCurrentItem(element, QItemSelectionModel::NoUpdate);
-    m_popoverOre->adjustSize();
+    // As wide as the list: a window left to size itself takes a width of its own choosing.
+    m_popoverOre->layout()->activate();
+    m_popoverOre->setFixedSize(m_popoverOre->layout()->sizeHint());
     aseazaSub(m_popoverOre, m_ora);
     m_popoverOre->show();
     m_ore->scrollToItem(element, QAbstractItemView::PositionAtCenter);

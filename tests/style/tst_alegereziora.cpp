@@ -299,6 +299,7 @@ private slots:
             titluri << lista->item(i)->text();
         QCOMPARE(titluri, ZiOra::sloturi());
         QVERIFY(lista->window()->height() < 400);
+        QVERIFY(lista->window()->width() < 2 * lista->width());
         QVERIFY(lista->currentItem());
         QVERIFY(lista->viewport()->rect().contains(lista->visualItemRect(lista->currentItem())));
         const QList<QListWidgetItem *> alese = lista->selectedItems();
