@@ -115,6 +115,12 @@ NotificariPublicare::NotificariPublicare(CentruNotificari &centru, IstoricNotifi
 {
 }
 
+RezultateNoiProgramari &RezultateNoiProgramari::instanta()
+{
+    static RezultateNoiProgramari *unic = new RezultateNoiProgramari;
+    return *unic;
+}
+
 NotificariPublicare &NotificariPublicare::comun()
 {
     static NotificariPublicare *delegat = [] {
@@ -331,6 +337,7 @@ QCoro::Task<> NotificariPublicare::verificaProgramarile(QList<FirmaNotificari> f
             co_return;
         co_await TikTokLaOra::programeazaConfirmarile(firma.id, firma.nume, firma.folder, programari);
 
+        bool anuntat = false;
         for (const ProgramareServer &job : std::as_const(programari)) {
             const QList<IstoricNotificari::Link> linkuri = linkuriRezultat(job);
             if (job.stare != QLatin1String("asteapta") || !job.erori().isEmpty())
@@ -368,6 +375,7 @@ QCoro::Task<> NotificariPublicare::verificaProgramarile(QList<FirmaNotificari> f
             e.data = primaTrecere ? momentJob : m_centru.acum();
             e.citita = primaTrecere;
             co_await m_istoric.noteaza(e, !primaTrecere);
+            anuntat = true;
         }
 
         if (folderPrezentPoll(firma.folder)) {
@@ -379,6 +387,9 @@ QCoro::Task<> NotificariPublicare::verificaProgramarile(QList<FirmaNotificari> f
             }
             co_await Programare::confirmaPreluate(preluate, firma.id);
         }
+        // The log already holds what went out: a calendar that reads the jobs now shows it too.
+        if (anuntat)
+            emit RezultateNoiProgramari::instanta().anuntate(firma.id);
     }
 
     // The last reference goes on a background thread, which frees the map.

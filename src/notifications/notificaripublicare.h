@@ -11,9 +11,23 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 #include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
+
+// Tells the screens on display that the job poll has just raised an outcome of a business's jobs,
+// so they read the jobs again now instead of at their own next pass.
+class RezultateNoiProgramari : public QObject
+{
+    Q_OBJECT
+
+public:
+    static RezultateNoiProgramari &instanta();
+
+signals:
+    void anuntate(const QUuid &firma);
+};
 
 // The application's notification delegate: it starts the notification centre at start-up, brings
 // every delivered notification into the history and turns a click into the way back. It also polls

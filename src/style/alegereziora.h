@@ -9,7 +9,7 @@
 class CasetaCamp;
 class QCalendarWidget;
 class QFrame;
-class QMenu;
+class QListWidget;
 
 // Picks the day of a moment, its quarter-hour, or both: a day box that opens a month calendar and
 // a time box that opens a menu of quarter-hours. The moment stays the caller's.
@@ -27,7 +27,9 @@ public:
 
     CasetaCamp *casetaZi() const { return m_zi; }
     CasetaCamp *casetaOra() const { return m_ora; }
-    QMenu *meniuOre() const { return m_meniu; }
+    // The quarter-hours, in a list of bounded height that opens on the current value; none until
+    // it was first opened.
+    QListWidget *listaOre() const { return m_ore; }
     // None until the calendar was first opened.
     QCalendarWidget *calendar() const { return m_calendar; }
 
@@ -38,6 +40,12 @@ public slots:
 private:
     void construiesteCalendarul();
     void deschideCalendarul();
+    void construiesteOrele();
+    void deschideOrele();
+    // Days before the limit, on the month shown, look unavailable.
+    void marcheazaZileleOprite();
+    // Places a popup under `camp`, wholly on the screen of its window.
+    void aseazaSub(QWidget *popup, QWidget *camp) const;
     void aleasaZiua(const QDate &zi);
     void alesSlotul(const QString &slot);
 
@@ -45,7 +53,8 @@ private:
     std::optional<QDateTime> m_minim;
     CasetaCamp *m_zi = nullptr;
     CasetaCamp *m_ora = nullptr;
-    QMenu *m_meniu = nullptr;
+    QFrame *m_popoverOre = nullptr;
+    QListWidget *m_ore = nullptr;
     QFrame *m_popover = nullptr;
     QCalendarWidget *m_calendar = nullptr;
     bool m_calendarDeschis = false;

@@ -244,11 +244,19 @@ QIcon StilGrafit::standardIcon(StandardPixmap pictograma, const QStyleOption *op
     // Every menu bar asks for its overflow chevron when it is made, a month grid for its two arrows.
     // The platform's own are PNGs in stock colours, and reading one PNG loads every image plugin of
     // the system before the first window is painted, so they are drawn here in the text's colour.
-    const bool extensie = pictograma == SP_ToolBarHorizontalExtensionButton || pictograma == SP_ToolBarVerticalExtensionButton;
-    const bool sageata = pictograma == SP_ArrowLeft || pictograma == SP_ArrowRight;
-    if (!extensie && !sageata)
+    if (pictograma == SP_ArrowDown)
         return QProxyStyle::standardIcon(pictograma, optiune, widget);
-    const QColor culoare = (widget ? widget->palette() : QGuiApplication::palette()).color(QPalette::ButtonText);
+    const QIcon desenata =
+        chevron(pictograma, (widget ? widget->palette() : QGuiApplication::palette()).color(QPalette::ButtonText));
+    return desenata.isNull() ? QProxyStyle::standardIcon(pictograma, optiune, widget) : desenata;
+}
+
+QIcon StilGrafit::chevron(StandardPixmap pictograma, const QColor &culoare)
+{
+    const bool extensie = pictograma == SP_ToolBarHorizontalExtensionButton || pictograma == SP_ToolBarVerticalExtensionButton;
+    const bool sageata = pictograma == SP_ArrowLeft || pictograma == SP_ArrowRight || pictograma == SP_ArrowDown;
+    if (!extensie && !sageata)
+        return {};
     QIcon icoana;
     for (const int latura : {16, 32}) {
         QPixmap pm(latura, latura);
@@ -260,7 +268,7 @@ QIcon StilGrafit::standardIcon(StandardPixmap pictograma, const QStyleOption *op
         const QList<qreal> pozitii = sageata ? QList<qreal>{6.0} : QList<qreal>{4.0, 8.5};
         for (const qreal x : pozitii) {
             QPolygonF chevron{{x * u, 4 * u}, {(x + 3.5) * u, 8 * u}, {x * u, 12 * u}};
-            if (pictograma == SP_ToolBarVerticalExtensionButton)
+            if (pictograma == SP_ToolBarVerticalExtensionButton || pictograma == SP_ArrowDown)
                 chevron = QTransform(0, 1, 1, 0, 0, 0).map(chevron);
             else if (pictograma == SP_ArrowLeft)
                 chevron = QTransform(-1, 0, 0, 1, latura, 0).map(chevron);

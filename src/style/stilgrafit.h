@@ -37,6 +37,10 @@ public:
     QIcon standardIcon(StandardPixmap pictograma, const QStyleOption *optiune = nullptr,
                        const QWidget *widget = nullptr) const override;
 
+    // The chevrons the look draws in `culoare` instead of the platform's pictures: the arrows left,
+    // right and down, and the tool bars' overflow marks; a null icon for any other.
+    static QIcon chevron(StandardPixmap pictograma, const QColor &culoare);
+
 private:
     static void deseneazaBifa(const QStyleOption *optiune, QPainter *pictor);
 };

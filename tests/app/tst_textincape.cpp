@@ -2,19 +2,28 @@
 #include "app/views/paginafirma.h"
 #include "asteptaredetest.h"
 #include "calendar/views/calendarcampanii.h"
+#include "calendar/views/campanienoua.h"
+#include "calendar/views/grilaluna.h"
 #include "capturi.h"
 #include "editor/schitapostare.h"
 #include "fisieredetest.h"
 #include "mediudetest.h"
 #include "model/firma.h"
 #include "model/foldere.h"
+#include "notifications/istoricnotificari.h"
+#include "notifications/views/randnotificare.h"
 #include "platform/setari.h"
+#include "style/alegereziora.h"
+#include "style/casetacamp.h"
 #include "style/etichetapotrivita.h"
 #include "style/stilgrafit.h"
 #include "style/tema.h"
 
 #include <QAbstractButton>
+#include <QCalendarWidget>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -73,6 +82,16 @@ QRect zonaText(const QLabel *l, QString &problema)
     return QStyle::alignedRect(l->layoutDirection(), l->alignment(), QSize(std::min(latime, loc.width()), std::min(inaltime, loc.height())), loc);
 }
 
+// The calendar's widgets and the notification cards are held to more than the texts: nothing of
+// theirs may be cut.
+bool tinutIntreg(const QWidget *w)
+{
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const CalendarCampanii *>(p) || qobject_cast<const RandNotificare *>(p))
+            return true;
+    return false;
+}
+
 // Every text of `radacina` that is cut or runs into another one, as sentences to read in a
 // failure; none when all is whole.
 QStringList textNeincaput(QWidget *radacina)
@@ -88,6 +107,15 @@ QStringList textNeincaput(QWidget *radacina)
     for (QWidget *w : radacina->findChildren<QWidget *>()) {
         if (!w->isVisibleTo(radacina) || w->visibleRegion().isEmpty() || w->width() <= 0)
             continue;
+        // A field box draws its own text centred: narrower than it needs, it cuts both ends.
+        if (auto *caseta = qobject_cast<CasetaCamp *>(w)) {
+            const int vazut = caseta->visibleRegion().boundingRect().width();
+            if (vazut + 1 < caseta->sizeHint().width())
+                probleme << QStringLiteral("%1 are nevoie de %2 px, se vede pe %3")
+                               .arg(descriere(caseta, caseta->textAfisat()))
+                               .arg(caseta->sizeHint().width())
+                               .arg(vazut);
+        }
         QString problema;
         QRect zona;
         QString text;
@@ -109,6 +137,59 @@ QStringList textNeincaput(QWidget *radacina)
             probleme << problema;
         if (zona.isValid())
             zone.append({w, QRect(w->mapTo(radacina, zona.topLeft()), zona.size()), text});
+    }
+    for (QAbstractScrollArea *a : radacina->findChildren<QAbstractScrollArea *>()) {
+        // A scroll area's view is covered by what it holds: its own visible region is empty.
+        if (!a->isVisibleTo(radacina))
+            continue;
+        auto *derulare = qobject_cast<QScrollArea *>(a);
+        const QWidget *continut = derulare ? derulare->widget() : nullptr;
+        if (!continut)
+            continue;
+        // What cannot be scrolled to is cut: sideways past a view that never scrolls sideways, and
+        // below one that shows no scroll bar.
+        const QSize vedere = a->viewport()->size();
+        if (a->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && continut->width() > vedere.width() + 1)
+            probleme << QStringLiteral("%1 e mai lat (%2 px) decât zona lui, %3 px")
+                            .arg(descriere(continut, a->objectName()))
+                            .arg(continut->width())
+                            .arg(vedere.width());
+        // The calendar's lists show the bar whenever they hold more than they show.
+        if (tinutIntreg(a) && a->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && continut->height() > vedere.height() + 1)
+            probleme << QStringLiteral("%1 e mai înalt (%2 px) decât zona lui, %3 px, fără bară de derulare")
+                            .arg(descriere(continut, a->objectName()))
+                            .arg(continut->height())
+                            .arg(vedere.height());
+        if (a->horizontalScrollBar()->value() != 0)
+            probleme << QStringLiteral("%1 e derulat în lateral").arg(descriere(a, a->objectName()));
+    }
+    for (QWidget *w : radacina->findChildren<QWidget *>()) {
+        // A child that reaches past its parent is cut there; what a scroll area holds moves
+        // under its view instead.
+        QWidget *parinte = w->parentWidget();
+        if (!parinte || w->isWindow() || !w->isVisibleTo(radacina) || !tinutIntreg(w)
+            || qobject_cast<QAbstractScrollArea *>(parinte->parentWidget()))
+            continue;
+        if (!parinte->rect().adjusted(-1, -1, 1, 1).contains(w->geometry()))
+            probleme << QStringLiteral("%1 iese din %2: %3,%4 %5x%6 în %7x%8")
+                            .arg(descriere(w, w->accessibleName()), descriere(parinte, parinte->objectName()))
+                            .arg(w->x())
+                            .arg(w->y())
+                            .arg(w->width())
+                            .arg(w->height())
+                            .arg(parinte->width())
+                            .arg(parinte->height());
+    }
+    for (QWidget *w : radacina->findChildren<QWidget *>()) {
+        // A painted widget whose content follows its width: the lines it needs fit its height.
+        if (!w->isVisibleTo(radacina) || w->visibleRegion().isEmpty() || qobject_cast<QLabel *>(w) || w->layout()
+            || !w->hasHeightForWidth())
+            continue;
+        if (w->heightForWidth(w->width()) > w->height() + 1)
+            probleme << QStringLiteral("%1 are nevoie de %2 px în înălțime, are %3")
+                            .arg(descriere(w, w->accessibleName()))
+                            .arg(w->heightForWidth(w->width()))
+                            .arg(w->height());
     }
     for (qsizetype i = 0; i < zone.size(); ++i)
         for (qsizetype j = i + 1; j < zone.size(); ++j) {
@@ -144,8 +225,11 @@ class TestTextInCape : public QObject
 
     static void verifica(QWidget *w, const QString &nume)
     {
-        QCoreApplication::processEvents();
-        w->grab();
+        // A size that follows the width settles over a few turns of the loop, as on screen.
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            w->grab();
+        }
         Capturi::fa(w, QStringLiteral("text-") + nume);
         const QStringList probleme = textNeincaput(w);
         if (!probleme.isEmpty())
@@ -170,6 +254,63 @@ class TestTextInCape : public QObject
                          "retele": ["instagram", "pinterest", "telegram"]}]})")
                 .arg(campanieLunga, firmaLunga)
                 .toUtf8());
+    }
+
+    // The demo business's campaigns, one post scheduled from the editor into January's direct
+    // posts (a second band over the January weeks), and a card whose title takes two lines.
+    void scrieDemo()
+    {
+        const QString folder = Foldere::subfolderFirma(Foldere::campanii, *m_firma);
+        QDir(folder).removeRecursively();
+        const QString sursa = QFINDTESTDATA("../../resources/demo/Folder principal/Cafeneaua Boabe Bune/Campanii");
+        // The demo's campaigns name their business: here it is the long-named one.
+        for (const QString &copie : FisiereDeTest::copiaza(sursa, folder))
+            if (copie.endsWith(QLatin1String("/campanie.json")))
+                FisiereDeTest::scrieFisier(copie, QString::fromUtf8(FisiereDeTest::continut(copie))
+                                                      .replace(QStringLiteral("Cafeneaua Boabe Bune"), firmaLunga)
+                                                      .toUtf8());
+        FisiereDeTest::scrieFisier(
+            folder + QStringLiteral("/Postari directe 2027-01/campanie.json"),
+            QStringLiteral(R"({"nume": "Postări directe · ianuarie 2027", "firma": "%1", "culoare": "verde",
+            "inceput": "2027-01-01", "sfarsit": "2027-01-31",
+            "postari": [{"id": "d1", "data": "2027-01-05", "ora": "08:30", "titlu": "Tort de ciocolată fără zahăr 🍫", "retele": ["facebook"]},
+                        {"id": "d2", "data": "2027-01-12", "ora": "09:00", "titlu": "Tort cu mere și scorțișoară 🇷🇴",
+                         "retele": ["facebook", "instagram", "linkedin", "threads", "googleBusiness", "tiktok", "telegram"]},
+                        {"id": "d3", "data": "2027-01-15", "ora": "10:00", "titlu": "Cafea 👩‍🍳", "retele": ["facebook"]},
+                        {"id": "d4", "data": "2026-12-14", "ora": "11:00",
+                         "titlu": "Prăjitura săptămânii cu nucă, miere și 👍🏽 de la bunica", "retele": ["facebook", "instagram", "tiktok"]}]})")
+                .arg(firmaLunga)
+                .toUtf8());
+    }
+
+    // Every day with posts shows a pill or "+N" whole inside its cell, and each pill the
+    // beginning of its title.
+    static void verificaLuna(CalendarCampanii *c, const QString &nume)
+    {
+        GrilaLuna *g = c->grila();
+        QHash<QDate, int> postari;
+        for (const Campanie &campanie : c->stare()->campaniiVizibile())
+            for (const PostareCampanie &p : campanie.postari)
+                ++postari[p.data];
+        QHash<QDate, QRectF> zile;
+        QHash<QDate, int> aratate;
+        const QList<GrilaLuna::Tinta> tinte = g->tinte();
+        for (const GrilaLuna::Tinta &t : tinte)
+            if (t.tip == GrilaLuna::Tinta::Tip::zi)
+                zile.insert(t.zi, t.cadru);
+        for (const GrilaLuna::Tinta &t : tinte) {
+            if (t.tip != GrilaLuna::Tinta::Tip::pastila && t.tip != GrilaLuna::Tinta::Tip::preaMulte)
+                continue;
+            QVERIFY2(zile.value(t.zi).contains(t.cadru), qPrintable(nume + u' ' + t.zi.toString(Qt::ISODate)));
+            ++aratate[t.zi];
+            if (t.tip != GrilaLuna::Tinta::Tip::pastila || t.postare->titlu.isEmpty())
+                continue;
+            const QString text = g->textAfisat(t);
+            QVERIFY2(text.contains(t.postare->titlu.left(1)), qPrintable(nume + QStringLiteral(": „") + text + QStringLiteral("”")));
+        }
+        for (auto it = postari.cbegin(); it != postari.cend(); ++it)
+            if (zile.contains(it.key()))
+                QVERIFY2(aratate.value(it.key()) > 0, qPrintable(nume + QStringLiteral(": nimic pe ") + it.key().toString(Qt::ISODate)));
     }
 
     static CalendarCampanii *calendar(QWidget *p)
@@ -250,6 +391,75 @@ private slots:
         QVERIFY(c);
         c->stare()->setVedere(vedere);
         verifica(p.get(), QStringLiteral("calendar-%1-%2").arg(vedere).arg(cuCampanie));
+    }
+
+    void calendarulDemo_data()
+    {
+        QTest::addColumn<QString>("vedere");
+        QTest::addColumn<QDate>("zi");
+        QTest::newRow("luna ianuarie, doua benzi") << u"luna"_qs << QDate(2027, 1, 5);
+        QTest::newRow("luna decembrie") << u"luna"_qs << QDate(2026, 12, 16);
+        QTest::newRow("saptamana 14 decembrie") << u"saptamana"_qs << QDate(2026, 12, 14);
+        QTest::newRow("saptamana 12 ianuarie") << u"saptamana"_qs << QDate(2027, 1, 12);
+        QTest::newRow("ziua 12 ianuarie") << u"zi"_qs << QDate(2027, 1, 12);
+        QTest::newRow("ziua 14 decembrie") << u"zi"_qs << QDate(2026, 12, 14);
+    }
+    void calendarulDemo()
+    {
+        QFETCH(QString, vedere);
+        QFETCH(QDate, zi);
+        scrieDemo();
+        Sectiune sectiune = Sectiune::calendar;
+        auto p = pagina(sectiune);
+        CalendarCampanii *c = calendar(p.get());
+        QVERIFY(c);
+        c->stare()->setVedere(vedere);
+        c->stare()->setZi(zi);
+        c->stare()->setLuna(QDate(zi.year(), zi.month(), 1));
+        QCoreApplication::processEvents();
+        const QString nume = QStringLiteral("calendar-demo-%1").arg(QString::fromLatin1(QTest::currentDataTag()));
+        if (vedere == u"luna")
+            verificaLuna(c, nume);
+        verifica(p.get(), nume);
+    }
+
+    // The sheet's fields with the longest day text there is: the longest weekday and month names,
+    // two digits and a year, since the period ends in another year than the present one.
+    void campanieNoua()
+    {
+        scrieCampania(true);
+        CampanieNoua foaie(*m_firma, [](const QString &) {});
+        foaie.setPalette(Tema::paletaIntunecata(foaie.palette()));
+        foaie.show();
+        QCoreApplication::processEvents();
+        foaie.alegereSfarsit()->casetaZi()->click();
+        QCalendarWidget *luna = foaie.alegereSfarsit()->calendar();
+        QVERIFY(luna);
+        emit luna->clicked(QDate(2099, 9, 30));
+        QCOMPARE(foaie.alegereSfarsit()->casetaZi()->textAfisat(), QStringLiteral("miercuri, 30 septembrie 2099"));
+        verifica(&foaie, QStringLiteral("campanie-noua"));
+    }
+
+    // A published job's notice with a chip for each network it went to.
+    void notificareCuRetele()
+    {
+        IstoricNotificari::Element e;
+        e.id = QStringLiteral("job-1|gata");
+        e.data = QDateTime(QDate(2026, 12, 16), QTime(9, 0));
+        e.tip = IstoricNotificari::Tip::publicat;
+        e.titlu = QStringLiteral("A plecat: „Turtă dulce cu glazură de lămâie, nuci din Vrancea și miere de salcâm de la bunica 👍🏽”");
+        e.corp = QStringLiteral("A plecat pe Facebook, Instagram, LinkedIn, Threads și Google.");
+        e.firma = m_firma->idSeif();
+        e.deschide = QStringLiteral("calendar");
+        for (const char *retea : {"facebook", "instagram", "linkedin", "threads", "googleBusiness"})
+            e.linkuri.append({QString::fromLatin1(retea), QStringLiteral("https://exemplu.ro/p/1"), QString::fromLatin1(retea), true});
+        e.linkuri.append({QStringLiteral("Instagram Story"), QStringLiteral("https://exemplu.ro/s/1"), QStringLiteral("instagram"), true});
+        e.linkuri.append({QStringLiteral("tiktok"), std::nullopt, QStringLiteral("tiktok"), false});
+        IstoricNotificari::comun().adauga(e);
+        Sectiune sectiune = Sectiune::notificari;
+        auto p = pagina(sectiune);
+        QVERIFY(p->findChild<RandNotificare *>());
+        verifica(p.get(), QStringLiteral("notificare-retele"));
     }
 
     void fereastraSetarilor()

@@ -15,6 +15,7 @@
 #include "scheduling/programare.h"
 #include "style/tema.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QPushButton>
 
@@ -220,6 +221,47 @@ private slots:
         QTRY_VERIFY(card->miniatura().has_value());
         QCoreApplication::processEvents();
         Capturi::fa(&f->fereastra, u"demo-zi"_qs);
+    }
+
+    // The arrows and the mode switch stay under the pointer while the title changes width, from
+    // one day, week or month to the next and into a new year; the arrows are targets a pointer hits.
+    void antetulStaPeLoc_data()
+    {
+        QTest::addColumn<QString>("vedere");
+        QTest::addColumn<QDate>("dupa");
+        QTest::newRow("zi") << u"zi"_qs << QDate(2026, 12, 19);
+        QTest::newRow("saptamana") << u"saptamana"_qs << QDate(2027, 1, 6);
+        QTest::newRow("luna") << u"luna"_qs << QDate(2027, 3, 1);
+    }
+    void antetulStaPeLoc()
+    {
+        QFETCH(QString, vedere);
+        QFETCH(QDate, dupa);
+        Navigare navigare;
+        auto f = deschide(&navigare);
+        f->fereastra.resize(1280, 819);
+        CalendarCampanii *c = f->calendar;
+        c->stare()->setVedere(vedere);
+        QCoreApplication::processEvents();
+        auto *inainte = c->findChild<QAbstractButton *>(u"inainte"_qs);
+        QVERIFY(inainte);
+        QVERIFY(inainte->width() >= 32 && inainte->height() >= 32);
+        const auto locuri = [c] {
+            QList<QPoint> l;
+            for (const char *nume : {"inapoi", "inainte", "astazi"})
+                l << c->findChild<QAbstractButton *>(QLatin1String(nume))->mapTo(c, QPoint(0, 0));
+            return l;
+        };
+        const QList<QPoint> inceput = locuri();
+        QStringList titluri{c->titlu()->text()};
+        for (int i = 0; i < 3; ++i) {
+            QTest::mouseClick(inainte, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QCOMPARE(locuri(), inceput);
+            titluri << c->titlu()->text();
+        }
+        QCOMPARE(vedere == u"luna" ? c->stare()->luna() : c->stare()->zi(), dupa);
+        QCOMPARE(titluri.removeDuplicates(), 0);
     }
 
     void listaSaptamanaSiZiua()

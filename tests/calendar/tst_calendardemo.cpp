@@ -13,7 +13,6 @@
 #include "serverdetest.h"
 #include "style/tema.h"
 
-#include <QDirIterator>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -23,17 +22,6 @@ namespace {
 
 const QString folderDemoCafenea = QStringLiteral("Cafeneaua Boabe Bune");
 const QUuid idDemoCafenea(QStringLiteral("3F2A8C1E-6B4D-4E7A-9C21-5D8E0F1A2B3C"));
-
-void copiazaDemoCafenea(const QString &sursa, const QString &tinta)
-{
-    QDirIterator it(sursa, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString cale = it.next();
-        const QString nou = tinta + cale.mid(sursa.size());
-        QDir().mkpath(QFileInfo(nou).path());
-        QFile::copy(cale, nou);
-    }
-}
 
 } // namespace
 
@@ -56,7 +44,7 @@ private slots:
         QTemporaryDir dir;
         const QString principal = dir.path() + QStringLiteral("/Folder principal");
         const QString firma = principal + u'/' + folderDemoCafenea;
-        copiazaDemoCafenea(demo + QStringLiteral("/Folder principal/") + folderDemoCafenea, firma);
+        FisiereDeTest::copiaza(demo + QStringLiteral("/Folder principal/") + folderDemoCafenea, firma);
         Setari::instanta().seteaza(QStringLiteral("folderPrincipal"), principal);
         Setari::instanta().seteaza(QStringLiteral("foldereFirme"), QStringList{firma});
         Setari::instanta().seteaza(StareCalendar::cheieVedere(), QStringLiteral("zi"));

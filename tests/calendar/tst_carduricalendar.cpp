@@ -309,6 +309,81 @@ private slots:
         Capturi::fa(&f.fereastra, u"panou-ales"_qs);
     }
 
+    // A card whose job changes while it is on screen is rebuilt in place and laid out at once as a
+    // new card with the same values would be: nothing of it outside its bounds or over another
+    // part of it, and the same picture.
+    void cardSchimbatPeLoc_data()
+    {
+        QTest::addColumn<std::optional<ProgramareServer>>("inainte");
+        QTest::addColumn<std::optional<ProgramareServer>>("dupa");
+        QTest::addColumn<bool>("postata");
+        const std::optional<ProgramareServer> niciun;
+        QTest::newRow("programată din card") << niciun << std::optional(jobCard(u"asteapta"_qs)) << false;
+        QTest::newRow("publicată de server") << std::optional(jobCard(u"asteapta"_qs)) << std::optional(jobCard(u"gata"_qs))
+                                             << true;
+    }
+    void cardSchimbatPeLoc()
+    {
+        QFETCH(std::optional<ProgramareServer>, inainte);
+        QFETCH(std::optional<ProgramareServer>, dupa);
+        QFETCH(bool, postata);
+        Campanie c;
+        c.folder = m_dir.filePath(u"Campanii/Mărțișor"_qs);
+        c.nume = u"Mărțișor 🌸"_qs;
+        c.inceput = QDate(2027, 3, 1);
+        c.sfarsit = QDate(2027, 3, 28);
+        PostareCampanie p = postareCard(u"p1"_qs);
+        p.fotografii = {ImaginiDeTest::scrie(m_dir.filePath(u"martisor.jpg"_qs), 800, 600)};
+        c.postari << p;
+        const QString id = Programare::idProgramare(c.folder, p.id);
+        PanouCampanie::Date d;
+        d.campanie = c;
+        d.firma = QUuid::createUuid();
+        d.culoare = QColor(138, 90, 158);
+        d.programeazaPostare = true;
+        if (inainte)
+            d.programari.insert(id, *inainte);
+        PanouCampanie::Actiuni a;
+        a.republica = [](const PostareCampanie &) {};
+        const auto panou = [&](const PanouCampanie::Date &date) {
+            auto *w = new PanouCampanie;
+            w->seteaza(date, a);
+            return w;
+        };
+        PanouCampanie *peLoc = panou(d);
+        FereastraCard f(peLoc, 1100, true);
+        CardZi *card = peLoc->card(p.id);
+        QVERIFY(card);
+        QTRY_VERIFY(card->miniatura());
+
+        d.programari.insert(id, *dupa);
+        if (postata)
+            d.campanie.postate = {p.id};
+        peLoc->seteaza(d, a);
+        QCoreApplication::processEvents();
+        QCOMPARE(peLoc->card(p.id), card);
+        QCOMPARE(card->date().postata, postata);
+        const QRect margini = card->rect();
+        QList<QRect> parti;
+        for (QWidget *w : card->findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(card))
+                continue;
+            const QRect loc(w->mapTo(card, QPoint(0, 0)), w->size());
+            QVERIFY2(margini.contains(loc), qPrintable(QStringLiteral("%1 %2").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())));
+            if (w->objectName() == u"titlu" || w->objectName() == u"imagine")
+                parti << loc;
+        }
+        QCOMPARE(parti.size(), 2);
+        QVERIFY(!parti.first().intersects(parti.last()));
+
+        FereastraCard nou(panou(d), 1100, true);
+        CardZi *proaspat = nou.fereastra.findChild<PanouCampanie *>()->card(p.id);
+        QTRY_VERIFY(proaspat->miniatura());
+        QCOMPARE(card->size(), proaspat->size());
+        QCOMPARE(card->grab().toImage(), proaspat->grab().toImage());
+        Capturi::fa(card, QStringLiteral("card-schimbat-pe-loc-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
+    }
+
     // A long campaign makes its cards as the scrolling nears them, a row per turn of the loop;
     // a chosen post far down is made, with every card before it, at once; made late or early,
     // the cards follow one another in Tab order.

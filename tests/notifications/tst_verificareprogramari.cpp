@@ -13,6 +13,7 @@
 #include "scheduling/programare.h"
 
 #include <QJsonArray>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -236,8 +237,14 @@ private slots:
         livrat.titlu = QStringLiteral("Postarea „Plăcintă cu vișine 🍒”");
         m_istoric->adauga(livrat);
         raspundeJoburi({jobPoll(m_idJob, stare, rezultate)});
+        QSignalSpy calendare(&RezultateNoiProgramari::instanta(), &RezultateNoiProgramari::anuntate);
 
         trece({brutaria()});
+
+        // The calendar on screen hears of every outcome raised, at once.
+        QCOMPARE(calendare.size(), sufix.isEmpty() ? 0 : 1);
+        if (!sufix.isEmpty())
+            QCOMPARE(calendare.first().first().toUuid(), brutariaPoll);
 
         QCOMPARE(!elementIstoric(livrat.id)->linkuri.isEmpty(), completat);
         QCOMPARE(aratate(), sufix.isEmpty() ? QStringList() : QStringList{m_idJob + sufix});

@@ -7,7 +7,8 @@
 #include "style/ziora.h"
 
 #include <QCalendarWidget>
-#include <QMenu>
+#include <QListWidget>
+#include <QScreen>
 #include <QTextCharFormat>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -37,6 +38,16 @@ QDateTime utc(int an, int luna, int zi, int ora, int minut)
 class TestAlegereZiOra : public QObject
 {
     Q_OBJECT
+
+    // Chooses a quarter-hour from the time list as Enter on it would.
+    static void alege(AlegereZiOra &alegere, const QString &slot)
+    {
+        if (!alegere.listaOre())
+            QTest::mouseClick(alegere.casetaOra(), Qt::LeftButton);
+        const QList<QListWidgetItem *> gasite = alegere.listaOre()->findItems(slot, Qt::MatchExactly);
+        QCOMPARE(gasite.size(), 1);
+        emit alegere.listaOre()->itemActivated(gasite.first());
+    }
 
 private slots:
     void initTestCase()
@@ -253,23 +264,92 @@ private slots:
         QVERIFY(!alegere.calendarDeschis());
 
         // On the limit's day a slot earlier than the limit's time is still allowed.
-        const QList<QAction *> actiuni = alegere.meniuOre()->actions();
-        actiuni[4 * 8]->trigger();
+        alege(alegere, QStringLiteral("08:00"));
         QCOMPARE(cand, local(2025, 3, 10, 8, 0));
     }
 
-    void meniulOferaSferturileSiScrieOra()
+    // The quarter-hours in order, in a list of bounded height that opens on the current value,
+    // marked when it is a quarter-hour and in view either way; choosing one writes it and closes.
+    void listaOrelor_data()
     {
-        QDateTime cand = local(2025, 3, 10, 9, 5);
-        AlegereZiOra alegere(Legatura<QDateTime>::la(cand), std::nullopt, true, false);
-        const QList<QAction *> actiuni = alegere.meniuOre()->actions();
+        QTest::addColumn<QTime>("ora");
+        QTest::addColumn<QString>("marcata"); // empty: none
+        QTest::newRow("sfert de oră") << QTime(18, 45) << u"18:45"_qs;
+        QTest::newRow("între sferturi") << QTime(9, 5) << QString();
+        QTest::newRow("miezul nopții") << QTime(0, 0) << u"00:00"_qs;
+        QTest::newRow("ultimul sfert") << QTime(23, 50) << QString();
+    }
+    void listaOrelor()
+    {
+        QFETCH(QTime, ora);
+        QFETCH(QString, marcata);
+        QDateTime cand(QDate(2025, 3, 10), ora);
+        QWidget fereastra;
+        fereastra.setPalette(Tema::paletaIntunecata(fereastra.palette()));
+        auto *strat = new QVBoxLayout(&fereastra);
+        auto *alegere = new AlegereZiOra(Legatura<QDateTime>::la(cand), std::nullopt, true, false, &fereastra);
+        strat->addWidget(alegere);
+        fereastra.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fereastra));
+        QTest::mouseClick(alegere->casetaOra(), Qt::LeftButton);
+        QListWidget *lista = alegere->listaOre();
+        QVERIFY(lista && lista->isVisible());
         QStringList titluri;
-        for (QAction *a : actiuni)
-            titluri.append(a->text());
+        for (int i = 0; i < lista->count(); ++i)
+            titluri << lista->item(i)->text();
         QCOMPARE(titluri, ZiOra::sloturi());
-        actiuni[ZiOra::sloturi().indexOf(QStringLiteral("18:45"))]->trigger();
-        QCOMPARE(cand, local(2025, 3, 10, 18, 45));
-        QCOMPARE(alegere.casetaOra()->textAfisat(), QStringLiteral("18:45"));
+        QVERIFY(lista->window()->height() < 400);
+        QVERIFY(lista->window()->width() < 2 * lista->width());
+        QVERIFY(lista->currentItem());
+        QVERIFY(lista->viewport()->rect().contains(lista->visualItemRect(lista->currentItem())));
+        const QList<QListWidgetItem *> alese = lista->selectedItems();
+        QCOMPARE(alese.isEmpty() ? QString() : alese.first()->text(), marcata);
+        Capturi::fa(lista->window(), QStringLiteral("alegere-ora-lista-%1").arg(marcata.isEmpty() ? u"nemarcata"_qs : marcata.left(2)));
+
+        alege(*alegere, QStringLiteral("18:45"));
+        QCOMPARE(cand, QDateTime(QDate(2025, 3, 10), QTime(18, 45)));
+        QCOMPARE(alegere->casetaOra()->textAfisat(), QStringLiteral("18:45"));
+        QVERIFY(!lista->isVisible());
+    }
+
+    // The month grid opens under its box, on the screen even for a box at the screen's edge, and
+    // draws the days before the limit as unavailable.
+    void calendarulSubCasetaSiZileleOprite()
+    {
+        QDateTime cand = local(2025, 3, 10, 9, 0);
+        QWidget fereastra;
+        fereastra.setPalette(Tema::paletaIntunecata(fereastra.palette()));
+        auto *strat = new QVBoxLayout(&fereastra);
+        strat->setContentsMargins(0, 0, 0, 0);
+        auto *alegere = new AlegereZiOra(Legatura<QDateTime>::la(cand), local(2025, 3, 10, 16, 20), false, true, &fereastra);
+        strat->addWidget(alegere);
+        fereastra.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fereastra));
+        const QRect ecran = fereastra.screen()->availableGeometry();
+        fereastra.move(ecran.left() - 40, ecran.top() + 20);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(alegere->casetaZi(), Qt::LeftButton);
+        QWidget *popup = alegere->calendar()->window();
+        QVERIFY(popup->isVisible());
+        const QRect caseta(alegere->casetaZi()->mapToGlobal(QPoint(0, 0)), alegere->casetaZi()->size());
+        QVERIFY(ecran.contains(popup->frameGeometry()));
+        QVERIFY(popup->y() >= caseta.bottom());
+        QVERIFY(popup->y() - caseta.bottom() < 16);
+
+        QCalendarWidget *calendar = alegere->calendar();
+        for (const QDate &zi : {QDate(2025, 2, 24), QDate(2025, 3, 9)})
+            QVERIFY(calendar->dateTextFormat(zi).foreground().color().alphaF() < 0.5);
+        QVERIFY(!calendar->dateTextFormat(QDate(2025, 3, 10)).hasProperty(QTextFormat::ForegroundBrush));
+        calendar->setCurrentPage(2025, 4);
+        QVERIFY(!calendar->dateTextFormat(QDate(2025, 3, 31)).hasProperty(QTextFormat::ForegroundBrush));
+        calendar->setCurrentPage(2025, 2);
+        QVERIFY(calendar->dateTextFormat(QDate(2025, 2, 14)).foreground().color().alphaF() < 0.5);
+        calendar->setCurrentPage(2025, 3);
+        // The month's list opens from a chevron of the app's, not the style's small mark.
+        auto *luna = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+        QVERIFY(luna && !luna->icon().isNull());
+        Capturi::fa(popup, QStringLiteral("alegere-zi-oprite"));
+        popup->hide();
     }
 
     // Under the application's look the month grid keeps its colours: weekends are days like the

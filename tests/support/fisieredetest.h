@@ -30,6 +30,22 @@ inline QByteArray continut(const QString &cale)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Copies every file under `sursa`, hidden ones included, to the same place under `tinta`; gives
+// the copies' paths.
+inline QStringList copiaza(const QString &sursa, const QString &tinta)
+{
+    QStringList copii;
+    QDirIterator it(sursa, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString cale = it.next();
+        const QString nou = tinta + cale.mid(sursa.size());
+        QDir().mkpath(QFileInfo(nou).path());
+        QFile::copy(cale, nou);
+        copii << nou;
+    }
+    return copii;
+}
+
 // The sentence of the error `f` throws, or "<fără eroare>" when it throws none; for tables that
 // check a refused file operation by its exact Romanian sentence.
 template <typename Functie>

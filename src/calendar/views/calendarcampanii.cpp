@@ -8,6 +8,7 @@
 #include "calendar/views/vederezi.h"
 #include "model/firma.h"
 #include "model/foldere.h"
+#include "notifications/notificaripublicare.h"
 #include "scheduling/postariamanate.h"
 #include "server/comandademo.h"
 #include "style/baraalegere.h"
@@ -16,10 +17,13 @@
 #include "style/stilcamp.h"
 #include "style/tema.h"
 
+#include <QAbstractButton>
 #include <QEvent>
+#include <QPainter>
 #include <QShowEvent>
 #include <QHideEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -31,16 +35,100 @@
 
 namespace {
 
-QToolButton *sagetaCalendar(Qt::ArrowType directie, const QString &nume, QWidget *parinte)
+// The mode as the switch shows it: any stored value other than a day or a week is the month.
+QString modulAfisat(const StareCalendar &stare)
 {
-    auto *b = new QToolButton(parinte);
-    b->setArrowType(directie);
-    b->setAutoRaise(true);
-    b->setAccessibleName(nume);
-    b->setToolTip(nume);
-    b->setFocusPolicy(Qt::StrongFocus);
-    return b;
+    return stare.eZi() ? QStringLiteral("zi") : stare.eSaptamana() ? QStringLiteral("saptamana") : QStringLiteral("luna");
 }
+
+// The step back or forward of the period: a chevron in the muted colour on a target a pointer
+// hits at once, lit under the pointer and ringed while it has the focus.
+class SageataPerioada : public QAbstractButton
+{
+public:
+    SageataPerioada(bool inainte, const QString &nume, QWidget *parinte)
+        : QAbstractButton(parinte)
+        , m_inainte(inainte)
+    {
+        setAccessibleName(nume);
+        setToolTip(nume);
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(36, 36);
+        setAttribute(Qt::WA_Hover);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+        if (underMouse() || isDown()) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(255, 255, 255, isDown() ? 31 : 18));
+            p.drawRoundedRect(r, 9, 9);
+        }
+        if (hasFocus()) {
+            p.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(r, 9, 9);
+        }
+        // The 16-point chevron: half as wide as it is high, drawn with a semibold stroke.
+        const QPointF c = r.center();
+        const double dx = m_inainte ? 3.5 : -3.5;
+        p.setPen(QPen(Tema::textSecundar().rezolva(palette()), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF({c + QPointF(-dx, -7), c + QPointF(dx, 0), c + QPointF(-dx, 7)}));
+    }
+
+private:
+    bool m_inainte;
+};
+
+// The period's title. Its width is that of the widest title its mode can show, not of the one it
+// shows: the arrow after it and the controls beyond stay where they are from one day, week, month
+// or year to the next.
+class TitluPerioada : public EtichetaPotrivita
+{
+public:
+    using EtichetaPotrivita::EtichetaPotrivita;
+
+    void seteaza(const QString &text, const QString &vedere)
+    {
+        setText(text);
+        if (vedere == m_vedere)
+            return;
+        m_vedere = vedere;
+        // Measured once per mode and font for the whole run: thousands of titles are formatted.
+        static QHash<QString, int> masurate;
+        const QString cheie = vedere + u'|' + font().key();
+        auto it = masurate.constFind(cheie);
+        if (it == masurate.cend()) {
+            // Ten years hold every weekday on every date and a spread of year digits.
+            const QFontMetrics fm(font());
+            int latime = 0;
+            for (QDate zi(2020, 1, 1); zi.year() < 2030; zi = zi.addDays(vedere == u"luna" ? 28 : 1)) {
+                const QString titlu = vedere == u"zi"          ? ReguliCalendar::titluZi(zi)
+                                      : vedere == u"saptamana" ? ReguliCalendar::titluSaptamana(zi)
+                                                               : ReguliCalendar::titluLuna(QDate(zi.year(), zi.month(), 1));
+                latime = std::max(latime, fm.horizontalAdvance(titlu));
+            }
+            it = masurate.insert(cheie, latime + 2);
+        }
+        m_latime = *it;
+        updateGeometry();
+    }
+
+    QSize sizeHint() const override
+    {
+        return {std::max(m_latime, minimumWidth()), QLabel::sizeHint().height()};
+    }
+
+private:
+    QString m_vedere;
+    int m_latime = 0;
+};
 
 } // namespace
 
@@ -119,8 +207,10 @@ void CalendarCampanii::construieste()
     auto *derulareLista = new QScrollArea(coloana);
     derulareLista->setFrameShape(QFrame::NoFrame);
     derulareLista->setWidgetResizable(true);
+    // The boxes take the column's width and never more; a list taller than the window scrolls.
+    derulareLista->setObjectName(QStringLiteral("listaCampanii"));
     derulareLista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    derulareLista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    derulareLista->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto *lista = new QWidget;
     lista->setAutoFillBackground(false);
     m_listaCasete = new QVBoxLayout(lista);
@@ -146,15 +236,18 @@ void CalendarCampanii::construieste()
 
     auto *bara = new QHBoxLayout;
     bara->setSpacing(14);
-    auto *inapoi = sagetaCalendar(Qt::LeftArrow, QStringLiteral("Perioada dinainte"), m_zonaCalendar);
-    connect(inapoi, &QToolButton::clicked, this, [this] { m_stare->muta(-1); });
+    auto *inapoi = new SageataPerioada(false, QStringLiteral("Perioada dinainte"), m_zonaCalendar);
+    inapoi->setObjectName(QStringLiteral("inapoi"));
+    connect(inapoi, &QAbstractButton::clicked, this, [this] { m_stare->muta(-1); });
     bara->addWidget(inapoi);
     // A long day title ("Miercuri, 30 decembrie 2026") in a narrow window is drawn smaller, whole.
-    m_titlu = new EtichetaPotrivita(fontAfacad(30, QFont::DemiBold), 20, m_zonaCalendar);
+    m_titlu = new TitluPerioada(fontAfacad(30, QFont::DemiBold), 20, m_zonaCalendar);
     m_titlu->setMinimumWidth(230);
+    m_titlu->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     bara->addWidget(m_titlu);
-    auto *inainte = sagetaCalendar(Qt::RightArrow, QStringLiteral("Perioada următoare"), m_zonaCalendar);
-    connect(inainte, &QToolButton::clicked, this, [this] { m_stare->muta(1); });
+    auto *inainte = new SageataPerioada(true, QStringLiteral("Perioada următoare"), m_zonaCalendar);
+    inainte->setObjectName(QStringLiteral("inainte"));
+    connect(inainte, &QAbstractButton::clicked, this, [this] { m_stare->muta(1); });
     bara->addWidget(inainte);
     bara->addSpacing(8);
     auto *azi = new QPushButton(QStringLiteral("Astăzi"), m_zonaCalendar);
@@ -163,9 +256,7 @@ void CalendarCampanii::construieste()
     connect(azi, &QPushButton::clicked, m_stare, &StareCalendar::mergiAzi);
     bara->addWidget(azi);
     bara->addSpacing(8);
-    Legatura<QString> legatura{[this] { return m_stare->eZi() ? QStringLiteral("zi")
-                                              : m_stare->eSaptamana() ? QStringLiteral("saptamana")
-                                                                      : QStringLiteral("luna"); },
+    Legatura<QString> legatura{[this] { return modulAfisat(*m_stare); },
                                [this](const QString &v) { m_stare->setVedere(v); }};
     m_bara = new BaraAlegere<QString>({{QStringLiteral("zi"), QStringLiteral("Zi")},
                                        {QStringLiteral("saptamana"), QStringLiteral("Săptămână")},
@@ -260,7 +351,8 @@ void CalendarCampanii::reconstruieste()
 {
     ++m_reconstruiri;
     const StareCampanii *campanii = m_stare->stare();
-    m_titlu->setText(m_stare->titlu());
+    const QString vedere = modulAfisat(*m_stare);
+    static_cast<TitluPerioada *>(m_titlu)->seteaza(m_stare->titlu(), vedere);
     const QStringList &erori = campanii->erori();
     m_notaAscunse->setVisible(!erori.isEmpty());
     m_notaAscunse->setText(QStringLiteral("⚠ ") + textAscunse(erori.size()));
@@ -524,9 +616,13 @@ void CalendarCampanii::aseazaGrila()
         m_derulareGrila->setMinimumHeight(360);
         m_derulareGrila->setMaximumHeight(QWIDGETSIZE_MAX);
     }
-    m_derulareGrila->setVerticalScrollBarPolicy(g.deruleaza ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    const int latime = m_derulareGrila->viewport()->width();
-    m_grila->aseaza(latime, m_derulareGrila->viewport()->height());
+    m_grila->aseaza(m_derulareGrila->viewport()->width(), m_derulareGrila->viewport()->height());
+    // A week crowded with bands grows past the shared row height: the grid then scrolls, or, for a
+    // chosen campaign's weeks, the area takes the grid's whole height.
+    if (g.inaltimeFixa)
+        m_derulareGrila->setFixedHeight(std::max(int(std::ceil(*g.inaltimeFixa)), m_grila->height()));
+    const bool deruleaza = g.deruleaza || (!g.inaltimeFixa && m_grila->height() > m_derulareGrila->viewport()->height());
+    m_derulareGrila->setVerticalScrollBarPolicy(deruleaza ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
 
 bool CalendarCampanii::eventFilter(QObject *obiect, QEvent *eveniment)
@@ -550,6 +646,13 @@ void CalendarCampanii::showEvent(QShowEvent *eveniment)
     StareCalendar *s = m_stare;
     m_comenziDemo = connect(&ComandaDemo::instanta(), &ComandaDemo::primita, s,
                             [s](const QMap<QString, QString> &comanda) { s->laComandaDemo(comanda); });
+    // A job the poll has just announced as published or failed shows on the cards with the notice,
+    // not at the calendar's next pass half a minute later.
+    m_rezultateNoi = connect(&RezultateNoiProgramari::instanta(), &RezultateNoiProgramari::anuntate, s,
+                             [s, id = m_idSeif](const QUuid &firma) {
+                                 if (firma == id)
+                                     s->reimprospateaza();
+                             });
 }
 
 void CalendarCampanii::hideEvent(QHideEvent *eveniment)
@@ -559,6 +662,7 @@ void CalendarCampanii::hideEvent(QHideEvent *eveniment)
         m_aratat = false;
         m_stare->opresteBuclele();
         disconnect(m_comenziDemo);
+        disconnect(m_rezultateNoi);
     }
 }
 

@@ -111,4 +111,5 @@ private:
     QPointer<CampanieNoua> m_foaie;
     QPointer<Firma> m_firma;
     QMetaObject::Connection m_comenziDemo;
+    QMetaObject::Connection m_rezultateNoi;
 };

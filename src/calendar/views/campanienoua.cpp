@@ -177,6 +177,8 @@ QLineEdit *campCampanieNoua(const QString &indiciu, const QString &nume, QWidget
     return c;
 }
 
+constexpr int latimeFoaie = 720;
+
 QWidget *coloanaCampanieNoua(const QString &eticheta, QWidget *continut, QWidget *parinte)
 {
     auto *w = new QWidget(parinte);
@@ -204,7 +206,7 @@ CampanieNoua::CampanieNoua(Firma &firma, std::function<void(const QString &)> cr
         setPalette(parinte->window()->palette());
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_WindowPropagation);
-    setFixedWidth(720);
+    setFixedWidth(latimeFoaie);
     auto *stiva = new QVBoxLayout(this);
     stiva->setContentsMargins(40, 40, 40, 40);
     stiva->setSpacing(26);
@@ -358,6 +360,20 @@ CampanieNoua::CampanieNoua(Firma &firma, std::function<void(const QString &)> cr
 QString CampanieNoua::rezumatAfisat() const
 {
     return m_rezumat->text();
+}
+
+bool CampanieNoua::event(QEvent *eveniment)
+{
+    // The sheet is 720 points wide unless its row of dates needs more: a period that ends in
+    // another year spells the year out, and its day would be cut.
+    if (eveniment->type() == QEvent::LayoutRequest && layout()) {
+        const bool tratat = QDialog::event(eveniment);
+        const int latime = std::max(latimeFoaie, layout()->totalMinimumSize().width());
+        if (latime != width())
+            setFixedWidth(latime);
+        return tratat;
+    }
+    return QDialog::event(eveniment);
 }
 
 void CampanieNoua::showEvent(QShowEvent *eveniment)

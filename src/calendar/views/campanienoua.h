@@ -47,6 +47,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *eveniment) override;
+    bool event(QEvent *eveniment) override;
 
 private:
     void reimprospateaza();

@@ -72,7 +72,7 @@ void CardSaptamana::seteaza(Date date, std::function<void()> actiune)
     m_date = std::move(date);
     setAccessibleName(ReguliCalendar::oraAfisata(m_date.postare) + u' ' + titluAfisat());
     if (altTitlu)
-        updateGeometry();
+        tineInaltimea();
     incarcaMiniatura();
     update();
 }
@@ -128,6 +128,22 @@ int CardSaptamana::heightForWidth(int latime) const
     const QFontMetrics fm(fontTitluSaptamana());
     const int linii = std::max<int>(1, int(liniiTitluSaptamana(titluAfisat(), fontTitluSaptamana(), interior).size()));
     return 2 * margineCardSaptamana + inaltimeImagineSaptamana + 9 + 18 + 9 + linii * (fm.height() + 3) + 9 + 17;
+}
+
+void CardSaptamana::resizeEvent(QResizeEvent *eveniment)
+{
+    QAbstractButton::resizeEvent(eveniment);
+    tineInaltimea();
+}
+
+void CardSaptamana::tineInaltimea()
+{
+    // The column's list and its scroll area size their content by the cards' minimum heights: a
+    // title that wraps to two lines at the column's width asks for its line there, or the list
+    // would squeeze the card and cut its network icons.
+    const int inaltime = heightForWidth(width() > 0 ? width() : sizeHint().width());
+    if (minimumHeight() != inaltime)
+        setMinimumHeight(inaltime);
 }
 
 QSize CardSaptamana::sizeHint() const

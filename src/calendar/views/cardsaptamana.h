@@ -49,10 +49,12 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void resizeEvent(QResizeEvent *eveniment) override;
     void paintEvent(QPaintEvent *eveniment) override;
 
 private:
     void incarcaMiniatura();
+    void tineInaltimea();
 
     Date m_date;
     std::function<void()> m_actiune;

@@ -227,9 +227,11 @@ QPushButton *CardZi::buton(const QString &text, std::function<void()> Actiuni::*
 void CardZi::construieste()
 {
     // The old content may hold the button being clicked: it goes once the event is handled.
-    if (m_continut) {
-        m_continut->hide();
-        m_continut->deleteLater();
+    QWidget *vechi = m_continut;
+    if (vechi) {
+        vechi->hide();
+        layout()->removeWidget(vechi);
+        vechi->deleteLater();
     }
     m_continut = new QWidget(this);
     layout()->addWidget(m_continut);
@@ -322,6 +324,7 @@ void CardZi::construieste()
 
     // 4. The picture.
     m_imagine = new ImagineCardZi(m_continut);
+    m_imagine->setObjectName(QStringLiteral("imagine"));
     m_imagine->imagine = m_miniatura;
     if (p.eGoala())
         m_imagine->inlocuitor = QStringLiteral("Zi goală\nAdaugă fotografia sau filmul în Postări");
@@ -399,6 +402,16 @@ void CardZi::construieste()
                              &Actiuni::deschide, false, m_continut));
     }
     coloana->addLayout(jos);
+
+    if (vechi && isVisible()) {
+        // Content made in place is laid out now, as a new card's is before it is first shown:
+        // left to a later turn it would show the old card's size with the new rows crammed in, or
+        // nothing at all until then. Whoever places the card learns its new height.
+        m_continut->show();
+        layout()->activate();
+        coloana->activate();
+        updateGeometry();
+    }
 }
 
 void CardZi::incarcaMiniatura()

@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -47,6 +48,82 @@ protected:
 
 private:
     QColor m_culoare;
+};
+
+// The buttons of the bottom row at their natural size, at the trailing end: side by side where
+// the box is wide enough, else one under the other, so the box is never wider than its column.
+class RandButoaneCaseta : public QLayout
+{
+public:
+    explicit RandButoaneCaseta(int spatiu)
+    {
+        setSpacing(spatiu);
+        setContentsMargins(0, 0, 0, 0);
+    }
+    ~RandButoaneCaseta() override
+    {
+        while (QLayoutItem *e = takeAt(0))
+            delete e;
+    }
+
+    void addItem(QLayoutItem *element) override { m_elemente << element; }
+    int count() const override { return int(m_elemente.size()); }
+    QLayoutItem *itemAt(int i) const override { return m_elemente.value(i); }
+    QLayoutItem *takeAt(int i) override { return i >= 0 && i < m_elemente.size() ? m_elemente.takeAt(i) : nullptr; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int latime) const override { return aseaza(QRect(0, 0, latime, 0), false); }
+    QSize sizeHint() const override
+    {
+        int latime = 0;
+        int inaltime = 0;
+        for (QLayoutItem *e : m_elemente) {
+            latime += e->sizeHint().width() + (latime ? spacing() : 0);
+            inaltime = std::max(inaltime, e->sizeHint().height());
+        }
+        return {latime, inaltime};
+    }
+    QSize minimumSize() const override
+    {
+        QSize m;
+        for (QLayoutItem *e : m_elemente)
+            m = m.expandedTo(e->sizeHint());
+        return m;
+    }
+    void setGeometry(const QRect &r) override
+    {
+        QLayout::setGeometry(r);
+        aseaza(r, true);
+    }
+
+private:
+    // Lays the buttons out in `r` (or only measures), and gives the height they take.
+    int aseaza(const QRect &r, bool muta) const
+    {
+        const QSize tot = sizeHint();
+        if (tot.width() <= r.width()) {
+            int x = r.right() + 1 - tot.width();
+            for (QLayoutItem *e : m_elemente) {
+                const QSize m = e->sizeHint();
+                if (muta)
+                    e->setGeometry(QRect(QPoint(x, r.top() + (tot.height() - m.height()) / 2), m));
+                x += m.width() + spacing();
+            }
+            return tot.height();
+        }
+        int y = r.top();
+        for (QLayoutItem *e : m_elemente) {
+            const QSize m = e->sizeHint();
+            if (y > r.top())
+                y += spacing();
+            if (muta)
+                e->setGeometry(QRect(QPoint(r.right() + 1 - m.width(), y), m));
+            y += m.height();
+        }
+        return y - r.top();
+    }
+
+    QList<QLayoutItem *> m_elemente;
 };
 
 } // namespace
@@ -142,8 +219,7 @@ CasetaCampanie::CasetaCampanie(Date date, Actiuni actiuni, QWidget *parinte)
         }
     }
 
-    auto *jos = new QHBoxLayout;
-    jos->setSpacing(10);
+    auto *jos = new RandButoaneCaseta(10);
     const ReguliCalendar::Stare s = stare();
     auto *textStare = etichetaCaseta(s.text, CuloriCalendar::font(13, QFont::DemiBold),
                                      CuloriCalendar::ton(s.ton, m_date.culoare, paleta), this);
@@ -151,7 +227,6 @@ CasetaCampanie::CasetaCampanie(Date date, Actiuni actiuni, QWidget *parinte)
     // The 300-point column has no room for the status beside both buttons: it takes its own line.
     textStare->setWordWrap(true);
     coloana->addWidget(textStare);
-    jos->addStretch();
     if (const auto titluButon = titluProgramare()) {
         auto *programeaza = new QToolButton(this);
         programeaza->setText(*titluButon);

@@ -181,6 +181,14 @@ int GrilaCarduri::sus(const QString &cheie)
     return y;
 }
 
+bool GrilaCarduri::event(QEvent *eveniment)
+{
+    // A card whose content changed in place asks for its new height.
+    if (eveniment->type() == QEvent::LayoutRequest)
+        aseaza();
+    return QWidget::event(eveniment);
+}
+
 bool GrilaCarduri::eventFilter(QObject *obiect, QEvent *eveniment)
 {
     // A list set while hidden goes on making its cards once it is shown.

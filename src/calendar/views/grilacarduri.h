@@ -33,6 +33,7 @@ public:
     int sus(const QString &cheie);
 
 protected:
+    bool event(QEvent *eveniment) override;
     bool eventFilter(QObject *obiect, QEvent *eveniment) override;
 
 private:

@@ -30,7 +30,45 @@ void deseneazaCercStareGrila(QPainter &p, const QPointF &centru, const QColor &c
     p.restore();
 }
 
+// Where a pill's text goes: after its state's circle.
+QRectF locTextPastila(const QRectF &cadru)
+{
+    return cadru.adjusted(8 + 12 + 6, 0, -8, 0);
+}
+
 } // namespace
+
+QString GrilaLuna::textAfisat(const Tinta &tinta) const
+{
+    if (tinta.tip != Tinta::Tip::pastila || !tinta.postare)
+        return {};
+    const QFont font = CuloriCalendar::font(13);
+    return textPastila(*tinta.postare, QFontMetrics(font), int(locTextPastila(tinta.cadru).width()));
+}
+
+double GrilaLuna::inaltimeCuOLinie(int campanii)
+{
+    // The day cell's column needs its 8 points under it, and a line counts a pill and 5 of spacing.
+    return ReguliCalendar::inaltimeBenzi(campanii) + 8 - 5 + pasPastila;
+}
+
+QString GrilaLuna::textPastila(const PostareCampanie &postare, const QFontMetrics &fm, int latime)
+{
+    const QString intreg = ReguliCalendar::textPastila(postare);
+    if (fm.horizontalAdvance(intreg) <= latime || !postare.ora)
+        return fm.elidedText(intreg, Qt::ElideRight, latime);
+    // The title is what tells posts apart: it is shortened, and the hour gives up its separator,
+    // then its place, before the title loses its first letter.
+    const QString titlu = postare.titlu.isEmpty() ? QStringLiteral("Postare") : postare.titlu;
+    const QString inceputTitlu = titlu.left(titlu.size() > 1 && titlu.at(0).isHighSurrogate() ? 2 : 1);
+    const int minimTitlu = fm.horizontalAdvance(inceputTitlu + QChar(0x2026));
+    for (const QString &antet : {*postare.ora + QStringLiteral(" · "), *postare.ora + u' '}) {
+        const int rest = latime - fm.horizontalAdvance(antet);
+        if (rest >= minimTitlu)
+            return antet + fm.elidedText(titlu, Qt::ElideRight, rest);
+    }
+    return fm.elidedText(titlu, Qt::ElideRight, latime);
+}
 
 GrilaLuna::GrilaLuna(StareCalendar *stare, QWidget *parinte)
     : QWidget(parinte)
@@ -68,20 +106,16 @@ const QList<GrilaLuna::Rand> &GrilaLuna::randuri() const
     m_campanii = vizibile;
     m_randuri.clear();
     m_culori.clear();
-    double y = 0;
     for (const QList<QDate> &saptamana : m_geometrie.randuri) {
         Rand r;
         r.zile = saptamana;
-        r.y = y;
         r.restrans = m_geometrie.restranse;
-        r.inaltime = r.restrans ? ReguliCalendar::inaltimeRestrans : m_geometrie.inaltimeRand;
         if (!r.restrans) {
             r.campanii = ReguliCalendar::campaniiSaptamanii(m_campanii, saptamana.first());
             for (const Campanie &c : std::as_const(r.campanii))
                 r.culori << m_stare->stare()->culoare(c);
         }
         m_randuri << r;
-        y += r.inaltime + ReguliCalendar::spatiu;
     }
     // One walk over every post fills all the days, campaign by campaign and in file order.
     const QDate prima = m_randuri.isEmpty() ? QDate() : m_randuri.constFirst().zile.constFirst();
@@ -100,6 +134,18 @@ const QList<GrilaLuna::Rand> &GrilaLuna::randuri() const
                     r.postari[zi].append({&c, &p});
             }
         }
+    }
+    double y = 0;
+    for (Rand &r : m_randuri) {
+        r.y = y;
+        r.inaltime = r.restrans ? ReguliCalendar::inaltimeRestrans : m_geometrie.inaltimeRand;
+        // Under many bands a day's posts would have no line left, not even for "+N": such a week
+        // grows until one line fits.
+        const bool cuPostari = std::any_of(r.postari.cbegin(), r.postari.cend(),
+                                           [](const auto &postari) { return !postari.isEmpty(); });
+        if (!r.restrans && cuPostari)
+            r.inaltime = std::max(r.inaltime, inaltimeCuOLinie(int(r.campanii.size())));
+        y += r.inaltime + ReguliCalendar::spatiu;
     }
     m_randuriValide = true;
     return m_randuri;
@@ -290,10 +336,9 @@ void GrilaLuna::paintEvent(QPaintEvent *)
                                             stare.iconita != u"circle");
                     p.setPen(postata ? estompat : textPrincipal);
                     p.setFont(CuloriCalendar::font(13));
-                    const QRectF loc = cadru.adjusted(8 + 12 + 6, 0, -8, 0);
+                    const QRectF loc = locTextPastila(cadru);
                     p.drawText(loc, Qt::AlignLeft | Qt::AlignVCenter,
-                               p.fontMetrics().elidedText(ReguliCalendar::textPastila(*pz.postare), Qt::ElideRight,
-                                                          int(loc.width())));
+                               textPastila(*pz.postare, p.fontMetrics(), int(loc.width())));
                     y += pasPastila;
                 }
                 if (coloana.ascunse > 0) {

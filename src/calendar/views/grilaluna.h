@@ -3,6 +3,7 @@
 #include "scheduling/regulicalendar.h"
 
 #include <QDate>
+#include <QFontMetrics>
 #include <QHash>
 #include <QList>
 #include <QPixmap>
@@ -40,9 +41,15 @@ public:
     // Every target of the current layout, in painting order.
     QList<Tinta> tinte() const;
     Tinta tintaLa(const QPointF &punct) const;
+    // The text a pill target shows; empty for other targets.
+    QString textAfisat(const Tinta &tinta) const;
     QDate cursor() const { return m_cursor; }
 
     QSize sizeHint() const override;
+    // The height of a week with `campanii` bands that leaves one line for its days' posts.
+    static double inaltimeCuOLinie(int campanii);
+    // A pill's text in `latime`: the hour and as much of the title as fits, never the hour alone.
+    static QString textPastila(const PostareCampanie &postare, const QFontMetrics &fm, int latime);
 
 protected:
     void paintEvent(QPaintEvent *eveniment) override;

@@ -75,7 +75,7 @@ ColoanaZi::ColoanaZi(StareCalendar *stare, QWidget *parinte)
     m_derulare->setFrameShape(QFrame::NoFrame);
     m_derulare->setWidgetResizable(true);
     m_derulare->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_derulare->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_derulare->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_derulare->viewport()->setAutoFillBackground(false);
     auto *continut = new QWidget;
     m_lista = new QVBoxLayout(continut);
