@@ -6,6 +6,7 @@
 #include "model/firma.h"
 #include "model/foldere.h"
 #include "platform/setari.h"
+#include "style/siglafirma.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,6 +117,27 @@ private slots:
             const QString asteptat = QStringLiteral("logo.") + QFileInfo(sigla).suffix().toLower();
             QVERIFY(QFile::exists(QDir(*folder).filePath(asteptat)));
         }
+    }
+
+    // The page header of the new business is on screen as soon as the store has it, before the
+    // logo is copied: it shows the logo once the sheet has put it in place, not the initials.
+    void antetulArataSiglaNoua()
+    {
+        QTemporaryDir principal;
+        Setari::instanta().seteaza(QStringLiteral("folderPrincipal"), principal.path());
+        std::unique_ptr<SiglaFirma> antet;
+        connect(m_depozit.get(), &DepozitFirme::firmeSchimbate, this, [&] {
+            antet = std::make_unique<SiglaFirma>(m_depozit->firme(false).constLast(), 60);
+            antet->show();
+        });
+        FirmaNoua foaie(*m_depozit, {});
+        foaie.campNume()->setText(QStringLiteral("Cofetăria Ana 👩‍🍳"));
+        QVERIFY(foaie.preiaSigla(fisier(QStringLiteral("logo-ana.jpg"))));
+        foaie.adauga();
+        QVERIFY(antet);
+        QVERIFY(QTest::qWaitForWindowExposed(antet.get()));
+        QVERIFY(antet->areSigla());
+        disconnect(m_depozit.get(), nullptr, this, nullptr);
     }
 };
 

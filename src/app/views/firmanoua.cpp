@@ -6,6 +6,7 @@
 #include "style/asezareimagine.h"
 #include "style/folderdialog.h"
 #include "style/selectieretele.h"
+#include "style/siglafirma.h"
 #include "style/tema.h"
 
 #include <QBoxLayout>
@@ -295,6 +296,7 @@ void FirmaNoua::adauga()
     if (m_logo) {
         try {
             Foldere::importaSigla(*m_logo, *firma);
+            SiglaFirma::siglaSchimbata(firma);
         } catch (...) {
             // The logo stays only where the user picked it.
         }
