@@ -312,8 +312,10 @@ void ContentView::laSchimbareFirma()
 {
     if (m_ecran != Rutare::Ecran::principal)
         return;
-    // With a PIN the unlock has recorded the opening already.
-    if (m_selectata && !Setari::instanta().boolean(cheiePin) && m_servicii.noteazaDeschidereaFirmei) {
+    // The main screen shows only once unlocked; the unlock records its own business, and any
+    // business chosen after it (a notification, a step back, the account menu) is a use as well,
+    // with or without a PIN.
+    if (m_selectata && m_servicii.noteazaDeschidereaFirmei) {
         // Writing the settings file is no reason to keep the window from appearing.
         auto noteaza = [this, firma = QPointer<Firma>(m_selectata)] {
             if (firma)
