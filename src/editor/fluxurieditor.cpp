@@ -329,3 +329,5 @@ void FluxuriEditor::verificaCampania()
             schita.setCampanieCitita(data);
     }(QPointer<FluxuriEditor>(this), legatura, *data, *citita);
 }
+
+#include "moc_fluxurieditor.cpp"
