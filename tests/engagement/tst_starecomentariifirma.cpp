@@ -96,6 +96,16 @@ struct FixturaStare
         return std::make_unique<StareComentariiFirma>(firmaA, folderA, servicii());
     }
 
+    // Both businesses hold the comment; the page shows the first, loaded.
+    std::unique_ptr<StareComentariiFirma> stareAIncarcataCu(const Comentariu &c)
+    {
+        Comentarii::salveaza(instantaneuCu(c, acumStare), folderA);
+        Comentarii::salveaza(instantaneuCu(c, acumStare), folderB);
+        auto stare = stareA();
+        asteapta(stare->incarca());
+        return stare;
+    }
+
     bool areCache(const QString &folder) const { return QFileInfo::exists(folder + QStringLiteral("/.comentarii.json")); }
 };
 
@@ -113,10 +123,7 @@ private slots:
     {
         FixturaStare f;
         const Comentariu c = comentariuStare(QStringLiteral("facebook"), QStringLiteral("42"), QStringLiteral("Ioana Mureșan 👩‍🍳"));
-        Comentarii::salveaza(instantaneuCu(c, acumStare), f.folderA);
-        Comentarii::salveaza(instantaneuCu(c, acumStare), f.folderB);
-        auto stare = f.stareA();
-        asteapta(stare->incarca());
+        auto stare = f.stareAIncarcataCu(c);
         QCOMPARE(stare->liste().deRaspuns.size(), 1);
         QSignalSpy liste(stare.get(), &StareComentariiFirma::listeSchimbate);
 
@@ -256,10 +263,7 @@ private slots:
         QFETCH(bool, paginaDistrusa);
         FixturaStare f;
         const Comentariu c = comentariuStare(QStringLiteral("facebook"), QStringLiteral("17"), QStringLiteral("Ștefan Munteanu"));
-        Comentarii::salveaza(instantaneuCu(c, acumStare), f.folderA);
-        Comentarii::salveaza(instantaneuCu(c, acumStare), f.folderB);
-        auto stare = f.stareA();
-        asteapta(stare->incarca());
+        auto stare = f.stareAIncarcataCu(c);
         f.asteaptaPoarta = true;
         QCoro::Task<> trimitere = stare->raspunde(c, QStringLiteral("Da, în fiecare vineri! 🍒"));
         if (paginaDistrusa)
