@@ -7,6 +7,7 @@
 #include "model/foldere.h"
 #include "platform/setari.h"
 #include "style/siglafirma.h"
+#include "style/stilgrafit.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +37,8 @@ class TestFirmaNoua : public QObject
     }
 
 private slots:
+    void initTestCase() { StilGrafit::instaleaza(); }
+
     void init()
     {
         m_depozit = std::make_unique<DepozitFirme>(m_dir.filePath(QUuid::createUuid().toString() + ".sqlite"));
@@ -71,7 +74,12 @@ private slots:
             QVERIFY(foaie.previzualizare());
         }
         foaie.show();
-        Capturi::fa(&foaie, QStringLiteral("firma-noua-eroare"));
+        QVERIFY(QTest::qWaitForWindowExposed(&foaie));
+        const QImage imagine = Capturi::fa(&foaie, QStringLiteral("firma-noua-eroare"));
+        // The name field is a rounded field of the application's look, not a square box.
+        const QRect camp = foaie.campNume()->geometry();
+        QCOMPARE(imagine.pixelColor(camp.topLeft()).rgb(), imagine.pixelColor(camp.topLeft() - QPoint(3, 3)).rgb());
+        QVERIFY(camp.height() >= 34);
         foaie.scoateSigla();
         QVERIFY(!foaie.logo() && !foaie.previzualizare());
         QVERIFY(foaie.eroare());
