@@ -1,6 +1,7 @@
 #include "capturi.h"
 #include "mediudetest.h"
 #include "style/casetacamp.h"
+#include "style/fereastradespre.h"
 #include "style/intrebare.h"
 #include "style/stilcamp.h"
 #include "style/stilgrafit.h"
@@ -196,6 +197,33 @@ private slots:
         QCOMPARE(meniu->font().pointSizeF(), QApplication::font(meniu).pointSizeF());
         Capturi::fa(meniu, QStringLiteral("meniu-proportie"));
         meniu->close();
+    }
+
+    // What an About window shows on this desktop: icon, name, version, the copyright line, and in
+    // the demo build that this is the demo; "Bine" or Escape closes it.
+    void fereastraDespre_data()
+    {
+        QTest::addColumn<bool>("demo");
+        QTest::addColumn<int>("tasta");
+        QTest::newRow("normal, Escape") << false << int(Qt::Key_Escape);
+        QTest::newRow("demo, Return") << true << int(Qt::Key_Return);
+    }
+    void fereastraDespre()
+    {
+        QFETCH(bool, demo);
+        QFETCH(int, tasta);
+        FereastraDespre despre(QStringLiteral("Corvalina Dezido"), QStringLiteral("0.1.0"), demo);
+        despre.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&despre));
+        QCOMPARE(despre.windowTitle(), QStringLiteral("Despre Corvalina Dezido"));
+        QVERIFY(!despre.eticheta(QStringLiteral("iconita"))->pixmap().isNull());
+        QCOMPARE(despre.eticheta(QStringLiteral("nume"))->text(), QStringLiteral("Corvalina Dezido"));
+        QCOMPARE(despre.eticheta(QStringLiteral("versiune"))->text(), QStringLiteral("Versiunea 0.1.0"));
+        QCOMPARE(despre.eticheta(QStringLiteral("drepturi"))->text(), FereastraDespre::drepturi());
+        QCOMPARE(despre.eticheta(QStringLiteral("demo")) != nullptr, demo);
+        Capturi::fa(&despre, demo ? QStringLiteral("despre-demo") : QStringLiteral("despre"));
+        QTest::keyClick(&despre, Qt::Key(tasta));
+        QVERIFY(!despre.isVisible());
     }
 };
 
