@@ -2,6 +2,7 @@
 
 #include "style/desenbuton.h"
 #include "style/desencamp.h"
+#include "style/dialogfisiere.h"
 #include "style/inelfocus.h"
 #include "style/tema.h"
 
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -189,6 +191,8 @@ void StilGrafit::polish(QWidget *widget)
     // type: every menu reads like the application menu.
     if (auto *meniu = qobject_cast<QMenu *>(widget); meniu && !meniu->testAttribute(Qt::WA_SetFont))
         meniu->setFont(QApplication::font(meniu));
+    if (auto *dialog = qobject_cast<QFileDialog *>(widget))
+        DialogFisiere::potriveste(dialog);
     // A message box reads its second text as markup and opens the links in it. What ours show
     // there comes from outside as often as not (server and network sentences, the names and words
     // of the people a reply goes to): it is shown as it stands, and nothing in it opens.

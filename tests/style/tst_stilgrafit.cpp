@@ -1,5 +1,6 @@
 #include "capturi.h"
 #include "mediudetest.h"
+#include "platform/traducere.h"
 #include "style/casetacamp.h"
 #include "style/fereastradespre.h"
 #include "style/intrebare.h"
@@ -12,6 +13,9 @@
 #include <QAbstractItemView>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -224,6 +228,46 @@ private slots:
         Capturi::fa(&despre, demo ? QStringLiteral("despre-demo") : QStringLiteral("despre"));
         QTest::keyClick(&despre, Qt::Key(tasta));
         QVERIFY(!despre.isVisible());
+    }
+
+    // The application's file dialog writes dates and sizes in Romanian whatever the system's
+    // language, and its columns take the width of what they hold when the dialog is widened.
+    void dialogulDeFisiereInRomana()
+    {
+        QTemporaryDir dir;
+        const QString cale = dir.path() + QStringLiteral("/Tort cu vișine 🍒 și 👩‍🍳.mp4");
+        QFile film(cale);
+        QVERIFY(film.open(QIODevice::ReadWrite));
+        QVERIFY(film.resize(13 * 1024 * 1024 + 300 * 1024));
+        const QDateTime cand(QDate(2026, 12, 17), QTime(20, 23, 35));
+        QVERIFY(film.setFileTime(cand, QFileDevice::FileModificationTime));
+        film.close();
+
+        // Qt's own words in Romanian, as the application installs them at start.
+        QVERIFY(Traducere::instaleaza());
+        QFileDialog dialog(nullptr, QStringLiteral("Alege un fișier"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setViewMode(QFileDialog::Detail);
+        dialog.setDirectory(dir.path());
+        dialog.resize(1100, 520);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *detalii = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+        QVERIFY(detalii);
+        QAbstractItemModel *model = detalii->model();
+        QModelIndex rand;
+        QTRY_VERIFY((rand = model->match(model->index(0, 0, detalii->rootIndex()), Qt::DisplayRole,
+                                         QFileInfo(cale).fileName(), 1, Qt::MatchExactly).value(0)).isValid());
+        const QLocale romana(QLocale::Romanian, QLocale::Romania);
+        QCOMPARE(model->index(rand.row(), 3, rand.parent()).data().toString(), romana.toString(cand, QLocale::ShortFormat));
+        QCOMPARE(model->index(rand.row(), 1, rand.parent()).data().toString(), QStringLiteral("13,29 MiB"));
+        QTest::qWait(50);
+        Capturi::fa(&dialog, QStringLiteral("dialog-fisiere"));
+        for (int coloana = 1; coloana < 4; ++coloana) {
+            const QString text = model->index(rand.row(), coloana, rand.parent()).data().toString();
+            QVERIFY2(detalii->header()->sectionSize(coloana) > detalii->fontMetrics().horizontalAdvance(text),
+                     qPrintable(text));
+        }
     }
 };
 
