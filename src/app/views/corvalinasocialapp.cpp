@@ -534,6 +534,7 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
     QApplication::setApplicationVersion(QStringLiteral(CORVALINA_VERSIUNE));
     QApplication::setApplicationDisplayName(Aplicatie::nume());
     QApplication::setDesktopFileName(Aplicatie::identificator());
+    Setari::aseazaStareaDialogurilor(Aplicatie::identificator());
     // Qt's own words and dates (a file dialog's columns, a calendar's month names) in the language
     // of the rest of the application, whatever the system's.
     QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
