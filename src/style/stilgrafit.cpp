@@ -101,6 +101,15 @@ bool areFoaieDeStil(const QWidget *widget)
     return widget && !widget->styleSheet().isEmpty();
 }
 
+// A one-line field with its own frame: a frameless one belongs to a control that draws around it
+// (a glass field, a spin box, an editable list box).
+bool esteCampCuRama(const QStyleOption *optiune, const QWidget *widget)
+{
+    const auto *cadru = qstyleoption_cast<const QStyleOptionFrame *>(optiune);
+    return cadru && cadru->lineWidth > 0 && qobject_cast<const QLineEdit *>(widget) && !areFoaieDeStil(widget)
+           && !qobject_cast<const QComboBox *>(widget->parentWidget());
+}
+
 // A tool button that only opens its menu, with a text: it reads as a box to pick from.
 bool esteButonLista(const QStyleOptionToolButton *buton, const QWidget *widget)
 {
@@ -240,7 +249,7 @@ QSize StilGrafit::sizeFromContents(ContentsType tip, const QStyleOption *optiune
         return QSize(metrica.horizontalAdvance(widget->property("text").toString()) + 14 + DesenCamp::latimeSageata,
                      std::max(metrica.height() + 16, 34));
     }
-    if (tip == CT_LineEdit && qobject_cast<const QLineEdit *>(widget) && !areFoaieDeStil(widget)) {
+    if (tip == CT_LineEdit && esteCampCuRama(optiune, widget)) {
         const QSize baza = QProxyStyle::sizeFromContents(tip, optiune, marime, widget);
         return QSize(baza.width() + 12, std::max(baza.height() + 8, 34));
     }
@@ -260,11 +269,8 @@ QRect StilGrafit::subElementRect(SubElement element, const QStyleOption *optiune
 {
     if (element == SE_PushButtonFocusRect && widget && seAplica(widget))
         return capsulaIn(optiune->rect).toAlignedRect();
-    if (element == SE_LineEditContents && qobject_cast<const QLineEdit *>(widget) && !areFoaieDeStil(widget)) {
-        const auto *cadru = qstyleoption_cast<const QStyleOptionFrame *>(optiune);
-        if (cadru && cadru->lineWidth > 0)
-            return optiune->rect.adjusted(10, 2, -10, -2);
-    }
+    if (element == SE_LineEditContents && esteCampCuRama(optiune, widget))
+        return optiune->rect.adjusted(10, 2, -10, -2);
     return QProxyStyle::subElementRect(element, optiune, widget);
 }
 
@@ -277,9 +283,7 @@ void StilGrafit::drawPrimitive(PrimitiveElement element, const QStyleOption *opt
         return;
     case PE_PanelLineEdit:
     case PE_FrameLineEdit:
-        // A field in a spin box or an editable list box is drawn by its host.
-        if (qobject_cast<const QLineEdit *>(widget) && !areFoaieDeStil(widget)
-            && !qobject_cast<const QComboBox *>(widget->parentWidget())) {
+        if (esteCampCuRama(optiune, widget)) {
             if (element == PE_PanelLineEdit)
                 DesenCamp::deseneaza(*pictor, QRectF(optiune->rect), stareCamp(optiune, widget));
             return;
