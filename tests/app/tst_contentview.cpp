@@ -318,6 +318,13 @@ private slots:
         QCOMPARE(cv->ecran(), Ecran::deschidere);
         // Choosing an account without a PIN locks nothing.
         QVERIFY(!StareBlocare::instanta().blocat());
+        // The business picked in the grid is opened once the grid gives way to it.
+        m_jurnal.clear();
+        cv->setSelectata(b);
+        QVERIFY(m_jurnal.filter("deschisa:").isEmpty());
+        cv->setAlegeCont(false);
+        QCOMPARE(cv->ecran(), Ecran::principal);
+        QCOMPARE(m_jurnal.filter("deschisa:"), QStringList({"deschisa:Brutăria"}));
     }
 
     void sectiuneaSeTineMinteDoarInAfaraDemo_data()
