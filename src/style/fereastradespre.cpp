@@ -7,6 +7,11 @@
 #include <QLabel>
 #include <QPushButton>
 
+// The maker's copyright line, set by the build.
+#ifndef CORVALINA_DREPTURI
+#define CORVALINA_DREPTURI ""
+#endif
+
 namespace {
 
 QLabel *randDespre(const QString &text, const QString &nume, const QFont &font, const QColor &culoare, QWidget *parinte)
@@ -32,7 +37,7 @@ FereastraDespre::FereastraDespre(const QString &nume, const QString &versiune, b
     setWindowTitle(QStringLiteral("Despre %1").arg(nume));
     setPalette(Tema::paletaIntunecata(palette()));
     setAutoFillBackground(true);
-    setFixedWidth(340);
+    setFixedWidth(380);
 
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(28, 28, 28, 20);
@@ -60,7 +65,7 @@ FereastraDespre::FereastraDespre(const QString &nume, const QString &versiune, b
 
 QString FereastraDespre::drepturi()
 {
-    return QStringLiteral("© Corvalina Dezido. Toate drepturile rezervate.");
+    return QString::fromUtf8(CORVALINA_DREPTURI);
 }
 
 QString FereastraDespre::textDemo()

@@ -4,8 +4,8 @@
 
 class QLabel;
 
-// What the application menu's "Despre" shows: the icon, the name, the version, the copyright line
-// of the page footer and, in the demo build, that this is the demo.
+// What the application menu's "Despre" shows: the icon, the name, the version, the maker's
+// copyright line (the help window's) and, in the demo build, that this is the demo.
 class FereastraDespre : public QDialog
 {
     Q_OBJECT
@@ -13,7 +13,7 @@ class FereastraDespre : public QDialog
 public:
     FereastraDespre(const QString &nume, const QString &versiune, bool demo, QWidget *parinte = nullptr);
 
-    // The copyright line, the same under every business page.
+    // The maker's copyright line; empty when the build sets none.
     static QString drepturi();
     static QString textDemo();
 

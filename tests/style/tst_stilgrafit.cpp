@@ -223,6 +223,8 @@ private slots:
         QVERIFY(!despre.eticheta(QStringLiteral("iconita"))->pixmap().isNull());
         QCOMPARE(despre.eticheta(QStringLiteral("nume"))->text(), QStringLiteral("Corvalina Dezido"));
         QCOMPARE(despre.eticheta(QStringLiteral("versiune"))->text(), QStringLiteral("Versiunea 0.1.0"));
+        // The maker's line, as the help window shows it.
+        QVERIFY(FereastraDespre::drepturi().startsWith(QStringLiteral("©")));
         QCOMPARE(despre.eticheta(QStringLiteral("drepturi"))->text(), FereastraDespre::drepturi());
         QCOMPARE(despre.eticheta(QStringLiteral("demo")) != nullptr, demo);
         Capturi::fa(&despre, demo ? QStringLiteral("despre-demo") : QStringLiteral("despre"));

@@ -18,7 +18,6 @@
 #include "server/comandademo.h"
 #include "server/contcorvalina.h"
 #include "statistics/views/statisticifirma.h"
-#include "style/fereastradespre.h"
 #include "style/fundalpuncte.h"
 #include "style/meniusectiuni.h"
 #include "style/randmeniu.h"
@@ -129,7 +128,7 @@ SubsolAplicatie::SubsolAplicatie(QWidget *parinte)
     rand->addWidget(produs, 0, Qt::AlignBaseline);
     rand->addWidget(m_versiune, 0, Qt::AlignBaseline);
     l->addLayout(rand);
-    auto *drepturi = new QLabel(FereastraDespre::drepturi());
+    auto *drepturi = new QLabel(QStringLiteral("© Corvalina Dezido. Toate drepturile rezervate."));
     drepturi->setFont(mic);
     drepturi->setAlignment(Qt::AlignRight);
     l->addWidget(drepturi, 0, Qt::AlignRight);
