@@ -270,6 +270,10 @@ private slots:
             QVERIFY2(detalii->header()->sectionSize(coloana) > detalii->fontMetrics().horizontalAdvance(text),
                      qPrintable(text));
         }
+        // Choosing from the rewritten list still hands back the file.
+        detalii->setCurrentIndex(rand);
+        detalii->selectionModel()->select(rand, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QCOMPARE(dialog.selectedFiles(), QStringList{cale});
     }
 };
 
