@@ -325,3 +325,5 @@ void FluxuriEditor::verificaCampania()
             schita.setCampanieCitita(data);
     }(QPointer<FluxuriEditor>(this), legatura, *data, *citita);
 }
+
+#include "moc_fluxurieditor.cpp"

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engagement/vesticache.h"
 #include "platform/eroare.h"
 #include "platform/fisiere.h"
 #include "platform/json.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QList>
 #include <QMutex>
@@ -82,7 +84,9 @@ void scrie(const QString &cale, const Instantaneu &instantaneu)
     try {
         Json::scrie(cale, instantaneu.json());
     } catch (const Eroare &) {
+        return;
     }
+    VestiCache::comun().anunta(QFileInfo(cale).path());
 }
 
 } // namespace InstantaneuFisier

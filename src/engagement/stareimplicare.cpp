@@ -1,10 +1,19 @@
 #include "engagement/stareimplicare.h"
 
+#include "engagement/vesticache.h"
+
 StareImplicare::StareImplicare(QUuid idSeif, std::optional<QString> folder, QObject *parinte)
     : QObject(parinte)
     , m_idSeif(idSeif)
     , m_folder(std::move(folder))
 {
+    // What the application wrote into the shown folder's cache elsewhere (a reply sent from a
+    // command file, the daily gathering) shows at once. A refresh of this page reads the merged
+    // cache back itself.
+    connect(&VestiCache::comun(), &VestiCache::cacheSchimbat, this, [this](const QString &scris) {
+        if (m_folder && !m_seAduc && VestiCache::acelasiFolder(*m_folder, scris))
+            reciteste();
+    });
 }
 
 bool StareImplicare::eVechi(const std::optional<QDateTime> &adus, const QDateTime &acum)

@@ -38,6 +38,8 @@ public:
     // Reads the networks, merges into the cache and shows the merged cache. Nothing in the demo
     // build or without a folder.
     virtual QCoro::Task<> actualizeaza() = 0;
+    // Shows what the cache and the resolved marks hold now, without reading the networks.
+    virtual QCoro::Task<> reciteste() = 0;
     // When what is shown was read from the networks; none before the first read.
     virtual std::optional<QDateTime> adus() const = 0;
     virtual QDateTime acum() const = 0;
@@ -102,6 +104,7 @@ public:
 
     QCoro::Task<> incarca() override;
     QCoro::Task<> actualizeaza() override;
+    QCoro::Task<> reciteste() override;
     // Marks the entry resolved and stores the marks (not in the demo build).
     void rezolva(const Element &element);
     // Sends the reply (answered locally in the demo build), records it in the cache of the folder
@@ -131,6 +134,9 @@ private:
     };
     // Everything of a load that takes time, for a background thread.
     static Citite citesteDin(const QString &folder, std::optional<Rezolvate> rezolvate, const QString &filtru);
+    // Reads and shows the folder's files; true when what was read is old enough for a refresh,
+    // false too when the page moved on meanwhile.
+    QCoro::Task<bool> citesteSiArata();
     void aplica(Citite citite);
     void setInstantaneu(Instantaneu instantaneu);
     void setRezolvate(Rezolvate rezolvate);

@@ -53,8 +53,30 @@ QCoro::Task<> StareImplicareFirma<Date>::incarca()
         setInstantaneu(m_servicii.instantaneuDemo());
         co_return;
     }
-    if (!m_folder)
+    QPointer<StareImplicareFirma> paza(this);
+    QCoro::Task<bool> citire = citesteSiArata();
+    const bool vechi = co_await std::move(citire);
+    // The refresh guards itself: nothing of this page is touched after it.
+    if (vechi && paza) {
+        QCoro::Task<> reimprospatare = paza->actualizeaza();
+        co_await std::move(reimprospatare);
+    }
+}
+
+template<class Date>
+QCoro::Task<> StareImplicareFirma<Date>::reciteste()
+{
+    if (m_servicii.demo)
         co_return;
+    QCoro::Task<bool> citire = citesteSiArata();
+    co_await std::move(citire);
+}
+
+template<class Date>
+QCoro::Task<bool> StareImplicareFirma<Date>::citesteSiArata()
+{
+    if (!m_folder)
+        co_return false;
     // The cache of a busy business takes long to decode: it is read off the GUI thread, and what
     // comes back is shown only while the page still shows the business it was read for.
     QPointer<StareImplicareFirma> paza(this);
@@ -66,14 +88,10 @@ QCoro::Task<> StareImplicareFirma<Date>::incarca()
     QCoro::Task<Citite> inCurs = Film::inFundal(std::move(citire));
     Citite citite = co_await std::move(inCurs);
     if (!paza || !paza->arataInca(idSeif, generatie))
-        co_return;
+        co_return false;
     const bool vechi = eVechi(citite.index.instantaneu.adus, paza->m_servicii.acum());
     paza->aplica(std::move(citite));
-    // The refresh guards itself: nothing of this page is touched after it.
-    if (vechi) {
-        QCoro::Task<> reimprospatare = paza->actualizeaza();
-        co_await std::move(reimprospatare);
-    }
+    co_return vechi;
 }
 
 template<class Date>

@@ -2,6 +2,11 @@
 
 #include "platform/aplicatie.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
 namespace {
 std::unique_ptr<QSettings> setariPentru(const QString &identificator)
 {
@@ -66,3 +71,19 @@ void Setari::sterge(const QString &cheie)
 }
 
 #include "moc_setari.cpp"
+
+QString Setari::aseazaStareaDialogurilor(const QString &identificator)
+{
+    const QString configurare = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (configurare.isEmpty() || identificator.isEmpty())
+        return {};
+    const QString folder = configurare + QLatin1Char('/') + identificator;
+    // The toolkit names the file after its own organisation.
+    const QString nume = QStringLiteral("/QtProject.conf");
+    const QString comun = configurare + nume;
+    const QString propriu = folder + nume;
+    if (!QFileInfo::exists(propriu) && QFileInfo(comun).isFile() && QDir().mkpath(folder))
+        QFile::copy(comun, propriu);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    return propriu;
+}

@@ -25,6 +25,12 @@ public:
     // Re-reads the identity (tests switch builds inside one process).
     void reincarca();
 
+    // What the toolkit's own dialogs remember (a file dialog's places, its columns) goes with the
+    // build's settings into its configuration folder instead of a file shared by every program.
+    // The first time, that folder starts from a copy of the shared file, which stays for the
+    // others. Returns the file the dialogs now use.
+    static QString aseazaStareaDialogurilor(const QString &identificator);
+
 signals:
     void schimbat(const QString &cheie);
 

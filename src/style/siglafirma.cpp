@@ -26,6 +26,14 @@ SiglaFirma::Servicii &serviciiComune()
     return s;
 }
 
+// Every badge alive, so that a new logo reaches the ones already on screen (the page header while
+// a sheet or another view put the file in place).
+QList<SiglaFirma *> &insigneVii()
+{
+    static QList<SiglaFirma *> toate;
+    return toate;
+}
+
 } // namespace
 
 void SiglaFirma::setServicii(Servicii servicii)
@@ -48,9 +56,29 @@ SiglaFirma::SiglaFirma(Firma *firma, double marime, QWidget *parinte)
     setAcceptDrops(true);
     setFixedSize(sizeHint());
     setToolTip(QStringLiteral("Trage aici logo-ul firmei (PNG, SVG sau JPG)"));
+    insigneVii() << this;
     if (firma) {
         connect(firma, &Firma::numeChanged, this, &SiglaFirma::identitateSchimbata);
         connect(firma, &Firma::numeFolderChanged, this, &SiglaFirma::identitateSchimbata);
+    }
+}
+
+SiglaFirma::~SiglaFirma()
+{
+    insigneVii().removeOne(this);
+}
+
+void SiglaFirma::siglaSchimbata(const Firma *firma)
+{
+    if (!firma)
+        return;
+    for (SiglaFirma *insigna : std::as_const(insigneVii())) {
+        if (insigna->m_firma != firma)
+            continue;
+        ++insigna->m_versiune;
+        // One not yet shown reads the file when it appears.
+        if (!insigna->m_identitateIncarcata.isNull())
+            insigna->incarcaSigla();
     }
 }
 
@@ -163,8 +191,7 @@ void SiglaFirma::dropEvent(QDropEvent *eveniment)
         QTimer::singleShot(0, this, &SiglaFirma::arataEroarea);
         return;
     }
-    ++m_versiune;
-    incarcaSigla();
+    siglaSchimbata(m_firma);
     eveniment->acceptProposedAction();
 }
 

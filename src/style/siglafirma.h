@@ -26,6 +26,10 @@ public:
     static const Servicii &servicii();
 
     SiglaFirma(Firma *firma, double marime, QWidget *parinte = nullptr);
+    ~SiglaFirma() override;
+
+    // The business's logo file was replaced: every badge of that business on screen reads it again.
+    static void siglaSchimbata(const Firma *firma);
 
     QSize sizeHint() const override;
     double marime() const { return m_marime; }

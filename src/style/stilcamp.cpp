@@ -27,13 +27,10 @@ void StilCamp::aplica(QLineEdit *camp)
 
 void StilCamp::aplica(QComboBox *alegere)
 {
-    const QString fundalLista = Tema::caseta().rezolva(alegere->palette()).name();
-    alegere->setStyleSheet(
-        foaieCapsula("QComboBox", alegere) +
-        QStringLiteral("QComboBox::drop-down { border: none; width: 30px; }"
-                       "QComboBox QAbstractItemView { background: %1; border: 1px solid rgba(255,255,255,20);"
-                       " selection-background-color: rgba(243,161,73,60); padding: 4px; }")
-            .arg(fundalLista));
+    // The application's style draws every list box as this capsule with its chevron; a style
+    // sheet here would take the chevron away.
+    alegere->setStyleSheet(QString());
+    alegere->setAttribute(Qt::WA_Hover);
 }
 
 void StilCamp::aplica(QAbstractButton *buton)

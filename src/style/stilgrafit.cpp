@@ -1,20 +1,32 @@
 #include "style/stilgrafit.h"
 
 #include "style/desenbuton.h"
+#include "style/desencamp.h"
+#include "style/dialogfisiere.h"
 #include "style/inelfocus.h"
 #include "style/tema.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
-#include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleFactory>
-#include <QToolTip>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionSlider>
+#include <QStyleOptionToolButton>
+#include <QToolButton>
+#include <QToolTip>
 #include <QVariantAnimation>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -83,6 +95,63 @@ QRectF capsulaIn(const QRect &dreptunghi)
     return QRectF(dreptunghi).marginsRemoved(DesenButon::margini());
 }
 
+// A widget whose look a style sheet decides is left to it.
+bool areFoaieDeStil(const QWidget *widget)
+{
+    return widget && !widget->styleSheet().isEmpty();
+}
+
+// A one-line field with its own frame: a frameless one belongs to a control that draws around it
+// (a glass field, a spin box, an editable list box).
+bool esteCampCuRama(const QStyleOption *optiune, const QWidget *widget)
+{
+    const auto *cadru = qstyleoption_cast<const QStyleOptionFrame *>(optiune);
+    return cadru && cadru->lineWidth > 0 && qobject_cast<const QLineEdit *>(widget) && !areFoaieDeStil(widget)
+           && !qobject_cast<const QComboBox *>(widget->parentWidget());
+}
+
+// A tool button that only opens its menu, with a text: it reads as a box to pick from.
+bool esteButonLista(const QStyleOptionToolButton *buton, const QWidget *widget)
+{
+    return buton && qobject_cast<const QToolButton *>(widget) && !areFoaieDeStil(widget)
+           && (buton->features & QStyleOptionToolButton::HasMenu) && !(buton->features & QStyleOptionToolButton::MenuButtonPopup)
+           && buton->toolButtonStyle == Qt::ToolButtonTextOnly;
+}
+
+DesenCamp::Stare stareCamp(const QStyleOption *optiune, const QWidget *widget)
+{
+    DesenCamp::Stare stare;
+    stare.activ = optiune->state & QStyle::State_Enabled;
+    stare.peste = stare.activ && (optiune->state & QStyle::State_MouseOver);
+    stare.focus = widget ? InelFocus::arata(widget)
+                         : (optiune->state & QStyle::State_HasFocus) && (optiune->state & QStyle::State_KeyboardFocusChange);
+    return stare;
+}
+
+QColor culoareSageata(const QStyleOption *optiune)
+{
+    QColor c = optiune->palette.color(QPalette::ButtonText);
+    c.setAlphaF(optiune->state & QStyle::State_Enabled ? 0.75f : 0.35f);
+    return c;
+}
+
+// The slider's place along a thin bar without arrow buttons.
+QRect manerDerulare(const QStyleOptionSlider &bara)
+{
+    const bool orizontala = bara.orientation == Qt::Horizontal;
+    const QRect r = bara.rect;
+    const int lungime = orizontala ? r.width() : r.height();
+    const qint64 interval = qint64(bara.maximum) - bara.minimum;
+    const int minim = std::min(lungime, 28);
+    int maner = lungime;
+    if (interval > 0)
+        maner = int(std::clamp<qint64>(qint64(bara.pageStep) * lungime / (interval + bara.pageStep), minim, lungime));
+    const int pozitie = QStyle::sliderPositionFromValue(bara.minimum, bara.maximum, bara.sliderPosition,
+                                                        lungime - maner, bara.upsideDown);
+    return orizontala ? QRect(r.left() + pozitie, r.top(), maner, r.height())
+                      : QRect(r.left(), r.top() + pozitie, r.width(), maner);
+}
+
 } // namespace
 
 StilGrafit::StilGrafit()
@@ -124,8 +193,15 @@ bool StilGrafit::seAplica(const QWidget *widget)
 void StilGrafit::polish(QWidget *widget)
 {
     QProxyStyle::polish(widget);
-    if (qobject_cast<QPushButton *>(widget))
+    if (qobject_cast<QPushButton *>(widget) || qobject_cast<QComboBox *>(widget) || qobject_cast<QScrollBar *>(widget)
+        || qobject_cast<QToolButton *>(widget) || qobject_cast<QLineEdit *>(widget))
         widget->setAttribute(Qt::WA_Hover);
+    // A menu opened from a small label (a ratio, a card's button) would take the label's small
+    // type: every menu reads like the application menu.
+    if (auto *meniu = qobject_cast<QMenu *>(widget); meniu && !meniu->testAttribute(Qt::WA_SetFont))
+        meniu->setFont(QApplication::font(meniu));
+    if (auto *dialog = qobject_cast<QFileDialog *>(widget))
+        DialogFisiere::potriveste(dialog);
     // A message box reads its second text as markup and opens the links in it. What ours show
     // there comes from outside as often as not (server and network sentences, the names and words
     // of the people a reply goes to): it is shown as it stands, and nothing in it opens.
@@ -163,6 +239,20 @@ void StilGrafit::drawControl(ControlElement element, const QStyleOption *optiune
 QSize StilGrafit::sizeFromContents(ContentsType tip, const QStyleOption *optiune, const QSize &marime,
                                    const QWidget *widget) const
 {
+    if (tip == CT_ComboBox && !areFoaieDeStil(widget)) {
+        const auto *alegere = qstyleoption_cast<const QStyleOptionComboBox *>(optiune);
+        if (alegere && !alegere->editable)
+            return QSize(marime.width() + 14 + DesenCamp::latimeSageata, std::max(marime.height() + 16, 34));
+    }
+    if (tip == CT_ToolButton && esteButonLista(qstyleoption_cast<const QStyleOptionToolButton *>(optiune), widget)) {
+        const QFontMetrics metrica(widget->font());
+        return QSize(metrica.horizontalAdvance(widget->property("text").toString()) + 14 + DesenCamp::latimeSageata,
+                     std::max(metrica.height() + 16, 34));
+    }
+    if (tip == CT_LineEdit && esteCampCuRama(optiune, widget)) {
+        const QSize baza = QProxyStyle::sizeFromContents(tip, optiune, marime, widget);
+        return QSize(baza.width() + 12, std::max(baza.height() + 8, 34));
+    }
     const auto *buton = qstyleoption_cast<const QStyleOptionButton *>(optiune);
     if (tip != CT_PushButton || !buton || !widget || !seAplica(widget))
         return QProxyStyle::sizeFromContents(tip, optiune, marime, widget);
@@ -179,6 +269,8 @@ QRect StilGrafit::subElementRect(SubElement element, const QStyleOption *optiune
 {
     if (element == SE_PushButtonFocusRect && widget && seAplica(widget))
         return capsulaIn(optiune->rect).toAlignedRect();
+    if (element == SE_LineEditContents && esteCampCuRama(optiune, widget))
+        return optiune->rect.adjusted(10, 2, -10, -2);
     return QProxyStyle::subElementRect(element, optiune, widget);
 }
 
@@ -188,6 +280,15 @@ void StilGrafit::drawPrimitive(PrimitiveElement element, const QStyleOption *opt
     switch (element) {
     case PE_IndicatorCheckBox:
         deseneazaBifa(optiune, pictor);
+        return;
+    case PE_PanelLineEdit:
+    case PE_FrameLineEdit:
+        if (esteCampCuRama(optiune, widget)) {
+            if (element == PE_PanelLineEdit)
+                DesenCamp::deseneaza(*pictor, QRectF(optiune->rect), stareCamp(optiune, widget));
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, optiune, pictor, widget);
         return;
     case PE_FrameFocusRect:
         // Fusion's own frame is a faint tint of the highlight; ours is the orange ring.
@@ -237,6 +338,120 @@ void StilGrafit::deseneazaBifa(const QStyleOption *optiune, QPainter *pictor)
         pictor->drawRoundedRect(caseta, 3, 3);
     }
     pictor->restore();
+}
+
+void StilGrafit::drawComplexControl(ComplexControl control, const QStyleOptionComplex *optiune, QPainter *pictor,
+                                    const QWidget *widget) const
+{
+    if (control == CC_ComboBox && !areFoaieDeStil(widget)) {
+        const auto *alegere = qstyleoption_cast<const QStyleOptionComboBox *>(optiune);
+        if (alegere && !alegere->editable) {
+            DesenCamp::deseneaza(*pictor, QRectF(optiune->rect), stareCamp(optiune, widget));
+            const QRect sageata = subControlRect(control, optiune, SC_ComboBoxArrow, widget);
+            DesenCamp::sageataJos(*pictor, QRectF(sageata).center(), culoareSageata(optiune));
+            return;
+        }
+    }
+    if (control == CC_ToolButton) {
+        const auto *buton = qstyleoption_cast<const QStyleOptionToolButton *>(optiune);
+        if (esteButonLista(buton, widget)) {
+            DesenCamp::Stare stare = stareCamp(optiune, widget);
+            stare.peste = stare.peste || (optiune->state & State_Sunken);
+            DesenCamp::deseneaza(*pictor, QRectF(optiune->rect), stare);
+            const QRect text = optiune->rect.adjusted(14, 0, -DesenCamp::latimeSageata, 0);
+            pictor->save();
+            pictor->setFont(buton->font);
+            pictor->setPen(optiune->palette.color(optiune->state & State_Enabled ? QPalette::Active : QPalette::Disabled,
+                                                  QPalette::ButtonText));
+            pictor->drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextHideMnemonic | Qt::TextSingleLine,
+                             pictor->fontMetrics().elidedText(buton->text, Qt::ElideRight, text.width(), Qt::TextShowMnemonic));
+            pictor->restore();
+            const QRectF sageata(optiune->rect.right() - DesenCamp::latimeSageata, optiune->rect.top(),
+                                 DesenCamp::latimeSageata, optiune->rect.height());
+            DesenCamp::sageataJos(*pictor, sageata.center(), culoareSageata(optiune));
+            return;
+        }
+    }
+    if (control == CC_ScrollBar) {
+        if (const auto *bara = qstyleoption_cast<const QStyleOptionSlider *>(optiune)) {
+            if (bara->maximum == bara->minimum)
+                return;
+            const bool peste = (optiune->state & State_MouseOver) || (bara->activeSubControls & SC_ScrollBarSlider);
+            const bool apasat = (bara->state & State_Sunken) && (bara->activeSubControls & SC_ScrollBarSlider);
+            const QRectF maner = QRectF(subControlRect(control, optiune, SC_ScrollBarSlider, widget)).adjusted(2.5, 2.5, -2.5, -2.5);
+            QColor culoare = hartie();
+            culoare.setAlphaF(apasat ? 0.55f : peste ? 0.40f : 0.24f);
+            pictor->save();
+            pictor->setRenderHint(QPainter::Antialiasing);
+            pictor->setPen(Qt::NoPen);
+            pictor->setBrush(culoare);
+            const double raza = std::min(maner.width(), maner.height()) / 2;
+            pictor->drawRoundedRect(maner, raza, raza);
+            pictor->restore();
+            return;
+        }
+    }
+    QProxyStyle::drawComplexControl(control, optiune, pictor, widget);
+}
+
+QRect StilGrafit::subControlRect(ComplexControl control, const QStyleOptionComplex *optiune, SubControl parte,
+                                 const QWidget *widget) const
+{
+    if (control == CC_ComboBox && !areFoaieDeStil(widget)) {
+        const auto *alegere = qstyleoption_cast<const QStyleOptionComboBox *>(optiune);
+        if (alegere && !alegere->editable) {
+            const QRect r = optiune->rect;
+            switch (parte) {
+            case SC_ComboBoxArrow:
+                return visualRect(optiune->direction, r,
+                                  QRect(r.right() + 1 - DesenCamp::latimeSageata, r.top(), DesenCamp::latimeSageata, r.height()));
+            case SC_ComboBoxEditField:
+                return visualRect(optiune->direction, r, r.adjusted(14, 2, -DesenCamp::latimeSageata, -2));
+            case SC_ComboBoxFrame:
+            case SC_ComboBoxListBoxPopup:
+                return r;
+            default:
+                break;
+            }
+        }
+    }
+    if (control == CC_ScrollBar) {
+        if (const auto *bara = qstyleoption_cast<const QStyleOptionSlider *>(optiune)) {
+            const QRect r = optiune->rect;
+            const QRect maner = manerDerulare(*bara);
+            const bool orizontala = bara->orientation == Qt::Horizontal;
+            switch (parte) {
+            case SC_ScrollBarGroove:
+                return r;
+            case SC_ScrollBarSlider:
+                return visualRect(optiune->direction, r, maner);
+            case SC_ScrollBarSubPage:
+                return visualRect(optiune->direction, r,
+                                  orizontala ? QRect(r.topLeft(), QPoint(maner.left() - 1, r.bottom()))
+                                             : QRect(r.topLeft(), QPoint(r.right(), maner.top() - 1)));
+            case SC_ScrollBarAddPage:
+                return visualRect(optiune->direction, r,
+                                  orizontala ? QRect(QPoint(maner.right() + 1, r.top()), r.bottomRight())
+                                             : QRect(QPoint(r.left(), maner.bottom() + 1), r.bottomRight()));
+            default:
+                // No arrow buttons and no ends to jump to.
+                return {};
+            }
+        }
+    }
+    return QProxyStyle::subControlRect(control, optiune, parte, widget);
+}
+
+int StilGrafit::pixelMetric(PixelMetric metrica, const QStyleOption *optiune, const QWidget *widget) const
+{
+    switch (metrica) {
+    case PM_ScrollBarExtent:
+        return grosimeDerulare;
+    case PM_ScrollBarSliderMin:
+        return 28;
+    default:
+        return QProxyStyle::pixelMetric(metrica, optiune, widget);
+    }
 }
 
 QIcon StilGrafit::standardIcon(StandardPixmap pictograma, const QStyleOption *optiune, const QWidget *widget) const

@@ -36,6 +36,17 @@ public:
                        const QWidget *widget) const override;
     QIcon standardIcon(StandardPixmap pictograma, const QStyleOption *optiune = nullptr,
                        const QWidget *widget = nullptr) const override;
+    // Boxes that open a list (combo boxes, menu buttons) and scroll bars in the application's own
+    // look, in every window.
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *optiune, QPainter *pictor,
+                            const QWidget *widget) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *optiune, SubControl parte,
+                         const QWidget *widget) const override;
+    int pixelMetric(PixelMetric metrica, const QStyleOption *optiune = nullptr,
+                    const QWidget *widget = nullptr) const override;
+
+    // A thin scroll bar: no arrow buttons, a capsule handle.
+    static constexpr int grosimeDerulare = 10;
 
     // The chevrons the look draws in `culoare` instead of the platform's pictures: the arrows left,
     // right and down, and the tool bars' overflow marks; a null icon for any other.

@@ -282,7 +282,7 @@ private slots:
 
     void deblocareaNoteazaDeschidereaOdataSiRestabilesteSectiunea()
     {
-        adauga("Atelier");
+        Firma *a = adauga("Atelier");
         Firma *b = adauga("Brutăria");
         m_cont.setConectat(true);
         Setari::instanta().seteaza("folderPrincipal", m_dir.path());
@@ -299,6 +299,10 @@ private slots:
         QVERIFY(!StareBlocare::instanta().blocat());
         QCOMPARE(m_jurnal.filter("deschisa:"), QStringList({"deschisa:Brutăria"}));
         QCOMPARE(cv->sectiune(), Sectiune::setari);
+        // Another business chosen once unlocked (a notification, a step back) is a use too, so the
+        // account grid lists it first next time.
+        cv->setSelectata(a);
+        QCOMPARE(m_jurnal.filter("deschisa:"), QStringList({"deschisa:Brutăria", "deschisa:Atelier"}));
 
         // The account menu: leaving returns to the opening screen with a PIN; without one the main
         // view stays, and "switch account" always asks.
@@ -314,6 +318,13 @@ private slots:
         QCOMPARE(cv->ecran(), Ecran::deschidere);
         // Choosing an account without a PIN locks nothing.
         QVERIFY(!StareBlocare::instanta().blocat());
+        // The business picked in the grid is opened once the grid gives way to it.
+        m_jurnal.clear();
+        cv->setSelectata(b);
+        QVERIFY(m_jurnal.filter("deschisa:").isEmpty());
+        cv->setAlegeCont(false);
+        QCOMPARE(cv->ecran(), Ecran::principal);
+        QCOMPARE(m_jurnal.filter("deschisa:"), QStringList({"deschisa:Brutăria"}));
     }
 
     void sectiuneaSeTineMinteDoarInAfaraDemo_data()

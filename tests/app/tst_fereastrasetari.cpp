@@ -166,6 +166,26 @@ private slots:
         QVERIFY(setari->isEnabled());
     }
 
+    // A secondary window: Escape and Ctrl+W close it, with the focus on any of its controls.
+    void tasteleInchidFereastra_data()
+    {
+        QTest::addColumn<QKeySequence>("tasta");
+        QTest::newRow("Escape") << QKeySequence(Qt::Key_Escape);
+        QTest::newRow("Ctrl+W") << QKeySequence(Qt::CTRL | Qt::Key_W);
+    }
+    void tasteleInchidFereastra()
+    {
+        QFETCH(QKeySequence, tasta);
+        FereastraSetari fereastra;
+        fereastra.show();
+        fereastra.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&fereastra));
+        fereastra.comutatorPin()->setFocus();
+        QTest::keySequence(fereastra.comutatorPin(), tasta);
+        QVERIFY(!fereastra.isVisible());
+        QVERIFY(!Setari::instanta().boolean(QStringLiteral("cerePin"))); // the key changed nothing
+    }
+
     void captura()
     {
         Setari::instanta().seteaza("folderPrincipal", "/home/ana/Documente/Firme și clienți 🇷🇴");

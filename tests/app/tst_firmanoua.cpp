@@ -6,6 +6,8 @@
 #include "model/firma.h"
 #include "model/foldere.h"
 #include "platform/setari.h"
+#include "style/siglafirma.h"
+#include "style/stilgrafit.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +37,8 @@ class TestFirmaNoua : public QObject
     }
 
 private slots:
+    void initTestCase() { StilGrafit::instaleaza(); }
+
     void init()
     {
         m_depozit = std::make_unique<DepozitFirme>(m_dir.filePath(QUuid::createUuid().toString() + ".sqlite"));
@@ -70,7 +74,12 @@ private slots:
             QVERIFY(foaie.previzualizare());
         }
         foaie.show();
-        Capturi::fa(&foaie, QStringLiteral("firma-noua-eroare"));
+        QVERIFY(QTest::qWaitForWindowExposed(&foaie));
+        const QImage imagine = Capturi::fa(&foaie, QStringLiteral("firma-noua-eroare"));
+        // The name field is a rounded field of the application's look, not a square box.
+        const QRect camp = foaie.campNume()->geometry();
+        QCOMPARE(imagine.pixelColor(camp.topLeft()).rgb(), imagine.pixelColor(camp.topLeft() - QPoint(3, 3)).rgb());
+        QVERIFY(camp.height() >= 34);
         foaie.scoateSigla();
         QVERIFY(!foaie.logo() && !foaie.previzualizare());
         QVERIFY(foaie.eroare());
@@ -116,6 +125,27 @@ private slots:
             const QString asteptat = QStringLiteral("logo.") + QFileInfo(sigla).suffix().toLower();
             QVERIFY(QFile::exists(QDir(*folder).filePath(asteptat)));
         }
+    }
+
+    // The page header of the new business is on screen as soon as the store has it, before the
+    // logo is copied: it shows the logo once the sheet has put it in place, not the initials.
+    void antetulArataSiglaNoua()
+    {
+        QTemporaryDir principal;
+        Setari::instanta().seteaza(QStringLiteral("folderPrincipal"), principal.path());
+        std::unique_ptr<SiglaFirma> antet;
+        connect(m_depozit.get(), &DepozitFirme::firmeSchimbate, this, [&] {
+            antet = std::make_unique<SiglaFirma>(m_depozit->firme(false).constLast(), 60);
+            antet->show();
+        });
+        FirmaNoua foaie(*m_depozit, {});
+        foaie.campNume()->setText(QStringLiteral("Cofetăria Ana 👩‍🍳"));
+        QVERIFY(foaie.preiaSigla(fisier(QStringLiteral("logo-ana.jpg"))));
+        foaie.adauga();
+        QVERIFY(antet);
+        QVERIFY(QTest::qWaitForWindowExposed(antet.get()));
+        QVERIFY(antet->areSigla());
+        disconnect(m_depozit.get(), nullptr, this, nullptr);
     }
 };
 

@@ -362,7 +362,12 @@ private slots:
         QFrame *popup = p.meniuDeschis();
         QVERIFY(popup && popup->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(popup));
-        Capturi::fa(popup, QStringLiteral("meniu-cont"));
+        const QImage imagineMeniu = Capturi::fa(popup, QStringLiteral("meniu-cont"));
+        // The item under the keyboard focus is lit as in the application menu.
+        auto *primul = popup->findChild<QPushButton *>();
+        QVERIFY(primul && primul->hasFocus());
+        QCOMPARE(imagineMeniu.pixelColor(primul->mapTo(popup, QPoint(4, primul->height() / 2))).rgb(),
+                 Tema::paletaIntunecata(QPalette()).color(QPalette::Highlight).rgb());
         Capturi::fa(&p, QStringLiteral("pagina-firma"));
         QTest::keyClick(popup, Qt::Key_L, Qt::ControlModifier);
         // A shortcut presses the button the way a click does, a moment later.

@@ -88,7 +88,13 @@ private slots:
         QTest::mouseClick(foaie.butonCuloare(QStringLiteral("#C77DDB")), Qt::LeftButton);
         QCOMPARE(foaie.plan().culoare, QStringLiteral("#C77DDB"));
         QVERIFY(!foaie.butonCuloare(QStringLiteral("portocaliu"))->isChecked());
-        Capturi::fa(&foaie, QStringLiteral("campanie-noua"));
+        const QImage imagine = Capturi::fa(&foaie, QStringLiteral("campanie-noua"));
+        // Both buttons are capsules: their corners show the sheet behind them.
+        for (QPushButton *b : {foaie.butonRenunta(), foaie.butonCreeaza()}) {
+            const QRect r = b->geometry();
+            QCOMPARE(imagine.pixelColor(r.topLeft() + QPoint(1, 1)).rgb(), imagine.pixelColor(r.topLeft() - QPoint(4, 4)).rgb());
+            QVERIFY(imagine.pixelColor(r.center()).rgb() != imagine.pixelColor(r.topLeft() - QPoint(4, 4)).rgb());
+        }
 
         // Return creates from the name field.
         foaie.campNume()->setFocus();

@@ -128,14 +128,19 @@ private slots:
         QVERIFY(card->areMeniu());
         QCOMPARE(card->textProportie(), "1,91:1");
         QCOMPARE(card->butonProportie()->toolTip(), "Alege proporția pe LinkedIn");
-        QStringList titluri;
-        for (QAction *a : card->butonProportie()->menu()->actions())
-            titluri << a->text();
-        QCOMPARE(titluri, (QStringList{"1,91:1", "1:1", "4:5"}));
+        // Each ratio once, the one that stands marked.
+        const auto alese = [card] {
+            QStringList titluri;
+            for (QAction *a : card->butonProportie()->menu()->actions())
+                titluri << (a->isChecked() ? QStringLiteral("✓") : QString()) + a->text();
+            return titluri;
+        };
+        QCOMPARE(alese(), (QStringList{"✓1,91:1", "1:1", "4:5"}));
         card->butonProportie()->menu()->actions()[1]->trigger();
         QCOMPARE(schita.proportiiAlese().value(Retea::linkedin), Proportie::r1x1);
         QTRY_COMPARE(coloana.grila()->elemente().first().raport, 1.0);
         QCOMPARE(card->textProportie(), "1:1");
+        QCOMPARE(alese(), (QStringList{"1,91:1", "✓1:1", "4:5"}));
     }
 
     void antetulCardului()

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QThread>
 #include <qcoro/qcorosignal.h>
 
 // Holds a faked network read or send until the test lets it go.
@@ -95,6 +96,16 @@ struct FixturaStare
         return std::make_unique<StareComentariiFirma>(firmaA, folderA, servicii());
     }
 
+    // Both businesses hold the comment; the page shows the first, loaded.
+    std::unique_ptr<StareComentariiFirma> stareAIncarcataCu(const Comentariu &c)
+    {
+        Comentarii::salveaza(instantaneuCu(c, acumStare), folderA);
+        Comentarii::salveaza(instantaneuCu(c, acumStare), folderB);
+        auto stare = stareA();
+        asteapta(stare->incarca());
+        return stare;
+    }
+
     bool areCache(const QString &folder) const { return QFileInfo::exists(folder + QStringLiteral("/.comentarii.json")); }
 };
 
@@ -105,6 +116,36 @@ class TestStareComentariiFirma : public QObject
     Q_OBJECT
 
 private slots:
+    // A reply the application sent elsewhere (a reply command file, on a worker thread) lands in
+    // the shown folder's cache: the page shows the comment answered without a refresh; a write
+    // into another business's folder leaves it alone.
+    void raspunsScrisAltundevaApare()
+    {
+        FixturaStare f;
+        const Comentariu c = comentariuStare(QStringLiteral("facebook"), QStringLiteral("42"), QStringLiteral("Ioana Mureșan 👩‍🍳"));
+        auto stare = f.stareAIncarcataCu(c);
+        QCOMPARE(stare->liste().deRaspuns.size(), 1);
+        QSignalSpy liste(stare.get(), &StareComentariiFirma::listeSchimbate);
+
+        const RaspunsComentariu raspuns{QStringLiteral("r-1"), QStringLiteral("Cofetăria Dulce"),
+                                        QStringLiteral("Da, avem 🍒!"), acumStare, true};
+        auto scrie = [&](const QString &folder) {
+            QThread *fir = QThread::create([&] { Comentarii::adaugaRaspunsul(raspuns, c.cheie(), folder); });
+            fir->start();
+            QVERIFY(fir->wait(5000));
+            delete fir;
+        };
+        scrie(f.folderB);
+        QTest::qWait(50);
+        QCOMPARE(liste.count(), 0);
+        QCOMPARE(stare->liste().deRaspuns.size(), 1);
+
+        scrie(f.folderA);
+        QTRY_COMPARE(stare->liste().deRaspuns.size(), 0);
+        QCOMPARE(stare->instantaneu().comentarii.value(c.cheie()).raspunsuri.size(), 1);
+        QCOMPARE(f.aduceri, 0);
+    }
+
     void incarcareDupaVarsta_data()
     {
         QTest::addColumn<bool>("areAdus");
@@ -222,10 +263,7 @@ private slots:
         QFETCH(bool, paginaDistrusa);
         FixturaStare f;
         const Comentariu c = comentariuStare(QStringLiteral("facebook"), QStringLiteral("17"), QStringLiteral("Ștefan Munteanu"));
-        Comentarii::salveaza(instantaneuCu(c, acumStare), f.folderA);
-        Comentarii::salveaza(instantaneuCu(c, acumStare), f.folderB);
-        auto stare = f.stareA();
-        asteapta(stare->incarca());
+        auto stare = f.stareAIncarcataCu(c);
         f.asteaptaPoarta = true;
         QCoro::Task<> trimitere = stare->raspunde(c, QStringLiteral("Da, în fiecare vineri! 🍒"));
         if (paginaDistrusa)

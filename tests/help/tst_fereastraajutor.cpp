@@ -223,6 +223,37 @@ private slots:
         prima->close();
     }
 
+    // Escape and Ctrl+W close the window from wherever the focus is in it, the search field
+    // included; it only hides, and comes back as it was.
+    void tasteleInchidFereastra_data()
+    {
+        QTest::addColumn<QKeySequence>("tasta");
+        QTest::addColumn<bool>("dinCautare");
+        QTest::newRow("Escape") << QKeySequence(Qt::Key_Escape) << false;
+        QTest::newRow("Escape din căutare") << QKeySequence(Qt::Key_Escape) << true;
+        QTest::newRow("Ctrl+W") << QKeySequence(Qt::CTRL | Qt::Key_W) << false;
+        QTest::newRow("Ctrl+W din căutare") << QKeySequence(Qt::CTRL | Qt::Key_W) << true;
+    }
+    void tasteleInchidFereastra()
+    {
+        QFETCH(QKeySequence, tasta);
+        QFETCH(bool, dinCautare);
+        Ajutor::deschideAjutorul();
+        QPointer<FereastraPrimulClic> fereastra = Ajutor::fereastra();
+        QVERIFY(fereastra);
+        QVERIFY(QTest::qWaitForWindowActive(fereastra));
+        auto *camp = fereastra->findChild<QLineEdit *>(QStringLiteral("cautareAjutor"));
+        QWidget *tinta = dinCautare ? static_cast<QWidget *>(camp) : fereastra.data();
+        if (dinCautare) {
+            camp->setFocus();
+            camp->setText(QStringLiteral("rețele 🇷🇴"));
+        }
+        QTest::keySequence(tinta, tasta);
+        QVERIFY(fereastra);
+        QVERIFY(!fereastra->isVisible());
+        camp->clear();
+    }
+
     void cautareaInFereastra()
     {
         FereastraAjutor f(GhidAjutor::dinText(QString::fromUtf8(ghidFereastra)), faraAsteptare());

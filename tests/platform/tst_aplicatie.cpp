@@ -5,8 +5,10 @@
 #include "platform/timp.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTimeZone>
 
 class TestAplicatie : public QObject
@@ -32,6 +34,37 @@ private slots:
         QFETCH(bool, lucru);
         QCOMPARE(Aplicatie::esteIdentificatorDemo(id), demo);
         QCOMPARE(Aplicatie::esteIdentificatorLucru(id), lucru);
+    }
+
+    // The toolkit dialogs' memory moves under the build's identifier with what it held, and the
+    // shared file stays for the other programs; the build's own settings do not move.
+    void stareaDialogurilorStaLaIdentificator()
+    {
+        const QString configurare = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        const QString comun = configurare + QStringLiteral("/QtProject.conf");
+        {
+            QSettings vechi(comun, QSettings::NativeFormat);
+            vechi.setValue(QStringLiteral("FileDialog/lastVisited"), QStringLiteral("file:///home/ana/Poze de la nuntă 👰🏽"));
+        }
+        const QString setariInainte = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ro.corvalina.social.demo"),
+                                                QStringLiteral("setari")).fileName();
+        const QString propriu = Setari::aseazaStareaDialogurilor(QStringLiteral("ro.corvalina.social.demo"));
+        QCOMPARE(propriu, configurare + QStringLiteral("/ro.corvalina.social.demo/QtProject.conf"));
+        QSettings dialoguri(QSettings::UserScope, QStringLiteral("QtProject"));
+        QCOMPARE(dialoguri.fileName(), propriu);
+        QCOMPARE(dialoguri.value(QStringLiteral("FileDialog/lastVisited")).toString(),
+                 QStringLiteral("file:///home/ana/Poze de la nuntă 👰🏽"));
+        QVERIFY(QFileInfo::exists(comun));
+        QCOMPARE(QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ro.corvalina.social.demo"), QStringLiteral("setari"))
+                     .fileName(),
+                 setariInainte);
+
+        // Later starts keep what the build's own file holds.
+        dialoguri.setValue(QStringLiteral("FileDialog/lastVisited"), QStringLiteral("file:///srv/firme"));
+        dialoguri.sync();
+        Setari::aseazaStareaDialogurilor(QStringLiteral("ro.corvalina.social.demo"));
+        QCOMPARE(QSettings(QSettings::UserScope, QStringLiteral("QtProject")).value(QStringLiteral("FileDialog/lastVisited")).toString(),
+                 QStringLiteral("file:///srv/firme"));
     }
 
     void buildulDeLucruCitesteSetarileBuilduluiNormal()

@@ -52,45 +52,57 @@ class TestFereastraActualizare : public QObject
 private slots:
     void initTestCase() { QCoreApplication::setApplicationVersion(QStringLiteral("2.1.1")); }
 
+    // A key answers the button marked for it; Escape in a step without such a button closes the
+    // window as its close button does, and Ctrl+W closes it in every step without answering.
     void tasteleRaspund_data()
     {
         QTest::addColumn<PasFereastraActualizare>("pas");
-        QTest::addColumn<int>("tasta");
+        QTest::addColumn<QKeySequence>("tasta");
         QTest::addColumn<QStringList>("raspunsuri");
+        QTest::addColumn<bool>("ramaneDeschisa");
         const PasFereastraActualizare gasita = PasFereastraActualizare::gasita("2.1.2", "2.1.1", {"Emoji 👍🏽 în comentarii"}, false, false);
-        QTest::newRow("găsită, Escape: mai târziu") << gasita << int(Qt::Key_Escape) << QStringList{"alege 2"};
-        QTest::newRow("găsită, Return: instalează") << gasita << int(Qt::Key_Return) << QStringList{"alege 1"};
-        QTest::newRow("găsită, Enter de pe tastatura numerică") << gasita << int(Qt::Key_Enter) << QStringList{"alege 1"};
-        QTest::newRow("gata, Escape") << PasFereastraActualizare::gataDeInstalat() << int(Qt::Key_Escape) << QStringList{"alege 2"};
-        QTest::newRow("gata, Return") << PasFereastraActualizare::gataDeInstalat() << int(Qt::Key_Return) << QStringList{"alege 1"};
-        QTest::newRow("caută, Escape: anulează") << PasFereastraActualizare::cauta() << int(Qt::Key_Escape) << QStringList{"anuleaza"};
-        QTest::newRow("descarcă, Escape: anulează") << PasFereastraActualizare::descarca(1, 2) << int(Qt::Key_Escape) << QStringList{"anuleaza"};
-        QTest::newRow("caută, Return: nimic") << PasFereastraActualizare::cauta() << int(Qt::Key_Return) << QStringList();
-        QTest::newRow("la zi, Return: bine") << PasFereastraActualizare::laZi("2.1.1") << int(Qt::Key_Return) << QStringList{"confirma"};
-        QTest::newRow("eroare, Return: bine") << PasFereastraActualizare::eroare("Nu.") << int(Qt::Key_Return) << QStringList{"confirma"};
-        QTest::newRow("la zi, Escape: nimic") << PasFereastraActualizare::laZi("2.1.1") << int(Qt::Key_Escape) << QStringList();
-        QTest::newRow("pregătește: fără butoane") << PasFereastraActualizare::pregateste(0.3) << int(Qt::Key_Return) << QStringList();
+        const QKeySequence esc(Qt::Key_Escape), ret(Qt::Key_Return), ctrlW(Qt::CTRL | Qt::Key_W);
+        QTest::newRow("găsită, Escape: mai târziu") << gasita << esc << QStringList{"alege 2"} << true;
+        QTest::newRow("găsită, Return: instalează") << gasita << ret << QStringList{"alege 1"} << true;
+        QTest::newRow("găsită, Enter de pe tastatura numerică") << gasita << QKeySequence(Qt::Key_Enter) << QStringList{"alege 1"} << true;
+        QTest::newRow("găsită, Ctrl+W: închisă fără răspuns") << gasita << ctrlW << QStringList() << false;
+        QTest::newRow("gata, Escape") << PasFereastraActualizare::gataDeInstalat() << esc << QStringList{"alege 2"} << true;
+        QTest::newRow("gata, Return") << PasFereastraActualizare::gataDeInstalat() << ret << QStringList{"alege 1"} << true;
+        QTest::newRow("caută, Escape: anulează") << PasFereastraActualizare::cauta() << esc << QStringList{"anuleaza"} << true;
+        QTest::newRow("descarcă, Escape: anulează") << PasFereastraActualizare::descarca(1, 2) << esc << QStringList{"anuleaza"} << true;
+        QTest::newRow("caută, Return: nimic") << PasFereastraActualizare::cauta() << ret << QStringList() << true;
+        QTest::newRow("la zi, Return: bine") << PasFereastraActualizare::laZi("2.1.1") << ret << QStringList{"confirma"} << true;
+        QTest::newRow("eroare, Return: bine") << PasFereastraActualizare::eroare("Nu.") << ret << QStringList{"confirma"} << true;
+        QTest::newRow("la zi, Escape: închisă") << PasFereastraActualizare::laZi("2.1.1") << esc << QStringList() << false;
+        QTest::newRow("eroare, Escape: închisă") << PasFereastraActualizare::eroare("Nu.") << esc << QStringList() << false;
+        QTest::newRow("pregătește, Escape: închisă") << PasFereastraActualizare::pregateste(0.3) << esc << QStringList() << false;
+        QTest::newRow("pregătește: fără butoane") << PasFereastraActualizare::pregateste(0.3) << ret << QStringList() << true;
     }
     void tasteleRaspund()
     {
         QFETCH(PasFereastraActualizare, pas);
-        QFETCH(int, tasta);
+        QFETCH(QKeySequence, tasta);
         QFETCH(QStringList, raspunsuri);
+        QFETCH(bool, ramaneDeschisa);
         StareActualizare stare;
         RaspunsuriFereastra r;
         r.leaga(stare);
         stare.schimbaPas(pas);
         FereastraActualizare fereastra(stare);
-        fereastra.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&fereastra));
-        QTest::keyClick(&fereastra, Qt::Key(tasta));
-        QCOMPARE(r.date, raspunsuri);
-        // Focus on one of the buttons: the key still answers the same way.
-        r.date.clear();
-        const QList<QPushButton *> butoane = fereastra.vedere()->butoane();
-        if (!butoane.isEmpty()) {
-            QTest::keyClick(butoane.first(), Qt::Key(tasta));
+        // Once on the window itself, once with the focus on one of its buttons: the same answer.
+        QList<QWidget *> tinte{&fereastra};
+        if (!fereastra.vedere()->butoane().isEmpty())
+            tinte << fereastra.vedere()->butoane().first();
+        for (QWidget *tinta : tinte) {
+            r.date.clear();
+            fereastra.show();
+            fereastra.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&fereastra));
+            if (tinta != &fereastra)
+                tinta->setFocus();
+            QTest::keySequence(tinta, tasta);
             QCOMPARE(r.date, raspunsuri);
+            QCOMPARE(fereastra.isVisible(), ramaneDeschisa);
         }
     }
 

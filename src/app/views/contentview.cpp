@@ -225,6 +225,7 @@ void ContentView::ruteaza()
     const bool eraActiv = sarciniActive();
     if (m_ecranStabilit && nou == m_ecran)
         return;
+    const bool dinDeschidere = m_ecranStabilit && m_ecran == Rutare::Ecran::deschidere;
     m_ecran = nou;
     m_ecranStabilit = true;
     const bool esteActiv = sarciniActive();
@@ -266,8 +267,13 @@ void ContentView::ruteaza()
             // fresh page here, once.
             Firma *inainte = m_selectata;
             alegeUltimaFirma();
-            if (m_selectata == inainte)
+            if (m_selectata == inainte) {
                 reconstruiestePagina(true);
+                // The business picked in the account grid without a PIN was chosen while the grid
+                // still showed: it opens now. With a PIN the unlock has recorded it.
+                if (dinDeschidere && !stare.cerePin)
+                    noteazaDeschiderea();
+            }
         }
         consemneazaPasul();
         pornesteGesturileNavigare();
@@ -312,20 +318,27 @@ void ContentView::laSchimbareFirma()
 {
     if (m_ecran != Rutare::Ecran::principal)
         return;
-    // With a PIN the unlock has recorded the opening already.
-    if (m_selectata && !Setari::instanta().boolean(cheiePin) && m_servicii.noteazaDeschidereaFirmei) {
-        // Writing the settings file is no reason to keep the window from appearing.
-        auto noteaza = [this, firma = QPointer<Firma>(m_selectata)] {
-            if (firma)
-                m_servicii.noteazaDeschidereaFirmei(firma);
-        };
-        if (m_servicii.amanaSarcinile)
-            m_servicii.amanaSarcinile(this, noteaza);
-        else
-            noteaza();
-    }
+    // The main screen shows only once unlocked; the unlock records its own business, and any
+    // business chosen after it (a notification, a step back, the account menu) is a use as well,
+    // with or without a PIN.
+    noteazaDeschiderea();
     reconstruiestePagina();
     consemneazaPasul();
+}
+
+void ContentView::noteazaDeschiderea()
+{
+    if (!m_selectata || !m_servicii.noteazaDeschidereaFirmei)
+        return;
+    // Writing the settings file is no reason to keep the window from appearing.
+    auto noteaza = [this, firma = QPointer<Firma>(m_selectata)] {
+        if (firma)
+            m_servicii.noteazaDeschidereaFirmei(firma);
+    };
+    if (m_servicii.amanaSarcinile)
+        m_servicii.amanaSarcinile(this, noteaza);
+    else
+        noteaza();
 }
 
 void ContentView::setSectiune(Sectiune sectiune)

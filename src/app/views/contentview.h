@@ -117,6 +117,8 @@ private:
     void laSchimbareSetare(const QString &cheie);
     void laSchimbareListei();
     void laSchimbareFirma();
+    // Records the selected business's opening for the order of last use.
+    void noteazaDeschiderea();
     void laSchimbareSectiune();
     void alegeUltimaFirma();
     void reconstruiestePagina(bool totusi = false);

@@ -39,6 +39,7 @@
 #include "server/seif.h"
 #include "statistics/cifrepostari.h"
 #include "statistics/statisticiconturi.h"
+#include "style/fereastradespre.h"
 #include "style/intrebare.h"
 #include "style/stilgrafit.h"
 #include "style/tema.h"
@@ -316,9 +317,7 @@ void CorvalinaSocialApp::comenzi(QMainWindow &fereastra, bool cuActualizator)
     QAction *despre = aplicatie->addAction(QStringLiteral("Despre %1").arg(Aplicatie::nume()));
     despre->setObjectName(QStringLiteral("despre"));
     QObject::connect(despre, &QAction::triggered, &fereastra, [&fereastra] {
-        Intrebare despre(&fereastra, Aplicatie::nume(),
-                         QStringLiteral("%1 %2").arg(Aplicatie::nume(), QApplication::applicationVersion()));
-        despre.setStandardButtons(QMessageBox::Ok);
+        FereastraDespre despre(Aplicatie::nume(), QApplication::applicationVersion(), Demo::esteDemo(), &fereastra);
         despre.exec();
     });
     if (cuActualizator) {
@@ -535,6 +534,7 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
     QApplication::setApplicationVersion(QStringLiteral(CORVALINA_VERSIUNE));
     QApplication::setApplicationDisplayName(Aplicatie::nume());
     QApplication::setDesktopFileName(Aplicatie::identificator());
+    Setari::aseazaStareaDialogurilor(Aplicatie::identificator());
     // Qt's own words and dates (a file dialog's columns, a calendar's month names) in the language
     // of the rest of the application, whatever the system's.
     QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));

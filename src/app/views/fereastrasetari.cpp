@@ -5,6 +5,7 @@
 #include "app/views/alegefolder.h"
 #include "app/views/aspectprovizoriu.h"
 #include "platform/setari.h"
+#include "style/tasteinchidere.h"
 #include "style/tema.h"
 
 #include <QCheckBox>
@@ -56,6 +57,7 @@ FereastraSetari::FereastraSetari(QWidget *parinte)
     setWindowTitle(QStringLiteral("Setări"));
     AspectProvizoriu::aplicaTema(this);
     setFixedWidth(latime);
+    TasteInchidere::leaga(this);
 
     auto *formular = new QVBoxLayout(this);
     formular->setContentsMargins(20, 20, 20, 14);

@@ -6,6 +6,8 @@
 #include "style/asezareimagine.h"
 #include "style/folderdialog.h"
 #include "style/selectieretele.h"
+#include "style/siglafirma.h"
+#include "style/stilgrafit.h"
 #include "style/tema.h"
 
 #include <QBoxLayout>
@@ -215,6 +217,8 @@ FirmaNoua::FirmaNoua(DepozitFirme &depozit, std::function<void(Firma *)> laAdaug
     butoane->addWidget(m_adauga);
     l->addLayout(butoane);
 
+    // The sheet's buttons in the graphite of the application's other sheets.
+    StilGrafit::aplica(this);
     connect(m_campNume, &QLineEdit::textChanged, this, &FirmaNoua::reimprospateaza);
     connect(m_tinta, &TintaSigla::clic, this, &FirmaNoua::alegeSigla);
     connect(m_tinta, &TintaSigla::fisierLasat, this, [this](const QString &cale, bool *primit) { *primit = preiaSigla(cale); });
@@ -295,6 +299,7 @@ void FirmaNoua::adauga()
     if (m_logo) {
         try {
             Foldere::importaSigla(*m_logo, *firma);
+            SiglaFirma::siglaSchimbata(firma);
         } catch (...) {
             // The logo stays only where the user picked it.
         }

@@ -20,6 +20,7 @@
 #include "statistics/views/statisticifirma.h"
 #include "style/fundalpuncte.h"
 #include "style/meniusectiuni.h"
+#include "style/randmeniu.h"
 #include "style/siglafirma.h"
 #include "style/tema.h"
 
@@ -552,8 +553,7 @@ void PaginaFirma::deschideMeniul()
         auto *b = new QPushButton(QIcon::fromTheme(e.pictograma), e.titlu);
         b->setFlat(true);
         b->setMinimumHeight(30);
-        b->setStyleSheet(e.distructiv ? QStringLiteral("text-align: left; color: #e5534b;")
-                                      : QStringLiteral("text-align: left;"));
+        b->setStyleSheet(RandMeniu::foaie(e.distructiv));
         if (!e.scurtatura.isEmpty()) {
             // The text first: setting it clears a shortcut given before.
             b->setText(e.titlu + QStringLiteral("    ") + e.scurtatura.toString(QKeySequence::NativeText));

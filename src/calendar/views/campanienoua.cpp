@@ -345,6 +345,9 @@ CampanieNoua::CampanieNoua(Firma &firma, std::function<void(const QString &)> cr
     for (QPushButton *b : {m_renunta, m_creeaza}) {
         b->setFont(CuloriCalendar::font(15, QFont::DemiBold));
         b->setCursor(Qt::PointingHandCursor);
+        // A style sheet drops corners whose radii add up to more than the height: the capsule
+        // needs twice its 21-pixel radius.
+        b->setMinimumHeight(42);
     }
     m_renunta->setStyleSheet(QStringLiteral("QPushButton { background: rgba(255,255,255,20); color: %1;"
                                             " border: none; border-radius: 21px; padding: 11px 22px; }"

@@ -12,6 +12,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QActionGroup>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -250,8 +251,16 @@ void PrevizualizareRetea::actualizeaza()
             m_proportie->setMenu(meniu);
         }
         meniu->clear();
+        qDeleteAll(meniu->findChildren<QActionGroup *>(Qt::FindDirectChildrenOnly));
+        // The ratio that stands is marked, one choice among them.
+        auto *grup = new QActionGroup(meniu);
+        const bool areAleasa = static_cast<bool>(m_date.proportie.citeste);
+        const Proportie aleasa = areAleasa ? m_date.proportie.citeste() : Proportie{};
         for (Proportie p : std::as_const(m_date.proportii)) {
             QAction *a = meniu->addAction(eticheta(p));
+            a->setCheckable(true);
+            a->setChecked(areAleasa && aleasa == p);
+            grup->addAction(a);
             connect(a, &QAction::triggered, this, [this, p] {
                 if (m_date.proportie.scrie)
                     m_date.proportie.scrie(p);

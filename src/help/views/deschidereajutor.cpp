@@ -5,6 +5,7 @@
 #include "help/views/fereastraprimulclic.h"
 #include "platform/setari.h"
 #include "style/stilgrafit.h"
+#include "style/tasteinchidere.h"
 #include "style/tema.h"
 
 #include <QApplication>
@@ -63,6 +64,7 @@ bool Ajutor::deschideAjutorul()
     fereastra->setWindowTitle(QStringLiteral("Ajutor"));
     fereastra->setPalette(Tema::paletaIntunecata(fereastra->palette()));
     StilGrafit::aplica(fereastra);
+    TasteInchidere::leaga(fereastra);
     fereastra->setMinimumSize(860, 560);
     auto *continut = new QVBoxLayout(fereastra);
     continut->setContentsMargins(0, 0, 0, 0);

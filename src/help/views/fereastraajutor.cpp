@@ -7,6 +7,7 @@
 #include "help/views/vedersectiune.h"
 #include "platform/setari.h"
 #include "server/demo.h"
+#include "style/fereastradespre.h"
 #include "style/tema.h"
 
 #include <QAbstractButton>
@@ -24,10 +25,6 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QToolButton>
-
-#ifndef CORVALINA_DREPTURI
-#define CORVALINA_DREPTURI ""
-#endif
 
 namespace {
 
@@ -311,7 +308,7 @@ QWidget *FereastraAjutor::construiesteBaraLaterala()
     linie->setPalette(paletaLinie);
     blocDrepturi->addWidget(linie);
     blocDrepturi->addSpacing(18);
-    QLabel *copyright = etichetaAjutor(QString::fromUtf8(CORVALINA_DREPTURI),
+    QLabel *copyright = etichetaAjutor(FereastraDespre::drepturi(),
                                        VederSectiune::fontSistem(13, QFont::Normal, 0.8),
                                        Tema::textSecundar().rezolva(true));
     copyright->setObjectName(QStringLiteral("drepturiAjutor"));

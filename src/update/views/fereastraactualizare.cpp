@@ -1,6 +1,7 @@
 #include "update/views/fereastraactualizare.h"
 
 #include "style/stilgrafit.h"
+#include "style/tasteinchidere.h"
 #include "style/tema.h"
 #include "update/views/vedereactualizare.h"
 
@@ -66,6 +67,7 @@ FereastraActualizare::FereastraActualizare(StareActualizare &stare, QWidget *par
     setPalette(paleta);
     setAutoFillBackground(true);
     StilGrafit::aplica(this);
+    TasteInchidere::leaga(this, false);
     auto *continut = new QVBoxLayout(this);
     continut->setContentsMargins(0, 0, 0, 0);
     continut->setSizeConstraint(QLayout::SetFixedSize);
@@ -80,8 +82,15 @@ FereastraActualizare::FereastraActualizare(StareActualizare &stare, QWidget *par
 
 void FereastraActualizare::keyPressEvent(QKeyEvent *eveniment)
 {
-    if ((eveniment->modifiers() & ~Qt::KeypadModifier) || !m_vedere->apasaTasta(eveniment->key()))
-        FereastraPrimulClic::keyPressEvent(eveniment);
+    const bool faraModificatori = !(eveniment->modifiers() & ~Qt::KeypadModifier);
+    if (faraModificatori && m_vedere->apasaTasta(eveniment->key()))
+        return;
+    // A step without a button for Escape lets it close the window, as its close button does.
+    if (faraModificatori && eveniment->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    FereastraPrimulClic::keyPressEvent(eveniment);
 }
 
 void FereastraActualizare::instaleaza()

@@ -445,10 +445,10 @@ bool VedereActualizare::apasaTasta(int tasta)
     for (qsizetype i = 0; i < m_descriereButoane.size(); ++i) {
         if (m_descriereButoane.at(i).tasta == ceruta) {
             m_butoane.at(i)->click();
-            break;
+            return true;
         }
     }
-    return true;
+    return false;
 }
 
 void VedereActualizare::keyPressEvent(QKeyEvent *eveniment)

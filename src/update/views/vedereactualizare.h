@@ -93,7 +93,7 @@ public:
     QStringList noutati() const;
 
     // Escape presses the button marked for it, Return (or Enter) the one marked for that; true
-    // when the key was one of them, even when the step has no such button.
+    // when a button of the step answered the key.
     bool apasaTasta(int tasta);
 
 protected:
