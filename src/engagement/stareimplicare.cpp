@@ -11,7 +11,7 @@ StareImplicare::StareImplicare(QUuid idSeif, std::optional<QString> folder, QObj
     // command file, the daily gathering) shows at once. A refresh of this page reads the merged
     // cache back itself.
     connect(&VestiCache::comun(), &VestiCache::cacheSchimbat, this, [this](const QString &scris) {
-        if (m_folder && !m_seAduc && VestiCache::acelasiFolder(*m_folder, scris))
+        if (m_folder && !m_seAduc && m_inregistrariProprii == 0 && VestiCache::acelasiFolder(*m_folder, scris))
             reciteste();
     });
 }

@@ -70,6 +70,9 @@ protected:
     std::optional<QString> m_folder;
     quint64 m_generatie = 0;
     QString m_filtru = QStringLiteral("toate");
+    // Replies this page is recording in its own cache: their word comes back to it, and the page
+    // adds the reply itself.
+    int m_inregistrariProprii = 0;
 
 private:
     int m_aduceri = 0;

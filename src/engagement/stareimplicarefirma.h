@@ -161,8 +161,13 @@ QCoro::Task<> StareImplicareFirma<Date>::trimiteRaspuns(Element element, QString
     // read and written whole, off the GUI thread.
     if (folder) {
         auto inregistrare = [servicii, raspuns, cheie, dosar = *folder] { Date::inregistreaza(servicii, raspuns, cheie, dosar); };
+        if (paza)
+            ++paza->m_inregistrariProprii;
         QCoro::Task<> inCurs = Film::inFundal(std::move(inregistrare));
         co_await std::move(inCurs);
+        // The word of this write was posted before the end of the write: it has been passed over.
+        if (paza)
+            --paza->m_inregistrariProprii;
     }
     if (paza && paza->arataInca(idSeif, generatie))
         paza->adaugaRaspunsLocal(element, raspuns);
