@@ -10,6 +10,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QUrlQuery>
 #include <algorithm>
@@ -175,46 +176,114 @@ QStringList Http::secreteCerere(const QNetworkRequest &cerere, const QByteArray 
     return secrete;
 }
 
+namespace {
+
+// A pattern for one spelling of a secret: each character that a URL encodes may stand as itself or
+// as its UTF-8 bytes percent-encoded, in either letter case (the two are not always mixed alike by
+// the servers that echo a request back).
+QString tiparFormaSecret(const QString &forma)
+{
+    QString tipar;
+    for (qsizetype i = 0; i < forma.size(); ++i) {
+        const qsizetype lungime = forma.at(i).isHighSurrogate() && i + 1 < forma.size() ? 2 : 1;
+        const QString caracter = forma.mid(i, lungime);
+        i += lungime - 1;
+        const QByteArray codat = QUrl::toPercentEncoding(caracter);
+        if (codat == caracter.toUtf8()) {
+            tipar += QRegularExpression::escape(caracter);
+            continue;
+        }
+        QString hex;
+        for (const char c : codat) {
+            const QChar h = QLatin1Char(c);
+            hex += h.isLetter() ? QStringLiteral("[%1%2]").arg(h.toUpper(), h.toLower()) : QString(h);
+        }
+        tipar += QStringLiteral("(?:") + QRegularExpression::escape(caracter) + QLatin1Char('|') + hex + QLatin1Char(')');
+    }
+    return tipar;
+}
+
+// Every spelling of `secrete` a reply may echo: as they are, percent-encoded, and in standard or
+// URL-safe Base64 with or without padding (Base64 forms percent-encoded too), as one expression.
+class FormeSecrete
+{
+public:
+    explicit FormeSecrete(const QStringList &secrete)
+    {
+        QStringList forme;
+        for (const QString &s : secrete) {
+            if (s.size() < lungimeMinimaSecret)
+                continue;
+            const QByteArray octeti = s.toUtf8();
+            forme << s;
+            for (const auto optiuni : {QByteArray::Base64Encoding, QByteArray::Base64UrlEncoding}) {
+                forme << QString::fromLatin1(octeti.toBase64(optiuni));
+                forme << QString::fromLatin1(octeti.toBase64(optiuni | QByteArray::OmitTrailingEquals));
+            }
+        }
+        forme.removeDuplicates();
+        if (forme.isEmpty())
+            return;
+        // The longest first, so a secret that holds another (or a padded form its bare one) is not
+        // left half blanked.
+        std::sort(forme.begin(), forme.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+        QStringList tipare;
+        for (const QString &f : std::as_const(forme))
+            tipare << tiparFormaSecret(f);
+        m_expresie.setPattern(tipare.join(QLatin1Char('|')));
+        m_expresie.optimize();
+        m_activ = true;
+    }
+
+    QString curata(QString text) const
+    {
+        if (m_activ && !text.isEmpty())
+            text.replace(m_expresie, QStringLiteral("…"));
+        return text;
+    }
+
+    QJsonValue curata(const QJsonValue &valoare) const
+    {
+        if (valoare.isString())
+            return curata(valoare.toString());
+        if (valoare.isArray()) {
+            QJsonArray rezultat;
+            for (const QJsonValue &v : valoare.toArray())
+                rezultat.append(curata(v));
+            return rezultat;
+        }
+        if (valoare.isObject()) {
+            QJsonObject rezultat;
+            const QJsonObject obiect = valoare.toObject();
+            for (auto it = obiect.begin(); it != obiect.end(); ++it)
+                rezultat.insert(curata(it.key()), curata(it.value()));
+            return rezultat;
+        }
+        return valoare;
+    }
+
+    bool activ() const { return m_activ; }
+
+private:
+    QRegularExpression m_expresie;
+    bool m_activ = false;
+};
+
+} // namespace
+
 QString Http::faraSecrete(QString text, const QStringList &secrete)
 {
     if (text.isEmpty() || secrete.isEmpty())
         return text;
-    QStringList forme;
-    for (const QString &s : secrete) {
-        if (s.size() < lungimeMinimaSecret)
-            continue;
-        forme.append(s);
-        const QString codat = QString::fromLatin1(QUrl::toPercentEncoding(s));
-        if (codat != s)
-            forme.append(codat);
-    }
-    // The longest first, so a secret that holds another is not left half blanked.
-    std::sort(forme.begin(), forme.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
-    for (const QString &forma : forme)
-        text.replace(forma, QStringLiteral("…"));
-    return text;
+    return FormeSecrete(secrete).curata(std::move(text));
 }
 
 QJsonValue Http::faraSecrete(const QJsonValue &valoare, const QStringList &secrete)
 {
     if (secrete.isEmpty())
         return valoare;
-    if (valoare.isString())
-        return faraSecrete(valoare.toString(), secrete);
-    if (valoare.isArray()) {
-        QJsonArray rezultat;
-        for (const QJsonValue &v : valoare.toArray())
-            rezultat.append(faraSecrete(v, secrete));
-        return rezultat;
-    }
-    if (valoare.isObject()) {
-        QJsonObject rezultat;
-        const QJsonObject obiect = valoare.toObject();
-        for (auto it = obiect.begin(); it != obiect.end(); ++it)
-            rezultat.insert(faraSecrete(it.key(), secrete), faraSecrete(it.value(), secrete));
-        return rezultat;
-    }
-    return valoare;
+    const FormeSecrete forme(secrete);
+    return forme.activ() ? forme.curata(valoare) : valoare;
 }
 
 
