@@ -1,6 +1,7 @@
 #include "server/http.h"
 
 #include "platform/eroare.h"
+#include "platform/json.h"
 #include "platform/setari.h"
 
 #include <QHostAddress>
@@ -101,83 +102,6 @@ void adaugaDinInterogare(QStringList &secrete, const QUrlQuery &interogare)
             adaugaSecretIn(secrete, valoare);
 }
 
-} // namespace
-
-std::optional<QByteArray> Http::Raspuns::antet(const QByteArray &nume) const
-{
-    for (const auto &[numeAntet, valoare] : antete)
-        if (numeAntet.compare(nume, Qt::CaseInsensitive) == 0)
-            return valoare;
-    return std::nullopt;
-}
-
-std::optional<QJsonObject> Http::Raspuns::obiect() const
-{
-    const QJsonDocument document = QJsonDocument::fromJson(corp);
-    if (!document.isObject())
-        return std::nullopt;
-    return faraSecrete(document.object(), secrete).toObject();
-}
-
-QString Http::Raspuns::curat(const QString &text) const
-{
-    return faraSecrete(text, secrete);
-}
-
-QByteArray Http::Raspuns::corpCurat() const
-{
-    if (secrete.isEmpty())
-        return corp;
-    QJsonParseError eroare;
-    const QJsonDocument document = QJsonDocument::fromJson(corp, &eroare);
-    if (eroare.error != QJsonParseError::NoError) {
-        const QString text = QString::fromUtf8(corp);
-        const QString curatat = curat(text);
-        return curatat == text ? corp : curatat.toUtf8();
-    }
-    const QJsonValue citit = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
-    const QJsonValue curatat = faraSecrete(citit, secrete);
-    if (curatat == citit)
-        return corp;
-    return (curatat.isObject() ? QJsonDocument(curatat.toObject()) : QJsonDocument(curatat.toArray())).toJson(QJsonDocument::Compact);
-}
-
-void Http::adaugaSecret(QNetworkRequest &cerere, const QString &secret)
-{
-    QStringList secrete = cerere.attribute(atributSecrete).toStringList();
-    secrete.append(secret);
-    cerere.setAttribute(atributSecrete, secrete);
-}
-
-QStringList Http::secreteCerere(const QNetworkRequest &cerere, const QByteArray &corp)
-{
-    QStringList secrete;
-    for (const QString &s : cerere.attribute(atributSecrete).toStringList())
-        adaugaSecretIn(secrete, s);
-    if (cerere.hasRawHeader("Authorization")) {
-        // "Bearer <value>", "Basic <value>": the value is the secret, the scheme word is not.
-        const QString valoare = QString::fromUtf8(cerere.rawHeader("Authorization")).trimmed();
-        const qsizetype spatiu = valoare.indexOf(QLatin1Char(' '));
-        adaugaSecretIn(secrete, spatiu < 0 ? valoare : valoare.mid(spatiu + 1));
-    }
-    for (const QByteArray &nume : cerere.rawHeaderList())
-        if (numeDeSecret(QString::fromLatin1(nume)))
-            adaugaSecretIn(secrete, QString::fromUtf8(cerere.rawHeader(nume)));
-    adaugaDinInterogare(secrete, QUrlQuery(cerere.url()));
-    const QByteArray tip = cerere.rawHeader("Content-Type").toLower();
-    if (tip.contains("json")) {
-        const QJsonObject obiect = QJsonDocument::fromJson(corp).object();
-        for (auto it = obiect.begin(); it != obiect.end(); ++it)
-            if (it.value().isString() && numeDeSecret(it.key()))
-                adaugaSecretIn(secrete, it.value().toString());
-    } else if (tip.contains("x-www-form-urlencoded")) {
-        adaugaDinInterogare(secrete, QUrlQuery(QString::fromUtf8(corp)));
-    }
-    return secrete;
-}
-
-namespace {
-
 // A pattern for one spelling of a secret: each character that a URL encodes may stand as itself or
 // as its UTF-8 bytes percent-encoded, in either letter case (the two are not always mixed alike by
 // the servers that echo a request back).
@@ -235,34 +159,26 @@ public:
         m_activ = true;
     }
 
-    QString curata(QString text) const
+    // The text clean, or none when it holds no secret.
+    std::optional<QString> curatat(const QString &text) const
     {
-        if (m_activ && !text.isEmpty())
-            text.replace(m_expresie, QStringLiteral("…"));
-        return text;
+        if (!m_activ || text.isEmpty() || !m_expresie.match(text).hasMatch())
+            return std::nullopt;
+        QString curat = text;
+        curat.replace(m_expresie, QStringLiteral("…"));
+        return curat;
     }
 
-    QJsonValue curata(const QJsonValue &valoare) const
+    // The value with every text and member name clean, or none when it holds no secret; only
+    // what leads to a secret is copied.
+    std::optional<QJsonValue> curatat(const QJsonValue &valoare) const
     {
-        if (valoare.isString())
-            return curata(valoare.toString());
-        if (valoare.isArray()) {
-            QJsonArray rezultat;
-            for (const QJsonValue &v : valoare.toArray())
-                rezultat.append(curata(v));
-            return rezultat;
-        }
-        if (valoare.isObject()) {
-            QJsonObject rezultat;
-            const QJsonObject obiect = valoare.toObject();
-            for (auto it = obiect.begin(); it != obiect.end(); ++it)
-                rezultat.insert(curata(it.key()), curata(it.value()));
-            return rezultat;
-        }
-        return valoare;
+        if (!m_activ)
+            return std::nullopt;
+        Json::Inlocuire inlocuire;
+        inlocuire.text = [this](const QString &text) { return curatat(text); };
+        return Json::inlocuieste(valoare, inlocuire);
     }
-
-    bool activ() const { return m_activ; }
 
 private:
     QRegularExpression m_expresie;
@@ -271,19 +187,92 @@ private:
 
 } // namespace
 
+std::optional<QByteArray> Http::Raspuns::antet(const QByteArray &nume) const
+{
+    for (const auto &[numeAntet, valoare] : antete)
+        if (numeAntet.compare(nume, Qt::CaseInsensitive) == 0)
+            return valoare;
+    return std::nullopt;
+}
+
+std::optional<QJsonObject> Http::Raspuns::obiect() const
+{
+    const QJsonDocument document = QJsonDocument::fromJson(corp);
+    if (!document.isObject())
+        return std::nullopt;
+    return faraSecrete(document.object(), secrete).toObject();
+}
+
+QString Http::Raspuns::curat(const QString &text) const
+{
+    return faraSecrete(text, secrete);
+}
+
+QByteArray Http::Raspuns::corpCurat() const
+{
+    if (secrete.isEmpty())
+        return corp;
+    QJsonParseError eroare;
+    const QJsonDocument document = QJsonDocument::fromJson(corp, &eroare);
+    if (eroare.error != QJsonParseError::NoError) {
+        const QString text = QString::fromUtf8(corp);
+        const QString curatat = curat(text);
+        return curatat == text ? corp : curatat.toUtf8();
+    }
+    const QJsonValue citit = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+    const std::optional<QJsonValue> curatat = FormeSecrete(secrete).curatat(citit);
+    if (!curatat)
+        return corp;
+    return (curatat->isObject() ? QJsonDocument(curatat->toObject()) : QJsonDocument(curatat->toArray())).toJson(QJsonDocument::Compact);
+}
+
+void Http::adaugaSecret(QNetworkRequest &cerere, const QString &secret)
+{
+    QStringList secrete = cerere.attribute(atributSecrete).toStringList();
+    secrete.append(secret);
+    cerere.setAttribute(atributSecrete, secrete);
+}
+
+QStringList Http::secreteCerere(const QNetworkRequest &cerere, const QByteArray &corp)
+{
+    QStringList secrete;
+    for (const QString &s : cerere.attribute(atributSecrete).toStringList())
+        adaugaSecretIn(secrete, s);
+    if (cerere.hasRawHeader("Authorization")) {
+        // "Bearer <value>", "Basic <value>": the value is the secret, the scheme word is not.
+        const QString valoare = QString::fromUtf8(cerere.rawHeader("Authorization")).trimmed();
+        const qsizetype spatiu = valoare.indexOf(QLatin1Char(' '));
+        adaugaSecretIn(secrete, spatiu < 0 ? valoare : valoare.mid(spatiu + 1));
+    }
+    for (const QByteArray &nume : cerere.rawHeaderList())
+        if (numeDeSecret(QString::fromLatin1(nume)))
+            adaugaSecretIn(secrete, QString::fromUtf8(cerere.rawHeader(nume)));
+    adaugaDinInterogare(secrete, QUrlQuery(cerere.url()));
+    const QByteArray tip = cerere.rawHeader("Content-Type").toLower();
+    if (tip.contains("json")) {
+        const QJsonObject obiect = QJsonDocument::fromJson(corp).object();
+        for (auto it = obiect.begin(); it != obiect.end(); ++it)
+            if (it.value().isString() && numeDeSecret(it.key()))
+                adaugaSecretIn(secrete, it.value().toString());
+    } else if (tip.contains("x-www-form-urlencoded")) {
+        adaugaDinInterogare(secrete, QUrlQuery(QString::fromUtf8(corp)));
+    }
+    return secrete;
+}
+
 QString Http::faraSecrete(QString text, const QStringList &secrete)
 {
     if (text.isEmpty() || secrete.isEmpty())
         return text;
-    return FormeSecrete(secrete).curata(std::move(text));
+    std::optional<QString> curat = FormeSecrete(secrete).curatat(text);
+    return curat ? std::move(*curat) : text;
 }
 
 QJsonValue Http::faraSecrete(const QJsonValue &valoare, const QStringList &secrete)
 {
     if (secrete.isEmpty())
         return valoare;
-    const FormeSecrete forme(secrete);
-    return forme.activ() ? forme.curata(valoare) : valoare;
+    return FormeSecrete(secrete).curatat(valoare).value_or(valoare);
 }
 
 

@@ -215,26 +215,19 @@ void Statistici::Brut::reseteaza(bool activNou)
 
 QJsonValue Statistici::faraCheiDeAcces(const QJsonValue &valoare)
 {
-    if (valoare.isString())
-        return faraParametruCheieStatistici(valoare.toString());
-    if (valoare.isArray()) {
-        QJsonArray rezultat;
-        for (const QJsonValue &v : valoare.toArray())
-            rezultat.append(faraCheiDeAcces(v));
-        return rezultat;
-    }
-    if (valoare.isObject()) {
-        QJsonObject rezultat;
-        const QJsonObject obiect = valoare.toObject();
-        for (auto it = obiect.begin(); it != obiect.end(); ++it) {
-            if (cheieSecretaStatistici(it.key()))
-                rezultat.insert(it.key(), QString());
-            else
-                rezultat.insert(it.key(), faraCheiDeAcces(it.value()));
-        }
-        return rezultat;
-    }
-    return valoare;
+    Json::Inlocuire inlocuire;
+    inlocuire.text = [](const QString &text) -> std::optional<QString> {
+        QString curat = faraParametruCheieStatistici(text);
+        if (curat == text)
+            return std::nullopt;
+        return curat;
+    };
+    inlocuire.membru = [](const QString &cheie) -> std::optional<QJsonValue> {
+        if (cheieSecretaStatistici(cheie))
+            return QJsonValue(QString());
+        return std::nullopt;
+    };
+    return Json::inlocuieste(valoare, inlocuire).value_or(valoare);
 }
 
 QString Statistici::folderBrut()
