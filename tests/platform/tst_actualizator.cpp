@@ -503,6 +503,7 @@ private slots:
         // That version tells the user when it starts.
         qputenv(Actualizator::variabilaVersiuneEsuata, "2.0.0");
         SoferDeProba sofer;
+        sofer.confirma = false; // the user reads it after this test has ended
         Actualizator urmator(sofer, s.configurare());
         urmator.porneste();
         QCOMPARE(sofer.jurnal.filter(QStringLiteral("eroare")),
