@@ -155,7 +155,6 @@ public:
         for (const QString &f : std::as_const(forme))
             tipare << tiparFormaSecret(f);
         m_expresie.setPattern(tipare.join(QLatin1Char('|')));
-        m_expresie.optimize();
         m_activ = true;
     }
 
@@ -423,8 +422,11 @@ QCoro::Task<Http::Raspuns> asteapta(QNetworkReply *raspuns, QStringList secrete,
     Http::Raspuns rezultat;
     rezultat.status = status.toInt();
     rezultat.corp = std::move(citire->corp);
-    for (const auto &[nume, valoare] : raspuns->rawHeaderPairs())
-        rezultat.antete.append({nume, Http::faraSecrete(QString::fromUtf8(valoare), secrete).toUtf8()});
+    const FormeSecrete forme(secrete);
+    for (const auto &[nume, valoare] : raspuns->rawHeaderPairs()) {
+        const std::optional<QString> curat = forme.curatat(QString::fromUtf8(valoare));
+        rezultat.antete.append({nume, curat ? curat->toUtf8() : valoare});
+    }
     rezultat.secrete = std::move(secrete);
     if (raspuns->error() == QNetworkReply::OperationCanceledError || raspuns->error() == QNetworkReply::TimeoutError)
         throw Http::EroareTransport(textTransport(raspuns->error(), serverPropriu));
