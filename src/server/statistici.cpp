@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -240,11 +241,12 @@ QString Statistici::folderBrut()
 
 QCoro::Task<> Statistici::scrieBrut(qint64 numar, std::optional<QString> nume)
 {
+    // Taken, not copied: once in the file the replies need not stay in memory until the next reading.
     QJsonObject copie;
     {
         Brut &brut = Brut::comun();
         QMutexLocker blocare(&brut.lacat);
-        copie = brut.date;
+        copie = std::exchange(brut.date, QJsonObject());
     }
     const QString folder = folderBrut();
     if (folder.isEmpty())
