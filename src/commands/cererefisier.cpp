@@ -7,6 +7,7 @@
 #include "platform/film/infundal.h"
 #include "platform/json.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -167,17 +168,7 @@ std::optional<CerereFisier::Luata> CerereFisier::muta(const QString &cale, const
         return std::nullopt;
 
     const QString folder = info.absolutePath() + QLatin1Char('/');
-    std::optional<QString> numeNou;
-    for (int n = 1; n <= 10000 && !numeNou; ++n) {
-        QString nume = prefix + stampila(acum());
-        if (n > 1)
-            nume += QLatin1Char(' ') + QString::number(n);
-        nume += QStringLiteral(".json");
-        if (mutaFaraInlocuire(sursa, QFile::encodeName(folder + nume)))
-            numeNou = nume;
-        else if (errno != EEXIST)
-            return std::nullopt;
-    }
+    std::optional<QString> numeNou = mutaStampilat(sursa, folder, prefix, acum);
     if (!numeNou)
         return std::nullopt;
 
@@ -186,9 +177,41 @@ std::optional<CerereFisier::Luata> CerereFisier::muta(const QString &cale, const
     std::optional<Citire> citireLuata = citeste(folder + *numeNou);
     if (citireLuata && (!primeste || primeste(*citireLuata)))
         return Luata{std::move(*citireLuata), std::move(*numeNou)};
-    // Not a request for this caller after all: back under its name, for a later pass or another build.
-    mutaFaraInlocuire(QFile::encodeName(folder + *numeNou), sursa);
+    // Not a request for this caller after all: back under its name, for a later pass or another
+    // build. A request written there meanwhile keeps the name, and this one waits beside it under
+    // a name the other build also answers, so that neither is lost.
+    const QByteArray luata = QFile::encodeName(folder + *numeNou);
+    if (!mutaFaraInlocuire(luata, sursa))
+        mutaStampilat(luata, folder, prefixLasat(info.fileName()), acum);
     return std::nullopt;
+}
+
+std::optional<QString> CerereFisier::mutaStampilat(const QByteArray &sursa, const QString &folder, const QString &prefix,
+                                                   const std::function<QDateTime()> &acum)
+{
+    for (int n = 1; n <= 10000; ++n) {
+        QString nume = prefix + stampila(acum());
+        if (n > 1)
+            nume += QLatin1Char(' ') + QString::number(n);
+        nume += QStringLiteral(".json");
+        if (mutaFaraInlocuire(sursa, QFile::encodeName(folder + nume)))
+            return nume;
+        if (errno != EEXIST)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QString CerereFisier::prefixLasat(const QString &numeCerere)
+{
+    return QFileInfo(numeCerere).completeBaseName() + QStringLiteral("-lasat-");
+}
+
+QStringList CerereFisier::lasate(const QString &folder, const QString &numeCerere)
+{
+    // The stamp orders them as they were left.
+    return QDir(folder).entryList({prefixLasat(numeCerere) + QStringLiteral("*.json")}, QDir::Files | QDir::System,
+                                  QDir::Name);
 }
 
 bool CerereFisier::scrieRaspuns(const QString &cale, const QJsonObject &raspuns)

@@ -102,10 +102,22 @@ QString stampila(const QDateTime &moment);
 // name with what that file holds, read once it is taken: another request written in place of the
 // one read is answered as itself. None when the file is not the one read or cannot be moved, and
 // then it stays; none also when what was taken is not a plain file or `primeste` declines it, and
-// then it goes back under its name (when still free).
+// then it goes back under its name or, when a new request took that name meanwhile, under
+// `prefixLasat` + stamp + ".json", where the builds that answer every request find it (`lasate`).
 std::optional<Luata> muta(const QString &cale, const Citire &citire, const QString &prefix,
                           const std::function<QDateTime()> &acum,
                           const std::function<bool(const Citire &)> &primeste = {});
+
+// Moves `sursa` to prefix + stamp (+ " n") + ".json" in `folder` (which ends in "/"), as `muta`
+// names it; the new name, or none when it cannot be moved.
+std::optional<QString> mutaStampilat(const QByteArray &sursa, const QString &folder, const QString &prefix,
+                                     const std::function<QDateTime()> &acum);
+
+// The prefix of a request that was declined while a newer one held its name: "raspunde-lasat-"
+// for "raspunde.json".
+QString prefixLasat(const QString &numeCerere);
+// The names of such requests in `folder`, the oldest first.
+QStringList lasate(const QString &folder, const QString &numeCerere);
 
 // Writes an answer through the one JSON writer (a fresh file beside it, then a rename); a
 // failure is dropped, since nobody is there to hear of it.

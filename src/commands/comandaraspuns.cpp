@@ -279,7 +279,8 @@ QCoro::Task<> ComandaRaspuns::verificaCereri(CerereFisier::FirmeComanda firme, S
         co_return;
     CerereFisier::FirmeComanda candidate;
     for (const CerereFisier::FirmaComanda &f : firme) {
-        if (f.folder && QFileInfo::exists(Foldere::alatura(*f.folder, QString::fromLatin1(numeCerere))))
+        if (f.folder && (QFileInfo::exists(Foldere::alatura(*f.folder, QString::fromLatin1(numeCerere)))
+                         || (!servicii.lucru && !CerereFisier::lasate(*f.folder, QString::fromLatin1(numeCerere)).isEmpty())))
             candidate.append(f);
     }
     if (candidate.isEmpty())
@@ -294,7 +295,23 @@ QCoro::Task<> ComandaRaspuns::verificaCereri(CerereFisier::FirmeComanda firme, S
 
 QCoro::Task<> ComandaRaspuns::trateazaCererea(QUuid idFirma, QString folder, Servicii servicii)
 {
-    const QString caleCerere = Foldere::alatura(folder, QString::fromLatin1(numeCerere));
+    // A request the work build declined while a newer one held the name came first. One request
+    // a pass, as always: the next answer would replace this one before its writer read it.
+    QString nume = QString::fromLatin1(numeCerere);
+    if (!servicii.lucru) {
+        const QStringList lasate = CerereFisier::lasate(folder, nume);
+        if (!lasate.isEmpty())
+            nume = lasate.first();
+    }
+    // Named apart from the co_await: a temporary inside the awaited expression is destroyed twice
+    // by this compiler.
+    QCoro::Task<> tratare = trateazaFisierul(idFirma, folder, nume, servicii);
+    co_await tratare;
+}
+
+QCoro::Task<> ComandaRaspuns::trateazaFisierul(QUuid idFirma, QString folder, QString numeFisier, Servicii servicii)
+{
+    const QString caleCerere = Foldere::alatura(folder, numeFisier);
     const std::optional<CerereFisier::Citire> citire = CerereFisier::citeste(caleCerere);
     if (!citire)
         co_return;

@@ -98,8 +98,11 @@ struct Servicii
 QCoro::Task<> verificaCereri(CerereFisier::FirmeComanda firme);
 QCoro::Task<> verificaCereri(CerereFisier::FirmeComanda firme, Servicii servicii);
 
-// One business's request, from reading it to the answer. Never throws.
+// One business's request, from reading it to the answer: outside the work build the oldest one
+// that build left (`CerereFisier::lasate`) when there is one, else "raspunde.json". Never throws.
 QCoro::Task<> trateazaCererea(QUuid idFirma, QString folder, Servicii servicii);
+// The request in `numeFisier` of the business folder, from reading it to the answer.
+QCoro::Task<> trateazaFisierul(QUuid idFirma, QString folder, QString numeFisier, Servicii servicii);
 
 void scrieRaspunsul(Raspuns raspuns, const QString &folder, const QDateTime &acum);
 

@@ -4,7 +4,11 @@
 
 int main(int argc, char **argv)
 {
-    // Started by an update: the program it replaces is still quitting.
+    // Started by an update: the program it replaces is still letting go.
     Actualizator::asteaptaProcesulInlocuit();
-    return CorvalinaSocialApp::ruleaza(argc, argv, Aplicatie::identificatorDeBaza() + QStringLiteral(".lucru"));
+    const int cod = CorvalinaSocialApp::ruleaza(argc, argv, Aplicatie::identificatorDeBaza() + QStringLiteral(".lucru"));
+    // After an update, with the window and the one-instance lock gone: the new version must
+    // confirm its start, or the previous one comes back.
+    Actualizator::supravegheazaPornirea();
+    return cod;
 }

@@ -5,6 +5,7 @@
 #include "platform/fisiere.h"
 #include "platform/fundal.h"
 #include "platform/timp.h"
+#include "notifications/stareconexiuni.h"
 #include "scheduling/postariamanate.h"
 #include "server/demo.h"
 
@@ -604,7 +605,8 @@ QList<IstoricNotificari::Element> IstoricNotificari::elementeDemo(const QDateTim
                  linkDemoIstoric(QStringLiteral("LinkedIn"), linkedin, QStringLiteral("linkedin"), true),
                  linkDemoIstoric(QStringLiteral("Google"), google, QStringLiteral("googleBusiness"), true)},
                 false),
-        element(QStringLiteral("d2"), 9000, Tip::partial, QStringLiteral("Nu a plecat peste tot: „Lumina de dimineață”"),
+        // A retry announced in ten minutes is still to come.
+        element(QStringLiteral("d2"), 300, Tip::partial, QStringLiteral("Nu a plecat peste tot: „Lumina de dimineață”"),
                 QStringLiteral("A plecat pe Facebook, Instagram. Se reîncearcă în 10 minute:\n"
                                "LinkedIn: conexiunea a expirat."),
                 QStringLiteral("calendar"),
@@ -612,11 +614,13 @@ QList<IstoricNotificari::Element> IstoricNotificari::elementeDemo(const QDateTim
                  linkDemoIstoric(QStringLiteral("Instagram"), instagram, QStringLiteral("instagram"), true),
                  linkDemoIstoric(QStringLiteral("LinkedIn"), QString(), QStringLiteral("linkedin"), false)},
                 false),
-        element(QStringLiteral("d3"), 10800, Tip::expira, QStringLiteral("LinkedIn expiră pe 6 decembrie"),
+        // Announced within the week before the day it names, which is still ahead.
+        element(QStringLiteral("d3"), 10800, Tip::expira,
+                QStringLiteral("LinkedIn expiră pe ") + StareConexiuni::textZiExpirare(acum.addDays(6)),
                 QStringLiteral("Conectează din nou din Setări → Rețele, ca postările să plece și după această dată."),
                 QStringLiteral("setari"), {}, false),
         element(QStringLiteral("d4"), 32400, Tip::rezumat, QStringLiteral("Azi pleacă 2 postări"),
-                QStringLiteral("Prima la 12:00, din „Sărbătorile de iarnă”. Ieri a plecat o postare și ai 3 comentarii noi."),
+                QStringLiteral("Prima la 12:00, din „Crăciun la Boabe Bune”. Ieri a plecat o postare și ai 3 comentarii noi."),
                 QStringLiteral("reviewuri"), {}, true),
         element(QStringLiteral("d5"), 97200, Tip::esuat, QStringLiteral("N-a plecat: „Atelierul de vineri”"),
                 QStringLiteral("TikTok: filmul e mai scurt de 3 secunde."), QStringLiteral("calendar"), {}, true),

@@ -166,3 +166,52 @@ std::optional<qint64> Json::intreg(const QJsonValue &valoare)
         return std::nullopt;
     return a;
 }
+
+std::optional<QJsonValue> Json::inlocuieste(const QJsonValue &valoare, const Inlocuire &schimba)
+{
+    if (valoare.isString()) {
+        if (!schimba.text)
+            return std::nullopt;
+        const std::optional<QString> nou = schimba.text(valoare.toString());
+        return nou ? std::optional<QJsonValue>(*nou) : std::nullopt;
+    }
+    if (valoare.isArray()) {
+        QJsonArray lista = valoare.toArray();
+        bool schimbat = false;
+        for (qsizetype i = 0; i < lista.size(); ++i) {
+            if (std::optional<QJsonValue> nou = inlocuieste(lista.at(i), schimba)) {
+                lista.replace(i, *nou);
+                schimbat = true;
+            }
+        }
+        return schimbat ? std::optional<QJsonValue>(lista) : std::nullopt;
+    }
+    if (!valoare.isObject())
+        return std::nullopt;
+    const QJsonObject obiect = valoare.toObject();
+    // Gathered first and made after: the object is not changed while it is walked.
+    QList<std::pair<QString, QJsonValue>> valoriNoi;
+    QList<std::pair<QString, QString>> numeNoi;
+    for (auto it = obiect.begin(); it != obiect.end(); ++it) {
+        const QString cheie = it.key();
+        std::optional<QJsonValue> nou = schimba.membru ? schimba.membru(cheie) : std::nullopt;
+        if (!nou)
+            nou = inlocuieste(it.value(), schimba);
+        if (nou)
+            valoriNoi.append({cheie, *nou});
+        if (schimba.text) {
+            if (const std::optional<QString> nume = schimba.text(cheie))
+                numeNoi.append({cheie, *nume});
+        }
+    }
+    if (valoriNoi.isEmpty() && numeNoi.isEmpty())
+        return std::nullopt;
+    QJsonObject rezultat = obiect;
+    for (const auto &[cheie, nou] : std::as_const(valoriNoi))
+        rezultat.insert(cheie, nou);
+    for (const auto &[cheie, nume] : std::as_const(numeNoi)) {
+        const QJsonValue v = rezultat.take(cheie);
+        rezultat.insert(nume, v);
+    }
+    return QJsonValue(rezultat);
+}

@@ -17,12 +17,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QUuid>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 QString Demo::textFaraTrimitere()
 {
@@ -89,22 +92,35 @@ bool esteCheieMilisecundeDemo(const QString &cheie)
     return chei.contains(cheie);
 }
 
-// Whole days that bring a moment to the latest same wall-clock time not after `acum`.
-qint64 zilePanaLaMomentDemo(const QDateTime &moment, const QDateTime &acum)
+// How far the shipped data moves: every moment by `ms`, every day without an hour by `zile`
+// (the days between the shipped day and the day of installing, on the local calendar).
+struct DeplasareDemo
 {
-    const QDateTime local = moment.toLocalTime();
-    const QDateTime pana = acum.toLocalTime();
-    qint64 zile = local.date().daysTo(pana.date());
-    if (local.time() > pana.time())
-        --zile;
-    return zile;
+    qint64 ms = 0;
+    qint64 zile = 0;
+};
+
+const QRegularExpression &formaOraDemo()
+{
+    static const QRegularExpression forma(QStringLiteral("^\\d{2}:\\d{2}$"));
+    return forma;
 }
 
-// Moves every date of a shipped JSON value by `zile` days, wall-clock times kept: days
-// ("yyyy-MM-dd", values and keys alike), ISO 8601 moments and the server's millisecond moments.
-// `vazut` hears, for each one, how many days would bring it to `acum` at most.
-QJsonValue mutaDateleDemo(const QJsonValue &valoare, qint64 zile, const QString &cheie, const QDateTime &acum,
-                          const std::function<void(qint64)> &vazut)
+// A campaign post's day and "HH:mm" hour moved as the one local moment they name.
+std::optional<std::pair<QString, QString>> mutaZiSiOraDemo(const QString &zi, const QString &ora, qint64 ms)
+{
+    const QDate data = QDate::fromString(zi, Qt::ISODate);
+    const QTime timp = QTime::fromString(ora, QStringLiteral("HH:mm"));
+    if (!data.isValid() || !timp.isValid())
+        return std::nullopt;
+    const QDateTime mutat = QDateTime(data, timp).addMSecs(ms);
+    return std::pair{mutat.date().toString(Qt::ISODate), QLocale::c().toString(mutat.time(), QStringLiteral("HH:mm"))};
+}
+
+// Moves every date of a shipped JSON value: ISO 8601 moments and the server's millisecond moments
+// by the same span, a campaign post's "data" with its "ora" as one moment, and days without an hour
+// ("yyyy-MM-dd", values and keys alike) by whole days.
+QJsonValue mutaDateleDemo(const QJsonValue &valoare, const DeplasareDemo &d, const QString &cheie)
 {
     if (valoare.isObject()) {
         QJsonObject mutat;
@@ -113,56 +129,56 @@ QJsonValue mutaDateleDemo(const QJsonValue &valoare, qint64 zile, const QString 
             QString nume = it.key();
             if (formaZiDemo().match(nume).hasMatch()) {
                 const QDate zi = QDate::fromString(nume, Qt::ISODate);
-                if (zi.isValid()) {
-                    vazut(zi.daysTo(acum.toLocalTime().date()));
-                    nume = zi.addDays(zile).toString(Qt::ISODate);
-                }
+                if (zi.isValid())
+                    nume = zi.addDays(d.zile).toString(Qt::ISODate);
             }
-            mutat.insert(nume, mutaDateleDemo(it.value(), zile, it.key(), acum, vazut));
+            mutat.insert(nume, mutaDateleDemo(it.value(), d, it.key()));
+        }
+        const QString data = o.value(QStringLiteral("data")).toString();
+        const QString ora = o.value(QStringLiteral("ora")).toString();
+        if (formaZiDemo().match(data).hasMatch() && formaOraDemo().match(ora).hasMatch()) {
+            if (const auto zisiOra = mutaZiSiOraDemo(data, ora, d.ms)) {
+                mutat.insert(QStringLiteral("data"), zisiOra->first);
+                mutat.insert(QStringLiteral("ora"), zisiOra->second);
+            }
         }
         return mutat;
     }
     if (valoare.isArray()) {
         QJsonArray mutat;
         for (const QJsonValue &v : valoare.toArray())
-            mutat.append(mutaDateleDemo(v, zile, cheie, acum, vazut));
+            mutat.append(mutaDateleDemo(v, d, cheie));
         return mutat;
     }
     if (valoare.isString()) {
         const QString text = valoare.toString();
         if (formaZiDemo().match(text).hasMatch()) {
             const QDate zi = QDate::fromString(text, Qt::ISODate);
-            if (!zi.isValid())
-                return valoare;
-            vazut(zi.daysTo(acum.toLocalTime().date()));
-            return zi.addDays(zile).toString(Qt::ISODate);
+            return zi.isValid() ? QJsonValue(zi.addDays(d.zile).toString(Qt::ISODate)) : valoare;
         }
         if (formaMomentDemo().match(text).hasMatch()) {
             const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
             if (!moment.isValid())
                 return valoare;
-            vazut(zilePanaLaMomentDemo(moment, acum));
-            const QDateTime local = moment.toLocalTime().addDays(zile);
-            const QDateTime inapoi = text.endsWith(QLatin1Char('Z')) ? local.toUTC() : local.toOffsetFromUtc(moment.offsetFromUtc());
+            const QDateTime mutat = moment.addMSecs(d.ms);
+            const QDateTime inapoi = text.endsWith(QLatin1Char('Z')) ? mutat.toUTC() : mutat.toOffsetFromUtc(moment.offsetFromUtc());
             return inapoi.toString(text.contains(QLatin1Char('.')) ? Qt::ISODateWithMs : Qt::ISODate);
         }
         return valoare;
     }
     if (valoare.isDouble() && esteCheieMilisecundeDemo(cheie)) {
         const std::optional<qint64> ms = Json::intreg(valoare);
-        if (!ms)
-            return valoare;
-        const QDateTime moment = QDateTime::fromMSecsSinceEpoch(*ms);
-        vazut(zilePanaLaMomentDemo(moment, acum));
-        return QJsonValue(moment.addDays(zile).toMSecsSinceEpoch());
+        return ms ? QJsonValue(*ms + d.ms) : valoare;
     }
     return valoare;
 }
 
-// The shift of the shipped plans: the job in progress comes due on the latest day not after `acum`.
-qint64 zilePlanDemo(const QString &sursa, const QDateTime &acum)
+// The shipped data describes one moment: the one its job in progress started. It is moved to
+// `acum` (to the quarter hour before it, so that posts keep hours a person would choose), and
+// everything else with it, so that what was posted, due, read or about to expire then is so now.
+DeplasareDemo deplasareDemo(const QString &sursa, const QDateTime &acum)
 {
-    std::optional<qint64> zile;
+    std::optional<qint64> inceput;
     QDirIterator it(sursa + QStringLiteral("/server"), {QStringLiteral("programari_*.json")}, QDir::Files);
     while (it.hasNext()) {
         QFile fisier(it.next());
@@ -171,38 +187,37 @@ qint64 zilePlanDemo(const QString &sursa, const QDateTime &acum)
         for (const QJsonValue &p : QJsonDocument::fromJson(fisier.readAll()).object().value(QStringLiteral("programari")).toArray()) {
             const QJsonObject o = p.toObject();
             const std::optional<qint64> cand = Json::intreg(o.value(QStringLiteral("cand")));
-            if (o.value(QStringLiteral("stare")).toString() != QLatin1String("in_curs") || !cand)
-                continue;
-            const qint64 k = zilePanaLaMomentDemo(QDateTime::fromMSecsSinceEpoch(*cand), acum);
-            zile = zile ? std::min(*zile, k) : k;
+            if (o.value(QStringLiteral("stare")).toString() == QLatin1String("in_curs") && cand)
+                inceput = inceput ? std::max(*inceput, *cand) : *cand;
         }
     }
-    return zile.value_or(0);
+    if (!inceput)
+        return {};
+    constexpr qint64 sfertMs = 15 * 60 * 1000;
+    const qint64 pana = acum.toMSecsSinceEpoch() - *inceput;
+    DeplasareDemo d;
+    d.ms = (pana >= 0 ? pana : pana - (sfertMs - 1)) / sfertMs * sfertMs;
+    d.zile = QDateTime::fromMSecsSinceEpoch(*inceput).toLocalTime().date().daysTo(acum.toLocalTime().date());
+    return d;
 }
 
-// A shipped JSON file dated for `acum`. A reading or a log moves no further than keeps its newest
-// date in the past; other files move with the plans.
-QByteArray dateazaFisierDemo(const QByteArray &continut, qint64 zilePlan, bool citit, const QDateTime &acum)
+// A shipped JSON file moved to the moment of installing.
+QByteArray dateazaFisierDemo(const QByteArray &continut, const DeplasareDemo &d)
 {
     QJsonParseError eroare;
     const QJsonDocument document = QJsonDocument::fromJson(continut, &eroare);
-    if (eroare.error != QJsonParseError::NoError)
+    if (eroare.error != QJsonParseError::NoError || (d.ms == 0 && d.zile == 0))
         return continut;
     const QJsonValue radacina = document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
-    qint64 zile = zilePlan;
-    if (citit)
-        mutaDateleDemo(radacina, 0, QString(), acum, [&zile](qint64 k) { zile = std::min(zile, k); });
-    if (zile == 0)
-        return continut;
-    return Json::text(mutaDateleDemo(radacina, zile, QString(), acum, [](qint64) {}));
+    return Json::text(mutaDateleDemo(radacina, d, QString()));
 }
 
-// The demo vault with its key records (JSON held in text) dated like the plans: a token received
-// a few days before the shipped day stays a few days old.
-QByteArray dateazaSeifulDemo(const QByteArray &continut, qint64 zile, const QDateTime &acum)
+// The demo vault with its key records (JSON held in text) moved the same way: a token received a
+// few days before the shipped moment stays a few days old.
+QByteArray dateazaSeifulDemo(const QByteArray &continut, const DeplasareDemo &d)
 {
     const QJsonObject seif = QJsonDocument::fromJson(continut).object();
-    if (seif.isEmpty() || zile == 0)
+    if (seif.isEmpty() || (d.ms == 0 && d.zile == 0))
         return continut;
     QJsonObject mutat;
     for (auto it = seif.begin(); it != seif.end(); ++it) {
@@ -211,7 +226,7 @@ QByteArray dateazaSeifulDemo(const QByteArray &continut, qint64 zile, const QDat
             mutat.insert(it.key(), it.value());
             continue;
         }
-        const QJsonValue datat = mutaDateleDemo(inregistrare.object(), zile, QString(), acum, [](qint64) {});
+        const QJsonValue datat = mutaDateleDemo(inregistrare.object(), d, QString());
         mutat.insert(it.key(), QString::fromUtf8(QJsonDocument(datat.toObject()).toJson(QJsonDocument::Compact)));
     }
     return Json::text(mutat);
@@ -224,7 +239,7 @@ void Demo::instaleazaDate(const QString &sursa, const QDateTime &acum)
     if (!esteDemo() || QFile::exists(folder() + QStringLiteral("/firme.json")))
         return;
     const QDir radacina(sursa);
-    const qint64 zilePlan = zilePlanDemo(sursa, acum);
+    const DeplasareDemo deplasare = deplasareDemo(sursa, acum);
     QDirIterator it(sursa, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString cale = it.next();
@@ -238,10 +253,9 @@ void Demo::instaleazaDate(const QString &sursa, const QDateTime &acum)
             continue;
         try {
             if (relativa == QLatin1String("seif.json")) {
-                Fisiere::scrieAtomicSecret(tinta, dateazaSeifulDemo(fisier.readAll(), zilePlan, acum));
+                Fisiere::scrieAtomicSecret(tinta, dateazaSeifulDemo(fisier.readAll(), deplasare));
             } else if (relativa.endsWith(QLatin1String(".json"))) {
-                const bool citit = QFileInfo(relativa).fileName().startsWith(QLatin1Char('.'));
-                Fisiere::scrieAtomic(tinta, dateazaFisierDemo(fisier.readAll(), zilePlan, citit, acum));
+                Fisiere::scrieAtomic(tinta, dateazaFisierDemo(fisier.readAll(), deplasare));
             } else {
                 Fisiere::scrieAtomic(tinta, fisier.readAll());
             }

@@ -27,9 +27,9 @@ QString caleDepozit();
 
 // Demo build only: copies the prepared demo data from `sursa` (a folder, resources included) into
 // the demo folder when that folder has no "firme.json" yet. Files already there are kept.
-// The shipped data is dated for one day; it is moved to `acum` by whole days, keeping each wall
-// clock time: its job in progress comes due on the latest such day not after `acum`, and every
-// reading and log (the dot files of a business folder) is moved no further than keeps it in the past.
+// The shipped data describes the moment its job in progress started; every moment in it is moved
+// by the span from there to `acum` (whole quarter hours), every day without an hour by the days
+// between, so that what was posted, due, read or about to expire then is so now.
 void instaleazaDate(const QString &sursa, const QDateTime &acum);
 
 // Demo build only, and only while the store is empty: makes the businesses of "firme.json" and

@@ -1,6 +1,7 @@
 #include "server/http.h"
 
 #include "platform/eroare.h"
+#include "platform/json.h"
 #include "platform/setari.h"
 
 #include <QHostAddress>
@@ -10,6 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QUrlQuery>
 #include <algorithm>
@@ -100,6 +102,88 @@ void adaugaDinInterogare(QStringList &secrete, const QUrlQuery &interogare)
             adaugaSecretIn(secrete, valoare);
 }
 
+// A pattern for one spelling of a secret: each character that a URL encodes may stand as itself or
+// as its UTF-8 bytes percent-encoded, in either letter case (the two are not always mixed alike by
+// the servers that echo a request back).
+QString tiparFormaSecret(const QString &forma)
+{
+    QString tipar;
+    for (qsizetype i = 0; i < forma.size(); ++i) {
+        const qsizetype lungime = forma.at(i).isHighSurrogate() && i + 1 < forma.size() ? 2 : 1;
+        const QString caracter = forma.mid(i, lungime);
+        i += lungime - 1;
+        const QByteArray codat = QUrl::toPercentEncoding(caracter);
+        if (codat == caracter.toUtf8()) {
+            tipar += QRegularExpression::escape(caracter);
+            continue;
+        }
+        QString hex;
+        for (const char c : codat) {
+            const QChar h = QLatin1Char(c);
+            hex += h.isLetter() ? QStringLiteral("[%1%2]").arg(h.toUpper(), h.toLower()) : QString(h);
+        }
+        tipar += QStringLiteral("(?:") + QRegularExpression::escape(caracter) + QLatin1Char('|') + hex + QLatin1Char(')');
+    }
+    return tipar;
+}
+
+// Every spelling of `secrete` a reply may echo: as they are, percent-encoded, and in standard or
+// URL-safe Base64 with or without padding (Base64 forms percent-encoded too), as one expression.
+class FormeSecrete
+{
+public:
+    explicit FormeSecrete(const QStringList &secrete)
+    {
+        QStringList forme;
+        for (const QString &s : secrete) {
+            if (s.size() < lungimeMinimaSecret)
+                continue;
+            const QByteArray octeti = s.toUtf8();
+            forme << s;
+            for (const auto optiuni : {QByteArray::Base64Encoding, QByteArray::Base64UrlEncoding}) {
+                forme << QString::fromLatin1(octeti.toBase64(optiuni));
+                forme << QString::fromLatin1(octeti.toBase64(optiuni | QByteArray::OmitTrailingEquals));
+            }
+        }
+        forme.removeDuplicates();
+        if (forme.isEmpty())
+            return;
+        // The longest first, so a secret that holds another (or a padded form its bare one) is not
+        // left half blanked.
+        std::sort(forme.begin(), forme.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+        QStringList tipare;
+        for (const QString &f : std::as_const(forme))
+            tipare << tiparFormaSecret(f);
+        m_expresie.setPattern(tipare.join(QLatin1Char('|')));
+        m_activ = true;
+    }
+
+    // The text clean, or none when it holds no secret.
+    std::optional<QString> curatat(const QString &text) const
+    {
+        if (!m_activ || text.isEmpty() || !m_expresie.match(text).hasMatch())
+            return std::nullopt;
+        QString curat = text;
+        curat.replace(m_expresie, QStringLiteral("…"));
+        return curat;
+    }
+
+    // The value with every text and member name clean, or none when it holds no secret; only
+    // what leads to a secret is copied.
+    std::optional<QJsonValue> curatat(const QJsonValue &valoare) const
+    {
+        if (!m_activ)
+            return std::nullopt;
+        Json::Inlocuire inlocuire;
+        inlocuire.text = [this](const QString &text) { return curatat(text); };
+        return Json::inlocuieste(valoare, inlocuire);
+    }
+
+private:
+    QRegularExpression m_expresie;
+    bool m_activ = false;
+};
+
 } // namespace
 
 std::optional<QByteArray> Http::Raspuns::antet(const QByteArray &nume) const
@@ -135,10 +219,10 @@ QByteArray Http::Raspuns::corpCurat() const
         return curatat == text ? corp : curatat.toUtf8();
     }
     const QJsonValue citit = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
-    const QJsonValue curatat = faraSecrete(citit, secrete);
-    if (curatat == citit)
+    const std::optional<QJsonValue> curatat = FormeSecrete(secrete).curatat(citit);
+    if (!curatat)
         return corp;
-    return (curatat.isObject() ? QJsonDocument(curatat.toObject()) : QJsonDocument(curatat.toArray())).toJson(QJsonDocument::Compact);
+    return (curatat->isObject() ? QJsonDocument(curatat->toObject()) : QJsonDocument(curatat->toArray())).toJson(QJsonDocument::Compact);
 }
 
 void Http::adaugaSecret(QNetworkRequest &cerere, const QString &secret)
@@ -179,42 +263,15 @@ QString Http::faraSecrete(QString text, const QStringList &secrete)
 {
     if (text.isEmpty() || secrete.isEmpty())
         return text;
-    QStringList forme;
-    for (const QString &s : secrete) {
-        if (s.size() < lungimeMinimaSecret)
-            continue;
-        forme.append(s);
-        const QString codat = QString::fromLatin1(QUrl::toPercentEncoding(s));
-        if (codat != s)
-            forme.append(codat);
-    }
-    // The longest first, so a secret that holds another is not left half blanked.
-    std::sort(forme.begin(), forme.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
-    for (const QString &forma : forme)
-        text.replace(forma, QStringLiteral("…"));
-    return text;
+    std::optional<QString> curat = FormeSecrete(secrete).curatat(text);
+    return curat ? std::move(*curat) : text;
 }
 
 QJsonValue Http::faraSecrete(const QJsonValue &valoare, const QStringList &secrete)
 {
     if (secrete.isEmpty())
         return valoare;
-    if (valoare.isString())
-        return faraSecrete(valoare.toString(), secrete);
-    if (valoare.isArray()) {
-        QJsonArray rezultat;
-        for (const QJsonValue &v : valoare.toArray())
-            rezultat.append(faraSecrete(v, secrete));
-        return rezultat;
-    }
-    if (valoare.isObject()) {
-        QJsonObject rezultat;
-        const QJsonObject obiect = valoare.toObject();
-        for (auto it = obiect.begin(); it != obiect.end(); ++it)
-            rezultat.insert(faraSecrete(it.key(), secrete), faraSecrete(it.value(), secrete));
-        return rezultat;
-    }
-    return valoare;
+    return FormeSecrete(secrete).curatat(valoare).value_or(valoare);
 }
 
 
@@ -365,8 +422,11 @@ QCoro::Task<Http::Raspuns> asteapta(QNetworkReply *raspuns, QStringList secrete,
     Http::Raspuns rezultat;
     rezultat.status = status.toInt();
     rezultat.corp = std::move(citire->corp);
-    for (const auto &[nume, valoare] : raspuns->rawHeaderPairs())
-        rezultat.antete.append({nume, Http::faraSecrete(QString::fromUtf8(valoare), secrete).toUtf8()});
+    const FormeSecrete forme(secrete);
+    for (const auto &[nume, valoare] : raspuns->rawHeaderPairs()) {
+        const std::optional<QString> curat = forme.curatat(QString::fromUtf8(valoare));
+        rezultat.antete.append({nume, curat ? curat->toUtf8() : valoare});
+    }
     rezultat.secrete = std::move(secrete);
     if (raspuns->error() == QNetworkReply::OperationCanceledError || raspuns->error() == QNetworkReply::TimeoutError)
         throw Http::EroareTransport(textTransport(raspuns->error(), serverPropriu));

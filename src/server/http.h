@@ -66,9 +66,10 @@ void adaugaSecret(QNetworkRequest &cerere, const QString &secret);
 // session, and those added with `adaugaSecret`.
 QStringList secreteCerere(const QNetworkRequest &cerere, const QByteArray &corp);
 
-// `text` with every one of `secrete` (as it is and percent-encoded) replaced by "…". Networks
-// quote a refused credential in their error sentences, and whatever comes from a reply is shown,
-// stored and recorded.
+// `text` with every one of `secrete` replaced by "…" in each spelling a reply may echo: as it is,
+// percent-encoded in either letter case, and in standard or URL-safe Base64 with or without
+// padding. Networks quote a refused credential in their error sentences, and whatever comes from a
+// reply is shown, stored and recorded.
 QString faraSecrete(QString text, const QStringList &secrete);
 // The same for every text, and every member name, inside a JSON value.
 QJsonValue faraSecrete(const QJsonValue &valoare, const QStringList &secrete);

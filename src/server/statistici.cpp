@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -215,26 +216,19 @@ void Statistici::Brut::reseteaza(bool activNou)
 
 QJsonValue Statistici::faraCheiDeAcces(const QJsonValue &valoare)
 {
-    if (valoare.isString())
-        return faraParametruCheieStatistici(valoare.toString());
-    if (valoare.isArray()) {
-        QJsonArray rezultat;
-        for (const QJsonValue &v : valoare.toArray())
-            rezultat.append(faraCheiDeAcces(v));
-        return rezultat;
-    }
-    if (valoare.isObject()) {
-        QJsonObject rezultat;
-        const QJsonObject obiect = valoare.toObject();
-        for (auto it = obiect.begin(); it != obiect.end(); ++it) {
-            if (cheieSecretaStatistici(it.key()))
-                rezultat.insert(it.key(), QString());
-            else
-                rezultat.insert(it.key(), faraCheiDeAcces(it.value()));
-        }
-        return rezultat;
-    }
-    return valoare;
+    Json::Inlocuire inlocuire;
+    inlocuire.text = [](const QString &text) -> std::optional<QString> {
+        QString curat = faraParametruCheieStatistici(text);
+        if (curat == text)
+            return std::nullopt;
+        return curat;
+    };
+    inlocuire.membru = [](const QString &cheie) -> std::optional<QJsonValue> {
+        if (cheieSecretaStatistici(cheie))
+            return QJsonValue(QString());
+        return std::nullopt;
+    };
+    return Json::inlocuieste(valoare, inlocuire).value_or(valoare);
 }
 
 QString Statistici::folderBrut()
@@ -247,11 +241,12 @@ QString Statistici::folderBrut()
 
 QCoro::Task<> Statistici::scrieBrut(qint64 numar, std::optional<QString> nume)
 {
+    // Taken, not copied: once in the file the replies need not stay in memory until the next reading.
     QJsonObject copie;
     {
         Brut &brut = Brut::comun();
         QMutexLocker blocare(&brut.lacat);
-        copie = brut.date;
+        copie = std::exchange(brut.date, QJsonObject());
     }
     const QString folder = folderBrut();
     if (folder.isEmpty())

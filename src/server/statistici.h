@@ -80,7 +80,7 @@ QString folderBrut();
 
 // Writes everything recorded so far, pretty-printed with sorted keys, to "<nume>.json", or
 // "statistici-brut-<numar>.json" without a name, replacing an earlier file; readable by this user
-// alone. Failures are not reported.
+// alone. What was recorded is let go (recording stays on). Failures are not reported.
 QCoro::Task<> scrieBrut(qint64 numar, std::optional<QString> nume = std::nullopt);
 
 } // namespace Statistici

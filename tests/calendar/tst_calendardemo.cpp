@@ -88,7 +88,8 @@ private slots:
         QCOMPARE(insigna(QDate(2026, 12, 17), QStringLiteral("z03")), QStringLiteral("SE PUBLICĂ ACUM"));
         QCOMPARE(insigna(QDate(2026, 12, 10), QStringLiteral("z02")), QStringLiteral("NU A PLECAT"));
         Capturi::fa(&fereastra, QStringLiteral("demo-zi-esuat"));
-        QCOMPARE(insigna(QDate(2026, 12, 22), QStringLiteral("z04")), QStringLiteral("PUBLICAT"));
+        // Published early, from another computer: on the day it went out, before today.
+        QCOMPARE(insigna(QDate(2026, 12, 15), QStringLiteral("z04")), QStringLiteral("PUBLICAT"));
         Capturi::fa(&fereastra, QStringLiteral("demo-zi-jurnal"));
 
         // The campaign's question, then the demo's refusal in red.

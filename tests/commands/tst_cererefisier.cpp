@@ -129,6 +129,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         QDir(m_dir.path()).removeRecursively();
+        m_ceas = QDateTime(QDate(2025, 3, 1), QTime(9, 30, 5));
         m_folderFirma = m_dir.path() + "/Brutăria Ană 🇷🇴";
         m_campanie = ComenziDeTest::campanie(m_folderFirma, "Toamnă 👩‍👩‍👧 2025",
                                              ComenziDeTest::textCampanie(R"({"id": "z01", "data": "2025-03-20"})"));
@@ -153,19 +154,23 @@ private slots:
     }
 
     // A request written in place of the one just read is answered as itself, never with what was
-    // read before it; one its taker does not serve (a dry-run-only taker here) goes back under its name.
+    // read before it; one its taker does not serve (a dry-run-only taker here) goes back under its
+    // name, or, when a third one arrived there meanwhile, waits beside it for the main build.
     void cerereInlocuitaIntreCitireSiMutare_data()
     {
         QTest::addColumn<QString>("inlocuire");
         QTest::addColumn<bool>("doarProba");
-        QTest::newRow("rescrisă pe loc") << "peLoc" << false;
-        QTest::newRow("ștearsă, alta redenumită în loc") << "redenumita" << false;
-        QTest::newRow("rescrisă pe loc, nepotrivită celui care o ia") << "peLoc" << true;
+        QTest::addColumn<bool>("aTreia");
+        QTest::newRow("rescrisă pe loc") << "peLoc" << false << false;
+        QTest::newRow("ștearsă, alta redenumită în loc") << "redenumita" << false << false;
+        QTest::newRow("rescrisă pe loc, nepotrivită celui care o ia") << "peLoc" << true << false;
+        QTest::newRow("nepotrivită, și alta sosită între timp") << "peLoc" << true << true;
     }
     void cerereInlocuitaIntreCitireSiMutare()
     {
         QFETCH(QString, inlocuire);
         QFETCH(bool, doarProba);
+        QFETCH(bool, aTreia);
         const QString cale = m_folderFirma + "/raspunde.json";
         const QByteArray citita =
             R"({"raspunsuri": [{"retea": "facebook", "id": "c1", "text": "Mulțumim! 🙏", "aprobat": true, "proba": true}]})";
@@ -185,13 +190,38 @@ private slots:
             scrieFisier(m_folderFirma + "/.raspunde.json.nou", noua);
             QVERIFY(QFile::rename(m_folderFirma + "/.raspunde.json.nou", cale));
         }
+        const QByteArray aTreiaCerere =
+            R"({"raspunsuri": [{"tip": "mesaj", "retea": "instagram", "id": "m3", "text": "Comanda e gata 👩‍🍳", "aprobat": true}]})";
         std::function<bool(const CerereFisier::Citire &)> primeste;
         if (doarProba)
-            primeste = [](const CerereFisier::Citire &c) { return !c.date.contains(R"("proba": false)"); };
+            primeste = [&](const CerereFisier::Citire &c) {
+                // The writer hands over another request while the taken one is being looked at.
+                if (aTreia)
+                    scrieFisier(cale, aTreiaCerere);
+                return !c.date.contains(R"("proba": false)");
+            };
         const std::optional<CerereFisier::Luata> luata =
             CerereFisier::muta(cale, *citire, "raspunde-", [this] { return m_ceas; }, primeste);
 
         const QStringList luate = QDir(m_folderFirma).entryList({"raspunde-*"}, QDir::Files);
+        if (aTreia) {
+            QVERIFY(!luata);
+            QCOMPARE(continut(cale), aTreiaCerere);
+            QCOMPARE(luate, QStringList{"raspunde-lasat-" + CerereFisier::stampila(m_ceas) + ".json"});
+            QCOMPARE(continut(m_folderFirma + "/" + luate.first()), noua);
+            // The main build answers both, the one left first, each in a pass of its own.
+            for (const QByteArray &asteptata : {noua, aTreiaCerere}) {
+                m_ceas = m_ceas.addSecs(10);
+                ruleaza("raspunde");
+                const QString numeLuat =
+                    ComenziDeTest::raspuns(m_folderFirma + "/raspunde-raspuns.json").value("cerere").toString();
+                QVERIFY2(numeLuat.startsWith("raspunde-2"), qPrintable(numeLuat));
+                QCOMPARE(continut(m_folderFirma + "/" + numeLuat), asteptata);
+            }
+            QVERIFY(!QFileInfo::exists(cale));
+            QCOMPARE(CerereFisier::lasate(m_folderFirma, "raspunde.json"), QStringList());
+            return;
+        }
         if (!luata) {
             // Not taken (another inode, or declined): the new request waits under its name.
             QVERIFY(inlocuire == u"redenumita" || doarProba);

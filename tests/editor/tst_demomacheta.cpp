@@ -62,7 +62,8 @@ private slots:
         QVERIFY(Demo::esteDemo());
         Demo::porneste();
         Q_INIT_RESOURCE(demo);
-        Demo::instaleazaDate(QStringLiteral(":/demo"), QDateTime(QDate(2026, 12, 17), QTime(12, 0)));
+        // The moment the shipped data describes: its posts keep their hours.
+        Demo::instaleazaDate(QStringLiteral(":/demo"), QDateTime(QDate(2026, 12, 17), QTime(9, 0)));
         StilGrafit::instaleaza();
         m_boabe = firmaDemo(QStringLiteral("Cafeneaua Boabe Bune"), QStringLiteral("3F2A8C1E-6B4D-4E7A-9C21-5D8E0F1A2B3C"));
         m_atelier = firmaDemo(QStringLiteral("Atelier Lemn Viu"), QStringLiteral("8B7D4E2F-1C3A-4F5B-A6D7-9E0F1A2B3C4D"));

@@ -14,6 +14,7 @@
 #include <QDirIterator>
 
 #include <sodium.h>
+#include <csignal>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -305,9 +306,9 @@ private:
             c.versiuneCurenta = QStringLiteral("1.4.2");
             c.folderInstalare = instalare;
             c.executabil = instalare + QStringLiteral("/corvalina-social");
-            c.relanseaza = [this](const QString &p) {
+            c.relanseaza = [this](const QString &p, const QStringList &) {
                 relansate << p;
-                return true;
+                return std::optional<qint64>(0);
             };
             c.iesire = [this] { ++iesiri; };
             return c;
@@ -429,7 +430,7 @@ private slots:
         Scena s;
         s.serveste();
         Actualizator::Configurare c = s.configurare();
-        c.relanseaza = [](const QString &) { return false; };
+        c.relanseaza = [](const QString &, const QStringList &) { return std::optional<qint64>(); };
         Actualizator a(s.sofer, c);
         a.verificaLaCerere();
         QTRY_VERIFY_WITH_TIMEOUT(s.sofer.terminat, 20000);
@@ -437,6 +438,78 @@ private slots:
             QStringLiteral("eroare Versiunea nouă nu a putut porni. A rămas instalată versiunea de acum.")));
         QCOMPARE(s.iesiri, 0);
         QCOMPARE(s.schimbari(), QStringList());
+    }
+
+    // A new version counts as started only once it confirms that it reached its main loop. One
+    // that ends at once, or does not confirm in time, is stopped, the previous release's files
+    // come back, and the previous version starts again and says why.
+    void pornireNeconfirmataRevineLaVersiuneaDeAcum_data()
+    {
+        QTest::addColumn<QByteArray>("program");
+        QTest::addColumn<bool>("pastrata");
+        QTest::newRow("iese imediat") << programNou << false;
+        QTest::newRow("nu confirmă la timp") << QByteArray("#!/bin/sh\nexec sleep 30\n") << false;
+        QTest::newRow("confirmă") << QByteArray("#!/bin/sh\n: > \"$") + Actualizator::variabilaAnterioara + "/"
+                                         + Actualizator::numeSemnPornit + "\"\nexec sleep 30\n"
+                                  << true;
+    }
+    void pornireNeconfirmataRevineLaVersiuneaDeAcum()
+    {
+        QFETCH(QByteArray, program);
+        QFETCH(bool, pastrata);
+        Scena s;
+        QList<IntrareTar> intrari = continutNou();
+        intrari[1].continut = program;
+        s.arhiva = gzip(tar(intrari));
+        s.flux[QStringLiteral("lungime")] = double(s.arhiva.size());
+        s.flux[QStringLiteral("semnatura")] = QString::fromLatin1(s.chei.semneaza("2.0.0", s.arhiva).toBase64());
+        s.serveste();
+        QList<QStringList> medii;
+        QList<qint64> pornite;
+        Actualizator::Configurare c = s.configurare();
+        c.asteptarePornireMs = 1500;
+        c.relanseaza = [&](const QString &p, const QStringList &mediu) {
+            s.relansate << p;
+            medii << mediu;
+            const std::optional<qint64> pid = Actualizator::pornesteProgram(p, mediu);
+            if (pid)
+                pornite << *pid;
+            return pid;
+        };
+        Actualizator a(s.sofer, c);
+        a.verificaLaCerere();
+        QTRY_VERIFY_WITH_TIMEOUT(s.sofer.terminat, 20000);
+        QCOMPARE(s.iesiri, 1);
+        const QString anterioara = s.instalare + QStringLiteral(".anterioara");
+        QCOMPARE(medii.value(0), QStringList{QString::fromLatin1(Actualizator::variabilaAnterioara) + "=" + anterioara});
+
+        QCOMPARE(Actualizator::supravegheazaPornirea(), pastrata);
+        for (const qint64 pid : std::as_const(pornite))
+            ::kill(pid_t(pid), SIGKILL);
+        QVERIFY(!QFileInfo::exists(anterioara));
+        QVERIFY(!QFileInfo::exists(s.instalare + QStringLiteral(".actualizare")));
+        if (pastrata) {
+            QCOMPARE(s.relansate.size(), 1);
+            QCOMPARE(citesteText(s.instalare + QStringLiteral("/corvalina-social")), QString::fromUtf8(program));
+            QVERIFY(!QFileInfo::exists(s.instalare + QStringLiteral("/resurse/ghid.txt")));
+            return;
+        }
+        // Every byte of the previous release is back, and that version started once more.
+        s.relansate.clear();
+        QCOMPARE(s.schimbari(), QStringList());
+        QCOMPARE(pornite.size(), 2);
+        QCOMPARE(medii.value(1), QStringList{QString::fromLatin1(Actualizator::variabilaVersiuneEsuata) + "=2.0.0"});
+
+        // That version tells the user when it starts.
+        qputenv(Actualizator::variabilaVersiuneEsuata, "2.0.0");
+        SoferDeProba sofer;
+        sofer.confirma = false; // the user reads it after this test has ended
+        Actualizator urmator(sofer, s.configurare());
+        urmator.porneste();
+        QCOMPARE(sofer.jurnal.filter(QStringLiteral("eroare")),
+                 QStringList{QStringLiteral("eroare Versiunea 2.0.0 s-a oprit imediat după pornire, așa că a pornit din "
+                                            "nou versiunea de dinainte. Încearcă actualizarea mai târziu.")});
+        QVERIFY(qEnvironmentVariableIsEmpty(Actualizator::variabilaVersiuneEsuata));
     }
 
     void arhivaRefuzataNuInstaleazaNimic_data()
@@ -705,10 +778,11 @@ private slots:
         s.retine();
         s.serveste();
         Actualizator::Configurare c = s.configurare();
-        c.relanseaza = [&s, pornesteNoua](const QString &p) {
-            if (pornesteNoua)
-                s.relansate << p;
-            return pornesteNoua;
+        c.relanseaza = [&s, pornesteNoua](const QString &p, const QStringList &) -> std::optional<qint64> {
+            if (!pornesteNoua)
+                return std::nullopt;
+            s.relansate << p;
+            return 0;
         };
         Actualizator a(s.sofer, c);
         a.verificaLaCerere();
@@ -739,7 +813,8 @@ private slots:
     }
 
     // A folder that no release list describes, or that the user cannot change, is not updated:
-    // nothing is downloaded and nothing touched, and the window says how to install instead.
+    // nothing is downloaded and nothing touched, and the window says so in place of the offer,
+    // with no install to choose.
     void instalareaNeactualizabilaNuDescarca_data()
     {
         QTest::addColumn<QString>("caz");
@@ -775,27 +850,32 @@ private slots:
         a.verificaLaCerere();
         QTRY_VERIFY_WITH_TIMEOUT(s.sofer.terminat, 20000);
         QFile::setPermissions(s.radacina.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QCOMPARE(s.sofer.jurnal.filter(QStringLiteral("eroare")),
-                 QStringList{QStringLiteral(
-                     "eroare Această instalare nu se poate actualiza singură: ca să primești actualizări, despachetează "
-                     "arhiva aplicației într-un folder gol în care poți scrie și pornește-o de acolo.")});
+        QCOMPARE(s.pasi(), (QStringList{"cauta",
+                                        "eroare Versiunea 2.0.0 e gata. Această instalare nu se poate actualiza singură: "
+                                        "ca să primești actualizări, despachetează arhiva aplicației într-un folder gol "
+                                        "în care poți scrie și pornește-o de acolo.",
+                                        "inchide"}));
         QCOMPARE(s.caiCerute(), QStringList{"GET /actualizari/linux.json"});
         QCOMPARE(s.schimbari(), QStringList());
     }
 
     // A name the new release needs that holds something of the user's stops the update before
-    // anything moves.
+    // anything moves, and the message names it.
     void numeOcupatOpresteInstalarea_data()
     {
         QTest::addColumn<QString>("ocupat");
-        QTest::newRow("fișierul nou există deja") << "resurse/noutati.txt";
-        QTest::newRow("folder de lucru străin lângă instalare") << "../Corvalina Dezido.anterioara/vechi.txt";
-        QTest::newRow("folder de pregătire străin") << "../Corvalina Dezido.actualizare/lucrare.odt";
-        QTest::newRow("folderul nou e o legătură") << "resurse";
+        QTest::addColumn<QString>("numit");
+        QTest::newRow("fișierul nou există deja") << "resurse/noutati.txt" << "Corvalina Dezido/resurse/noutati.txt";
+        QTest::newRow("folder de lucru străin lângă instalare") << "../Corvalina Dezido.anterioara/vechi.txt"
+                                                                << "Corvalina Dezido.anterioara";
+        QTest::newRow("folder de pregătire străin") << "../Corvalina Dezido.actualizare/lucrare.odt"
+                                                    << "Corvalina Dezido.actualizare";
+        QTest::newRow("folderul nou e o legătură") << "resurse" << "Corvalina Dezido/resurse";
     }
     void numeOcupatOpresteInstalarea()
     {
         QFETCH(QString, ocupat);
+        QFETCH(QString, numit);
         Scena s;
         if (ocupat == QLatin1String("resurse")) {
             QVERIFY(QDir(s.instalare + QStringLiteral("/resurse")).removeRecursively());
@@ -811,7 +891,10 @@ private slots:
         a.verificaLaCerere();
         QTRY_VERIFY_WITH_TIMEOUT(s.sofer.terminat, 20000);
         QCOMPARE(s.sofer.jurnal.filter(QStringLiteral("eroare")),
-                 QStringList{QStringLiteral("eroare Actualizarea nu a putut fi instalată. A rămas instalată versiunea de acum.")});
+                 QStringList{QStringLiteral("eroare Actualizarea nu a putut fi instalată: „%1” nu face parte din aplicație, "
+                                            "dar versiunea nouă are nevoie de acest nume. Mută-l în altă parte și "
+                                            "încearcă din nou. A rămas instalată versiunea de acum.")
+                                 .arg(s.radacina.filePath(numit))});
         QStringList schimbari = s.schimbari();
         // A release that could not be placed may stay prepared in the updater's own folder.
         schimbari.removeIf([&s](const QString &cale) {

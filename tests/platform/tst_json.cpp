@@ -250,6 +250,43 @@ private slots:
         const QString cale = relativ.startsWith('/') ? relativ : radacina + "/" + relativ;
         QCOMPARE(Fisiere::esteInauntru(cale, radacina), inauntru);
     }
+
+    // Replacing parts of a value: texts at any depth, member names, whole members by name; and
+    // nothing at all (no copy) when nothing matches.
+    void inlocuireaAtingeDoarCeSePotriveste_data()
+    {
+        QTest::addColumn<QByteArray>("intrare");
+        QTest::addColumn<QByteArray>("asteptat"); // empty: nothing changed
+        QTest::newRow("nimic de înlocuit") << QByteArray(R"({"a": ["Brutăria 🇷🇴", {"b": 1}], "c": null})") << QByteArray();
+        QTest::newRow("text adânc") << QByteArray(R"({"a": [{"b": "cheie TAINA 👩‍🍳"}, 2], "c": "liber"})")
+                                     << QByteArray(R"({"a": [{"b": "cheie … 👩‍🍳"}, 2], "c": "liber"})");
+        QTest::newRow("numele unui membru") << QByteArray(R"({"TAINA": [1], "d": true})")
+                                            << QByteArray(R"({"…": [1], "d": true})");
+        QTest::newRow("membru întreg") << QByteArray(R"({"access_token": {"x": "TAINA"}, "e": "TAINA"})")
+                                       << QByteArray(R"({"access_token": "", "e": "…"})");
+    }
+    void inlocuireaAtingeDoarCeSePotriveste()
+    {
+        QFETCH(QByteArray, intrare);
+        QFETCH(QByteArray, asteptat);
+        Json::Inlocuire inlocuire;
+        inlocuire.text = [](const QString &text) -> std::optional<QString> {
+            if (!text.contains(QStringLiteral("TAINA")))
+                return std::nullopt;
+            return QString(text).replace(QStringLiteral("TAINA"), QStringLiteral("…"));
+        };
+        inlocuire.membru = [](const QString &cheie) -> std::optional<QJsonValue> {
+            if (cheie == u"access_token")
+                return QJsonValue(QString());
+            return std::nullopt;
+        };
+        const QJsonObject original = QJsonDocument::fromJson(intrare).object();
+        const std::optional<QJsonValue> rezultat = Json::inlocuieste(original, inlocuire);
+        QCOMPARE(rezultat.has_value(), !asteptat.isEmpty());
+        if (rezultat)
+            QCOMPARE(rezultat->toObject(), QJsonDocument::fromJson(asteptat).object());
+        QCOMPARE(original, QJsonDocument::fromJson(intrare).object());
+    }
 };
 
 CORVALINA_TEST_MAIN(TestJson)

@@ -42,7 +42,8 @@ private slots:
         QVERIFY(Demo::esteDemo());
         Demo::porneste();
         Q_INIT_RESOURCE(demo);
-        Demo::instaleazaDate(QStringLiteral(":/demo"), QDateTime(QDate(2026, 12, 17), QTime(12, 0)));
+        // The moment the shipped data describes: its posts keep their hours.
+        Demo::instaleazaDate(QStringLiteral(":/demo"), QDateTime(QDate(2026, 12, 17), QTime(9, 0)));
         const QJsonArray firme =
             QJsonDocument::fromJson(Fisiere::citeste(Demo::folder() + QStringLiteral("/firme.json")).value_or(QByteArray())).array();
         for (const QJsonValue &f : firme)

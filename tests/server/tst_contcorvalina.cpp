@@ -8,6 +8,7 @@
 #include "server/http.h"
 #include "server/seif.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -302,37 +303,66 @@ private slots:
     }
 
     // A network that quotes the credential back: in its error sentence, in an ordinary field, in
-    // a member name, in a paging address and in a header. Whichever way the request carried it,
-    // nothing read from the reply holds it.
+    // a member name, in a paging address and in a header, as it went or in another spelling.
+    // Whichever way the request carried it, nothing read from the reply holds it.
     void secreteleCereriiNuIesDinRaspuns_data()
     {
         QTest::addColumn<QString>("purtare");
-        QTest::newRow("Authorization") << "antet";
-        QTest::newRow("sesiunea") << "sesiune";
-        QTest::newRow("în adresă") << "interogare";
-        QTest::newRow("în corpul JSON") << "json";
-        QTest::newRow("în formular") << "formular";
-        QTest::newRow("numit de apelant") << "numit";
+        QTest::addColumn<QString>("ecou");
+        QTest::newRow("Authorization") << "antet" << "ca atare";
+        QTest::newRow("sesiunea") << "sesiune" << "ca atare";
+        QTest::newRow("în adresă") << "interogare" << "ca atare";
+        QTest::newRow("în corpul JSON") << "json" << "ca atare";
+        QTest::newRow("în formular") << "formular" << "ca atare";
+        QTest::newRow("numit de apelant") << "numit" << "ca atare";
+        QTest::newRow("ecou %XX") << "antet" << "procent mare";
+        QTest::newRow("ecou %xx") << "interogare" << "procent mic";
+        QTest::newRow("ecou Base64") << "antet" << "base64";
+        QTest::newRow("ecou Base64 fără =") << "json" << "base64 fara egal";
+        QTest::newRow("ecou Base64 URL") << "sesiune" << "base64url";
+        QTest::newRow("ecou Base64 URL fără =") << "antet" << "base64url fara egal";
+        QTest::newRow("ecou Base64 în %xx") << "formular" << "base64 procent mic";
     }
     void secreteleCereriiNuIesDinRaspuns()
     {
         QFETCH(QString, purtare);
-        const QString secret = QStringLiteral("EAAGm0PX4ZCpsBA+kq/ZB7xZ");
+        QFETCH(QString, ecou);
+        // Its Base64 holds "/" and ends in "==", so each Base64 spelling differs from the others.
+        const QString secret = QStringLiteral("EAAGm0PX4ZCpsBA+kq/ZB7x?~");
         const QByteArray codat = QUrl::toPercentEncoding(secret);
+        const auto procentMic = [](QString text) {
+            for (qsizetype i = text.indexOf(QLatin1Char('%')); i >= 0 && i + 2 < text.size(); i = text.indexOf(QLatin1Char('%'), i + 1))
+                text.replace(i + 1, 2, text.mid(i + 1, 2).toLower());
+            return text;
+        };
+        const QByteArray base64 = secret.toUtf8().toBase64();
+        const QByteArray base64Url = secret.toUtf8().toBase64(QByteArray::Base64UrlEncoding);
+        const QHash<QString, QString> forme{
+            {"ca atare", secret},
+            {"procent mare", QString::fromLatin1(codat)},
+            {"procent mic", procentMic(QString::fromLatin1(codat))},
+            {"base64", QString::fromLatin1(base64)},
+            {"base64 fara egal", QString::fromLatin1(base64).remove(QLatin1Char('='))},
+            {"base64url", QString::fromLatin1(base64Url)},
+            {"base64url fara egal", QString::fromLatin1(base64Url).remove(QLatin1Char('='))},
+            {"base64 procent mic", procentMic(QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(base64))))},
+        };
+        QVERIFY(forme.contains(ecou));
+        const QString forma = forme.value(ecou);
         ServerDeTest retea;
         qputenv("CORVALINA_TEST_RETEA", retea.adresa().toString().toUtf8());
         const QUrl baza = Http::adresaDeBaza(QStringLiteral("nefolosita"), "CORVALINA_TEST_RETEA", QStringLiteral("https://x.invalid"));
-        ServerDeTest::Raspuns ecou;
-        ecou.status = 400;
-        ecou.corp = QJsonDocument(QJsonObject{
-                                      {"error", QJsonObject{{"message", "Invalid OAuth access token: " + secret}, {"code", 190}}},
-                                      {"name", "Cofetăria " + secret + " 🎂"},
-                                      {secret, QJsonArray{secret}},
+        ServerDeTest::Raspuns raspunsRetea;
+        raspunsRetea.status = 400;
+        raspunsRetea.corp = QJsonDocument(QJsonObject{
+                                      {"error", QJsonObject{{"message", "Invalid OAuth access token: " + forma}, {"code", 190}}},
+                                      {"name", "Cofetăria " + forma + " 🎂"},
+                                      {forma, QJsonArray{forma}},
                                       {"paging", QJsonObject{{"next", "https://graph.exemplu.ro/v26.0/101?access_token=" + QString::fromLatin1(codat)}}},
                                   })
                         .toJson();
-        ecou.antete = {{"WWW-Authenticate", "Bearer realm=\"graph\", token=\"" + secret.toUtf8() + "\""}};
-        retea.raspunde(QStringLiteral("/v26.0/101/feed"), ecou);
+        raspunsRetea.antete = {{"WWW-Authenticate", "Bearer realm=\"graph\", token=\"" + forma.toUtf8() + "\""}};
+        retea.raspunde(QStringLiteral("/v26.0/101/feed"), raspunsRetea);
 
         QUrl adresa = Http::adresaCu(baza, QStringLiteral("v26.0/101/feed"));
         QByteArray corp;
@@ -359,13 +389,13 @@ private slots:
         const std::optional<QJsonObject> obiect = raspuns.obiect();
         QVERIFY(obiect);
         const QByteArray citit = QJsonDocument(*obiect).toJson();
-        QVERIFY2(!citit.contains(secret.toUtf8()) && !citit.contains(codat), citit.constData());
+        QVERIFY2(!citit.contains(secret.toUtf8()) && !citit.contains(codat) && !citit.contains(forma.toUtf8()), citit.constData());
         QCOMPARE(obiect->value("error").toObject().value("message").toString(), "Invalid OAuth access token: …");
         QCOMPARE(obiect->value("name").toString(), "Cofetăria … 🎂");
         for (const auto &[nume, valoare] : raspuns.antete)
-            QVERIFY2(!valoare.contains(secret.toUtf8()), valoare.constData());
+            QVERIFY2(!valoare.contains(forma.toUtf8()), valoare.constData());
         QCOMPARE(raspuns.antet("www-authenticate"), std::optional<QByteArray>("Bearer realm=\"graph\", token=\"…\""));
-        QCOMPARE(raspuns.curat("Cheia " + secret + " a expirat."), "Cheia … a expirat.");
+        QCOMPARE(raspuns.curat("Cheia " + forma + " a expirat."), "Cheia … a expirat.");
     }
 
     void adreseNesigureRefuzate_data()

@@ -4,7 +4,8 @@
 #include "model/depozitfirme.h"
 #include "model/firma.h"
 #include "model/foldere.h"
-#include "model/foldere.h"
+#include "notifications/istoricnotificari.h"
+#include "notifications/stareconexiuni.h"
 #include "platform/eroare.h"
 #include "platform/setari.h"
 #include "publishing/jurnalpublicari.h"
@@ -318,7 +319,9 @@ private slots:
         QVERIFY(!QFile::exists(Demo::folder() + QStringLiteral("/captura.sh")));
     }
 
-    // The shipped data is dated for the day the demo folder is made, whatever day that is.
+    // The shipped data is dated for the moment the demo folder is made, whatever moment that is:
+    // nothing posted, read or logged after it, the job in progress started just now, what waits
+    // still ahead, no key expired, and the built-in notices speak of what the demo holds.
     void dateleLivrateSeDateazaDupaZiuaInstalarii_data()
     {
         QTest::addColumn<QDateTime>("acum");
@@ -392,6 +395,90 @@ private slots:
         for (const QJsonValue &p : postari)
             peePostare = peePostare || QDate::fromString(p.toObject().value("data").toString(), Qt::ISODate) == inCurs->date();
         QVERIFY(peePostare);
+
+        // Posted means at or before now; the job in progress started within the last quarter hour,
+        // on a post of its own; finished jobs lie behind, waiting ones ahead.
+        const auto momentPostare = [](const QJsonObject &p) {
+            const QTime ora = QTime::fromString(p.value("ora").toString(QStringLiteral("10:00")), QStringLiteral("HH:mm"));
+            return QDateTime(QDate::fromString(p.value("data").toString(), Qt::ISODate), ora);
+        };
+        QStringList numeCampanii;
+        QList<QDateTime> momentePostari;
+        QDirIterator campanii(Demo::folder() + QStringLiteral("/Folder principal"), {QStringLiteral("campanie.json")},
+                              QDir::Files, QDirIterator::Subdirectories);
+        while (campanii.hasNext()) {
+            const QString cale = campanii.next();
+            const QJsonObject campanie = QJsonDocument::fromJson(Fisiere::citeste(cale).value_or(QByteArray())).object();
+            numeCampanii << campanie.value("nume").toString();
+            const QJsonObject stare = QJsonDocument::fromJson(
+                Fisiere::citeste(QFileInfo(cale).path() + QStringLiteral("/stare.json")).value_or(QByteArray())).object();
+            const QJsonArray postate = stare.value("postate").toArray();
+            for (const QJsonValue &v : campanie.value("postari").toArray()) {
+                const QJsonObject p = v.toObject();
+                const QDateTime moment = momentPostare(p);
+                QVERIFY2(moment.isValid(), qPrintable(cale));
+                momentePostari << moment;
+                QVERIFY2(moment >= QDateTime(QDate::fromString(campanie.value("inceput").toString(), Qt::ISODate), QTime(0, 0))
+                             && moment.date() <= QDate::fromString(campanie.value("sfarsit").toString(), Qt::ISODate),
+                         qPrintable(cale + ": " + p.value("id").toString()));
+                if (postate.contains(p.value("id")))
+                    QVERIFY2(moment <= acum, qPrintable(cale + ": " + p.value("id").toString() + " " + moment.toString(Qt::ISODate)));
+            }
+        }
+        int inCursuri = 0;
+        QDirIterator joburi(Demo::folder() + QStringLiteral("/server"), {QStringLiteral("programari_*.json")}, QDir::Files);
+        while (joburi.hasNext()) {
+            const QString cale = joburi.next();
+            for (const QJsonValue &v : obiect(QStringLiteral("/server/") + joburi.fileName()).value("programari").toArray()) {
+                const QJsonObject p = v.toObject();
+                const QDateTime cand = QDateTime::fromMSecsSinceEpoch(*Json::intreg(p.value("cand")));
+                const QString stareJob = p.value("stare").toString();
+                const QString unde = cale + ": " + stareJob + " " + cand.toString(Qt::ISODate);
+                if (stareJob == u"gata" || stareJob == u"esuat")
+                    QVERIFY2(cand <= acum, qPrintable(unde));
+                else if (stareJob == u"asteapta")
+                    QVERIFY2(cand > acum, qPrintable(unde));
+                else if (stareJob == u"in_curs") {
+                    ++inCursuri;
+                    QVERIFY2(cand <= acum && cand > acum.addSecs(-15 * 60), qPrintable(unde));
+                    // (The shipped hours are Romanian ones; this test may run in another time zone.)
+                    QVERIFY2(std::any_of(momentePostari.cbegin(), momentePostari.cend(),
+                                         [&](const QDateTime &m) { return std::abs(m.secsTo(cand)) <= 3 * 3600; }),
+                             qPrintable(unde));
+                }
+            }
+        }
+        QCOMPARE(inCursuri, 1);
+        // No key the demo holds has expired: neither a connection's nor a token without renewal.
+        for (const QJsonValue &v : obiect(QStringLiteral("/server/programari_conexiuni.json")).value("conexiuni").toArray()) {
+            if (const std::optional<qint64> expira = Json::intreg(v.toObject().value("expiraLa")))
+                QVERIFY2(QDateTime::fromMSecsSinceEpoch(*expira) > acum, qPrintable(v.toObject().value("retea").toString()));
+        }
+        const QJsonObject seif = obiect(QStringLiteral("/seif.json"));
+        for (auto it = seif.begin(); it != seif.end(); ++it) {
+            const QJsonObject inregistrare = QJsonDocument::fromJson(it.value().toString().toUtf8()).object();
+            const std::optional<qint64> primitLa = Json::intreg(inregistrare.value("primitLa"));
+            if (primitLa)
+                QVERIFY2(QDateTime::fromMSecsSinceEpoch(*primitLa) <= acum, qPrintable(it.key()));
+            if (primitLa && inregistrare.contains("expires_in") && !inregistrare.contains("refresh_token")) {
+                const QDateTime expira = QDateTime::fromMSecsSinceEpoch(*primitLa).addSecs(*Json::intreg(inregistrare.value("expires_in")));
+                QVERIFY2(expira > acum, qPrintable(it.key()));
+            }
+        }
+        // The built-in notices: a retry still to come, an expiry still ahead, campaigns that exist.
+        QStringList zileViitoare;
+        for (int zi = 1; zi <= 7; ++zi)
+            zileViitoare << StareConexiuni::textZiExpirare(acum.addDays(zi));
+        const QRegularExpression citat(QStringLiteral("din „([^”]+)”"));
+        for (const IstoricNotificari::Element &e : IstoricNotificari::elementeDemo(acum)) {
+            QVERIFY(e.data <= acum);
+            if (e.corp.contains(QStringLiteral("Se reîncearcă în 10 minute")))
+                QVERIFY2(e.data.secsTo(acum) < 600, qPrintable(e.id));
+            if (e.tip == IstoricNotificari::Tip::expira)
+                QVERIFY2(zileViitoare.contains(e.titlu.section(QStringLiteral(" expiră pe "), 1)), qPrintable(e.titlu));
+            for (const QRegularExpressionMatch &m : citat.globalMatch(e.corp))
+                QVERIFY2(numeCampanii.contains(m.captured(1)), qPrintable(e.corp));
+        }
 
         // The vault's key records moved with the plans: a token still a few days old.
         const auto tiktok = Seif::citeste(QUuid::fromString(QStringLiteral("3F2A8C1E-6B4D-4E7A-9C21-5D8E0F1A2B3C")), Retea::tiktok);

@@ -8,6 +8,7 @@
 #include "statistics/cifrepostari.h"
 
 #include <QJsonArray>
+#include <QFile>
 #include <QJsonDocument>
 #include <QMutexLocker>
 
@@ -533,10 +534,15 @@ private slots:
                                                     {"mac:5|instagramReel", negasitInstagram},
                                                     {"mac:6|facebookStory/101", expiratStory}}));
 
+        // What was recorded is in the file, and no longer held in memory.
+        QFile fisier(Statistici::folderBrut() + QStringLiteral("/statistici-brut-0.json"));
+        QVERIFY(fisier.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(fisier.readAll()).object().keys(),
+                 (QStringList{"POSTARI", "instagram.lista", "instagram.storyuri", "linkedin.postare", "threads.postare",
+                              "youtube.filme"}));
         Statistici::Brut &brut = Statistici::Brut::comun();
         QMutexLocker blocare(&brut.lacat);
-        QCOMPARE(brut.date.keys(), (QStringList{"POSTARI", "instagram.lista", "instagram.storyuri", "linkedin.postare", "threads.postare",
-                                                "youtube.filme"}));
+        QVERIFY(brut.date.isEmpty());
     }
 };
 

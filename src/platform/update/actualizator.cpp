@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -29,6 +30,7 @@
 #include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -50,6 +52,32 @@ const QString textPornireEsuata =
     QStringLiteral("Versiunea nouă nu a putut porni. A rămas instalată versiunea de acum.");
 const QString textInlocuireEsuata =
     QStringLiteral("Actualizarea nu a putut fi instalată. A rămas instalată versiunea de acum.");
+
+// Said where the offer would be: the folder cannot take the release, so there is nothing to install.
+QString textOfertaNeactualizabila(const QString &versiune)
+{
+    return QStringLiteral("Versiunea %1 e gata. ").arg(versiune) + textNeactualizabila;
+}
+
+// A name the new release needs holds something of the user's.
+QString textNumeOcupat(const QString &cale)
+{
+    return QStringLiteral("Actualizarea nu a putut fi instalată: „%1” nu face parte din aplicație, dar versiunea nouă "
+                          "are nevoie de acest nume. Mută-l în altă parte și încearcă din nou. A rămas instalată "
+                          "versiunea de acum.")
+        .arg(QDir::toNativeSeparators(cale));
+}
+
+QString textVersiuneEsuata(const QString &versiune)
+{
+    return QStringLiteral("Versiunea %1 s-a oprit imediat după pornire, așa că a pornit din nou versiunea de dinainte. "
+                          "Încearcă actualizarea mai târziu.")
+        .arg(versiune);
+}
+
+// Beside the confirmation of a new version, in the folder where the previous one waits: the
+// previous one has let go of its one-instance lock, so the new one need not wait for it to end.
+const QString numeSemnEliberat = QStringLiteral(".corvalina-eliberat");
 
 bool esteAdresaFluxPermisa(const QUrl &adresa)
 {
@@ -230,6 +258,24 @@ public:
         m_mutari.clear();
         m_foldereNoi.clear();
     }
+    // The same once the folder the new files came from is gone: those files are removed, and the
+    // old ones go back, their folders made again where the swap left them empty and removed them.
+    void retrage(const QString &pregatit)
+    {
+        const QString dinPregatit = QDir::cleanPath(pregatit) + QLatin1Char('/');
+        for (auto it = m_mutari.crbegin(); it != m_mutari.crend(); ++it) {
+            if (it->first.startsWith(dinPregatit)) {
+                ::unlink(QFile::encodeName(it->second).constData());
+                continue;
+            }
+            QDir().mkpath(QFileInfo(it->first).path());
+            redenumesteActualizare(it->second, it->first);
+        }
+        for (auto it = m_foldereNoi.crbegin(); it != m_foldereNoi.crend(); ++it)
+            ::rmdir(QFile::encodeName(*it).constData());
+        m_mutari.clear();
+        m_foldereNoi.clear();
+    }
 
 private:
     QList<std::pair<QString, QString>> m_mutari;
@@ -257,6 +303,50 @@ QString verificaSiDespacheteaza(const QByteArray &arhiva, const QString &versiun
     return {};
 }
 
+// A swap whose new version has yet to confirm its start, kept for the end of this process.
+struct SupravegherePornire
+{
+    qint64 pid = 0;
+    QString anterior;
+    QString pregatit;
+    QString program;
+    QString versiune;
+    SchimbInstalare schimb;
+    std::function<std::optional<qint64>(const QString &, const QStringList &)> relanseaza;
+    int asteptareMs = 0;
+};
+
+std::optional<SupravegherePornire> &supraveghereInAsteptare()
+{
+    static std::optional<SupravegherePornire> s;
+    return s;
+}
+
+// In a version started by an update: the folder where the previous one waits for its confirmation.
+QString &anterioaraDeConfirmat()
+{
+    static QString cale;
+    return cale;
+}
+
+bool procesulTraieste(qint64 pid)
+{
+    return pid > 1 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+// Waits up to `ms` for the process to end.
+bool asteaptaSfarsitul(qint64 pid, int ms)
+{
+    QElapsedTimer ceas;
+    ceas.start();
+    while (procesulTraieste(pid)) {
+        if (ceas.elapsed() >= ms)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
 } // namespace
 
 QUrl Actualizator::adresaFluxImplicita()
@@ -278,21 +368,66 @@ Actualizator::Configurare Actualizator::configurareImplicita()
     c.versiuneCurenta = QCoreApplication::applicationVersion();
     c.executabil = QCoreApplication::applicationFilePath();
     c.folderInstalare = QFileInfo(c.executabil).absolutePath();
-    c.relanseaza = [](const QString &program) {
-        QProcess proces;
-        proces.setProgram(program);
-        QProcessEnvironment mediu = QProcessEnvironment::systemEnvironment();
-        mediu.insert(QString::fromLatin1(variabilaProcesInlocuit), QString::number(::getpid()));
-        proces.setProcessEnvironment(mediu);
-        proces.setWorkingDirectory(QDir::homePath());
-        return proces.startDetached();
-    };
+    c.relanseaza = &Actualizator::pornesteProgram;
     c.iesire = [] { QCoreApplication::quit(); };
     return c;
 }
 
+std::optional<qint64> Actualizator::pornesteProgram(const QString &program, const QStringList &mediu)
+{
+    QProcess proces;
+    proces.setProgram(program);
+    QProcessEnvironment tot = QProcessEnvironment::systemEnvironment();
+    tot.insert(QString::fromLatin1(variabilaProcesInlocuit), QString::number(::getpid()));
+    for (const QString &v : mediu)
+        tot.insert(v.section(QLatin1Char('='), 0, 0), v.section(QLatin1Char('='), 1));
+    proces.setProcessEnvironment(tot);
+    proces.setWorkingDirectory(QDir::homePath());
+    qint64 pid = 0;
+    if (!proces.startDetached(&pid))
+        return std::nullopt;
+    return pid;
+}
+
+bool Actualizator::supravegheazaPornirea()
+{
+    std::optional<SupravegherePornire> s = std::exchange(supraveghereInAsteptare(), std::nullopt);
+    if (!s)
+        return true;
+    const QDir anterior(s->anterior);
+    {
+        QFile eliberat(anterior.filePath(numeSemnEliberat));
+        if (eliberat.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            eliberat.close();
+    }
+    const QString semn = anterior.filePath(QString::fromLatin1(numeSemnPornit));
+    QElapsedTimer ceas;
+    ceas.start();
+    while (!esteFisierSimpluActualizare(semn) && procesulTraieste(s->pid) && ceas.elapsed() < s->asteptareMs)
+        QThread::msleep(50);
+    if (esteFisierSimpluActualizare(semn)) {
+        stergeFolderActualizare(s->anterior);
+        return true;
+    }
+    // Gone before its window, or stuck before its main loop: it does not count as started.
+    if (procesulTraieste(s->pid)) {
+        ::kill(pid_t(s->pid), SIGTERM);
+        if (!asteaptaSfarsitul(s->pid, 3000)) {
+            ::kill(pid_t(s->pid), SIGKILL);
+            asteaptaSfarsitul(s->pid, 2000);
+        }
+    }
+    s->schimb.retrage(s->pregatit);
+    stergeFolderActualizare(s->anterior);
+    if (s->relanseaza)
+        s->relanseaza(s->program, {QString::fromLatin1(variabilaVersiuneEsuata) + QLatin1Char('=') + s->versiune});
+    return false;
+}
+
 void Actualizator::asteaptaProcesulInlocuit()
 {
+    anterioaraDeConfirmat() = qEnvironmentVariable(variabilaAnterioara);
+    qunsetenv(variabilaAnterioara);
     const QByteArray valoare = qgetenv(variabilaProcesInlocuit);
     if (valoare.isEmpty())
         return;
@@ -302,9 +437,12 @@ void Actualizator::asteaptaProcesulInlocuit()
     if (!ok || pid <= 1 || pid == ::getpid())
         return;
     // The program it replaces still holds the one-instance lock until it has quit, which takes
-    // a moment; after ten seconds this one goes on whatever happened.
+    // a moment (after an update it stays on without the lock, waiting for this one to confirm);
+    // after ten seconds this one goes on whatever happened.
+    const QString eliberat =
+        anterioaraDeConfirmat().isEmpty() ? QString() : QDir(anterioaraDeConfirmat()).filePath(numeSemnEliberat);
     for (int i = 0; i < 200; ++i) {
-        if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        if ((::kill(pid_t(pid), 0) != 0 && errno == ESRCH) || (!eliberat.isEmpty() && esteFisierSimpluActualizare(eliberat)))
             return;
         QThread::msleep(50);
     }
@@ -363,11 +501,24 @@ void Actualizator::curataResturi()
 
 void Actualizator::porneste()
 {
-    curataResturi();
+    // Started by an update: this version confirms that it got this far, and the one waiting for
+    // that clears what the update left.
+    const QString anterioara = std::exchange(anterioaraDeConfirmat(), QString());
+    if (!anterioara.isEmpty() && QDir::cleanPath(anterioara) == folderAnterior()) {
+        QFile semn(QDir(anterioara).filePath(QString::fromLatin1(numeSemnPornit)));
+        if (semn.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            semn.close();
+    } else {
+        curataResturi();
+    }
+    const QString esuata = qEnvironmentVariable(variabilaVersiuneEsuata);
+    qunsetenv(variabilaVersiuneEsuata);
     m_sofer.cerePermisiune([this](bool automat, bool) {
         if (automat)
             programeazaVerificarea();
     });
+    if (!esuata.isEmpty())
+        arataEroarea(textVersiuneEsuata(esuata));
 }
 
 void Actualizator::programeazaVerificarea()
@@ -523,6 +674,14 @@ QCoro::Task<> Actualizator::verifica(bool laCerere)
         stergeFolderActualizare(folderPregatit());
         m_pregatita.clear();
     }
+    // A folder that cannot take the release hears so instead of an offer it could not accept; the
+    // daily check says it once for each version.
+    if (!listaInstalarii()) {
+        if (!m_laCerere)
+            Setari::instanta().seteaza(cheieSarita, flux->versiune);
+        arataEroarea(textOfertaNeactualizabila(flux->versiune));
+        co_return;
+    }
     m_flux = flux;
     seteazaFaza(Faza::asteaptaAlegere);
     const ActualizareOferita oferita{flux->versiune, flux->descriere, flux->importanta};
@@ -675,7 +834,7 @@ QCoro::Task<> Actualizator::descarcaSiPregateste(int generatie)
     const QString pregatit = folderPregatit();
     stergeFolderActualizare(pregatit);
     if (!creeazaFolderActualizare(pregatit)) {
-        arataEroarea(textInlocuireEsuata);
+        arataEroarea(existaIntrareActualizare(pregatit) ? textNumeOcupat(pregatit) : textInlocuireEsuata);
         co_return;
     }
     const QString executabilRelativ = QDir(m_configurare.folderInstalare).relativeFilePath(m_configurare.executabil);
@@ -760,20 +919,25 @@ void Actualizator::instaleazaAcum(int generatie)
         if (!S_ISDIR(st.st_mode))
             deMutat.insert(f);
     }
-    bool ocupat = false;
+    std::optional<QString> ocupat;
     for (const QString &f : *noua + QStringList{lista}) {
         for (const QString &parinte : foldereParinteActualizare(f)) {
             struct stat st {};
-            if (existaIntrareActualizare(dinInstalare.filePath(parinte), &st) && !S_ISDIR(st.st_mode)
+            if (!ocupat && existaIntrareActualizare(dinInstalare.filePath(parinte), &st) && !S_ISDIR(st.st_mode)
                 && !deMutat.contains(parinte))
-                ocupat = true;
+                ocupat = dinInstalare.filePath(parinte);
         }
-        if (existaIntrareActualizare(dinInstalare.filePath(f)) && !deMutat.contains(f))
-            ocupat = true;
+        if (!ocupat && existaIntrareActualizare(dinInstalare.filePath(f)) && !deMutat.contains(f))
+            ocupat = dinInstalare.filePath(f);
+    }
+    if (ocupat) {
+        arataEroarea(textNumeOcupat(*ocupat));
+        return;
     }
     stergeFolderActualizare(anterior);
-    if (ocupat || !creeazaFolderActualizare(anterior)) {
-        arataEroarea(textInlocuireEsuata);
+    if (!creeazaFolderActualizare(anterior)) {
+        // A folder of the user's under the name the running release steps aside to.
+        arataEroarea(existaIntrareActualizare(anterior) ? textNumeOcupat(anterior) : textInlocuireEsuata);
         return;
     }
 
@@ -797,9 +961,13 @@ void Actualizator::instaleazaAcum(int generatie)
         arataEroarea(textInlocuireEsuata);
         return;
     }
-    m_pregatita.clear();
-    const bool pornit = m_configurare.relanseaza && m_configurare.relanseaza(dinInstalare.filePath(executabilRelativ));
-    if (!pornit) {
+    const QString versiuneNoua = std::exchange(m_pregatita, QString());
+    const QString program = dinInstalare.filePath(executabilRelativ);
+    const std::optional<qint64> pid =
+        m_configurare.relanseaza
+            ? m_configurare.relanseaza(program, {QString::fromLatin1(variabilaAnterioara) + QLatin1Char('=') + anterior})
+            : std::nullopt;
+    if (!pid) {
         // Back to the installation that runs now; the new one is dropped.
         schimb.anuleaza();
         stergeFolderActualizare(pregatit);
@@ -815,6 +983,18 @@ void Actualizator::instaleazaAcum(int generatie)
     for (const QString &f : std::as_const(foldereVechi))
         ::rmdir(QFile::encodeName(dinInstalare.filePath(f)).constData());
     stergeFolderActualizare(pregatit);
+    // The previous release waits beside it until the new one confirms its start (see
+    // `supravegheazaPornirea`, once this process has ended).
+    SupravegherePornire supraveghere;
+    supraveghere.pid = *pid;
+    supraveghere.anterior = anterior;
+    supraveghere.pregatit = pregatit;
+    supraveghere.program = program;
+    supraveghere.versiune = versiuneNoua;
+    supraveghere.schimb = std::move(schimb);
+    supraveghere.relanseaza = m_configurare.relanseaza;
+    supraveghere.asteptareMs = m_configurare.asteptarePornireMs;
+    supraveghereInAsteptare() = std::move(supraveghere);
     m_sofer.instalatSiRelansat(true, [this, generatie] {
         if (generatie == m_generatie)
             incheieDialogul();

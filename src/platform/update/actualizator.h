@@ -34,10 +34,13 @@ public:
         QString versiuneCurenta;
         QString folderInstalare;       // the folder that holds the release's list and its files
         QString executabil;            // the running program, inside `folderInstalare`
-        // Starts the program of the new installation; false when it could not be started.
-        std::function<bool(const QString &program)> relanseaza;
+        // Starts the program of an installation with `mediu` ("NAME=value") added to its
+        // environment; its process id, none when it could not be started.
+        std::function<std::optional<qint64>(const QString &program, const QStringList &mediu)> relanseaza;
         std::function<void()> iesire;  // ends this process after a relaunch
         QNetworkAccessManager *retea = nullptr; // none: the updater's own
+        // How long a new version has, once started, to confirm that it reached its main loop.
+        int asteptarePornireMs = 60000;
     };
 
     // The feed address: CORVALINA_ACTUALIZARI when set (https, or plain http to a loopback host for
@@ -82,6 +85,25 @@ public:
 
     static constexpr const char *variabilaProcesInlocuit = "CORVALINA_PROCES_INLOCUIT";
     static void asteaptaProcesulInlocuit();
+
+    // A new version started by an update finds in this variable the folder where the previous one
+    // waits, and confirms there, under `numeSemnPornit`, that it reached its main loop (`porneste`
+    // does so). The previous version, started again after a new one that did not confirm, finds
+    // that version's number in `variabilaVersiuneEsuata` and says so.
+    static constexpr const char *variabilaAnterioara = "CORVALINA_ACTUALIZARE_ANTERIOARA";
+    static constexpr const char *numeSemnPornit = ".corvalina-pornit";
+    static constexpr const char *variabilaVersiuneEsuata = "CORVALINA_ACTUALIZARE_ESUATA";
+
+    // Starts `program` detached, in the home folder, with `mediu` added to this process's
+    // environment and this process named as the one it replaces; its process id, none on failure.
+    static std::optional<qint64> pornesteProgram(const QString &program, const QStringList &mediu);
+
+    // Called once the application has ended (its windows and its one-instance lock are gone): when
+    // this process installed an update and started the new version, waits for that version to
+    // confirm its start. Without the confirmation within `asteptarePornireMs`, or when the new
+    // version ends first, stops it, puts the previous version's files back and starts that version
+    // again. True when nothing was undone.
+    static bool supravegheazaPornirea();
 
 signals:
     void fazaSchimbata(Actualizator::Faza faza);
