@@ -108,8 +108,8 @@ int main(int argc, char **argv)
                 campaniiPeFirma, postariPeCampanie, runde);
     std::printf("Campanii::citesteToate: %.2f ms\n", s);
     std::printf("reincarcare + 42 de zile ale lunii: %.2f ms; nicio notificare la reincarcarea neschimbata\n", c);
-    std::printf("raport: %.2fx fata de scanare (tinta <= 1.2x); podeaua: Campanii::citesteToate, toate campaniile citite "
-                "si decodate, fara alegerea firmei si fara zilele lunii\n",
+    std::printf("raport: %.2fx fata de scanare (tinta <= 1.2x); podeaua: Campanii::citesteToate pe fisiere neschimbate, "
+                "adica plimbarea atributelor lor si rezultatul pastrat, fara alegerea firmei si fara zilele lunii\n",
                 c / s);
 
     // The demo-sized business: 12 campaigns of 30 posts, each post with a photo of its own.
