@@ -1,8 +1,12 @@
-// How long the window stops answering while each screen opens, on the demo's data grown 1x, 10x
-// and 100x: the demo build's real main window, a 10 ms timer ticking beside it, and every
-// section, the help, the settings and the editor's flows opened one after another, each once the
-// previous one has settled. The longest gap between two ticks is what a user feels as a freeze.
-// The aim: at most 50 ms at 100x.
+// How long the window stops answering while each screen opens, on the demo business's data grown
+// 1x, 10x and 100x (its campaigns, comments, messages, publication log, post figures and followers
+// history, and the notifications history at its cap): the demo build's real main window, a 10 ms
+// timer ticking beside it, and every section, the help, the settings and the editor's flows opened
+// one after another, each once the previous one has settled. The longest gap between two ticks is
+// what a user feels as a freeze; a step that never holds the window up reads about 10 ms, the
+// timer's own period. The statistics page is opened a second time as the normal build has it,
+// reading the networks (answering at once) and merging their figures into the business's file,
+// which the demo build never does. The aim: at most 50 ms at every scale.
 //
 // Each scale runs in a process of its own (this program started again with "--scara N"), so
 // caches and the demo's answering service start fresh.
@@ -22,6 +26,8 @@
 #include "engagement/comentarii.h"
 #include "engagement/instantaneufisier.h"
 #include "engagement/mesaje.h"
+#include "publishing/jurnalpublicari.h"
+#include "notifications/istoricnotificari.h"
 #include "model/campanii.h"
 #include "model/depozitfirme.h"
 #include "model/firma.h"
@@ -31,6 +37,9 @@
 #include "platform/fundal.h"
 #include "platform/setari.h"
 #include "server/demo.h"
+#include "statistics/starestatisticifirma.h"
+#include "statistics/statisticicont.h"
+#include "statistics/views/statisticifirma.h"
 #include "style/stilgrafit.h"
 
 #include <QAbstractButton>
@@ -51,25 +60,31 @@
 #include <array>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <time.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-// The grown campaigns lie in the past, a business's earlier years: 8 campaigns of 30 posts for
-// each of the generator's businesses at 1x.
-QJsonObject postareBancBlocaje(int i)
+// The grown campaigns are the shown business's past: 40 campaigns of 30 posts a year at 1x, the
+// newest ending today, so the calendar's month holds some of them.
+QJsonObject postareBancBlocaje(const QDate &sfarsit, int i)
 {
     return QJsonObject{
         {"id", QStringLiteral("z%1").arg(i + 1, 2, 10, QChar(u'0'))},
-        {"data", QStringLiteral("2025-06-%1").arg(i % 28 + 1, 2, 10, QChar(u'0'))},
+        {"data", sfarsit.addDays(i - Banc::postariPeCampanie + 1).toString(Qt::ISODate)},
         {"ora", i % 2 ? "10:00" : "18:30"},
         {"retele", QJsonArray{"facebook", "instagram"}},
         {"titlu", QStringLiteral("Cafeaua zilei %1 ☕").arg(i)},
         {"text", QStringLiteral("Boabe proaspete din Etiopia, prăjite ieri 🇷🇴 #%1").arg(i)},
         {"hashtaguri", "#cafea #dimineata"},
     };
+}
+
+QDate sfarsitCampanieBlocaje(int c)
+{
+    return QDate::currentDate().addDays(-qint64(c) * 365 / Banc::campaniiPeFirma);
 }
 
 void asteaptaBlocaje(int milisecunde)
@@ -103,6 +118,8 @@ struct PasBlocaje
     const char *nume;
     std::function<void()> actiune;
     std::function<bool()> gata = {};
+    // Run once the step is measured, outside the measure.
+    std::function<void()> dupa = {};
 };
 
 int masoaraScara(int scara)
@@ -130,19 +147,43 @@ int masoaraScara(int scara)
     Demo::porneste();
     Demo::instaleazaDate(QStringLiteral(":/demo"), QDateTime::currentDateTime());
 
-    // The grown data beside the demo's own: campaigns under the main folder, and the demo
-    // business's comments, messages and statistics files replaced by grown ones.
+    // The grown data beside the demo's own, all of it the demo business's: its campaigns, its
+    // comments, messages and statistics files replaced by grown ones, and the notifications
+    // history filled to its cap.
     const QString principal = Demo::folder() + QStringLiteral("/Folder principal");
     const QString folderFirma = principal + QStringLiteral("/") + QString::fromUtf8(Demo::numeFirma);
-    const QStringList foldereDemo = Setari::instanta().valoare(QStringLiteral("foldereFirme")).toStringList();
-    const Banc::FirmeCampanii crescute = Banc::scrieFirmeCampanii(
-        principal, postareBancBlocaje, QStringLiteral("2025-06-01"), QStringLiteral("2025-06-30"), 8 * scara);
-    Setari::instanta().seteaza(QStringLiteral("foldereFirme"), foldereDemo + crescute.foldereFirme);
-    InstantaneuFisier::scrie(QDir(folderFirma).filePath(QString::fromLatin1(Comentarii::numeFisier)),
-                             Banc::comentariiCrescute(scara));
-    InstantaneuFisier::scrie(QDir(folderFirma).filePath(QString::fromLatin1(Mesaje::numeFisier)),
-                             Banc::mesajeCrescute(scara));
+    const QStringList campaniiCrescute = Banc::scrieCampaniiFirma(
+        folderFirma, [](int c, int p) { return postareBancBlocaje(sfarsitCampanieBlocaje(c), p); },
+        [](int c) {
+            const QDate sfarsit = sfarsitCampanieBlocaje(c);
+            return Banc::PerioadaCampanie{sfarsit.addDays(1 - Banc::postariPeCampanie).toString(Qt::ISODate),
+                                          sfarsit.toString(Qt::ISODate)};
+        },
+        Banc::campaniiPeFirma * scara, QStringLiteral("-crescuta"));
+    qsizetype numarComentarii = 0, numarConversatii = 0;
+    {
+        const InstantaneuComentarii comentarii = Banc::comentariiCrescute(scara);
+        numarComentarii = comentarii.comentarii.size();
+        InstantaneuFisier::scrie(QDir(folderFirma).filePath(QString::fromLatin1(Comentarii::numeFisier)), comentarii);
+        const InstantaneuMesaje mesaje = Banc::mesajeCrescute(scara);
+        numarConversatii = mesaje.conversatii.size();
+        InstantaneuFisier::scrie(QDir(folderFirma).filePath(QString::fromLatin1(Mesaje::numeFisier)), mesaje);
+    }
     const Banc::StatisticiCrescute statistici = Banc::statisticiCrescute(scara, folderFirma);
+    const qsizetype notificari = Banc::scrieIstoricNotificariPlin(IstoricNotificari::caleFisier(), QDateTime::currentDateTime());
+    // The normal build's statistics page reads the networks once the saved reading is a few hours
+    // old: its clock moves on that much after each opening.
+    const qint64 invechire = StareStatisticiFirma::vechimeMaximaSecunde + 3600;
+    const std::optional<InstantaneuStatistici> salvat =
+        Statistici::citesteInstantaneu(folderFirma, StareStatisticiFirma::perioadaImplicita);
+    auto acumStatistici = std::make_shared<QDateTime>(
+        std::max(QDateTime::currentDateTime(), (salvat ? salvat->data : QDateTime::currentDateTime()).addSecs(invechire)));
+    const StareStatisticiFirma::Servicii serviciiStatistici =
+        Banc::serviciiStatisticiCuReteleBanc(folderFirma, [acumStatistici] { return *acumStatistici; });
+    const QString pesteLimita = Banc::pesteLimitaCitiriiBanc(
+        {QDir(folderFirma).filePath(QString::fromLatin1(Comentarii::numeFisier)),
+         QDir(folderFirma).filePath(QString::fromLatin1(Mesaje::numeFisier)), JurnalPublicari::caleJurnal(folderFirma),
+         QDir(folderFirma).filePath(QString::fromLatin1(Statistici::numeFisierCifrePostari))});
     // Files written in the last two seconds are read on every scan; a user's are older.
     QThread::msleep(2100);
 
@@ -206,6 +247,7 @@ int masoaraScara(int scara)
         }
     }
 
+    std::unique_ptr<StatisticiFirma> statisticiNormale;
     const std::vector<PasBlocaje> pasi{
         {"pagina firmei", [&] { radacinaVedere->setSelectata(firmaDemo()); }, [&] { return pagina() != nullptr; }},
         {"calendar: luna", [&] {
@@ -223,6 +265,19 @@ int masoaraScara(int scara)
         {"comentarii", sectiune(Sectiune::reviewuri)},
         {"mesaje", sectiune(Sectiune::mesaje)},
         {"statistici", sectiune(Sectiune::statistici)},
+        {"statistici normale + imbinare", [&] {
+             if (Firma *f = firmaDemo()) {
+                 statisticiNormale = std::make_unique<StatisticiFirma>(
+                     *f, [folderFirma] { return std::optional(folderFirma); }, serviciiStatistici);
+                 statisticiNormale->resize(1280, 900);
+                 statisticiNormale->show();
+             }
+         }, [&] {
+             return statisticiNormale && statisticiNormale->stare()->actualizat() && !statisticiNormale->stare()->seAduc();
+         }, [&] {
+             statisticiNormale.reset();
+             *acumStatistici = acumStatistici->addSecs(invechire);
+         }},
         {"notificari", sectiune(Sectiune::notificari)},
         {"setarile firmei", sectiune(Sectiune::setari)},
         {"fereastra Setari", [] { CorvalinaSocialApp::fereastraSetari()->show(); }},
@@ -276,8 +331,16 @@ int masoaraScara(int scara)
          }, [&] { return macheta() && !macheta()->seProgrameaza(); }},
     };
 
-    std::printf("\n%dx: %lld campanii in plus, statistici %.1f MB; cel mai lung gol intre ticuri de 10 ms\n", scara,
-                static_cast<long long>(crescute.foldereCampanii.size()), double(statistici.octeti) / 1e6);
+    const qsizetype postariCrescute = campaniiCrescute.size() * Banc::postariPeCampanie;
+    std::printf("\n%dx, firma aratata: %lld campanii crescute (%lld postari), %lld comentarii, %lld conversatii, "
+                "%lld intrari in jurnal, statistici %.1f MB, %lld notificari\n",
+                scara, static_cast<long long>(campaniiCrescute.size()), static_cast<long long>(postariCrescute),
+                static_cast<long long>(numarComentarii), static_cast<long long>(numarConversatii),
+                static_cast<long long>(statistici.intrari), double(statistici.octeti) / 1e6,
+                static_cast<long long>(notificari));
+    std::printf("  cel mai lung gol intre ticuri de 10 ms; podeaua: ~10 ms, perioada ticului, un pas care nu tine fereastra\n");
+    if (!pesteLimita.isEmpty())
+        std::printf("  peste limita de citire a unui fisier, citite goale de aplicatie: %s\n", qPrintable(pesteLimita));
     // The window's first showing loads the fonts, the style and the first screen whatever the
     // data; the start-up benchmark measures it. Shown beside the rest, not counted in the aim.
     celMaiLung = 0;
@@ -300,6 +363,10 @@ int masoaraScara(int scara)
             QTimer::singleShot(0, &aplicatie, pasi[i].actiune);
             asezate[i] = asteaptaLinisteBlocaje(pasi[i].gata) && asezate[i];
             goluri[i][std::size_t(trecere)] = celMaiLung;
+            if (pasi[i].dupa) {
+                pasi[i].dupa();
+                asteaptaLinisteBlocaje({});
+            }
             clock_gettime(CLOCK_MONOTONIC, &sfarsit);
             // With BANC_ORE set, each step's span on the monotonic clock and the window's thread,
             // for a profiler's time filter (perf record -k CLOCK_MONOTONIC; perf report --time).
@@ -321,7 +388,7 @@ int masoaraScara(int scara)
             }
     }
     for (std::size_t t = 0; t < 2; ++t)
-        std::printf("  cel mai rau, trecerea %zu: %lld ms (%s); tinta la 100x <= 50 ms\n", t + 1,
+        std::printf("  cel mai rau, trecerea %zu: %lld ms (%s); tinta <= 50 ms\n", t + 1,
                     static_cast<long long>(celMaiRau[t]), numeCelMaiRau[t]);
     std::fflush(stdout);
     tic.stop();

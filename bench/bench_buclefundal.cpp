@@ -32,6 +32,7 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -91,23 +92,31 @@ int main(int argc, char **argv)
                                  Banc::campaniiPeFirma * scara / 5);
     CerereFisier::FirmeComanda firmeComanda;
     QList<FirmaNotificari> firmeNotificari;
+    // One grown cache for every business, and the comment a reply request names taken from it:
+    // past the read limit the application reads the file as none.
+    auto comentarii = std::make_unique<InstantaneuComentarii>(Banc::comentariiCrescute(scara));
+    const QString cheieComentariu = comentarii->comentarii.firstKey();
     for (int f = 0; f < date.foldereFirme.size(); ++f) {
         const QString folder = date.foldereFirme.at(f);
         const QUuid id = QUuid::createUuid();
         const QString nume = QStringLiteral("Firma %1").arg(f);
         firmeComanda.append({id, nume, folder});
         firmeNotificari.append({id, nume, folder});
-        Comentarii::salveaza(Banc::comentariiCrescute(scara), folder);
+        Comentarii::salveaza(*comentarii, folder);
         Mesaje::salveaza(Banc::mesajeCrescute(scara), folder);
     }
+    comentarii.reset();
     Banc::statisticiCrescute(scara, date.foldereFirme.first());
+    const QString folderPrima = date.foldereFirme.first();
+    const QString pesteLimita = Banc::pesteLimitaCitiriiBanc(
+        {QDir(folderPrima).filePath(QString::fromLatin1(Comentarii::numeFisier)),
+         QDir(folderPrima).filePath(QString::fromLatin1(Mesaje::numeFisier)), JurnalPublicari::caleJurnal(folderPrima),
+         QDir(folderPrima).filePath(QString::fromLatin1(Statistici::numeFisierCifrePostari))});
     try {
         Seif::scrie(R"({"access_token":"a","refresh_token":"r"})", firmeComanda.first().id, Retea::tiktok);
     } catch (const std::exception &) {
         std::fprintf(stderr, "fără seif: mementourile TikTok și programările se opresc devreme\n");
     }
-    const InstantaneuComentarii comentarii = *Comentarii::citeste(date.foldereFirme.first());
-    const QString cheieComentariu = comentarii.comentarii.firstKey();
 
     std::fprintf(stderr, "prima citire a campaniilor...\n");
     const QList<Campanie> campanii = Campanii::citesteToate().first;
@@ -211,6 +220,8 @@ int main(int argc, char **argv)
     };
 
     std::printf("Cel mai lung gol între bătăile de 10 ms, la 100x (țintă <= 50 ms)\n");
+    if (!pesteLimita.isEmpty())
+        std::printf("  peste limita de citire a unui fisier, citite goale de aplicatie: %s\n", qPrintable(pesteLimita));
     // BANC_PAS=text narrows a run to the passes whose name holds it, when profiling one.
     const QString doar = qEnvironmentVariable("BANC_PAS");
     for (const Pas &pas : pasi) {

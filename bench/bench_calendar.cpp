@@ -108,7 +108,9 @@ int main(int argc, char **argv)
                 campaniiPeFirma, postariPeCampanie, runde);
     std::printf("Campanii::citesteToate: %.2f ms\n", s);
     std::printf("reincarcare + 42 de zile ale lunii: %.2f ms; nicio notificare la reincarcarea neschimbata\n", c);
-    std::printf("raport: %.2fx fata de scanare (tinta <= 1.2x)\n", c / s);
+    std::printf("raport: %.2fx fata de scanare (tinta <= 1.2x); podeaua: Campanii::citesteToate pe fisiere neschimbate, "
+                "adica plimbarea atributelor lor si rezultatul pastrat, fara alegerea firmei si fara zilele lunii\n",
+                c / s);
 
     // The demo-sized business: 12 campaigns of 30 posts, each post with a photo of its own.
     const QString principalDemo = mediu.path() + QStringLiteral("/Demo");
@@ -174,7 +176,9 @@ int main(int argc, char **argv)
     std::printf("firma demo: 12 campanii x 30 postari cu fotografii\n");
     std::printf("reincarcare: %.2f ms; reincarcare + saptamana + zi: %.2f ms; %d fotografii citite din nou\n", rd, vd,
                 citiriNoi);
-    std::printf("raport: %.2fx fata de reincarcare (tinta <= 1.1x)\n", vd / rd);
+    std::printf("raport: %.2fx fata de reincarcare (tinta <= 1.1x); podeaua: reincarcarea neschimbata singura, fara "
+                "vederi\n",
+                vd / rd);
 
     // The pass's log matching: every post of the 5 x 40 x 30 campaigns against a 20,000-entry
     // log, beside decoding that log alone. Half the entries name a job, half a campaign post, and
@@ -224,6 +228,6 @@ int main(int argc, char **argv)
     std::printf("jurnal: %d intrari, %lld postari, %lld potrivite\n", marimeJurnal, static_cast<long long>(toate.size() * postariPeCampanie),
                 static_cast<long long>(potrivite));
     std::printf("decodarea jurnalului: %.2f ms; decodare + potrivirea tuturor postarilor: %.2f ms\n", dj, pj);
-    std::printf("raport: %.2fx fata de decodare (tinta <= 1.5x)\n", pj / dj);
+    std::printf("raport: %.2fx fata de decodare (tinta <= 1.5x); podeaua: decodarea jurnalului din text singura\n", pj / dj);
     return citiriNoi == 0 && potrivite > 0 ? 0 : 1;
 }

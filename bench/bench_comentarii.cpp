@@ -36,7 +36,7 @@ struct TimpiImplicare
 TimpiImplicare masoaraImplicare(int runde, const QString &cale, const std::function<void()> &podea,
                                 const std::function<void()> &decodare, const std::function<void()> &liste)
 {
-    const QByteArray continut = Fisiere::citeste(cale).value();
+    const QByteArray continut = Banc::citesteIntregBanc(cale);
     const auto rescrie = [&] { Fisiere::scrieAtomic(cale, continut); };
     podea();
     rescrie();
@@ -139,10 +139,13 @@ int main(int argc, char **argv)
 
         // The floor: the file read and parsed, nothing decoded.
         const auto podea = [&](const QString &cale) {
-            return [&control, cale] { control += QJsonDocument::fromJson(Fisiere::citeste(cale).value()).object().size(); };
+            return [&control, cale] { control += QJsonDocument::fromJson(Banc::citesteIntregBanc(cale)).object().size(); };
         };
 
-        const InstantaneuComentarii citit = Comentarii::citeste(folder).value();
+        // A cache past what the application reads of a file reads as none: the page shows
+        // nothing, and there is nothing to measure.
+        const std::optional<InstantaneuComentarii> cititOptional = Comentarii::citeste(folder);
+        const InstantaneuComentarii citit = cititOptional.value_or(InstantaneuComentarii{});
         QSet<QString> rezolvate;
         for (auto it = citit.comentarii.cbegin(); it != citit.comentarii.cend(); it = std::next(it, 17))
             rezolvate.insert(it.key());
@@ -150,15 +153,16 @@ int main(int argc, char **argv)
         // As the page does: the index is taken with the read, off the window's thread; a change of
         // filter works the lists out from it.
         const ListeComentarii::Index index = ListeComentarii::indexeaza(citit);
-        comentarii[scara] = masoaraImplicare(
-            runde, caleComentarii, podea(caleComentarii),
-            [&] { control += ListeComentarii::indexeaza(Comentarii::citeste(folder).value()).intrari.size(); },
-            [&] {
-                for (const QString &f : filtre) {
-                    const ListeComentarii::Liste l = ListeComentarii::calculeaza(index, rezolvate, f);
-                    control += l.deRaspuns.size() + l.grupuri.size() + l.ascunse.size() + l.chipuri.size() + l.erori.size();
-                }
-            });
+        if (cititOptional)
+            comentarii[scara] = masoaraImplicare(
+                runde, caleComentarii, podea(caleComentarii),
+                [&] { control += ListeComentarii::indexeaza(Comentarii::citeste(folder).value()).intrari.size(); },
+                [&] {
+                    for (const QString &f : filtre) {
+                        const ListeComentarii::Liste l = ListeComentarii::calculeaza(index, rezolvate, f);
+                        control += l.deRaspuns.size() + l.grupuri.size() + l.ascunse.size() + l.chipuri.size() + l.erori.size();
+                    }
+                });
 
         const InstantaneuMesaje cititeMesaje = Mesaje::citeste(folder);
         ListeMesaje::Rezolvate rezolvateMesaje;
@@ -176,9 +180,10 @@ int main(int argc, char **argv)
                 }
             });
 
-        golComentarii[scara] = golPaginaBanc<ComentariiFirma, StareComentariiFirma::Servicii>(
-            folder, citit.adus.value_or(QDateTime()),
-            [](ComentariiFirma &p) { return p.stare()->instantaneu().comentarii.size(); }, numarComentarii);
+        if (cititOptional)
+            golComentarii[scara] = golPaginaBanc<ComentariiFirma, StareComentariiFirma::Servicii>(
+                folder, citit.adus.value_or(QDateTime()),
+                [](ComentariiFirma &p) { return p.stare()->instantaneu().comentarii.size(); }, numarComentarii);
         golMesaje[scara] = golPaginaBanc<MesajeFirma, StareMesajeFirma::Servicii>(
             folder, cititeMesaje.adus.value_or(QDateTime()),
             [](MesajeFirma &p) { return p.stare()->instantaneu().conversatii.size(); }, numarConversatii);
@@ -201,12 +206,19 @@ int main(int argc, char **argv)
         const TimpiImplicare &m = mesaje[scara];
         std::printf("\n%dx: %lld comentarii (%lld octeti), %lld conversatii (%lld octeti); mediana din %d runde\n", scara,
                     qint64(numarComentarii), octetiComentarii, qint64(numarConversatii), octetiMesaje, runde);
-        std::printf("  comentarii: citire+parsare %.2f ms | decodare+index %.2f ms (%.2fx) | listele, 4 filtre %.2f ms (%.2fx)\n",
-                    c.podea, c.decodare, c.decodare / c.podea, c.liste, c.liste / c.podea);
-        std::printf("  mesaje:     citire+parsare %.2f ms | decodare+index %.2f ms (%.2fx) | listele, 3 filtre %.2f ms (%.2fx)\n",
+        std::printf("  podea: fisierul citit intreg si parsat JSON, nimic decodat\n");
+        if (cititOptional)
+            std::printf("  comentarii: podea %.2f ms | decodare+index %.2f ms (%.2fx) | listele, 4 filtre %.2f ms (%.2fx)\n",
+                        c.podea, c.decodare, c.decodare / c.podea, c.liste, c.liste / c.podea);
+        else
+            std::printf("  comentarii: fisierul trece de limita de citire a unui fisier (%.1f MB): aplicatia il citeste gol, "
+                        "nemasurate\n",
+                        double(Fisiere::limitaImplicita) / 1e6);
+        std::printf("  mesaje:     podea %.2f ms | decodare+index %.2f ms (%.2fx) | listele, 3 filtre %.2f ms (%.2fx)\n",
                     m.podea, m.decodare, m.decodare / m.podea, m.liste, m.liste / m.podea);
-        std::printf("  deschiderea paginii: comentarii %.1f ms, mesaje %.1f ms cel mai lung gol al buclei (tinta <= 50 ms)\n",
-                    golComentarii[scara], golMesaje[scara]);
+        std::printf("  deschiderea paginii: comentarii %s, mesaje %.1f ms cel mai lung gol al buclei (tinta <= 50 ms)\n",
+                    cititOptional ? qPrintable(QStringLiteral("%1 ms").arg(golComentarii[scara], 0, 'f', 1)) : "nemasurata",
+                    golMesaje[scara]);
         std::printf("  recitirea mesajelor: neschimbat %.2f ms | cu o conversatie in plus %.2f ms\n", neschimbat,
                     schimbat);
     }

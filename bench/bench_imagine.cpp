@@ -263,6 +263,8 @@ int main(int argc, char **argv)
     std::printf("photo 4000x3000 orientation 6 -> %dx%d JPEG q92 4:2:0 (DCT scale %u/8); one warm-up each, then "
                 "median of %d alternating rounds\n",
                 noi.width(), noi.height(), m, runde);
+    std::printf("  the floor: the same photo straight on libjpeg-turbo, decoded at the same DCT scale, scaled and turned "
+                "with the same routines, encoded alike; no EXIF read, nothing else around it\n");
     for (const Banc::Concurent &c : concurenti)
         std::printf("  %-22s %7.1f ms, CPU %7.1f ms\n", c.nume, c.median(), c.medianCpu());
     std::printf("  ours / floor, in process:  %.3f (aim: at most 1.05); CPU: %.3f\n",

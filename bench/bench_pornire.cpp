@@ -101,6 +101,11 @@ std::optional<Lansare> lanseaza(const QString &program, const QProcessEnvironmen
             break;
         }
     }
+    // What a launch does right after its first paint (settings and the business store written)
+    // is let through before it is stopped: a write cut off halfway would leave the next launch a
+    // journal to roll back before its own first paint, which no user's launch meets.
+    if (lansare)
+        proces.waitForFinished(1000);
     proces.kill();
     proces.waitForFinished(10000);
     return lansare;
@@ -193,6 +198,7 @@ int main(int argc, char **argv)
     std::printf("launch to first painted window (platform %s); one warm-up each, then median of %d alternating "
                 "rounds\n",
                 qPrintable(platforma), runde);
+    std::printf("  the floor, the bare Qt window: a QApplication and one empty 1280x800 QWidget shown, nothing else\n");
     for (const ProgramMasurat &p : programe) {
         std::vector<double> t = p.timpi;
         std::sort(t.begin(), t.end());

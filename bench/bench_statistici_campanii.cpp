@@ -51,7 +51,7 @@ qint64 podeaStatisticiBanc(const QString &folder)
     for (const QString &nume : {QString::fromLatin1(JurnalPublicari::numeFisier),
                                 QString::fromLatin1(Statistici::numeFisierCifrePostari), Statistici::numeFisierInstantaneu(30),
                                 QString::fromLatin1(Statistici::numeFisierUrmaritori)}) {
-        const QJsonDocument doc = QJsonDocument::fromJson(Fisiere::citeste(QDir(folder).filePath(nume)).value());
+        const QJsonDocument doc = QJsonDocument::fromJson(Banc::citesteIntregBanc(QDir(folder).filePath(nume)));
         n += doc.isArray() ? doc.array().size() : doc.object().size();
     }
     return n;
@@ -114,22 +114,16 @@ int memorieStatisticiBanc(const QString &folder, const QString &numeCampanii)
 }
 
 // The stall of opening the statistics page on `folder` until it shows the log's `intrari` entries
-// and the followers history. The saved reading counts as just made, and the networks answer at
-// once with nothing: the page reads its folder alone.
+// and the followers history. The saved reading is a few hours too old, so the page reads the
+// networks, which answer at once (bench/implicarebanc.h): the stall includes merging the fresh
+// post figures into the folder's file and reading it again.
 double golStatisticiBanc(const QString &folder, qsizetype intrari)
 {
     const std::optional<InstantaneuStatistici> salvat =
         Statistici::citesteInstantaneu(folder, StareStatisticiFirma::perioadaImplicita);
-    const QDateTime acum = salvat ? salvat->data : QDateTime::currentDateTime();
-    StareStatisticiFirma::Servicii s;
-    s.potriveste = [](QUuid, QString, QString) -> QCoro::Task<int> { co_return 0; };
-    s.citesteConturile = [](QUuid, qint64, bool) -> QCoro::Task<QList<StatisticiCont>> { co_return QList<StatisticiCont>{}; };
-    s.citesteCifrePostari = [](QList<PostarePublicata>, QUuid, bool) -> QCoro::Task<QList<CifrePostare>> {
-        co_return QList<CifrePostare>{};
-    };
-    s.actualizeazaCifre = [](const QList<CifrePostare> &, const QString &) {};
-    s.salveazaInstantaneu = [](const InstantaneuStatistici &, const QString &) {};
-    s.acum = [acum] { return acum; };
+    const QDateTime acum = (salvat ? salvat->data : QDateTime::currentDateTime())
+                               .addSecs(StareStatisticiFirma::vechimeMaximaSecunde + 3600);
+    const StareStatisticiFirma::Servicii s = Banc::serviciiStatisticiCuReteleBanc(folder, [acum] { return acum; });
     Firma firma(QStringLiteral("Cafeneaua Boabe Bune ☕"), {Retea::instagram, Retea::facebook});
     std::unique_ptr<StatisticiFirma> pagina;
     const double gol = Banc::golMaximBucla(
@@ -140,7 +134,7 @@ double golStatisticiBanc(const QString &folder, qsizetype intrari)
         },
         [&] {
             return pagina && pagina->stare()->jurnal().size() == intrari && !pagina->stare()->istoric().isEmpty()
-                   && !pagina->stare()->seAduc();
+                   && pagina->stare()->actualizat() && !pagina->stare()->seAduc();
         });
     pagina.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -199,8 +193,15 @@ int main(int argc, char **argv)
         PlecariCampanii plecari;
         qint64 control = 0;
         QList<double> podea, parsare, calcul;
+        // A file past what the application reads of one reads as empty: the page has nothing of it
+        // to decode, and a floor parsing it whole would compare with nothing.
+        const QString pesteLimita = Banc::pesteLimitaCitiriiBanc(
+            {JurnalPublicari::caleJurnal(folder), QDir(folder).filePath(QString::fromLatin1(Statistici::numeFisierCifrePostari))});
         for (int runda = 0; runda < runde; ++runda) {
-            podea << Banc::timpProcesorBanc([&] { control += podeaStatisticiBanc(folder); });
+            if (pesteLimita.isEmpty())
+                podea << Banc::timpProcesorBanc([&] { control += podeaStatisticiBanc(folder); });
+            else
+                podea << 0;
             parsare << Banc::timpProcesorBanc([&] { citite = citesteStatisticiBanc(folder); });
             calcul << Banc::timpProcesorBanc([&] { control += calculeazaStatisticiBanc(date.campanii, citite, plecari); });
         }
@@ -213,12 +214,20 @@ int main(int argc, char **argv)
                     scara, qint64(citite.jurnal.size()), qint64(date.campanii.size()),
                     qint64(citite.instantaneu ? citite.instantaneu->conturi.size() : 0), qint64(citite.istoric.size()),
                     r.octeti);
-        std::printf("  citire+parsare JSON %.2f ms | citirea paginii %.2f ms (%.2fx) | calculul %.2f ms (%.2fx fata de citire)\n",
-                    r.podea, r.parsare, r.parsare / r.podea, r.calcul, r.calcul / r.parsare);
+        if (pesteLimita.isEmpty())
+            std::printf("  podea (jurnalul, cifrele, instantaneul si istoricul citite si parsate JSON, nimic decodat) %.2f ms\n"
+                        "  citirea paginii %.2f ms (%.2fx fata de podea) | calculul %.2f ms (%.2fx fata de citire)\n",
+                        r.podea, r.parsare, r.parsare / r.podea, r.calcul, r.calcul / r.parsare);
+        else
+            std::printf("  peste limita de citire a unui fisier, citite goale de aplicatie: %s; podeaua nemasurata\n"
+                        "  citirea paginii %.2f ms | calculul %.2f ms\n",
+                        qPrintable(pesteLimita), r.parsare, r.calcul);
         std::printf("  memorie de varf peste pornire: %.1f MB = %.2fx octetii fisierelor (tinta la 100x <= 3x)\n",
                     double(r.memorie) / 1e6, double(r.memorie) / double(r.octeti));
         r.gol = golStatisticiBanc(folder, citite.jurnal.size());
-        std::printf("  deschiderea paginii: cel mai lung gol al buclei %.1f ms (tinta <= 50 ms)\n", r.gol);
+        std::printf("  deschiderea paginii (cu citirea retelelor si imbinarea cifrelor in fisier): cel mai lung gol al buclei "
+                    "%.1f ms (tinta <= 50 ms)\n",
+                    r.gol);
         if (control == 0)
             return 1;
         QDir(folder).removeRecursively();

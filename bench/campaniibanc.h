@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace Banc {
 
@@ -37,9 +38,39 @@ struct FirmeCampanii
     QStringList foldereCampanii;
 };
 
-// 5 businesses x 40 campaigns (or `campanii`) x 30 posts under `principal`, every third post
-// ticked as gone, and the main folder and the businesses' folders set in the settings. `postare`
-// makes the i-th post of a campaign; the campaigns run from `inceput` to `sfarsit`.
+// The first and last day of a campaign, as "yyyy-MM-dd".
+using PerioadaCampanie = std::pair<QString, QString>;
+
+// `campanii` campaigns of 30 posts in the business folder `firma`, every third post ticked as
+// gone; their folders in order. `postare` makes the p-th post of campaign c; `perioada` gives
+// campaign c its days.
+inline QStringList scrieCampaniiFirma(const QString &firma, const std::function<QJsonObject(int c, int p)> &postare,
+                                      const std::function<PerioadaCampanie(int c)> &perioada, int campanii,
+                                      const QString &sufix = QString())
+{
+    QStringList foldere;
+    for (int c = 0; c < campanii; ++c) {
+        const QString folder = firma + QStringLiteral("/Campanii/%1-campanie%2").arg(c, 4, 10, QChar(u'0')).arg(sufix);
+        const auto [inceput, sfarsit] = perioada(c);
+        QJsonArray postari;
+        QJsonArray postate;
+        for (int p = 0; p < postariPeCampanie; ++p) {
+            postari.append(postare(c, p));
+            if (p % 3 == 0)
+                postate.append(postari.last().toObject().value("id"));
+        }
+        scrieCampanieJson(QJsonObject{{"format", "campanie-corvalina"}, {"versiune", 1}, {"firma", "Cafeneaua Ștefan"},
+                                      {"nume", QStringLiteral("Campania %1 🇷🇴").arg(c)}, {"inceput", inceput},
+                                      {"sfarsit", sfarsit}, {"culoare", "verde"}, {"postari", postari}},
+                          folder);
+        Json::scrie(folder + QStringLiteral("/stare.json"), QJsonObject{{"postate", postate}});
+        foldere << folder;
+    }
+    return foldere;
+}
+
+// 5 businesses x 40 campaigns (or `campanii`) x 30 posts under `principal` (see
+// scrieCampaniiFirma), and the main folder and the businesses' folders set in the settings.
 inline FirmeCampanii scrieFirmeCampanii(const QString &principal, const std::function<QJsonObject(int)> &postare,
                                         const QString &inceput, const QString &sfarsit,
                                         int campanii = campaniiPeFirma)
@@ -48,22 +79,9 @@ inline FirmeCampanii scrieFirmeCampanii(const QString &principal, const std::fun
     for (int f = 0; f < firme; ++f) {
         const QString firma = principal + QStringLiteral("/Firma %1").arg(f);
         rezultat.foldereFirme << firma;
-        for (int c = 0; c < campanii; ++c) {
-            const QString folder = firma + QStringLiteral("/Campanii/%1-campanie-%2").arg(c, 4, 10, QChar(u'0')).arg(f);
-            QJsonArray postari;
-            QJsonArray postate;
-            for (int p = 0; p < postariPeCampanie; ++p) {
-                postari.append(postare(p));
-                if (p % 3 == 0)
-                    postate.append(postari.last().toObject().value("id"));
-            }
-            scrieCampanieJson(QJsonObject{{"format", "campanie-corvalina"}, {"versiune", 1}, {"firma", "Cafeneaua Ștefan"},
-                                          {"nume", QStringLiteral("Campania %1 🇷🇴").arg(c)}, {"inceput", inceput},
-                                          {"sfarsit", sfarsit}, {"culoare", "verde"}, {"postari", postari}},
-                              folder);
-            Json::scrie(folder + QStringLiteral("/stare.json"), QJsonObject{{"postate", postate}});
-            rezultat.foldereCampanii << folder;
-        }
+        rezultat.foldereCampanii << scrieCampaniiFirma(
+            firma, [&postare](int, int p) { return postare(p); },
+            [&inceput, &sfarsit](int) { return PerioadaCampanie{inceput, sfarsit}; }, campanii, QStringLiteral("-%1").arg(f));
     }
     Setari::instanta().seteaza(QStringLiteral("folderPrincipal"), principal);
     Setari::instanta().seteaza(QStringLiteral("foldereFirme"), rezultat.foldereFirme);

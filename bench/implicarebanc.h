@@ -1,9 +1,9 @@
 #pragma once
 
-// The demo business's comments, messages and statistics grown 1x, 10x or 100x and written in the
-// files the application reads (not a benchmark itself: the name does not start with "bench_").
-// 1x is about a year of one business; 100x is what an agency keeps, still under the 32 MB the
-// application reads of one file.
+// The demo business's comments, messages, statistics and notifications grown 1x, 10x or 100x and
+// written in the files the application reads (not a benchmark itself: the name does not start with
+// "bench_"). 1x is a year of a busy business (5,000 comments, 20,000 log entries, beside the 40
+// campaigns of 30 posts of campaniibanc.h); 100x is what a large business reaches over the years.
 
 #include "bench_comun.h"
 #include "campaniibanc.h"
@@ -17,7 +17,9 @@
 #include "platform/json.h"
 #include "publishing/jurnalpublicari.h"
 #include "server/demo.h"
+#include "notifications/istoricnotificari.h"
 #include "statistics/cifrepostare.h"
+#include "statistics/starestatisticifirma.h"
 #include "statistics/statisticicont.h"
 
 #include <QDir>
@@ -32,6 +34,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <vector>
 #include <malloc.h>
 #include <time.h>
@@ -39,7 +42,7 @@
 namespace Banc {
 
 // Comments, conversations and log entries of the demo business at 1x.
-inline constexpr int comentariiBaza = 300, conversatiiBaza = 100, intrariBaza = 200, zileIstoricBaza = 365;
+inline constexpr int comentariiBaza = 5000, conversatiiBaza = 100, intrariBaza = 20000, zileIstoricBaza = 365;
 // The scales measured; BANC_SCARA=100 (for one) narrows a run to it when profiling.
 inline QList<int> scari()
 {
@@ -134,6 +137,7 @@ struct StatisticiCrescute
     QString folder;
     QList<Campanie> campanii;
     qint64 octeti = 0; // of every file the page reads
+    qsizetype intrari = 0; // in the log
 };
 
 inline qint64 octetiFisierBanc(const QString &cale)
@@ -141,10 +145,47 @@ inline qint64 octetiFisierBanc(const QString &cale)
     return QFileInfo(cale).size();
 }
 
+// A JSON array or object written piece by piece: each piece is the text of a whole array or
+// object whose brackets are dropped, the pieces joined by commas between `inceput` and `sfarsit`.
+class BucatiJsonBanc
+{
+public:
+    BucatiJsonBanc(const QString &cale, const char *inceput, const char *sfarsit)
+        : m_fisier(cale)
+        , m_sfarsit(sfarsit)
+    {
+        if (!m_fisier.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            std::fprintf(stderr, "nu pot scrie %s\n", qPrintable(cale));
+            std::exit(2);
+        }
+        m_fisier.write(inceput);
+    }
+    void adauga(const QByteArray &bucata)
+    {
+        const QByteArray interior = bucata.trimmed().mid(1).chopped(1).trimmed();
+        if (interior.isEmpty())
+            return;
+        if (!m_gol)
+            m_fisier.write(",");
+        m_fisier.write(interior);
+        m_gol = false;
+    }
+    void inchide()
+    {
+        m_fisier.write(m_sfarsit);
+        m_fisier.close();
+    }
+
+private:
+    QFile m_fisier;
+    const char *m_sfarsit;
+    bool m_gol = true;
+};
+
 // The demo business's log, post figures, 30-day snapshot and followers history grown `scara`
 // times into `folder`: every copy of a log entry is another post of another campaign (30 posts a
-// campaign), its figures under its own key; the snapshot holds `scara` times the accounts; the
-// history `scara` years of days.
+// campaign), its figures under its own key, `intrariBaza` of them a year back from the newest; the
+// snapshot holds `scara` times the accounts; the history `scara` years of days.
 inline StatisticiCrescute statisticiCrescute(int scara, const QString &folder)
 {
     QDir().mkpath(folder);
@@ -157,20 +198,33 @@ inline StatisticiCrescute statisticiCrescute(int scara, const QString &folder)
             .value()
             .postari;
 
+    // Written a year at a time, so that the largest scale needs no more memory than the smallest.
+    const QString caleJurnal = JurnalPublicari::caleJurnal(folder);
+    const QString caleCifre = QDir(folder).filePath(QString::fromLatin1(Statistici::numeFisierCifrePostari));
+    BucatiJsonBanc fisierJurnal(caleJurnal, "[", "]");
+    BucatiJsonBanc fisierCifre(caleCifre, "{\"postari\":{", "}}");
     const int total = intrariBaza * scara;
     QList<PostarePublicata> jurnal;
-    jurnal.reserve(total);
     InstantaneuPostari cifre;
+    const auto scrieBucata = [&] {
+        fisierJurnal.adauga(JurnalPublicari::codeaza(jurnal));
+        QJsonObject harta;
+        for (const CifrePostare &c : std::as_const(cifre.postari))
+            harta.insert(c.cheie, c.json());
+        fisierCifre.adauga(Json::text(harta));
+        jurnal.clear();
+        cifre.postari.clear();
+    };
     const int postariCampanie = 30;
     for (int i = 0; i < total; ++i) {
         PostarePublicata p = jurnalDemo.at(i % jurnalDemo.size());
         const QString vechi = Statistici::cheieCifrePostare(p);
         const int campanie = i / postariCampanie;
-        const QString numeCampanie = QStringLiteral("%1 Campania %2 ☕").arg(2026 - campanie / 12).arg(campanie);
+        const QString numeCampanie = QStringLiteral("%1 Campania %2 ☕").arg(2026 - i / intrariBaza).arg(campanie);
         p.sursa = p.sursa + QStringLiteral("-%1").arg(i);
         if (p.id)
             *p.id += QStringLiteral("_%1").arg(i);
-        p.data = p.data.addSecs(-qint64(campanie) * 86400 * 30 - (i % postariCampanie) * 3600);
+        p.data = p.data.addSecs(-qint64(i) * 365 * 86400 / intrariBaza);
         if (!p.sursa.startsWith(QLatin1String("link:")) || p.campanie)
             p.campanie = numeCampanie;
         p.postare = QStringLiteral("z%1").arg(i % postariCampanie + 1, 2, 10, QChar(u'0'));
@@ -195,13 +249,13 @@ inline StatisticiCrescute statisticiCrescute(int scara, const QString &folder)
             }
             rezultat.campanii.append(c);
         }
+        if (jurnal.size() == intrariBaza)
+            scrieBucata();
     }
-    const QString caleJurnal = JurnalPublicari::caleJurnal(folder);
-    Fisiere::scrieAtomic(caleJurnal, JurnalPublicari::codeaza(jurnal));
-    jurnal.clear();
-    const QString caleCifre = QDir(folder).filePath(QString::fromLatin1(Statistici::numeFisierCifrePostari));
-    Json::scrie(caleCifre, cifre.json());
-    cifre.postari.clear();
+    scrieBucata();
+    fisierJurnal.inchide();
+    fisierCifre.inchide();
+    rezultat.intrari = total;
 
     const QByteArray instantaneuDemo = citesteResursaBanc(Statistici::numeFisierInstantaneu(30));
     InstantaneuStatistici instantaneu = InstantaneuStatistici::dinJSON(QJsonDocument::fromJson(instantaneuDemo).object()).value();
@@ -233,6 +287,76 @@ inline StatisticiCrescute statisticiCrescute(int scara, const QString &folder)
     for (const QString &cale : {caleJurnal, caleCifre, caleInstantaneu, caleIstoric})
         rezultat.octeti += octetiFisierBanc(cale);
     return rezultat;
+}
+
+// The notifications history in `fisier` filled to its cap: the demo build's entries repeated,
+// each copy an entry of its own, spread over the 90 days the history keeps before `acum`.
+inline qsizetype scrieIstoricNotificariPlin(const QString &fisier, const QDateTime &acum)
+{
+    const QList<IstoricNotificari::Element> modele = IstoricNotificari::elementeDemo(acum);
+    IstoricNotificari istoric(fisier, nullptr, false, [acum] { return acum; });
+    const int total = IstoricNotificari::maximElemente;
+    for (int i = 0; i < total; ++i) {
+        IstoricNotificari::Element e = modele.at(i % modele.size());
+        e.id += QStringLiteral("-%1").arg(i);
+        e.titlu += QStringLiteral(" · %1").arg(i);
+        e.data = acum.addSecs(-qint64(i) * (IstoricNotificari::secundePastrare - 86400) / total);
+        e.citita = i > 20;
+        istoric.adauga(e);
+    }
+    istoric.salveaza();
+    istoric.asteaptaSalvarea();
+    return istoric.elemente().size();
+}
+
+// The statistics page's services of the normal build on `folder`, the networks answering at once:
+// every post asked for gets figures like the folder's first stored ones, the accounts are the
+// saved reading's. Everything the page does with the answers (the figures merged into the folder's
+// file, the reading saved, the log and history read again) is the application's own. The matching
+// of the log against the networks is left out (it asks the networks only).
+inline StareStatisticiFirma::Servicii serviciiStatisticiCuReteleBanc(const QString &folder,
+                                                                     const std::function<QDateTime()> &acum)
+{
+    StareStatisticiFirma::Servicii s = StareStatisticiFirma::Servicii::reale();
+    const QMap<QString, CifrePostare> stocate = InstantaneuPostari::citeste(folder);
+    const QList<CifraStatistica> model = stocate.isEmpty() ? QList<CifraStatistica>{} : stocate.first().cifre;
+    const std::optional<InstantaneuStatistici> salvat = Statistici::citesteInstantaneu(folder, StareStatisticiFirma::perioadaImplicita);
+    const QList<StatisticiCont> conturi = salvat ? salvat->conturi : QList<StatisticiCont>{};
+    s.potriveste = [](QUuid, QString, QString) -> QCoro::Task<int> { co_return 0; };
+    s.citesteConturile = [conturi](QUuid, qint64, bool) -> QCoro::Task<QList<StatisticiCont>> { co_return conturi; };
+    s.citesteCifrePostari = [model, acum](QList<PostarePublicata> postari, QUuid, bool) -> QCoro::Task<QList<CifrePostare>> {
+        QList<CifrePostare> cifre;
+        cifre.reserve(postari.size());
+        for (const PostarePublicata &p : postari) {
+            CifrePostare c;
+            c.cheie = Statistici::cheieCifrePostare(p);
+            c.cifre = model;
+            c.adus = acum();
+            c.publicat = p.data;
+            cifre.append(c);
+        }
+        co_return cifre;
+    };
+    s.acum = acum;
+    s.demo = false;
+    return s;
+}
+
+// The whole file, whatever its size (empty when it cannot be read): what a floor reads.
+inline QByteArray citesteIntregBanc(const QString &cale)
+{
+    return Fisiere::citeste(cale, std::numeric_limits<qint64>::max()).value_or(QByteArray());
+}
+
+// The names of those of `cai` larger than what the application reads of a file by default: it
+// reads them as empty.
+inline QString pesteLimitaCitiriiBanc(const QStringList &cai)
+{
+    QStringList mari;
+    for (const QString &cale : cai)
+        if (QFileInfo(cale).size() > Fisiere::limitaImplicita)
+            mari << QStringLiteral("%1 (%2 MB)").arg(QFileInfo(cale).fileName()).arg(double(QFileInfo(cale).size()) / 1e6, 0, 'f', 1);
+    return mari.join(QStringLiteral(", "));
 }
 
 // The peak resident memory of this process so far and its resident memory now, in bytes.

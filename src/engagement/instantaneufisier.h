@@ -23,7 +23,9 @@ template<typename Instantaneu>
 std::optional<Instantaneu> citeste(const QString &cale)
 {
     try {
-        std::optional<QByteArray> date = Fisiere::citeste(cale);
+        // The application writes these itself and a busy business's grow with it: one read as
+        // empty would show no comments and drop the replies kept in it at the next gathering.
+        std::optional<QByteArray> date = Fisiere::citeste(cale, Fisiere::faraLimita);
         if (!date)
             return std::nullopt;
         QJsonParseError eroare{};

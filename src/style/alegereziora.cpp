@@ -148,7 +148,7 @@ void AlegereZiOra::deschideCalendarul()
         m_calendar->setWeekdayTextFormat(d, zi);
     m_calendar->setMinimumDate(ZiOra::primaZi(m_minim));
     if (auto *luna = m_calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton")))
-        luna->setIcon(StilGrafit::chevron(QStyle::SP_ArrowDown, m_popover->palette().color(QPalette::ButtonText)));
+        luna->setIcon(StilGrafit::pictogramaDesenata(QStyle::SP_ArrowDown, m_popover->palette().color(QPalette::ButtonText)));
     const QDateTime cand = m_cand.citeste();
     if (cand.isValid())
         m_calendar->setSelectedDate(cand.date());

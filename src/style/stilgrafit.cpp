@@ -456,39 +456,60 @@ int StilGrafit::pixelMetric(PixelMetric metrica, const QStyleOption *optiune, co
 
 QIcon StilGrafit::standardIcon(StandardPixmap pictograma, const QStyleOption *optiune, const QWidget *widget) const
 {
-    // Every menu bar asks for its overflow chevron when it is made, a month grid for its two arrows.
-    // The platform's own are PNGs in stock colours, and reading one PNG loads every image plugin of
-    // the system before the first window is painted, so they are drawn here in the text's colour.
+    // Every menu bar asks for its overflow chevron when it is made, a month grid for its two arrows,
+    // the screens without a business or a main folder for a computer or a folder. The platform's
+    // own are PNGs in stock colours, and reading one PNG loads every image plugin of the system
+    // (a score of shared objects) before the first window is painted, so they are drawn here, as
+    // lines in the text's colour on a 16-unit square.
     if (pictograma == SP_ArrowDown)
         return QProxyStyle::standardIcon(pictograma, optiune, widget);
     const QIcon desenata =
-        chevron(pictograma, (widget ? widget->palette() : QGuiApplication::palette()).color(QPalette::ButtonText));
+        pictogramaDesenata(pictograma, (widget ? widget->palette() : QGuiApplication::palette()).color(QPalette::ButtonText));
     return desenata.isNull() ? QProxyStyle::standardIcon(pictograma, optiune, widget) : desenata;
 }
 
-QIcon StilGrafit::chevron(StandardPixmap pictograma, const QColor &culoare)
+QIcon StilGrafit::pictogramaDesenata(StandardPixmap pictograma, const QColor &culoare)
 {
     const bool extensie = pictograma == SP_ToolBarHorizontalExtensionButton || pictograma == SP_ToolBarVerticalExtensionButton;
     const bool sageata = pictograma == SP_ArrowLeft || pictograma == SP_ArrowRight || pictograma == SP_ArrowDown;
-    if (!extensie && !sageata)
+    const bool calculator = pictograma == SP_ComputerIcon;
+    const bool dosar = pictograma == SP_DirIcon;
+    if (!extensie && !sageata && !calculator && !dosar)
         return {};
+    QPainterPath linii;
+    if (extensie || sageata) {
+        const QList<qreal> pozitii = sageata ? QList<qreal>{6.0} : QList<qreal>{4.0, 8.5};
+        for (const qreal x : pozitii) {
+            QPolygonF chevron{{x, 4}, {x + 3.5, 8}, {x, 12}};
+            if (pictograma == SP_ToolBarVerticalExtensionButton || pictograma == SP_ArrowDown)
+                chevron = QTransform(0, 1, 1, 0, 0, 0).map(chevron);
+            else if (pictograma == SP_ArrowLeft)
+                chevron = QTransform(-1, 0, 0, 1, 16, 0).map(chevron);
+            linii.moveTo(chevron.first());
+            linii.lineTo(chevron.at(1));
+            linii.lineTo(chevron.at(2));
+        }
+    } else if (calculator) {
+        linii.addRoundedRect(QRectF(1.5, 2.5, 13, 8.5), 1, 1);
+        linii.moveTo(8, 11);
+        linii.lineTo(8, 13.5);
+        linii.moveTo(5, 13.5);
+        linii.lineTo(11, 13.5);
+    } else {
+        linii.addPolygon(QPolygonF{{1.5, 13}, {1.5, 3}, {6, 3}, {7.5, 4.75}, {14.5, 4.75}, {14.5, 13}, {1.5, 13}});
+        linii.moveTo(1.5, 7);
+        linii.lineTo(14.5, 7);
+    }
+    const qreal grosime = sageata ? 2.0 : extensie ? 1.6 : 1.2;
     QIcon icoana;
-    for (const int latura : {16, 32}) {
+    for (const int latura : {16, 32, 64}) {
         QPixmap pm(latura, latura);
         pm.fill(Qt::transparent);
         QPainter p(&pm);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(culoare, latura / (sageata ? 8.0 : 10.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        const qreal u = latura / 16.0;
-        const QList<qreal> pozitii = sageata ? QList<qreal>{6.0} : QList<qreal>{4.0, 8.5};
-        for (const qreal x : pozitii) {
-            QPolygonF chevron{{x * u, 4 * u}, {(x + 3.5) * u, 8 * u}, {x * u, 12 * u}};
-            if (pictograma == SP_ToolBarVerticalExtensionButton || pictograma == SP_ArrowDown)
-                chevron = QTransform(0, 1, 1, 0, 0, 0).map(chevron);
-            else if (pictograma == SP_ArrowLeft)
-                chevron = QTransform(-1, 0, 0, 1, latura, 0).map(chevron);
-            p.drawPolyline(chevron);
-        }
+        p.scale(latura / 16.0, latura / 16.0);
+        p.setPen(QPen(culoare, grosime, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(linii);
         p.end();
         icoana.addPixmap(pm);
     }

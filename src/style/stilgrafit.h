@@ -48,9 +48,10 @@ public:
     // A thin scroll bar: no arrow buttons, a capsule handle.
     static constexpr int grosimeDerulare = 10;
 
-    // The chevrons the look draws in `culoare` instead of the platform's pictures: the arrows left,
-    // right and down, and the tool bars' overflow marks; a null icon for any other.
-    static QIcon chevron(StandardPixmap pictograma, const QColor &culoare);
+    // The pictures the look draws as lines in `culoare` instead of the platform's: the arrows left,
+    // right and down, the tool bars' overflow marks, a computer and a folder; a null icon for any
+    // other.
+    static QIcon pictogramaDesenata(StandardPixmap pictograma, const QColor &culoare);
 
 private:
     static void deseneazaBifa(const QStyleOption *optiune, QPainter *pictor);
