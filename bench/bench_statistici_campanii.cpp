@@ -127,7 +127,7 @@ double golStatisticiBanc(const QString &folder, qsizetype intrari)
     s.citesteCifrePostari = [](QList<PostarePublicata>, QUuid, bool) -> QCoro::Task<QList<CifrePostare>> {
         co_return QList<CifrePostare>{};
     };
-    s.actualizeazaCifre = [](const QList<CifrePostare> &, const QString &) {};
+    s.actualizeazaCifre = [](QList<CifrePostare>, QString) -> QCoro::Task<> { co_return; };
     s.salveazaInstantaneu = [](const InstantaneuStatistici &, const QString &) {};
     s.acum = [acum] { return acum; };
     Firma firma(QStringLiteral("Cafeneaua Boabe Bune ☕"), {Retea::instagram, Retea::facebook});

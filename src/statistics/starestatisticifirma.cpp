@@ -103,7 +103,7 @@ StareStatisticiFirma::Servicii StareStatisticiFirma::Servicii::reale()
     s.citesteCifrePostari = [](QList<PostarePublicata> postari, QUuid id, bool dump) {
         return Statistici::citesteCifrePostari(std::move(postari), id, dump);
     };
-    s.actualizeazaCifre = &InstantaneuPostari::actualizeaza;
+    s.actualizeazaCifre = &InstantaneuPostari::actualizeazaInFundal;
     s.salveazaInstantaneu = &Statistici::salveazaInstantaneu;
     s.acum = [] { return QDateTime::currentDateTime(); };
     s.demo = Demo::esteDemo();
@@ -284,7 +284,8 @@ QCoro::Task<> StareStatisticiFirma::citeste(std::optional<quint64> sarcina)
     }
 
     if (folder && !cifre.isEmpty()) {
-        s.actualizeazaCifre(cifre, *folder);
+        QCoro::Task<> scriere = s.actualizeazaCifre(cifre, *folder);
+        co_await std::move(scriere);
         if (aratata()) {
             const QString dosar = *folder;
             QCoro::Task<JurnalSiCifreStatisticiFirma> citire = citesteJurnalSiCifreStatisticiFirma(dosar);
@@ -348,7 +349,8 @@ QCoro::Task<> StareStatisticiFirma::laLinkAdaugat(PostarePublicata postare)
     QList<PostarePublicata> una{postare};
     QCoro::Task<QList<CifrePostare>> citire = s.citesteCifrePostari(una, idSeif, false);
     const QList<CifrePostare> cifre = co_await citire;
-    s.actualizeazaCifre(cifre, dosar);
+    QCoro::Task<> scriere = s.actualizeazaCifre(cifre, dosar);
+    co_await std::move(scriere);
     if (!aratata())
         co_return;
     QCoro::Task<JurnalSiCifreStatisticiFirma> citireCifre = citesteJurnalSiCifreStatisticiFirma(dosar);

@@ -35,7 +35,7 @@ public:
         std::function<QCoro::Task<int>(QUuid, QString, QString)> potriveste;
         std::function<QCoro::Task<QList<StatisticiCont>>(QUuid, qint64, bool)> citesteConturile;
         std::function<QCoro::Task<QList<CifrePostare>>(QList<PostarePublicata>, QUuid, bool)> citesteCifrePostari;
-        std::function<void(const QList<CifrePostare> &, const QString &)> actualizeazaCifre;
+        std::function<QCoro::Task<>(QList<CifrePostare>, QString)> actualizeazaCifre;
         std::function<void(const InstantaneuStatistici &, const QString &)> salveazaInstantaneu;
         std::function<QDateTime()> acum;
         bool demo = false;
