@@ -48,10 +48,10 @@ struct PostareInZi
     QString id() const { return campanie->folder + u'/' + postare->id; }
 };
 
-// The posts of `zi`, campaign by campaign and in file order.
-QList<PostareInZi> postariInZi(const QList<Campanie> &campanii, const QDate &zi);
+// The posts of each day, campaign by campaign and in file order, gathered in one pass.
+QHash<QDate, QList<PostareInZi>> postariPeZile(const QList<Campanie> &campanii);
 // A list that dies at the end of the call would leave every result pointing nowhere.
-QList<PostareInZi> postariInZi(QList<Campanie> &&campanii, const QDate &zi) = delete;
+QHash<QDate, QList<PostareInZi>> postariPeZile(QList<Campanie> &&campanii) = delete;
 // The posts of `zi` in the order of the day and week lists: by hour text, stable.
 void sorteazaDupaOra(QList<PostareInZi> &postari);
 // Running today, the one ending soonest first; and starting later, the one starting soonest first.
