@@ -172,13 +172,18 @@ void StareImplicareFirma<Date>::adaugaRaspunsLocal(const Element &element, const
     if (!Date::elemente(m_index.instantaneu).contains(cheie))
         return;
     laRaspunsAdaugat(cheie);
-    // The lists share the snapshot's map with the index: let go of both first, so that the reply is
-    // added in place rather than to a copy of every entry.
-    Instantaneu actual = std::move(m_index.instantaneu);
+    // The lists share the snapshot's map with the index: let go of them and take the snapshot out of
+    // the index, so that the reply is added in place rather than to a copy of every entry. The
+    // index's places then stay valid, and only the entry answered is worked out again.
     m_liste = {};
-    m_index = {};
+    Instantaneu actual = std::move(m_index.instantaneu);
+    const bool inLoc = Date::elemente(actual).isDetached();
     Date::adauga(Date::elemente(actual)[cheie], raspuns);
-    m_index = Date::indexeaza(actual);
+    m_index.instantaneu = std::move(actual);
+    if (inLoc)
+        Date::reindexeaza(m_index, cheie);
+    else
+        m_index = Date::indexeaza(m_index.instantaneu);
     recalculeaza();
 }
 
