@@ -47,6 +47,12 @@ StareCalendar::StareCalendar(QString numeFirma, Carlige carlige, StareCampanii *
         connect(m_navigare, &Navigare::generatieChanged, this, &StareCalendar::laGeneratieNoua);
 }
 
+StareCalendar::~StareCalendar()
+{
+    // A busy business's jobs and log records are many small blocks: freed off the window's thread.
+    Eliberare::inFundal(std::move(m_programari), std::move(m_jurnal));
+}
+
 // Every field is stored only when it differs; fields of the history's part also report the new
 // set-up to the history once the screen is in view.
 #define STARECALENDAR_SETEAZA(camp, valoare)                                                       \

@@ -59,6 +59,7 @@ public:
 
     StareCalendar(QString numeFirma, Carlige carlige, StareCampanii *stare = nullptr,
                   Navigare *navigare = &Navigare::comun(), QObject *parinte = nullptr);
+    ~StareCalendar() override;
 
     static QString cheieVedere() { return QStringLiteral("vedereCalendar"); }
 
