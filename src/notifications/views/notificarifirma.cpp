@@ -94,7 +94,6 @@ NotificariFirma::NotificariFirma(QUuid idFirma, Legatura<Sectiune> sectiune, Ist
     connect(m_sterge, &QPushButton::clicked, this, &NotificariFirma::ceStergerea);
     m_cadru->antet()->addWidget(m_sterge, 0, Qt::AlignVCenter);
 
-    const QColor secundarLista = Tema::textSecundar().rezolva(palette());
     m_lista = new QWidget(m_cadru->suprafata());
     m_lista->setMaximumWidth(940);
     auto *coloanaLista = new QVBoxLayout(m_lista);
@@ -103,7 +102,7 @@ NotificariFirma::NotificariFirma(QUuid idFirma, Legatura<Sectiune> sectiune, Ist
     m_gol = Implicare::eticheta(
         QStringLiteral("Aici rămân toate notificările aplicației: ce a plecat, ce se reîncearcă, ce n-a plecat și "
                        "rețelele de reconectat. Prima apare după următoarea postare programată."),
-        15, QFont::Normal, secundarLista, false, m_lista);
+        15, QFont::Normal, secundar, false, m_lista);
     m_gol->setObjectName(QStringLiteral("gol"));
     m_gol->setMaximumWidth(640);
     m_gol->setContentsMargins(0, 6, 0, 6);
@@ -115,7 +114,7 @@ NotificariFirma::NotificariFirma(QUuid idFirma, Legatura<Sectiune> sectiune, Ist
     coloanaLista->addWidget(m_zonaLinii);
     QLabel *subsol = Implicare::eticheta(
         QStringLiteral("Notificările se păstrează %1 de zile, doar pe acest calculator.").arg(zilePastrareNotificari),
-        13, QFont::Normal, secundarLista, false, m_lista);
+        13, QFont::Normal, secundar, false, m_lista);
     subsol->setObjectName(QStringLiteral("subsol"));
     subsol->setContentsMargins(0, 4, 0, 0);
     coloanaLista->addWidget(subsol);
