@@ -149,9 +149,13 @@ void StareCalendar::actualizeazaVizibile()
 
 QList<ReguliCalendar::PostareInZi> StareCalendar::postariInZi(const QDate &zi) const
 {
-    if (!m_peZile)
-        m_peZile = ReguliCalendar::postariPeZile(m_vizibile);
-    return m_peZile->value(zi);
+    // Six weeks either side: a month's grid and its weeks, whichever day of it comes first.
+    constexpr int zileInJur = 42;
+    if (!m_peZile || zi < m_peZile->de || zi > m_peZile->pana) {
+        const QDate de = zi.addDays(-zileInJur), pana = zi.addDays(zileInJur);
+        m_peZile = PostariPeZile{de, pana, ReguliCalendar::postariPeZile(m_vizibile, de, pana)};
+    }
+    return m_peZile->zile.value(zi);
 }
 
 QList<ReguliCalendar::PostareInZi> StareCalendar::postariInZiua(const QDate &zi) const

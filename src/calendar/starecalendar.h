@@ -232,10 +232,16 @@ private:
     std::optional<Pereche> m_postareDeConfirmat;
     std::optional<Pereche> m_storyDeConfirmat;
     QList<Campanie> m_vizibile;
-    // The posts of `m_vizibile` by day, gathered in one pass on the first day asked for: the week
-    // view asks for seven days at every change of the screen, and years of campaigns are
-    // hundreds of thousands of posts.
-    mutable std::optional<QHash<QDate, QList<ReguliCalendar::PostareInZi>>> m_peZile;
+    // The posts of `m_vizibile` by day, for the weeks around the first day asked for, gathered in
+    // one pass: the week view asks for seven days at every change of the screen, and years of
+    // campaigns are hundreds of thousands of posts. Made again for a day outside those weeks.
+    struct PostariPeZile
+    {
+        QDate de;
+        QDate pana;
+        QHash<QDate, QList<ReguliCalendar::PostareInZi>> zile;
+    };
+    mutable std::optional<PostariPeZile> m_peZile;
     QUuid m_idSeif;
     std::function<std::optional<QString>()> m_folderFirma;
     static constexpr std::chrono::milliseconds intervalReincarcare{3000};

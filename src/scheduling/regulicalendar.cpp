@@ -103,12 +103,13 @@ const QColor &verdeCalendar()
     return c;
 }
 
-QHash<QDate, QList<PostareInZi>> postariPeZile(const QList<Campanie> &campanii)
+QHash<QDate, QList<PostareInZi>> postariPeZile(const QList<Campanie> &campanii, const QDate &de, const QDate &pana)
 {
     QHash<QDate, QList<PostareInZi>> rezultat;
     for (const Campanie &c : campanii)
         for (const PostareCampanie &p : c.postari)
-            rezultat[p.data].append({&c, &p});
+            if (p.data >= de && p.data <= pana)
+                rezultat[p.data].append({&c, &p});
     return rezultat;
 }
 
