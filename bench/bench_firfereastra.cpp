@@ -316,6 +316,31 @@ int masoaraScara(int scara)
                                                        })));
     linisteFirFereastra();
 
+    // The seven day lists of the week view with nothing changed, and the filter set and taken off
+    // again with the week view redrawn each time; the window's thread alone.
+    const QList<Campanie> toate = stare->stare()->campanii();
+    const QDate luni = ReguliCalendar::saptamaniLuna(stare->luna()).constFirst().constFirst();
+    auto saptamanaZilelor = [&] {
+        qsizetype n = 0;
+        for (int z = 0; z < 7; ++z)
+            n += stare->postariInZiua(luni.addDays(z)).size();
+        return n;
+    };
+    QList<double> filtru, neschimbat;
+    for (int i = 0; i < 5; ++i) {
+        filtru << Banc::timpProcesorBanc([&] {
+            stare->setFiltru(toate.constLast().folder);
+            stare->setFiltru(std::nullopt);
+        });
+        neschimbat << Banc::timpProcesorBanc([&] { saptamanaZilelor(); });
+    }
+    std::printf("  %-46s %8.1f ms procesor\n", "calendar: cele 7 zile ale saptamanii", Banc::medianaDin(neschimbat));
+    std::printf("  %-46s %8.1f ms procesor\n", "calendar: filtrul pus si scos (saptamana)", Banc::medianaDin(filtru));
+    linisteFirFereastra();
+    const double golSincronizare = Banc::golMaximBucla([&] { stare->sincronizeaza(); }, [] { return true; }, 1000);
+    std::printf("  %-46s %8.0f ms\n", "calendar: gol in timpul unei sincronizari", golSincronizare);
+    linisteFirFereastra();
+
     // A pass of the calendar's synchronisation, three times: the processor time of every thread.
     QList<double> treceri;
     for (int i = 0; i < 3; ++i) {
