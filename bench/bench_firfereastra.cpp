@@ -263,6 +263,19 @@ int masoaraScara(int scara)
         scrieCampanieJson(o, dosarCampanii.filePath(QStringLiteral("%1-anul-trecut").arg(c, 4, 10, QChar(u'0'))));
     }
     const Banc::StatisticiCrescute jurnal = Banc::statisticiCrescute(scara, folderFirma);
+    // BANC_JURNAL=N: the log grown on to N entries, for the synchronisation's share with years of it.
+    if (const int intrari = qEnvironmentVariableIntValue("BANC_JURNAL"); intrari > 0) {
+        const QString cale = JurnalPublicari::caleJurnal(folderFirma);
+        const QList<PostarePublicata> baza = JurnalPublicari::citeste(folderFirma);
+        QList<PostarePublicata> lung;
+        lung.reserve(intrari);
+        for (int i = 0; i < intrari && !baza.isEmpty(); ++i) {
+            PostarePublicata p = baza.at(i % baza.size());
+            p.sursa += QStringLiteral("-%1").arg(i / baza.size());
+            lung.append(p);
+        }
+        Fisiere::scrieAtomic(cale, JurnalPublicari::codeaza(lung));
+    }
     QThread::msleep(2100);
 
     ServiciiRadacina servicii = CorvalinaSocialApp::serviciiRadacina();
