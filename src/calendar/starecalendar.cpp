@@ -2,6 +2,7 @@
 
 #include "model/campanii.h"
 #include "platform/amanare.h"
+#include "platform/eliberare.h"
 #include "platform/eroare.h"
 #include "platform/film/infundal.h"
 #include "platform/setari.h"
@@ -44,6 +45,12 @@ StareCalendar::StareCalendar(QString numeFirma, Carlige carlige, StareCampanii *
     connect(m_stare, &StareCampanii::eroriChanged, this, &StareCalendar::schimbat);
     if (m_navigare)
         connect(m_navigare, &Navigare::generatieChanged, this, &StareCalendar::laGeneratieNoua);
+}
+
+StareCalendar::~StareCalendar()
+{
+    // A busy business's jobs and log records are many small blocks: freed off the window's thread.
+    Eliberare::inFundal(std::move(m_programari), std::move(m_jurnal));
 }
 
 // Every field is stored only when it differs; fields of the history's part also report the new
@@ -133,6 +140,7 @@ std::optional<Campanie> StareCalendar::campania(const std::optional<QString> &fo
 
 void StareCalendar::actualizeazaVizibile()
 {
+    m_peZile.reset();
     if (const auto c = campania(m_filtru))
         m_vizibile = {*c};
     else
@@ -141,7 +149,13 @@ void StareCalendar::actualizeazaVizibile()
 
 QList<ReguliCalendar::PostareInZi> StareCalendar::postariInZi(const QDate &zi) const
 {
-    return ReguliCalendar::postariInZi(campaniiVizibile(), zi);
+    // Six weeks either side: a month's grid and its weeks, whichever day of it comes first.
+    constexpr int zileInJur = 42;
+    if (!m_peZile || zi < m_peZile->de || zi > m_peZile->pana) {
+        const QDate de = zi.addDays(-zileInJur), pana = zi.addDays(zileInJur);
+        m_peZile = PostariPeZile{de, pana, ReguliCalendar::postariPeZile(m_vizibile, de, pana)};
+    }
+    return m_peZile->zile.value(zi);
 }
 
 QList<ReguliCalendar::PostareInZi> StareCalendar::postariInZiua(const QDate &zi) const
@@ -442,18 +456,34 @@ QCoro::Task<> StareCalendar::sincronizeaza()
     // decoded and matched to the campaigns away from the window, and dropped there too.
     const std::optional<QString> folder = m_folderFirma ? m_folderFirma() : std::nullopt;
     const QList<Campanie> campanii = m_stare->campanii();
-    auto potriveste = [joburi, idSeif, folder, campanii] {
-        ReguliCalendar::Programari harta =
-            SincronizareCalendar::hartaJoburilor(joburi, PostariAmanate::citeste(), idSeif);
-        if (folder)
-            SincronizareCalendar::potrivesteJurnalul(harta, JurnalPublicari::citeste(*folder), campanii);
-        return harta;
+    // The log is decoded and matched again only when it or the campaigns changed since the last
+    // pass. The posts to tick are found there too: the first pass after a job finishes works out
+    // the job id of every post of every campaign.
+    struct Potrivire
+    {
+        ReguliCalendar::Programari harta;
+        QList<std::pair<QString, QString>> deBifat;
+        std::shared_ptr<const SincronizareCalendar::JurnalPotrivit> jurnal;
     };
-    const ReguliCalendar::Programari harta = co_await Film::inFundal(std::move(potriveste));
+    auto potriveste = [joburi, idSeif, folder, campanii, avut = m_jurnal] {
+        Potrivire p;
+        p.harta = SincronizareCalendar::hartaJoburilor(joburi, PostariAmanate::citeste(), idSeif);
+        if (folder) {
+            p.jurnal = SincronizareCalendar::jurnalPotrivit(*folder, campanii, avut);
+            SincronizareCalendar::aplicaJurnalul(p.harta, p.jurnal->inregistrari);
+        }
+        p.deBifat = SincronizareCalendar::deBifat(p.harta, campanii);
+        return p;
+    };
+    QCoro::Task<Potrivire> inCurs = Film::inFundal(std::move(potriveste));
+    Potrivire potrivire = co_await std::move(inCurs);
     if (!viu)
         co_return;
-    viu->setProgramari(harta);
-    const auto deBifat = SincronizareCalendar::deBifat(viu->m_programari, viu->m_stare->campanii());
+    // The records a changed log replaced are many: they are let go off the window's thread.
+    std::swap(viu->m_jurnal, potrivire.jurnal);
+    Eliberare::inFundal(std::move(potrivire.jurnal));
+    viu->setProgramari(potrivire.harta);
+    const QList<std::pair<QString, QString>> deBifat = potrivire.deBifat;
     for (const auto &[idPostare, folder] : deBifat) {
         try {
             Campanii::scrieStare(idPostare, true, folder);

@@ -7,6 +7,7 @@
 #include "scheduling/starecampanii.h"
 
 #include <QDate>
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -15,9 +16,14 @@
 #include <QUuid>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <qcoro/qcorotask.h>
+
+namespace SincronizareCalendar {
+struct JurnalPotrivit;
+}
 
 // The calendar screen's state: mode, shown month and day, the chosen, filtered and opened
 // campaign, the chosen post, the server's jobs and the pending questions. It keeps step with the
@@ -56,6 +62,7 @@ public:
 
     StareCalendar(QString numeFirma, Carlige carlige, StareCampanii *stare = nullptr,
                   Navigare *navigare = &Navigare::comun(), QObject *parinte = nullptr);
+    ~StareCalendar() override;
 
     static QString cheieVedere() { return QStringLiteral("vedereCalendar"); }
 
@@ -220,12 +227,24 @@ private:
     std::optional<QString> m_postareAleasa;
     bool m_campanieNoua = false;
     ReguliCalendar::Programari m_programari;
+    // What the business's log gave the campaigns at the last pass, kept while neither changes.
+    std::shared_ptr<const SincronizareCalendar::JurnalPotrivit> m_jurnal;
     std::optional<QString> m_progres;
     std::optional<QString> m_eroareProgramare;
     std::optional<Campanie> m_deConfirmat;
     std::optional<Pereche> m_postareDeConfirmat;
     std::optional<Pereche> m_storyDeConfirmat;
     QList<Campanie> m_vizibile;
+    // The posts of `m_vizibile` by day, for the weeks around the first day asked for, gathered in
+    // one pass: the week view asks for seven days at every change of the screen, and years of
+    // campaigns are hundreds of thousands of posts. Made again for a day outside those weeks.
+    struct PostariPeZile
+    {
+        QDate de;
+        QDate pana;
+        QHash<QDate, QList<ReguliCalendar::PostareInZi>> zile;
+    };
+    mutable std::optional<PostariPeZile> m_peZile;
     QUuid m_idSeif;
     std::function<std::optional<QString>()> m_folderFirma;
     static constexpr std::chrono::milliseconds intervalReincarcare{3000};

@@ -242,14 +242,11 @@ void SchitaPostare::incarcaFotografiiFormat(const PostareCampanie &postare, cons
 
 void SchitaPostare::adaugaFotografieFormat(Proportie proportie, const QString &cale, const QString &folderCampanie)
 {
-    if (!mediaCampanieSchita(folderCampanie, cale))
-        return;
-    const std::optional<QImage> imagine = citesteImagineAfisare(cale);
-    if (!imagine)
+    // Only the header is read here: the picture is decoded in the photo's task.
+    if (!mediaCampanieSchita(folderCampanie, cale) || !imagineCitibila(cale))
         return;
     FotoSchita foto;
     foto.id = QUuid::createUuid();
-    foto.imagine = *imagine;
     foto.peFundal = true;
     foto.sursa = cale;
     FotografiiPeProportie seturi = m_fotografiiFormat;
@@ -257,25 +254,46 @@ void SchitaPostare::adaugaFotografieFormat(Proportie proportie, const QString &c
     setFotografiiFormat(seturi);
 
     auto sarcina = [](QPointer<SchitaPostare> schita, QUuid id, QString cale, Proportie proportie) -> QCoro::Task<> {
-        auto lucru = [cale]() -> std::optional<std::pair<ImaginePregatita, QImage>> {
+        struct Citita
+        {
+            std::optional<QImage> afisare;
+            std::optional<std::pair<ImaginePregatita, QImage>> pregatita;
+        };
+        auto lucru = [cale]() -> Citita {
+            Citita c;
+            c.afisare = citesteImagineAfisare(cale);
+            if (!c.afisare)
+                return c;
             try {
                 ImaginePregatita pregatita = ImaginePregatita::pregatesteFisier(cale);
-                const std::optional<QImage> imagine = incarcaImagine(pregatita.fisier);
-                if (!imagine)
-                    return std::nullopt;
-                return std::make_pair(pregatita, *imagine);
+                if (const std::optional<QImage> imagine = incarcaImagine(pregatita.fisier))
+                    c.pregatita = std::make_pair(pregatita, *imagine);
             } catch (const Eroare &) {
-                return std::nullopt;
             }
+            return c;
         };
-        std::optional<std::pair<ImaginePregatita, QImage>> rezultat = co_await Film::inFundal(std::move(lucru));
-        if (!rezultat || !schita || !schita->m_fotografiiFormat.contains(proportie))
+        Citita citita = co_await Film::inFundal(std::move(lucru));
+        if (!schita || !schita->m_fotografiiFormat.contains(proportie))
             co_return;
         FotografiiPeProportie seturi = schita->m_fotografiiFormat;
         QList<FotoSchita> &set = seturi[proportie];
         const auto foto = std::find_if(set.begin(), set.end(), [&id](const FotoSchita &f) { return f.id == id; });
         if (foto == set.end())
             co_return;
+        if (!citita.afisare) {
+            // A file that does not decode after all is left out, as one that does not read.
+            set.erase(foto);
+            if (set.isEmpty())
+                seturi.remove(proportie);
+            schita->setFotografiiFormat(seturi);
+            co_return;
+        }
+        foto->imagine = *citita.afisare;
+        if (!citita.pregatita) {
+            schita->setFotografiiFormat(seturi);
+            co_return;
+        }
+        const std::pair<ImaginePregatita, QImage> *rezultat = &*citita.pregatita;
         // Already in its proportion: its crop there is the whole prepared photo.
         foto->pregatita = rezultat->first;
         foto->intreaga = rezultat->second;

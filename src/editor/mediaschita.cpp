@@ -43,6 +43,25 @@ struct FotografiePregatita
     QRectF zona;
 };
 
+std::optional<FotografiePregatita> pregatesteFotografiaInFundal(const QString &cale, bool sus, bool peFundal);
+
+// A photo taken in, decoded off the GUI thread: its display copy (none: it does not read after
+// all) and its preparation.
+struct FotografieCitita
+{
+    std::optional<QImage> afisare;
+    std::optional<FotografiePregatita> pregatita;
+};
+
+FotografieCitita citesteFotografiaInFundal(const QString &cale, bool sus, bool peFundal)
+{
+    FotografieCitita rezultat;
+    rezultat.afisare = citesteImagineAfisare(cale);
+    if (rezultat.afisare)
+        rezultat.pregatita = pregatesteFotografiaInFundal(cale, sus, peFundal);
+    return rezultat;
+}
+
 std::optional<FotografiePregatita> pregatesteFotografiaInFundal(const QString &cale, bool sus, bool peFundal)
 {
     FotografiePregatita rezultat;
@@ -103,6 +122,11 @@ std::optional<QImage> citesteImagineAfisare(const QString &cale)
     return imagine;
 }
 
+bool imagineCitibila(const QString &cale)
+{
+    return QImageReader(cale).canRead();
+}
+
 Incadrare incadrareLimitata(int latime, int inaltime, Proportie proportie, const Incadrare &ceruta)
 {
     const double W = latime;
@@ -134,8 +158,9 @@ void SchitaPostare::adaugaFisier(const QString &cale, bool sus, bool peFundal, c
         incarcaFilmul(cale, m_ultimulFilm);
         return;
     }
-    const std::optional<QImage> imagine = citesteImagineAfisare(cale);
-    if (!imagine) {
+    // A 12-megapixel photo takes a tenth of a second to decode, and a campaign post brings up to
+    // twenty: only the header is read here, the picture itself in the photo's task.
+    if (!imagineCitibila(cale)) {
         setEroareMaterial(QFileInfo(cale).isReadable() ? textFisierNecunoscutSchita : textFisierFaraAccesSchita);
         return;
     }
@@ -149,7 +174,6 @@ void SchitaPostare::adaugaFisier(const QString &cale, bool sus, bool peFundal, c
 
     FotoSchita foto;
     foto.id = QUuid::createUuid();
-    foto.imagine = *imagine;
     foto.incadrari = peFundal ? QMap<Retea, Incadrare>() : incadrari;
     foto.indexCampanie = indexCampanie;
     foto.sursa = cale;
@@ -163,15 +187,31 @@ void SchitaPostare::adaugaFisier(const QString &cale, bool sus, bool peFundal, c
 void SchitaPostare::pregatesteFotografia(const QUuid &id, const QString &cale, bool sus, bool peFundal)
 {
     auto sarcina = [](QPointer<SchitaPostare> schita, QUuid id, QString cale, bool sus, bool peFundal) -> QCoro::Task<> {
-        auto lucru = [cale, sus, peFundal] { return pregatesteFotografiaInFundal(cale, sus, peFundal); };
-        std::optional<FotografiePregatita> rezultat = co_await Film::inFundal(std::move(lucru));
-        if (!rezultat || !schita)
+        auto lucru = [cale, sus, peFundal] { return citesteFotografiaInFundal(cale, sus, peFundal); };
+        FotografieCitita citita = co_await Film::inFundal(std::move(lucru));
+        if (!schita)
             co_return;
         // Found again by id: the photo may have moved, or be gone, while it was being prepared.
         QList<FotoSchita> fotografii = schita->m_fotografii;
         const auto foto = std::find_if(fotografii.begin(), fotografii.end(), [&id](const FotoSchita &f) { return f.id == id; });
         if (foto == fotografii.end())
             co_return;
+        if (!citita.afisare) {
+            // Its header promised a picture that does not decode: it goes, as if never taken in.
+            const bool aratata = schita->m_fotoAratata == id;
+            fotografii.erase(foto);
+            schita->setEroareMaterial(textFisierNecunoscutSchita);
+            schita->setFotografii(fotografii);
+            if (aratata)
+                schita->setFotoAratata(fotografii.isEmpty() ? std::nullopt : std::optional<QUuid>(fotografii.last().id));
+            co_return;
+        }
+        foto->imagine = *citita.afisare;
+        if (!citita.pregatita) {
+            schita->setFotografii(fotografii);
+            co_return;
+        }
+        const FotografiePregatita *rezultat = &*citita.pregatita;
         foto->pregatita = rezultat->pregatita;
         foto->decupaje = rezultat->decupaje;
         foto->intreaga = rezultat->intreaga;

@@ -483,6 +483,9 @@ private:
 
 // A photo as shown: orientation applied, scaled to fit 2,048 pixels. None when it is no image.
 std::optional<QImage> citesteImagineAfisare(const QString &cale);
+// Whether the file is a picture the application can read, from its header alone: the decode of a
+// large photo is left to a background task.
+bool imagineCitibila(const QString &cale);
 
 // The framing stored for a network: zoom kept between 1 and 3 and the crop of `proportie` pulled
 // back inside the `latime` x `inaltime` frame.

@@ -63,6 +63,15 @@ bool ListeComentarii::inainteDupaCodPunct(QStringView a, QStringView b)
     return a.size() < b.size();
 }
 
+namespace {
+
+QString cheieIntrareComentariu(const ListeComentarii::Index::Intrare &i)
+{
+    return i.comentariu->cheie();
+}
+
+} // namespace
+
 ListeComentarii::Index ListeComentarii::indexeaza(const InstantaneuComentarii &instantaneu)
 {
     Index index;
@@ -79,8 +88,23 @@ ListeComentarii::Index ListeComentarii::indexeaza(const InstantaneuComentarii &i
         index.intrari.append({&c, TimpRelativ::deOrdonat(c.data), *grup, IndexListe::loc(index.retele, c.retea),
                               !c.alNostru && !areRaspunsulNostru(c)});
     }
-    IndexListe::ordoneaza(index.intrari, index.asteptate, [](const Index::Intrare &i) { return i.comentariu->cheie(); });
+    IndexListe::ordoneaza(index.intrari, index.asteptate, cheieIntrareComentariu);
     return index;
+}
+
+void ListeComentarii::reindexeaza(Index &index, const QString &cheie)
+{
+    const auto gasit = index.instantaneu.comentarii.constFind(cheie);
+    if (gasit == index.instantaneu.comentarii.cend())
+        return;
+    const Comentariu &c = gasit.value();
+    IndexListe::reindexeaza(
+        index.intrari, index.asteptate, c, &Index::Intrare::comentariu,
+        [&c](Index::Intrare &i) {
+            i.moment = TimpRelativ::deOrdonat(c.data);
+            i.asteapta = !c.alNostru && !areRaspunsulNostru(c);
+        },
+        cheieIntrareComentariu);
 }
 
 namespace {

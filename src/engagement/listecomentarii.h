@@ -68,6 +68,8 @@ struct Index
     QMultiHash<QString, qsizetype> asteptate;
 };
 Index indexeaza(const InstantaneuComentarii &instantaneu);
+// The entry of the comment `cheie` worked out again after it changed in place (a reply added).
+void reindexeaza(Index &index, const QString &cheie);
 
 // All of them at once, for one state, under the chosen network's filter ("toate": every one):
 // - filtrate: the comments, newest first;

@@ -18,6 +18,11 @@ bool rezolvataLaMesaje(const ConversatiePrivata &conversatie, const QDateTime &m
     return !conversatie.ultimulPrimit || *conversatie.ultimulPrimit <= marcat;
 }
 
+QString cheieIntrareMesaje(const ListeMesaje::Index::Intrare &i)
+{
+    return i.conversatie->cheie();
+}
+
 } // namespace
 
 ListeMesaje::Index ListeMesaje::indexeaza(const InstantaneuMesaje &instantaneu)
@@ -30,8 +35,23 @@ ListeMesaje::Index ListeMesaje::indexeaza(const InstantaneuMesaje &instantaneu)
         index.intrari.append({&c, TimpRelativ::deOrdonat(dataUltimuluiMesajPrivat(c)), IndexListe::loc(index.retele, c.retea),
                               c.asteaptaRaspuns()});
     }
-    IndexListe::ordoneaza(index.intrari, index.asteptate, [](const Index::Intrare &i) { return i.conversatie->cheie(); });
+    IndexListe::ordoneaza(index.intrari, index.asteptate, cheieIntrareMesaje);
     return index;
+}
+
+void ListeMesaje::reindexeaza(Index &index, const QString &cheie)
+{
+    const auto gasit = index.instantaneu.conversatii.constFind(cheie);
+    if (gasit == index.instantaneu.conversatii.cend())
+        return;
+    const ConversatiePrivata &c = gasit.value();
+    IndexListe::reindexeaza(
+        index.intrari, index.asteptate, c, &Index::Intrare::conversatie,
+        [&c](Index::Intrare &i) {
+            i.moment = TimpRelativ::deOrdonat(dataUltimuluiMesajPrivat(c));
+            i.asteapta = c.asteaptaRaspuns();
+        },
+        cheieIntrareMesaje);
 }
 
 ListeMesaje::Liste ListeMesaje::calculeaza(const Index &index, const Rezolvate &rezolvate, const QString &filtru)

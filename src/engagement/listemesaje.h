@@ -58,6 +58,8 @@ struct Index
     QMultiHash<QString, qsizetype> asteptate;
 };
 Index indexeaza(const InstantaneuMesaje &instantaneu);
+// The entry of the conversation `cheie` worked out again after it changed in place (a message added).
+void reindexeaza(Index &index, const QString &cheie);
 
 // All of them at once, for one state.
 struct Liste

@@ -35,6 +35,11 @@ DateStareComentarii::Index DateStareComentarii::indexeaza(const InstantaneuComen
     return ListeComentarii::indexeaza(instantaneu);
 }
 
+void DateStareComentarii::reindexeaza(Index &index, const QString &cheie)
+{
+    ListeComentarii::reindexeaza(index, cheie);
+}
+
 DateStareComentarii::Liste DateStareComentarii::calculeaza(const Index &index, const QSet<QString> &rezolvate,
                                                            const QString &filtru)
 {

@@ -47,6 +47,7 @@ struct DateStareComentarii
     static QSet<QString> citesteRezolvate(const QString &folder);
     // The lists are worked out from an index of the snapshot, taken with the read.
     static Index indexeaza(const InstantaneuComentarii &instantaneu);
+    static void reindexeaza(Index &index, const QString &cheie);
     static Liste calculeaza(const Index &index, const QSet<QString> &rezolvate, const QString &filtru);
     // The keys of every shown post group.
     static QSet<QString> cheiAratate(const Liste &liste);

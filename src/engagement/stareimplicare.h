@@ -135,6 +135,8 @@ private:
         Index index;
         Liste liste;
     };
+    // What orders the writes of the folder's resolved marks.
+    static QString scriereRezolvate(const QString &folder);
     // Everything of a load that takes time, for a background thread.
     static Citite citesteDin(const QString &folder, std::optional<Rezolvate> rezolvate, const QString &filtru);
     // Reads and shows the folder's files; true when what was read is old enough for a refresh,

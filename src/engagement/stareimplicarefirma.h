@@ -4,6 +4,7 @@
 
 #include "engagement/stareimplicare.h"
 #include "platform/film/infundal.h"
+#include "platform/fundal.h"
 
 #include <QPointer>
 
@@ -24,6 +25,9 @@ typename StareImplicareFirma<Date>::Citite StareImplicareFirma<Date>::citesteDin
     Citite c;
     c.index = Date::indexeaza(Date::citeste(folder));
     c.cuRezolvate = !rezolvate;
+    // A mark still on its way to the disk would otherwise read as never made.
+    if (!rezolvate)
+        Fundal::asteaptaScrierile(scriereRezolvate(folder));
     c.rezolvate = rezolvate ? std::move(*rezolvate) : Date::citesteRezolvate(folder);
     c.filtru = filtru;
     c.liste = Date::calculeaza(c.index, c.rezolvate, filtru);
@@ -138,7 +142,18 @@ void StareImplicareFirma<Date>::rezolva(const Element &element)
     setRezolvate(std::move(rezolvate));
     if (!m_folder || m_servicii.demo)
         return;
-    m_servicii.salveazaRezolvate(m_rezolvate, *m_folder);
+    // A click does not wait for the disk: the marks are written in order off the window's thread,
+    // the latest set standing.
+    const QString folder = *m_folder;
+    Fundal::scrieInOrdine(scriereRezolvate(folder), [servicii = m_servicii, rezolvate = m_rezolvate, folder] {
+        servicii.salveazaRezolvate(rezolvate, folder);
+    });
+}
+
+template<class Date>
+QString StareImplicareFirma<Date>::scriereRezolvate(const QString &folder)
+{
+    return folder + QStringLiteral("/.") + QLatin1String(Date::comandaDeschise) + QStringLiteral("-rezolvate");
 }
 
 template<class Date>
@@ -180,13 +195,18 @@ void StareImplicareFirma<Date>::adaugaRaspunsLocal(const Element &element, const
     if (!Date::elemente(m_index.instantaneu).contains(cheie))
         return;
     laRaspunsAdaugat(cheie);
-    // The lists share the snapshot's map with the index: let go of both first, so that the reply is
-    // added in place rather than to a copy of every entry.
-    Instantaneu actual = std::move(m_index.instantaneu);
+    // The lists share the snapshot's map with the index: let go of them and take the snapshot out of
+    // the index, so that the reply is added in place rather than to a copy of every entry. The
+    // index's places then stay valid, and only the entry answered is worked out again.
     m_liste = {};
-    m_index = {};
+    Instantaneu actual = std::move(m_index.instantaneu);
+    const bool inLoc = Date::elemente(actual).isDetached();
     Date::adauga(Date::elemente(actual)[cheie], raspuns);
-    m_index = Date::indexeaza(actual);
+    m_index.instantaneu = std::move(actual);
+    if (inLoc)
+        Date::reindexeaza(m_index, cheie);
+    else
+        m_index = Date::indexeaza(m_index.instantaneu);
     recalculeaza();
 }
 

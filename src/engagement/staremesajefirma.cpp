@@ -36,6 +36,11 @@ DateStareMesaje::Index DateStareMesaje::indexeaza(const InstantaneuMesaje &insta
     return ListeMesaje::indexeaza(instantaneu);
 }
 
+void DateStareMesaje::reindexeaza(Index &index, const QString &cheie)
+{
+    ListeMesaje::reindexeaza(index, cheie);
+}
+
 DateStareMesaje::Liste DateStareMesaje::calculeaza(const Index &index, const ListeMesaje::Rezolvate &rezolvate,
                                                    const QString &filtru)
 {

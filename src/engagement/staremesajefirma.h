@@ -44,6 +44,7 @@ struct DateStareMesaje
     static ListeMesaje::Rezolvate citesteRezolvate(const QString &folder);
     // The lists are worked out from an index of the snapshot, taken with the read.
     static Index indexeaza(const InstantaneuMesaje &instantaneu);
+    static void reindexeaza(Index &index, const QString &cheie);
     static Liste calculeaza(const Index &index, const ListeMesaje::Rezolvate &rezolvate, const QString &filtru);
     // The keys of every shown conversation.
     static QSet<QString> cheiAratate(const Liste &liste);

@@ -103,15 +103,13 @@ const QColor &verdeCalendar()
     return c;
 }
 
-QList<PostareInZi> postariInZi(const QList<Campanie> &campanii, const QDate &zi)
+QHash<QDate, QList<PostareInZi>> postariPeZile(const QList<Campanie> &campanii, const QDate &de, const QDate &pana)
 {
-    QList<PostareInZi> rezultat;
-    for (const Campanie &c : campanii) {
-        for (const PostareCampanie &p : c.postari) {
-            if (p.data == zi)
-                rezultat.append({&c, &p});
-        }
-    }
+    QHash<QDate, QList<PostareInZi>> rezultat;
+    for (const Campanie &c : campanii)
+        for (const PostareCampanie &p : c.postari)
+            if (p.data >= de && p.data <= pana)
+                rezultat[p.data].append({&c, &p});
     return rezultat;
 }
 

@@ -48,10 +48,11 @@ struct PostareInZi
     QString id() const { return campanie->folder + u'/' + postare->id; }
 };
 
-// The posts of `zi`, campaign by campaign and in file order.
-QList<PostareInZi> postariInZi(const QList<Campanie> &campanii, const QDate &zi);
+// The posts of each day from `de` to `pana`, campaign by campaign and in file order, gathered in
+// one pass; a day without posts is left out.
+QHash<QDate, QList<PostareInZi>> postariPeZile(const QList<Campanie> &campanii, const QDate &de, const QDate &pana);
 // A list that dies at the end of the call would leave every result pointing nowhere.
-QList<PostareInZi> postariInZi(QList<Campanie> &&campanii, const QDate &zi) = delete;
+QHash<QDate, QList<PostareInZi>> postariPeZile(QList<Campanie> &&campanii, const QDate &de, const QDate &pana) = delete;
 // The posts of `zi` in the order of the day and week lists: by hour text, stable.
 void sorteazaDupaOra(QList<PostareInZi> &postari);
 // Running today, the one ending soonest first; and starting later, the one starting soonest first.

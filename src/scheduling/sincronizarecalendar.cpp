@@ -92,8 +92,42 @@ void SincronizareCalendar::potrivesteJurnalul(ReguliCalendar::Programari &progra
                                               const QList<PostarePublicata> &jurnal,
                                               const QList<Campanie> &campanii)
 {
+    aplicaJurnalul(programari, inregistrariDinJurnal(jurnal, campanii));
+}
+
+void SincronizareCalendar::aplicaJurnalul(ReguliCalendar::Programari &programari,
+                                          const ReguliCalendar::Programari &inregistrari)
+{
+    for (auto it = inregistrari.cbegin(); it != inregistrari.cend(); ++it)
+        if (!esteJobViu(programari, it.key()))
+            programari.insert(it.key(), it.value());
+}
+
+std::shared_ptr<const SincronizareCalendar::JurnalPotrivit>
+SincronizareCalendar::jurnalPotrivit(const QString &folderFirma, const QList<Campanie> &campanii,
+                                     std::shared_ptr<const JurnalPotrivit> avut)
+{
+    const QString cale = JurnalPublicari::caleJurnal(folderFirma);
+    const std::optional<Fisiere::Versiune> inainte = Fisiere::versiune(cale);
+    if (avut && avut->versiune && inainte && avut->cale == cale && *avut->versiune == *inainte
+        && avut->campanii.constData() == campanii.constData() && avut->campanii.size() == campanii.size())
+        return avut;
+    auto nou = std::make_shared<JurnalPotrivit>();
+    nou->cale = cale;
+    nou->campanii = campanii;
+    nou->inregistrari = inregistrariDinJurnal(JurnalPublicari::citeste(folderFirma), campanii);
+    // Kept only when the file did not change while it was read and its times lie well in the past.
+    if (inainte && inainte->asezata() && Fisiere::versiune(cale) == inainte)
+        nou->versiune = inainte;
+    return nou;
+}
+
+ReguliCalendar::Programari SincronizareCalendar::inregistrariDinJurnal(const QList<PostarePublicata> &jurnal,
+                                                                      const QList<Campanie> &campanii)
+{
+    ReguliCalendar::Programari programari;
     if (jurnal.isEmpty())
-        return;
+        return programari;
     static const QString prefix = QStringLiteral("programare:");
     // Two indexes, by job id and by campaign folder then post, each built once per pass; a post
     // then costs two look-ups whatever the size of the log.
@@ -117,8 +151,6 @@ void SincronizareCalendar::potrivesteJurnalul(ReguliCalendar::Programari &progra
         for (qsizetype k = 0; k < c.postari.size(); ++k) {
             const PostareCampanie &p = c.postari.at(k);
             const QString &id = iduri.at(k);
-            if (esteJobViu(programari, id))
-                continue;
             const auto dupaId = dupaJob.constFind(id);
             const auto aPostarii = dupaPostare.constFind(p.id);
             if (dupaId == dupaJob.cend() && aPostarii == dupaPostare.cend())
@@ -146,6 +178,7 @@ void SincronizareCalendar::potrivesteJurnalul(ReguliCalendar::Programari &progra
                 programari.insert(id, *record);
         }
     }
+    return programari;
 }
 
 QList<std::pair<QString, QString>> SincronizareCalendar::deBifat(const ReguliCalendar::Programari &programari,

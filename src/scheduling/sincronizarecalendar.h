@@ -2,6 +2,7 @@
 
 #include "model/campanie.h"
 #include "model/postarepublicata.h"
+#include "platform/fisiere.h"
 #include "scheduling/postariamanate.h"
 #include "scheduling/regulicalendar.h"
 #include "server/programareserver.h"
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUuid>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -29,6 +31,25 @@ ReguliCalendar::Programari hartaJoburilor(const QList<ProgramareServer> &joburi,
 // entries, found by job id and by campaign folder and post. The log is indexed once.
 void potrivesteJurnalul(ReguliCalendar::Programari &programari, const QList<PostarePublicata> &jurnal,
                         const QList<Campanie> &campanii);
+
+// The finished record the log gives each campaign post it names, by job id, whatever the post's
+// job; and those records put in for the posts without a live job.
+ReguliCalendar::Programari inregistrariDinJurnal(const QList<PostarePublicata> &jurnal, const QList<Campanie> &campanii);
+void aplicaJurnalul(ReguliCalendar::Programari &programari, const ReguliCalendar::Programari &inregistrari);
+
+// The records of a business's log for a list of campaigns, with the version of the file they came
+// from: a pass every 30 seconds over years of log decodes it only after it changed.
+struct JurnalPotrivit
+{
+    QString cale;
+    // None: not to be used again (the file is missing, or was written too recently to tell).
+    std::optional<Fisiere::Versiune> versiune;
+    QList<Campanie> campanii; // the very list the records were worked out for
+    ReguliCalendar::Programari inregistrari;
+};
+// `avut` again when neither the log of `folderFirma` nor the campaign list changed since it was made.
+std::shared_ptr<const JurnalPotrivit> jurnalPotrivit(const QString &folderFirma, const QList<Campanie> &campanii,
+                                                     std::shared_ptr<const JurnalPotrivit> avut);
 
 // The posts not ticked whose job is finished, as (post id, campaign folder).
 QList<std::pair<QString, QString>> deBifat(const ReguliCalendar::Programari &programari,

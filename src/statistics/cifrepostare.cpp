@@ -1,6 +1,7 @@
 #include "statistics/cifrepostare.h"
 
 #include "platform/eroare.h"
+#include "platform/film/infundal.h"
 #include "platform/fisiere.h"
 #include "platform/json.h"
 #include "platform/jsonpemembri.h"
@@ -11,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
+#include <QMutex>
 #include <cmath>
 
 namespace {
@@ -314,6 +316,8 @@ void InstantaneuPostari::actualizeaza(const QList<CifrePostare> &proaspete, cons
     if (proaspete.isEmpty())
         return;
 
+    static QMutex oSingura;
+    QMutexLocker blocare(&oSingura);
     const QString cale = caleCifrePostare(folder);
     std::optional<QByteArray> date;
     try {
@@ -359,4 +363,13 @@ void InstantaneuPostari::actualizeaza(const QList<CifrePostare> &proaspete, cons
     } catch (const Eroare &) {
         // The write is atomic: the earlier file stands.
     }
+}
+
+QCoro::Task<> InstantaneuPostari::actualizeazaInFundal(QList<CifrePostare> proaspete, QString folder)
+{
+    if (proaspete.isEmpty())
+        co_return;
+    auto lucru = [proaspete = std::move(proaspete), folder = std::move(folder)] { actualizeaza(proaspete, folder); };
+    QCoro::Task<> inCurs = Film::inFundal(std::move(lucru));
+    co_await std::move(inCurs);
 }

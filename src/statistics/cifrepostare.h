@@ -12,6 +12,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 // The figures of single published posts and the business file that keeps them. Optional fields
 // are left out of the JSON when absent, never written as null.
@@ -76,10 +77,12 @@ struct InstantaneuPostari
     // aside under a dated name; one that cannot be read at all is left as it is and nothing is
     // written. Never throws.
     //
-    // Read, merge and write happen in one synchronous step with no wait inside, and every caller
-    // runs on the GUI thread, so two merges for one business cannot drop each other's records.
-    // Should a caller ever move off that thread, a lock per folder belongs here.
+    // Read, merge and write happen under one lock shared by every merge, so two merges for one
+    // business cannot drop each other's records whichever threads they run on.
     static void actualizeaza(const QList<CifrePostare> &proaspete, const QString &folder);
+    // The same on a background thread: years of figures take the better part of a second to
+    // decode, merge and write again.
+    static QCoro::Task<> actualizeazaInFundal(QList<CifrePostare> proaspete, QString folder);
 };
 
 namespace Statistici {

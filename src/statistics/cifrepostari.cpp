@@ -149,7 +149,8 @@ QCoro::Task<> Statistici::diagnosticPostari(QUuid idSeif, std::optional<QString>
         co_return;
     const QString cale = *folder;
     const QList<CifrePostare> cifre = co_await citesteCifrePostari(JurnalPublicari::citeste(cale), idSeif, true);
-    InstantaneuPostari::actualizeaza(cifre, cale);
+    QCoro::Task<> scriere = InstantaneuPostari::actualizeazaInFundal(cifre, cale);
+    co_await std::move(scriere);
 }
 
 std::optional<QString> Statistici::bucataDinLink(const std::optional<QString> &link, qsizetype minim)

@@ -1,6 +1,7 @@
 #include "statistics/starestatisticifirma.h"
 
 #include "platform/eliberare.h"
+#include "platform/film/infundal.h"
 #include "platform/setari.h"
 #include "platform/timp.h"
 #include "publishing/jurnalpublicari.h"
@@ -42,21 +43,44 @@ struct JurnalSiCifreStatisticiFirma
 {
     QList<PostarePublicata> jurnal;
     InstantaneuPostari cifre;
+    // Each the same as what the state held when the read began.
+    bool jurnalAcelasi = false;
+    bool cifreAceleasi = false;
 };
 
-// The log and the stored post figures of a folder, read off the GUI thread with the read cap of
-// files that other tools write. The future is named: a temporary one inside co_await is not safe
-// with the compiler in use.
-QCoro::Task<JurnalSiCifreStatisticiFirma> citesteJurnalSiCifreStatisticiFirma(QString folder)
+// The log and the stored post figures of a folder, read off the GUI thread, and compared there
+// with `avutJurnal` and `avuteCifre`: years of entries take a while to compare too. The future is
+// named: a temporary one inside co_await is not safe with the compiler in use.
+QCoro::Task<JurnalSiCifreStatisticiFirma> citesteJurnalSiCifreStatisticiFirma(QString folder,
+                                                                              QList<PostarePublicata> avutJurnal = {},
+                                                                              InstantaneuPostari avuteCifre = {})
 {
-    QFuture<JurnalSiCifreStatisticiFirma> viitor = QtConcurrent::run([folder] {
-        JurnalSiCifreStatisticiFirma r;
-        r.jurnal = JurnalPublicari::citeste(folder);
-        r.cifre.postari = InstantaneuPostari::citeste(folder);
-        return r;
-    });
+    QFuture<JurnalSiCifreStatisticiFirma> viitor =
+        QtConcurrent::run([folder, avutJurnal = std::move(avutJurnal), avuteCifre = std::move(avuteCifre)] {
+            JurnalSiCifreStatisticiFirma r;
+            r.jurnal = JurnalPublicari::citeste(folder);
+            r.cifre.postari = InstantaneuPostari::citeste(folder);
+            r.jurnalAcelasi = r.jurnal == avutJurnal;
+            r.cifreAceleasi = r.cifre.postari == avuteCifre.postari;
+            return r;
+        });
     JurnalSiCifreStatisticiFirma rezultat = co_await viitor;
     co_return rezultat;
+}
+
+// What of a read the state takes (`cuJurnal`, `cuCifre`) and differs from what it held; what is
+// left of the read goes to be freed off the window's thread.
+std::pair<std::optional<QList<PostarePublicata>>, std::optional<InstantaneuPostari>>
+deAplicatStatisticiFirma(JurnalSiCifreStatisticiFirma citite, bool cuJurnal, bool cuCifre)
+{
+    std::optional<QList<PostarePublicata>> jurnal;
+    std::optional<InstantaneuPostari> cifre;
+    if (cuJurnal && !citite.jurnalAcelasi)
+        jurnal = std::move(citite.jurnal);
+    if (cuCifre && !citite.cifreAceleasi)
+        cifre = std::move(citite.cifre);
+    Eliberare::inFundal(std::move(citite.jurnal), std::move(citite.cifre));
+    return {std::move(jurnal), std::move(cifre)};
 }
 
 // `avut` is the history the state holds: comparing years of days is left off the GUI thread, and
@@ -103,7 +127,7 @@ StareStatisticiFirma::Servicii StareStatisticiFirma::Servicii::reale()
     s.citesteCifrePostari = [](QList<PostarePublicata> postari, QUuid id, bool dump) {
         return Statistici::citesteCifrePostari(std::move(postari), id, dump);
     };
-    s.actualizeazaCifre = &InstantaneuPostari::actualizeaza;
+    s.actualizeazaCifre = &InstantaneuPostari::actualizeazaInFundal;
     s.salveazaInstantaneu = &Statistici::salveazaInstantaneu;
     s.acum = [] { return QDateTime::currentDateTime(); };
     s.demo = Demo::esteDemo();
@@ -187,16 +211,22 @@ QCoro::Task<> StareStatisticiFirma::ruleazaSarcina(quint64 sarcina)
 
     if (const std::optional<QString> folder = m_folder ? m_folder() : std::nullopt) {
         const QString dosar = *folder;
-        QCoro::Task<JurnalSiCifreStatisticiFirma> citireJurnal = citesteJurnalSiCifreStatisticiFirma(dosar);
+        QCoro::Task<JurnalSiCifreStatisticiFirma> citireJurnal =
+            citesteJurnalSiCifreStatisticiFirma(dosar, m_jurnal, m_cifrePostari);
         JurnalSiCifreStatisticiFirma citite = co_await citireJurnal;
         // The page may have closed while the log was read: nothing of it may be touched then.
-        if (anulata())
+        if (anulata()) {
+            Eliberare::inFundal(std::move(citite));
             co_return;
+        }
         QCoro::Task<IstoricStatisticiFirma> citireIstoric = citesteIstoricStatisticiFirma(dosar, m_istoric, m_servicii.acum());
         IstoricStatisticiFirma istoric = co_await citireIstoric;
-        if (anulata())
+        if (anulata()) {
+            Eliberare::inFundal(std::move(citite));
             co_return;
-        setJurnalSiCifre(std::move(citite.jurnal), std::move(citite.cifre));
+        }
+        auto [jurnal, cifre] = deAplicatStatisticiFirma(std::move(citite), true, true);
+        setJurnalSiCifre(std::move(jurnal), std::move(cifre), true);
         if (!istoric.neschimbat)
             setIstoric(std::move(istoric.zile), std::move(istoric.peConturi), std::move(istoric.curbe));
     }
@@ -261,14 +291,19 @@ QCoro::Task<> StareStatisticiFirma::citeste(std::optional<quint64> sarcina)
 
     QList<PostarePublicata> deCitit;
     if (folder && !s.demo) {
-        const QString dosar = *folder;
-        QCoro::Task<JurnalSiCifreStatisticiFirma> citire = citesteJurnalSiCifreStatisticiFirma(dosar);
-        const JurnalSiCifreStatisticiFirma citite = co_await citire;
-        const QDateTime acum = s.acum();
-        for (const PostarePublicata &p : citite.jurnal) {
-            if (trebuieCitita(p, citite.cifre.postari, acum))
-                deCitit.append(p);
-        }
+        // Years of log: chosen, and let go of, off the window's thread.
+        auto alege = [dosar = *folder, acum = s.acum()] {
+            const QList<PostarePublicata> jurnal = JurnalPublicari::citeste(dosar);
+            const QMap<QString, CifrePostare> stocate = InstantaneuPostari::citeste(dosar);
+            QList<PostarePublicata> alese;
+            for (const PostarePublicata &p : jurnal) {
+                if (trebuieCitita(p, stocate, acum))
+                    alese.append(p);
+            }
+            return alese;
+        };
+        QCoro::Task<QList<PostarePublicata>> alegere = Film::inFundal(std::move(alege));
+        deCitit = co_await std::move(alegere);
     }
 
     // The post figures run beside the accounts.
@@ -284,13 +319,18 @@ QCoro::Task<> StareStatisticiFirma::citeste(std::optional<quint64> sarcina)
     }
 
     if (folder && !cifre.isEmpty()) {
-        s.actualizeazaCifre(cifre, *folder);
+        QCoro::Task<> scriere = s.actualizeazaCifre(cifre, *folder);
+        co_await std::move(scriere);
         if (aratata()) {
             const QString dosar = *folder;
-            QCoro::Task<JurnalSiCifreStatisticiFirma> citire = citesteJurnalSiCifreStatisticiFirma(dosar);
+            QCoro::Task<JurnalSiCifreStatisticiFirma> citire =
+                citesteJurnalSiCifreStatisticiFirma(dosar, paza->m_jurnal, paza->m_cifrePostari);
             JurnalSiCifreStatisticiFirma citite = co_await citire;
+            auto [jurnal, cifreCitite] = deAplicatStatisticiFirma(std::move(citite), true, true);
             if (aratata())
-                paza->setJurnalSiCifre(std::move(citite.jurnal), std::move(citite.cifre));
+                paza->setJurnalSiCifre(std::move(jurnal), std::move(cifreCitite), true);
+            else
+                Eliberare::inFundal(std::move(jurnal), std::move(cifreCitite));
         }
     }
 
@@ -340,21 +380,29 @@ QCoro::Task<> StareStatisticiFirma::laLinkAdaugat(PostarePublicata postare)
     const auto aratata = [paza, idSeif, generatie] { return paza && paza->arataInca(idSeif, generatie); };
 
     const QString dosar = *folder;
-    QCoro::Task<JurnalSiCifreStatisticiFirma> citireJurnal = citesteJurnalSiCifreStatisticiFirma(dosar);
+    QCoro::Task<JurnalSiCifreStatisticiFirma> citireJurnal = citesteJurnalSiCifreStatisticiFirma(dosar, m_jurnal);
     JurnalSiCifreStatisticiFirma citite = co_await citireJurnal;
+    auto [jurnal, faraCifre] = deAplicatStatisticiFirma(std::move(citite), true, false);
     if (aratata())
-        paza->setJurnalSiCifre(std::move(citite.jurnal), std::nullopt);
+        paza->setJurnalSiCifre(std::move(jurnal), std::nullopt, true);
+    else
+        Eliberare::inFundal(std::move(jurnal));
 
     QList<PostarePublicata> una{postare};
     QCoro::Task<QList<CifrePostare>> citire = s.citesteCifrePostari(una, idSeif, false);
     const QList<CifrePostare> cifre = co_await citire;
-    s.actualizeazaCifre(cifre, dosar);
+    QCoro::Task<> scriere = s.actualizeazaCifre(cifre, dosar);
+    co_await std::move(scriere);
     if (!aratata())
         co_return;
-    QCoro::Task<JurnalSiCifreStatisticiFirma> citireCifre = citesteJurnalSiCifreStatisticiFirma(dosar);
-    JurnalSiCifreStatisticiFirma dupa = co_await citireCifre;
+    QCoro::Task<JurnalSiCifreStatisticiFirma> citireCifre =
+        citesteJurnalSiCifreStatisticiFirma(dosar, {}, paza->m_cifrePostari);
+    JurnalSiCifreStatisticiFirma reCitite = co_await citireCifre;
+    auto [faraJurnal, dupa] = deAplicatStatisticiFirma(std::move(reCitite), false, true);
     if (aratata())
-        paza->setJurnalSiCifre(std::nullopt, std::move(dupa.cifre));
+        paza->setJurnalSiCifre(std::nullopt, std::move(dupa), true);
+    else
+        Eliberare::inFundal(std::move(dupa));
 }
 
 QList<ValoareZi> StareStatisticiFirma::istoricUrmaritori(const QString &id) const
@@ -439,14 +487,14 @@ void StareStatisticiFirma::setActualizat(std::optional<QDateTime> actualizat)
 }
 
 void StareStatisticiFirma::setJurnalSiCifre(std::optional<QList<PostarePublicata>> jurnal,
-                                           std::optional<InstantaneuPostari> cifre)
+                                           std::optional<InstantaneuPostari> cifre, bool comparate)
 {
     bool schimbat = false;
-    if (jurnal && *jurnal != m_jurnal) {
+    if (jurnal && (comparate || *jurnal != m_jurnal)) {
         std::swap(m_jurnal, *jurnal);
         schimbat = true;
     }
-    if (cifre && cifre->postari != m_cifrePostari.postari) {
+    if (cifre && (comparate || cifre->postari != m_cifrePostari.postari)) {
         std::swap(m_cifrePostari, *cifre);
         schimbat = true;
     }

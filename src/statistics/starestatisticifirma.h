@@ -35,7 +35,7 @@ public:
         std::function<QCoro::Task<int>(QUuid, QString, QString)> potriveste;
         std::function<QCoro::Task<QList<StatisticiCont>>(QUuid, qint64, bool)> citesteConturile;
         std::function<QCoro::Task<QList<CifrePostare>>(QList<PostarePublicata>, QUuid, bool)> citesteCifrePostari;
-        std::function<void(const QList<CifrePostare> &, const QString &)> actualizeazaCifre;
+        std::function<QCoro::Task<>(QList<CifrePostare>, QString)> actualizeazaCifre;
         std::function<void(const InstantaneuStatistici &, const QString &)> salveazaInstantaneu;
         std::function<QDateTime()> acum;
         bool demo = false;
@@ -126,7 +126,10 @@ private:
     void setConturi(QList<StatisticiCont> conturi);
     void setSeAduc(bool seAduc);
     void setActualizat(std::optional<QDateTime> actualizat);
-    void setJurnalSiCifre(std::optional<QList<PostarePublicata>> jurnal, std::optional<InstantaneuPostari> cifre);
+    // `comparate`: what is given is known to differ from what the state holds (compared off the
+    // window's thread); otherwise it is compared here.
+    void setJurnalSiCifre(std::optional<QList<PostarePublicata>> jurnal, std::optional<InstantaneuPostari> cifre,
+                          bool comparate = false);
     // The history by day, and by account as `Statistici::urmaritoriPeConturi` works it out.
     void setIstoric(QMap<QString, QMap<QString, qint64>> istoric, QHash<QString, QList<ValoareZi>> peConturi,
                     QHash<QString, QPainterPath> curbe);

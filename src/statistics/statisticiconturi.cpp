@@ -111,7 +111,8 @@ QCoro::Task<QList<StatisticiCont>> tiktokCaListaStatistici(Statistici::PerioadaC
 QCoro::Task<> cifrePostariImpliciteStatistici(QList<PostarePublicata> postari, QUuid idSeif, QString folder)
 {
     const QList<CifrePostare> cifre = co_await Statistici::citesteCifrePostari(postari, idSeif, false);
-    InstantaneuPostari::actualizeaza(cifre, folder);
+    QCoro::Task<> scriere = InstantaneuPostari::actualizeazaInFundal(cifre, folder);
+    co_await std::move(scriere);
 }
 
 // The days of a diagnostic request: an optional sign and decimal digits, the whole text, that fit.

@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 
@@ -309,6 +310,38 @@ private slots:
         QCOMPARE(c->programari().value(id2).stare, QStringLiteral("gata"));
         QCOMPARE(c->programari().value(id2).dinJurnal, std::optional<bool>(true));
         QVERIFY(c->stare()->campanii().first().postate.contains(QStringLiteral("p2")));
+    }
+
+    // A pass every 30 seconds over years of log decodes it again only once the file or the
+    // campaign list changed; a log just written is read again at the next pass.
+    void jurnalulSeCitesteDoarCandSeSchimba()
+    {
+        const QString firma = m_dir->path() + QStringLiteral("/Brutăria 🇷🇴");
+        const QString jurnal = firma + QStringLiteral("/.postari-publicate.json");
+        const auto scrie = [&](const QString &postare) {
+            FisiereDeTest::scrieFisier(jurnal, QStringLiteral(R"([{"tinta":"instagram","data":"2026-12-24T10:00:00Z",)"
+                                                              R"("sursa":"mac:1","campanie":"Crăciun 🎄","postare":"%1"}])")
+                                                   .arg(postare)
+                                                   .toUtf8());
+        };
+        const QList<Campanie> campanii{campaniaCraciun()};
+        scrie(QStringLiteral("p2"));
+        const auto proaspat = SincronizareCalendar::jurnalPotrivit(firma, campanii, nullptr);
+        QVERIFY(proaspat->inregistrari.contains(idP(QStringLiteral("p2"))));
+        QVERIFY(!proaspat->versiune);
+        QVERIFY(SincronizareCalendar::jurnalPotrivit(firma, campanii, proaspat) != proaspat);
+
+        QThread::msleep(2100);
+        const auto asezat = SincronizareCalendar::jurnalPotrivit(firma, campanii, nullptr);
+        QVERIFY(asezat->versiune);
+        QCOMPARE(SincronizareCalendar::jurnalPotrivit(firma, campanii, asezat), asezat);
+        const QList<Campanie> alteCampanii(campanii.cbegin(), campanii.cend());
+        QVERIFY(SincronizareCalendar::jurnalPotrivit(firma, alteCampanii, asezat) != asezat);
+
+        scrie(QStringLiteral("p1"));
+        const auto schimbat = SincronizareCalendar::jurnalPotrivit(firma, campanii, asezat);
+        QVERIFY(schimbat->inregistrari.contains(idP(QStringLiteral("p1"))));
+        QVERIFY(!schimbat->inregistrari.contains(idP(QStringLiteral("p2"))));
     }
 
     void anulareaPeServer()

@@ -214,6 +214,32 @@ private slots:
         QCOMPARE(m_anulate, QStringList{Programare::idProgramare(k.folder, QStringLiteral("p2"))});
     }
 
+    // The day lists come from one pass over the weeks around the day asked: a day far from it,
+    // a changed filter and a reload each give the posts of that moment.
+    void postarileZilelorDupaSchimbari()
+    {
+        auto c = calendar();
+        const QString craciun = campanie(QStringLiteral("Craciun"), QStringLiteral("Cafeneaua Boabe Bune"));
+        c->stare()->incarcaAcum(c->numeFirma());
+        const auto ziua = [&](const QDate &zi) {
+            QStringList id;
+            for (const ReguliCalendar::PostareInZi &p : c->postariInZiua(zi))
+                id << p.postare->id;
+            return id;
+        };
+        QCOMPARE(ziua(QDate(2026, 12, 20)), QStringList{QStringLiteral("p1")});
+        QCOMPARE(ziua(QDate(2026, 12, 24)), QStringList{QStringLiteral("p2")});
+        QVERIFY(ziua(QDate(2025, 12, 24)).isEmpty());
+        QCOMPARE(ziua(QDate(2026, 12, 24)), QStringList{QStringLiteral("p2")});
+        c->setFiltru(QStringLiteral("/nicio-campanie"));
+        c->setFiltru(craciun);
+        QCOMPARE(ziua(QDate(2026, 12, 20)), QStringList{QStringLiteral("p1")});
+        campanie(QStringLiteral("Ajun"), QStringLiteral("Cafeneaua Boabe Bune"));
+        c->setFiltru(std::nullopt);
+        c->stare()->incarcaAcum(c->numeFirma());
+        QCOMPARE(ziua(QDate(2026, 12, 20)), (QStringList{QStringLiteral("p1"), QStringLiteral("p1")}));
+    }
+
     void campaniaNouaSeDeschideDoarDacaEAFirmei()
     {
         auto c = calendar();

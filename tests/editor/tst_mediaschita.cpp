@@ -114,6 +114,29 @@ private slots:
         QVERIFY(schita.listaFotografii().first().id != stearsa);
     }
 
+    // Only a photo's header is read as it is taken in: one that promises a picture and does not
+    // decode leaves once its task finds out, with the error, and the photo before it is shown.
+    void oFotografieCareNuSeDecodeazaPleaca()
+    {
+        const QString stricata = cale(QStringLiteral("stricată 📷.jpg"));
+        QFile fisier(stricata);
+        QVERIFY(fisier.open(QIODevice::WriteOnly));
+        fisier.write(QByteArray::fromHex("ffd8ffe000104a46494600") + QByteArray(64, '\x7f'));
+        fisier.close();
+        SchitaPostare schita;
+        schita.adaugaFisier(poza(cale(QStringLiteral("Cluj 👩‍🍳.png"))), false, false, {}, std::nullopt);
+        const QUuid buna = schita.listaFotografii().first().id;
+        schita.adaugaFisier(stricata, false, false, {}, std::nullopt);
+        QCOMPARE(schita.listaFotografii().size(), 2);
+        QTRY_VERIFY(schita.fotografiileSuntGata());
+        QCOMPARE(schita.listaFotografii().size(), 1);
+        QCOMPARE(schita.listaFotografii().first().id, buna);
+        QVERIFY(!schita.listaFotografii().first().imagine.isNull());
+        QCOMPARE(schita.fotoAratata(), std::optional<QUuid>(buna));
+        QCOMPARE(schita.eroareMaterial(),
+                 std::optional<QString>(QStringLiteral("Fișierul nu e o fotografie sau un film pe care aplicația îl poate deschide.")));
+    }
+
     void decupajeleFotografiei_data()
     {
         QTest::addColumn<QSize>("marime");

@@ -92,6 +92,45 @@ class TestListeComentarii : public QObject
     Q_OBJECT
 
 private slots:
+    // A reply of the business added in place: the comment's entry alone is worked out again, and
+    // the index and lists match those of indexing everything again.
+    void reindexareaDupaRaspuns_data()
+    {
+        QTest::addColumn<QString>("cheie");
+        QTest::newRow("cel mai nou") << QStringLiteral("facebook|1");
+        QTest::newRow("același moment cu altul") << QStringLiteral("instagram|3");
+        QTest::newRow("cel mai vechi") << QStringLiteral("facebook|5");
+    }
+    void reindexareaDupaRaspuns()
+    {
+        QFETCH(QString, cheie);
+        InstantaneuComentarii instantaneu;
+        for (const QString &text : {QStringLiteral("facebook|1 p1 5"), QStringLiteral("instagram|2 p2 30 r:c"),
+                                    QStringLiteral("instagram|3 p2 30"), QStringLiteral("facebook|4 p1 60 N"),
+                                    QStringLiteral("facebook|5 p3 600 r:cc")}) {
+            const Comentariu c = comentariuDinText(text);
+            instantaneu.comentarii.insert(c.cheie(), c);
+        }
+        ListeComentarii::Index index = ListeComentarii::indexeaza(instantaneu);
+        instantaneu = {};
+        InstantaneuComentarii actual = std::move(index.instantaneu);
+        QVERIFY(actual.comentarii.isDetached());
+        actual.comentarii[cheie].raspunsuri.append(
+            RaspunsComentariu{QStringLiteral("r"), QStringLiteral("Brutăria 🇷🇴"), QStringLiteral("Mâine, de la 8 👍🏽"), acumListe, true});
+        index.instantaneu = std::move(actual);
+        ListeComentarii::reindexeaza(index, cheie);
+        const ListeComentarii::Index intreg = ListeComentarii::indexeaza(index.instantaneu);
+        QStringList locuri, locuriIntregi;
+        for (const auto &i : index.intrari)
+            locuri << i.comentariu->cheie() + (i.asteapta ? QStringLiteral("*") : QString());
+        for (const auto &i : intreg.intrari)
+            locuriIntregi << i.comentariu->cheie() + (i.asteapta ? QStringLiteral("*") : QString());
+        QCOMPARE(locuri, locuriIntregi);
+        QVERIFY(!index.asteptate.contains(cheie));
+        QCOMPARE(listeText(ListeComentarii::calculeaza(index, {}, QStringLiteral("toate"))),
+                 listeText(ListeComentarii::calculeaza(intreg, {}, QStringLiteral("toate"))));
+    }
+
     void liste_data()
     {
         QTest::addColumn<QStringList>("comentarii");

@@ -55,7 +55,61 @@ class TestListeMesaje : public QObject
 {
     Q_OBJECT
 
+    // What an index says, to compare one brought up to date with one made whole.
+    static QStringList descrie(const ListeMesaje::Index &index)
+    {
+        QStringList d;
+        for (const ListeMesaje::Index::Intrare &i : index.intrari)
+            d << i.conversatie->cheie() + u' ' + QString::number(i.moment) + (i.asteapta ? QStringLiteral(" asteapta") : QString());
+        QStringList asteptate;
+        for (auto it = index.asteptate.cbegin(); it != index.asteptate.cend(); ++it)
+            asteptate << it.key() + u'@' + QString::number(it.value());
+        asteptate.sort();
+        return d + asteptate;
+    }
+
 private slots:
+    // A message added in place to one conversation: its entry alone is worked out again and lands
+    // where indexing everything again would put it.
+    void reindexareaUneiConversatii_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<qint64>("minute");
+        QTest::addColumn<bool>("alNostru");
+        QTest::newRow("răspunsul nostru o urcă în vârf") << QStringLiteral("c") << qint64(0) << true;
+        QTest::newRow("un mesaj al lor, tot în vârf") << QStringLiteral("e") << qint64(1) << false;
+        QTest::newRow("același moment cu alta: ordinea cheilor") << QStringLiteral("a") << qint64(5) << true;
+        QTest::newRow("conversația fără mesaje") << QStringLiteral("d") << qint64(15) << true;
+        QTest::newRow("mai veche decât ultimul ei mesaj") << QStringLiteral("b") << qint64(90) << false;
+    }
+    void reindexareaUneiConversatii()
+    {
+        QFETCH(QString, id);
+        QFETCH(qint64, minute);
+        QFETCH(bool, alNostru);
+        ListeMesaje::Index index = ListeMesaje::indexeaza(instantaneuLista(
+            {conversatieLista(QStringLiteral("facebook"), QStringLiteral("a"), {30, 10}, false),
+             conversatieLista(QStringLiteral("instagram"), QStringLiteral("b"), {20, 5}, true),
+             conversatieLista(QStringLiteral("facebook"), QStringLiteral("c"), {40, 20}, false),
+             conversatieLista(QStringLiteral("instagram"), QStringLiteral("d"), {}, false),
+             conversatieLista(QStringLiteral("facebook"), QStringLiteral("e"), {20}, false)}));
+        InstantaneuMesaje actual = std::move(index.instantaneu);
+        QVERIFY(actual.conversatii.isDetached());
+        QString cheie;
+        for (const ConversatiePrivata &c : std::as_const(actual.conversatii))
+            if (c.idRetea == id)
+                cheie = c.cheie();
+        MesajPrivat m;
+        m.id = QStringLiteral("nou");
+        m.text = QStringLiteral("Da, până la 18:00 👍🏽");
+        m.data = acumListeMesaje.addSecs(-60 * minute);
+        m.alNostru = alNostru;
+        actual.conversatii[cheie].mesaje.append(m);
+        index.instantaneu = std::move(actual);
+        ListeMesaje::reindexeaza(index, cheie);
+        QCOMPARE(descrie(index), descrie(ListeMesaje::indexeaza(index.instantaneu)));
+    }
+
     void liste_data()
     {
         QTest::addColumn<InstantaneuMesaje>("instantaneu");

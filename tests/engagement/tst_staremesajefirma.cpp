@@ -3,6 +3,7 @@
 #include "mediudetest.h"
 #include "engagement/staremesajefirma.h"
 #include "platform/eroare.h"
+#include "platform/fundal.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -319,6 +320,7 @@ private slots:
         QCOMPARE(stare.rezolvate().value(cu.cheie()), *cu.ultimulPrimit);
         QCOMPARE(stare.rezolvate().value(fara.cheie()), acumStareMesaje);
         QVERIFY(stare.deRaspuns().isEmpty());
+        Fundal::asteaptaToateScrierile();
         QCOMPARE(Mesaje::citesteRezolvate(f.folderA), stare.rezolvate());
 
         cu.ultimulPrimit = acumStareMesaje.addSecs(-10);

@@ -12,6 +12,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <ctime>
@@ -344,6 +346,43 @@ private slots:
         pagina.reset();
         programator.ruleaza(patru.at(1));
         QCOMPARE(istoric->evidentiat(), std::optional<QString>());
+    }
+
+    // The history keeps up to 2,000 entries: the page makes the first screenful at once and the
+    // rest a batch at a time as the view comes near their end; a highlighted entry far down is
+    // made at once, with everything above it, and brought into view.
+    void istoriculLungSeFaceTreptat()
+    {
+        ProgramatorDeTest programator;
+        const QDateTime acum = acumNotificari();
+        QList<Element> elemente;
+        for (int i = 0; i < 300; ++i)
+            elemente << elementNotificare(QStringLiteral("n%1").arg(i), acum.addSecs(-qint64(i) * 1800), brutarieNotificari, true);
+        auto istoric = istoricNou(elemente);
+        Sectiune s = Sectiune::notificari;
+        {
+            NotificariFirma pagina(brutarieNotificari, Legatura<Sectiune>::la(s), *istoric);
+            pagina.resize(1100, 900);
+            pagina.show();
+            const qsizetype primele = pagina.randuri().size();
+            QVERIFY2(primele > 0 && primele < 40, qPrintable(QString::number(primele)));
+            QCOMPARE(pagina.randuri().constFirst()->element().id, QStringLiteral("n0"));
+            QScrollBar *bara = pagina.cadru()->derulare()->verticalScrollBar();
+            for (int i = 0; i < 400 && pagina.randuri().size() < 300; ++i) {
+                bara->setValue(bara->maximum());
+                QTest::qWait(5);
+            }
+            QCOMPARE(pagina.randuri().size(), 300);
+            QCOMPARE(pagina.randuri().constLast()->element().id, QStringLiteral("n299"));
+            QCOMPARE(pagina.eticheteZile().size(), pagina.findChildren<QLabel *>(QStringLiteral("ziua")).size());
+        }
+        istoric->schimbaEvidentiat(QStringLiteral("n280"));
+        NotificariFirma pagina(brutarieNotificari, Legatura<Sectiune>::la(s), *istoric);
+        pagina.resize(1100, 900);
+        pagina.show();
+        QTRY_VERIFY(pagina.rand(QStringLiteral("n280")));
+        QVERIFY(pagina.rand(QStringLiteral("n280"))->evidentiat());
+        QTRY_VERIFY(pagina.cadru()->derulare()->verticalScrollBar()->value() > 0);
     }
 
     void actiuneaRanduluiSchimbaSectiunea_data()

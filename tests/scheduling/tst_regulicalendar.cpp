@@ -103,7 +103,11 @@ private slots:
                                     {postare(u"b1"_qs, zi, u"08:00"_qs), postare(u"b2"_qs, zi, u"10:00"_qs),
                                      postare(u"a1"_qs, zi, u"23:00"_qs)});
         const QList<Campanie> campanii{a, b};
-        QList<ReguliCalendar::PostareInZi> lista = ReguliCalendar::postariInZi(campanii, zi);
+        const QHash<QDate, QList<ReguliCalendar::PostareInZi>> peZile =
+            ReguliCalendar::postariPeZile(campanii, zi.addDays(-3), zi.addDays(1));
+        QCOMPARE(peZile.value(zi.addDays(1)).size(), 1);
+        QVERIFY(!ReguliCalendar::postariPeZile(campanii, zi.addDays(-3), zi).contains(zi.addDays(1)));
+        QList<ReguliCalendar::PostareInZi> lista = peZile.value(zi);
         QStringList adunate;
         for (const auto &p : lista)
             adunate << p.id();

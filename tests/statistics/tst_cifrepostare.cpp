@@ -1,3 +1,4 @@
+#include "asteptaredetest.h"
 #include "fisieredetest.h"
 #include "mediudetest.h"
 #include "platform/json.h"
@@ -7,6 +8,7 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
+#include <vector>
 
 namespace {
 
@@ -250,6 +252,24 @@ private slots:
         QVERIFY(QFile::setPermissions(fisier(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         QCOMPARE(FisiereDeTest::continut(fisier()), vechi);
         QVERIFY(pastrate().isEmpty());
+    }
+
+    // Merges run on background threads: several at once for one business each keep their post.
+    void imbinariDeodataNuSePierd()
+    {
+        std::vector<QCoro::Task<>> inCurs;
+        QStringList chei;
+        for (int i = 0; i < 12; ++i) {
+            CifrePostare c = citireCafea(3, i);
+            c.cheie = QStringLiteral("programare:%1|instagram 👩‍🍳").arg(i);
+            chei << c.cheie;
+            inCurs.push_back(InstantaneuPostari::actualizeazaInFundal({c}, folder()));
+        }
+        for (QCoro::Task<> &t : inCurs)
+            asteapta(std::move(t));
+        QStringList stocate = InstantaneuPostari::citeste(folder()).keys();
+        chei.sort();
+        QCOMPARE(stocate, chei);
     }
 
     void listaGoalaNuScrie()

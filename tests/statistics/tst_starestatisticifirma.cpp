@@ -94,7 +94,7 @@ struct Fals
         s.potriveste = [this](QUuid, QString, QString) { return potriveste(this); };
         s.citesteConturile = [this](QUuid, qint64 zile, bool) { return conturi(this, zile); };
         s.citesteCifrePostari = [this](QList<PostarePublicata> p, QUuid, bool) { return cifre(this, std::move(p)); };
-        s.actualizeazaCifre = &InstantaneuPostari::actualizeaza;
+        s.actualizeazaCifre = &InstantaneuPostari::actualizeazaInFundal;
         s.salveazaInstantaneu = &Statistici::salveazaInstantaneu;
         s.acum = [] { return acumFix; };
         s.demo = demo;

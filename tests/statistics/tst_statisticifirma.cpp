@@ -102,7 +102,7 @@ struct FalsVedere
         s.citesteCifrePostari = [](QList<PostarePublicata>, QUuid, bool) -> QCoro::Task<QList<CifrePostare>> {
             co_return QList<CifrePostare>{};
         };
-        s.actualizeazaCifre = [](const QList<CifrePostare> &, const QString &) {};
+        s.actualizeazaCifre = [](QList<CifrePostare>, QString) -> QCoro::Task<> { co_return; };
         s.salveazaInstantaneu = [](const InstantaneuStatistici &, const QString &) {};
         s.acum = [] { return QDateTime(QDate(2026, 12, 16), QTime(9, 5)); };
         return s;

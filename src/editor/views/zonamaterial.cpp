@@ -263,7 +263,8 @@ std::optional<QString> ZonaMaterial::motivStory(const SchitaPostare &schita)
 void ZonaMaterial::reimprospateaza()
 {
     const std::optional<QImage> imagine = m_schita.imagineAratata();
-    m_alege->setText(imagine && !imagine->isNull() ? QStringLiteral("Adaugă") : QStringLiteral("Alege"));
+    // A photo taken in counts while its picture is still being decoded.
+    m_alege->setText(imagine ? QStringLiteral("Adaugă") : QStringLiteral("Alege"));
     const bool film = CasetaMaterial::areFilm(m_schita);
     m_optiuni->setVisible(film);
     m_story->setMotiv(motivStory(m_schita));

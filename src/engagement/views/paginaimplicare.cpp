@@ -108,14 +108,19 @@ bool ListaTreptata::completeaza(const CadruImplicare *cadru)
     const qsizetype n = m_intrari.marime();
     if (m_ordine.size() >= n || !cadru->aproapeDeVedere(m_asezare->parentWidget()))
         return false;
-    const qsizetype pana = qMin(n, m_ordine.size() + m_lot);
+    facePanaLa(qMin(n, m_ordine.size() + m_lot) - 1);
+    return true;
+}
+
+void ListaTreptata::facePanaLa(qsizetype ultima)
+{
+    const qsizetype pana = qMin(m_intrari.marime(), ultima + 1);
     for (qsizetype i = m_ordine.size(); i < pana; ++i) {
         QWidget *w = fa(i);
         if (m_coloana)
             m_coloana->addWidget(w);
         m_ordine.append(m_intrari.cheie(i));
     }
-    return true;
 }
 
 // ---- PaginaImplicare ----

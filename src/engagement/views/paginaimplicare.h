@@ -48,6 +48,8 @@ public:
     // The next batch, when the end of what was made lies near the view of `cadru`; true when one
     // was made.
     bool completeaza(const CadruImplicare *cadru);
+    // Every entry up to `i` (in list order) made, for one the page must bring into view.
+    void facePanaLa(qsizetype i);
     qsizetype marime() const { return m_intrari.marime(); }
 
     // The widgets made, as the page's own type `W`.

@@ -1,6 +1,7 @@
 #include "notifications/views/notificarifirma.h"
 
 #include "engagement/views/implicare.h"
+#include "engagement/views/paginaimplicare.h"
 #include "notifications/views/randnotificare.h"
 #include "platform/timp.h"
 #include "style/intrebare.h"
@@ -34,6 +35,22 @@ QWidget *elementLegendaNotificari(const QColor &culoare, const QString &text, co
 }
 
 constexpr int zilePastrareNotificari = 90;
+// Lines (day labels and entries) made at once, then a batch on each turn of the loop while the
+// last ones are near the view: the history keeps up to 2,000 entries, each a card of widgets.
+constexpr int primeleLiniiNotificari = 16;
+constexpr int lotLiniiNotificari = 10;
+// Between the last entry of a day and the next day's label, on top of the list's own spacing.
+constexpr int spatiuZiNotificari = 20;
+
+// Whatever the row shows of an entry: a row whose entry changed is made again.
+size_t amprentaNotificare(const IstoricNotificari::Element &e)
+{
+    size_t h = qHashMulti(0, e.titlu, e.corp, e.data, int(e.tip), e.deschide.value_or(QString()));
+    for (const IstoricNotificari::Link &l : e.linkuri)
+        h = qHashMulti(h, l.nume, l.url.value_or(QString()), l.retea.value_or(QString()),
+                       l.publicat ? int(*l.publicat) : 2);
+    return h;
+}
 
 } // namespace
 
@@ -76,6 +93,42 @@ NotificariFirma::NotificariFirma(QUuid idFirma, Legatura<Sectiune> sectiune, Ist
     m_sterge->setObjectName(QStringLiteral("stergeIstoricul"));
     connect(m_sterge, &QPushButton::clicked, this, &NotificariFirma::ceStergerea);
     m_cadru->antet()->addWidget(m_sterge, 0, Qt::AlignVCenter);
+
+    m_lista = new QWidget(m_cadru->suprafata());
+    m_lista->setMaximumWidth(940);
+    auto *coloanaLista = new QVBoxLayout(m_lista);
+    coloanaLista->setContentsMargins(0, 0, 0, 0);
+    coloanaLista->setSpacing(34);
+    m_gol = Implicare::eticheta(
+        QStringLiteral("Aici rămân toate notificările aplicației: ce a plecat, ce se reîncearcă, ce n-a plecat și "
+                       "rețelele de reconectat. Prima apare după următoarea postare programată."),
+        15, QFont::Normal, secundar, false, m_lista);
+    m_gol->setObjectName(QStringLiteral("gol"));
+    m_gol->setMaximumWidth(640);
+    m_gol->setContentsMargins(0, 6, 0, 6);
+    coloanaLista->addWidget(m_gol);
+    m_zonaLinii = new QWidget(m_lista);
+    m_coloanaLinii = new QVBoxLayout(m_zonaLinii);
+    m_coloanaLinii->setContentsMargins(0, 0, 0, 0);
+    m_coloanaLinii->setSpacing(14);
+    coloanaLista->addWidget(m_zonaLinii);
+    QLabel *subsol = Implicare::eticheta(
+        QStringLiteral("Notificările se păstrează %1 de zile, doar pe acest calculator.").arg(zilePastrareNotificari),
+        13, QFont::Normal, secundar, false, m_lista);
+    subsol->setObjectName(QStringLiteral("subsol"));
+    subsol->setContentsMargins(0, 4, 0, 0);
+    coloanaLista->addWidget(subsol);
+    m_cadru->continut()->addWidget(m_lista);
+    m_liniiFacute = std::make_unique<ListaTreptata>(
+        m_coloanaLinii, m_coloanaLinii, primeleLiniiNotificari, lotLiniiNotificari,
+        ListaTreptata::Intrari{[this] { return m_linii.size(); }, [this](qsizetype i) { return m_linii.at(i).cheie; },
+                               [this](qsizetype i) { return faLinia(i); },
+                               [](qsizetype i, QWidget *w) {
+                                   // A day's label moved to the top of the list, or away from it.
+                                   if (qobject_cast<QLabel *>(w))
+                                       w->setContentsMargins(0, i > 0 ? spatiuZiNotificari : 0, 0, 0);
+                               }});
+    m_cadru->setCompletare([this] { completeaza(); });
 
     m_ultimNumar = m_istoric.numarNecitite(m_idFirma);
     connect(&m_istoric, &IstoricNotificari::elementeSchimbate, this, [this] {
@@ -131,7 +184,11 @@ QString NotificariFirma::etichetaZilei(const QDate &zi, const QDate &azi)
 
 QList<RandNotificare *> NotificariFirma::randuri() const
 {
-    return m_lista ? m_lista->findChildren<RandNotificare *>() : QList<RandNotificare *>();
+    QList<RandNotificare *> lista;
+    for (QWidget *w : m_liniiFacute->facute())
+        if (auto *r = qobject_cast<RandNotificare *>(w))
+            lista << r;
+    return lista;
 }
 
 RandNotificare *NotificariFirma::rand(const QString &id) const
@@ -146,10 +203,9 @@ RandNotificare *NotificariFirma::rand(const QString &id) const
 QStringList NotificariFirma::eticheteZile() const
 {
     QStringList etichete;
-    if (!m_lista)
-        return etichete;
-    for (QLabel *l : m_lista->findChildren<QLabel *>(QStringLiteral("ziua")))
-        etichete << l->text();
+    for (QWidget *w : m_liniiFacute->facute())
+        if (auto *l = qobject_cast<QLabel *>(w))
+            etichete << l->text();
     return etichete;
 }
 
@@ -161,6 +217,20 @@ void NotificariFirma::showEvent(QShowEvent *eveniment)
     m_deschisa = true;
     marcheazaLaDeschidere();
     deruleazaLaEvidentiat();
+}
+
+void NotificariFirma::resizeEvent(QResizeEvent *eveniment)
+{
+    QWidget::resizeEvent(eveniment);
+    m_cadru->cereCompletarea();
+}
+
+void NotificariFirma::completeaza()
+{
+    if (m_liniiFacute->completeaza(m_cadru)) {
+        m_cadru->aseazaAcum(m_zonaLinii);
+        m_cadru->cereCompletarea();
+    }
 }
 
 void NotificariFirma::marcheazaLaDeschidere()
@@ -205,6 +275,13 @@ void NotificariFirma::deruleazaLaEvidentiat()
         return;
     // Once the rows are laid out, the entry goes to the middle of the list.
     QTimer::singleShot(0, this, [this, id = *id] {
+        // An entry far down the list is made, with all before it, to be brought into view.
+        for (qsizetype i = 0; i < m_linii.size(); ++i)
+            if (!m_linii.at(i).zi && m_linii.at(i).element.id == id) {
+                m_liniiFacute->facePanaLa(i);
+                m_cadru->aseazaAcum(m_zonaLinii);
+                break;
+            }
         if (RandNotificare *r = rand(id)) {
             QScrollArea *zona = m_cadru->derulare();
             zona->widget()->adjustSize();
@@ -251,59 +328,44 @@ void NotificariFirma::ceStergerea()
     q->open();
 }
 
-void NotificariFirma::refa()
+QWidget *NotificariFirma::faLinia(qsizetype i)
 {
-    const QList<IstoricNotificari::Element> elemente = m_istoric.elementePentru(m_idFirma);
-    m_sterge->setVisible(!elemente.isEmpty());
-    const int pozitie = m_cadru->derulare()->verticalScrollBar()->value();
-    if (m_lista) {
-        m_cadru->continut()->removeWidget(m_lista);
-        m_lista->hide();
-        m_lista->deleteLater();
-    }
-    const QColor secundar = Tema::textSecundar().rezolva(palette());
-    m_lista = new QWidget(m_cadru->suprafata());
-    m_lista->setMaximumWidth(940);
-    auto *coloana = new QVBoxLayout(m_lista);
-    coloana->setContentsMargins(0, 0, 0, 0);
-    coloana->setSpacing(34);
-    if (elemente.isEmpty()) {
-        QLabel *gol = Implicare::eticheta(
-            QStringLiteral("Aici rămân toate notificările aplicației: ce a plecat, ce se reîncearcă, ce n-a plecat și "
-                           "rețelele de reconectat. Prima apare după următoarea postare programată."),
-            15, QFont::Normal, secundar, false, m_lista);
-        gol->setObjectName(QStringLiteral("gol"));
-        gol->setMaximumWidth(640);
-        gol->setContentsMargins(0, 6, 0, 6);
-        coloana->addWidget(gol);
-    }
-    const QDate azi = m_istoric.acum().toLocalTime().date();
-    const std::optional<QString> evidentiat = m_istoric.evidentiat();
-    for (const Grup &g : grupuri(elemente)) {
-        auto *bloc = new QVBoxLayout;
-        bloc->setSpacing(14);
-        QLabel *zi = Implicare::eticheta(etichetaZilei(g.zi, azi), 13, QFont::DemiBold, secundar, true, m_lista);
+    const Linie &linie = m_linii.at(i);
+    if (linie.zi) {
+        QLabel *zi = Implicare::eticheta(*linie.zi, 13, QFont::DemiBold, Tema::textSecundar().rezolva(palette()), true,
+                                         m_zonaLinii);
         QFont f = zi->font();
         f.setLetterSpacing(QFont::AbsoluteSpacing, 2);
         zi->setFont(f);
         zi->setObjectName(QStringLiteral("ziua"));
-        bloc->addWidget(zi);
-        for (const IstoricNotificari::Element &e : g.elemente) {
-            auto *r = new RandNotificare(e, m_noi.contains(e.id), evidentiat == e.id,
-                                         [this, e] { deschideSectiunea(e); }, m_lista);
-            bloc->addWidget(r);
-        }
-        coloana->addLayout(bloc);
+        zi->setContentsMargins(0, i > 0 ? spatiuZiNotificari : 0, 0, 0);
+        return zi;
     }
-    QLabel *subsol = Implicare::eticheta(
-        QStringLiteral("Notificările se păstrează %1 de zile, doar pe acest calculator.").arg(zilePastrareNotificari),
-        13, QFont::Normal, secundar, false, m_lista);
-    subsol->setObjectName(QStringLiteral("subsol"));
-    subsol->setContentsMargins(0, 4, 0, 0);
-    coloana->addWidget(subsol);
-    m_cadru->continut()->addWidget(m_lista);
-    m_lista->show();
-    m_cadru->derulare()->verticalScrollBar()->setValue(pozitie);
+    const IstoricNotificari::Element e = linie.element;
+    return new RandNotificare(e, linie.nou, linie.evidentiat, [this, e] { deschideSectiunea(e); }, m_zonaLinii);
+}
+
+void NotificariFirma::refa()
+{
+    const QList<IstoricNotificari::Element> elemente = m_istoric.elementePentru(m_idFirma);
+    m_sterge->setVisible(!elemente.isEmpty());
+    m_gol->setVisible(elemente.isEmpty());
+    m_zonaLinii->setVisible(!elemente.isEmpty());
+    const QDate azi = m_istoric.acum().toLocalTime().date();
+    const std::optional<QString> evidentiat = m_istoric.evidentiat();
+    m_linii.clear();
+    for (const Grup &g : grupuri(elemente)) {
+        const QString eticheta = etichetaZilei(g.zi, azi);
+        m_linii.append(Linie{eticheta, {}, false, false, QStringLiteral("zi|") + g.zi.toString(Qt::ISODate) + u'|' + eticheta});
+        for (const IstoricNotificari::Element &e : g.elemente) {
+            Linie l{std::nullopt, e, m_noi.contains(e.id), evidentiat == e.id, QString()};
+            l.cheie = QStringLiteral("r|") + e.id + u'|' + QLatin1Char(l.nou ? '1' : '0')
+                      + QLatin1Char(l.evidentiat ? '1' : '0') + u'|' + QString::number(amprentaNotificare(e));
+            m_linii.append(std::move(l));
+        }
+    }
+    m_liniiFacute->refa();
+    m_cadru->cereCompletarea();
 }
 
 #include "moc_notificarifirma.cpp"

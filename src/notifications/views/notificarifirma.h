@@ -9,10 +9,14 @@
 #include <QSet>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class CadruImplicare;
 #include <QMessageBox>
+class ListaTreptata;
+class QLabel;
 class QPushButton;
+class QVBoxLayout;
 class RandNotificare;
 
 // The notifications page of a business: its share of the history by day, newest first, what was
@@ -57,8 +61,21 @@ public:
 
 protected:
     void showEvent(QShowEvent *eveniment) override;
+    void resizeEvent(QResizeEvent *eveniment) override;
 
 private:
+    // One line of the list as shown: a day's label or one of its entries, under a key that changes
+    // whenever what the line shows does.
+    struct Linie
+    {
+        std::optional<QString> zi;
+        IstoricNotificari::Element element;
+        bool nou = false;
+        bool evidentiat = false;
+        QString cheie;
+    };
+    QWidget *faLinia(qsizetype i);
+    void completeaza();
     void marcheazaLaDeschidere();
     void marcheazaCititeAcum();
     void laNecititeNoi();
@@ -77,5 +94,10 @@ private:
     CadruImplicare *m_cadru;
     QPushButton *m_sterge;
     QWidget *m_lista = nullptr;
+    QLabel *m_gol = nullptr;
+    QWidget *m_zonaLinii = nullptr;
+    QVBoxLayout *m_coloanaLinii = nullptr;
+    QList<Linie> m_linii;
+    std::unique_ptr<ListaTreptata> m_liniiFacute;
     QPointer<QMessageBox> m_dialog;
 };

@@ -7,6 +7,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -37,18 +38,25 @@ auto inFundalPe(QThreadPool &fire, Functie lucru) -> QCoro::Task<std::invoke_res
         if (eroare)
             std::rethrow_exception(eroare);
     } else {
-        using Iesire = std::pair<std::optional<Rezultat>, std::exception_ptr>;
-        QFuture<Iesire> viitor = QtConcurrent::run(&fire, [lucru = std::move(lucru)]() mutable -> Iesire {
+        // The result comes back through a slot of its own, not the future's result store: a
+        // future's result outlives the await in the watcher, which goes with a deferred delete on
+        // this thread, and a large value whose other holders let go first would be freed here.
+        // The slot is left holding a moved-from value, whichever side drops it last.
+        auto slot = std::make_shared<std::optional<Rezultat>>();
+        QFuture<std::exception_ptr> viitor = QtConcurrent::run(&fire, [lucru = std::move(lucru), slot]() mutable {
             try {
-                return Iesire(lucru(), nullptr);
+                slot->emplace(lucru());
+                return std::exception_ptr();
             } catch (...) {
-                return Iesire(std::nullopt, std::current_exception());
+                return std::current_exception();
             }
         });
-        Iesire iesire = co_await viitor;
-        if (iesire.second)
-            std::rethrow_exception(iesire.second);
-        co_return std::move(*iesire.first);
+        std::exception_ptr eroare = co_await viitor;
+        if (eroare)
+            std::rethrow_exception(eroare);
+        Rezultat rezultat = std::move(**slot);
+        slot->reset();
+        co_return rezultat;
     }
 }
 
