@@ -11,6 +11,7 @@
 // Each scale runs in a process of its own (this program started again with "--scara N"), so
 // caches and the demo's answering service start fresh.
 
+#include "aplicatiebanc.h"
 #include "bench_comun.h"
 #include "campaniibanc.h"
 #include "implicarebanc.h"
@@ -126,22 +127,7 @@ int masoaraScara(int scara)
 {
     QTemporaryDir radacina;
     Banc::mediuIzolat(radacina.path());
-    QDir().mkpath(radacina.path() + QStringLiteral("/rulare"));
-    QFile::setPermissions(radacina.path() + QStringLiteral("/rulare"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(radacina.path() + QStringLiteral("/rulare")));
-    qputenv("HOME", QFile::encodeName(radacina.path()));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Aplicatie::stabilesteIdentificator(Aplicatie::identificatorDeBaza() + QStringLiteral(".demo"));
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    int argc = 1;
-    char nume[] = "bench_blocaje";
-    char *argv[] = {nume, nullptr};
-    QApplication aplicatie(argc, argv);
-    QApplication::setApplicationName(Aplicatie::identificator());
-    QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
-    StilGrafit::instaleaza();
+    Banc::AplicatieBanc aplicatie(radacina.path(), "bench_blocaje");
 
     CorvalinaSocialApp::conecteazaServiciile();
     Demo::porneste();
@@ -345,7 +331,7 @@ int masoaraScara(int scara)
     // data; the start-up benchmark measures it. Shown beside the rest, not counted in the aim.
     celMaiLung = 0;
     ultimul = ceas.elapsed();
-    QTimer::singleShot(0, &aplicatie, [&] {
+    QTimer::singleShot(0, qApp, [&] {
         radacinaVedere = qobject_cast<ContentView *>(app.aduFereastraPrincipala()->centralWidget());
     });
     asteaptaLinisteBlocaje({});
@@ -360,7 +346,7 @@ int masoaraScara(int scara)
             ultimul = ceas.elapsed();
             timespec inceput{}, sfarsit{};
             clock_gettime(CLOCK_MONOTONIC, &inceput);
-            QTimer::singleShot(0, &aplicatie, pasi[i].actiune);
+            QTimer::singleShot(0, qApp, pasi[i].actiune);
             asezate[i] = asteaptaLinisteBlocaje(pasi[i].gata) && asezate[i];
             goluri[i][std::size_t(trecere)] = celMaiLung;
             if (pasi[i].dupa) {

@@ -15,6 +15,7 @@
 //
 // Each scale runs in a process of its own (this program started again with "--scara N").
 
+#include "aplicatiebanc.h"
 #include "bench_comun.h"
 #include "campaniibanc.h"
 #include "implicarebanc.h"
@@ -207,22 +208,7 @@ int masoaraScara(int scara)
 {
     QTemporaryDir radacina;
     Banc::mediuIzolat(radacina.path());
-    QDir().mkpath(radacina.path() + QStringLiteral("/rulare"));
-    QFile::setPermissions(radacina.path() + QStringLiteral("/rulare"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(radacina.path() + QStringLiteral("/rulare")));
-    qputenv("HOME", QFile::encodeName(radacina.path()));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Aplicatie::stabilesteIdentificator(Aplicatie::identificatorDeBaza() + QStringLiteral(".demo"));
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    int argc = 1;
-    char nume[] = "bench_firfereastra";
-    char *argv[] = {nume, nullptr};
-    QApplication aplicatie(argc, argv);
-    QApplication::setApplicationName(Aplicatie::identificator());
-    QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
-    StilGrafit::instaleaza();
+    Banc::AplicatieBanc aplicatie(radacina.path(), "bench_firfereastra");
 
     std::printf("\n%dx: cel mai lung gol intre ticuri de 10 ms\n", scara);
     std::printf("  %-46s %8.0f ms\n", "statistici: citire cu cifre noi", golStatistici(scara, radacina.path()));

@@ -1,0 +1,49 @@
+#pragma once
+
+// The demo build's application as the window benchmarks run it (not a benchmark itself: the name
+// does not start with "bench_").
+
+#include "platform/aplicatie.h"
+#include "style/stilgrafit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+
+#include <memory>
+
+namespace Banc {
+
+// Points the user's folders, the runtime folder and the home at `radacina` (Banc::mediuIzolat
+// must have run for it), then makes the demo build's application in its Romanian look.
+class AplicatieBanc
+{
+public:
+    AplicatieBanc(const QString &radacina, const char *nume)
+        : m_nume(nume)
+    {
+        const QString rulare = radacina + QStringLiteral("/rulare");
+        QDir().mkpath(rulare);
+        QFile::setPermissions(rulare, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(rulare));
+        qputenv("HOME", QFile::encodeName(radacina));
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        Aplicatie::stabilesteIdentificator(Aplicatie::identificatorDeBaza() + QStringLiteral(".demo"));
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+        m_argv[0] = m_nume.data();
+        m_aplicatie = std::make_unique<QApplication>(m_argc, m_argv);
+        QApplication::setApplicationName(Aplicatie::identificator());
+        QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
+        StilGrafit::instaleaza();
+    }
+
+private:
+    QByteArray m_nume;
+    int m_argc = 1;
+    char *m_argv[2] = {nullptr, nullptr};
+    std::unique_ptr<QApplication> m_aplicatie;
+};
+
+} // namespace Banc
