@@ -166,10 +166,6 @@ int masoaraScara(int scara)
         std::max(QDateTime::currentDateTime(), (salvat ? salvat->data : QDateTime::currentDateTime()).addSecs(invechire)));
     const StareStatisticiFirma::Servicii serviciiStatistici =
         Banc::serviciiStatisticiCuReteleBanc(folderFirma, [acumStatistici] { return *acumStatistici; });
-    const QString pesteLimita = Banc::pesteLimitaCitiriiBanc(
-        {QDir(folderFirma).filePath(QString::fromLatin1(Comentarii::numeFisier)),
-         QDir(folderFirma).filePath(QString::fromLatin1(Mesaje::numeFisier)), JurnalPublicari::caleJurnal(folderFirma),
-         QDir(folderFirma).filePath(QString::fromLatin1(Statistici::numeFisierCifrePostari))});
     // Files written in the last two seconds are read on every scan; a user's are older.
     QThread::msleep(2100);
 
@@ -325,8 +321,6 @@ int masoaraScara(int scara)
                 static_cast<long long>(statistici.intrari), double(statistici.octeti) / 1e6,
                 static_cast<long long>(notificari));
     std::printf("  cel mai lung gol intre ticuri de 10 ms; podeaua: ~10 ms, perioada ticului, un pas care nu tine fereastra\n");
-    if (!pesteLimita.isEmpty())
-        std::printf("  peste limita de citire a unui fisier, citite goale de aplicatie: %s\n", qPrintable(pesteLimita));
     // The window's first showing loads the fonts, the style and the first screen whatever the
     // data; the start-up benchmark measures it. Shown beside the rest, not counted in the aim.
     celMaiLung = 0;

@@ -108,10 +108,6 @@ int main(int argc, char **argv)
     comentarii.reset();
     Banc::statisticiCrescute(scara, date.foldereFirme.first());
     const QString folderPrima = date.foldereFirme.first();
-    const QString pesteLimita = Banc::pesteLimitaCitiriiBanc(
-        {QDir(folderPrima).filePath(QString::fromLatin1(Comentarii::numeFisier)),
-         QDir(folderPrima).filePath(QString::fromLatin1(Mesaje::numeFisier)), JurnalPublicari::caleJurnal(folderPrima),
-         QDir(folderPrima).filePath(QString::fromLatin1(Statistici::numeFisierCifrePostari))});
     try {
         Seif::scrie(R"({"access_token":"a","refresh_token":"r"})", firmeComanda.first().id, Retea::tiktok);
     } catch (const std::exception &) {
@@ -220,8 +216,6 @@ int main(int argc, char **argv)
     };
 
     std::printf("Cel mai lung gol între bătăile de 10 ms, la 100x (țintă <= 50 ms)\n");
-    if (!pesteLimita.isEmpty())
-        std::printf("  peste limita de citire a unui fisier, citite goale de aplicatie: %s\n", qPrintable(pesteLimita));
     // BANC_PAS=text narrows a run to the passes whose name holds it, when profiling one.
     const QString doar = qEnvironmentVariable("BANC_PAS");
     for (const Pas &pas : pasi) {

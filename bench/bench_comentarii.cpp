@@ -211,9 +211,7 @@ int main(int argc, char **argv)
             std::printf("  comentarii: podea %.2f ms | decodare+index %.2f ms (%.2fx) | listele, 4 filtre %.2f ms (%.2fx)\n",
                         c.podea, c.decodare, c.decodare / c.podea, c.liste, c.liste / c.podea);
         else
-            std::printf("  comentarii: fisierul trece de limita de citire a unui fisier (%.1f MB): aplicatia il citeste gol, "
-                        "nemasurate\n",
-                        double(Fisiere::limitaImplicita) / 1e6);
+            std::printf("  comentarii: fisierul nu s-a putut citi, nemasurate\n");
         std::printf("  mesaje:     podea %.2f ms | decodare+index %.2f ms (%.2fx) | listele, 3 filtre %.2f ms (%.2fx)\n",
                     m.podea, m.decodare, m.decodare / m.podea, m.liste, m.liste / m.podea);
         std::printf("  deschiderea paginii: comentarii %s, mesaje %.1f ms cel mai lung gol al buclei (tinta <= 50 ms)\n",

@@ -193,15 +193,8 @@ int main(int argc, char **argv)
         PlecariCampanii plecari;
         qint64 control = 0;
         QList<double> podea, parsare, calcul;
-        // A file past what the application reads of one reads as empty: the page has nothing of it
-        // to decode, and a floor parsing it whole would compare with nothing.
-        const QString pesteLimita = Banc::pesteLimitaCitiriiBanc(
-            {JurnalPublicari::caleJurnal(folder), QDir(folder).filePath(QString::fromLatin1(Statistici::numeFisierCifrePostari))});
         for (int runda = 0; runda < runde; ++runda) {
-            if (pesteLimita.isEmpty())
-                podea << Banc::timpProcesorBanc([&] { control += podeaStatisticiBanc(folder); });
-            else
-                podea << 0;
+            podea << Banc::timpProcesorBanc([&] { control += podeaStatisticiBanc(folder); });
             parsare << Banc::timpProcesorBanc([&] { citite = citesteStatisticiBanc(folder); });
             calcul << Banc::timpProcesorBanc([&] { control += calculeazaStatisticiBanc(date.campanii, citite, plecari); });
         }
@@ -214,14 +207,9 @@ int main(int argc, char **argv)
                     scara, qint64(citite.jurnal.size()), qint64(date.campanii.size()),
                     qint64(citite.instantaneu ? citite.instantaneu->conturi.size() : 0), qint64(citite.istoric.size()),
                     r.octeti);
-        if (pesteLimita.isEmpty())
-            std::printf("  podea (jurnalul, cifrele, instantaneul si istoricul citite si parsate JSON, nimic decodat) %.2f ms\n"
-                        "  citirea paginii %.2f ms (%.2fx fata de podea) | calculul %.2f ms (%.2fx fata de citire)\n",
-                        r.podea, r.parsare, r.parsare / r.podea, r.calcul, r.calcul / r.parsare);
-        else
-            std::printf("  peste limita de citire a unui fisier, citite goale de aplicatie: %s; podeaua nemasurata\n"
-                        "  citirea paginii %.2f ms | calculul %.2f ms\n",
-                        qPrintable(pesteLimita), r.parsare, r.calcul);
+        std::printf("  podea (jurnalul, cifrele, instantaneul si istoricul citite si parsate JSON, nimic decodat) %.2f ms\n"
+                    "  citirea paginii %.2f ms (%.2fx fata de podea) | calculul %.2f ms (%.2fx fata de citire)\n",
+                    r.podea, r.parsare, r.parsare / r.podea, r.calcul, r.calcul / r.parsare);
         std::printf("  memorie de varf peste pornire: %.1f MB = %.2fx octetii fisierelor (tinta la 100x <= 3x)\n",
                     double(r.memorie) / 1e6, double(r.memorie) / double(r.octeti));
         r.gol = golStatisticiBanc(folder, citite.jurnal.size());

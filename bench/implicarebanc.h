@@ -348,17 +348,6 @@ inline QByteArray citesteIntregBanc(const QString &cale)
     return Fisiere::citeste(cale, std::numeric_limits<qint64>::max()).value_or(QByteArray());
 }
 
-// The names of those of `cai` larger than what the application reads of a file by default: it
-// reads them as empty.
-inline QString pesteLimitaCitiriiBanc(const QStringList &cai)
-{
-    QStringList mari;
-    for (const QString &cale : cai)
-        if (QFileInfo(cale).size() > Fisiere::limitaImplicita)
-            mari << QStringLiteral("%1 (%2 MB)").arg(QFileInfo(cale).fileName()).arg(double(QFileInfo(cale).size()) / 1e6, 0, 'f', 1);
-    return mari.join(QStringLiteral(", "));
-}
-
 // The peak resident memory of this process so far and its resident memory now, in bytes.
 inline qint64 memorieProcesBanc(const char *camp)
 {
