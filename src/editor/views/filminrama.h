@@ -27,6 +27,8 @@ public:
     // corners, which its own square box would cover.
     void setRazaRama(double raza);
 
+    // Whether the player has a picture for the view to show; until then what lies behind shows.
+    bool arePoza() const { return m_player && !m_player->cadru().isNull(); }
     // Whether a person can see the view now.
     bool vazut() const;
 

@@ -212,7 +212,9 @@ void RamaIncadrare::paintEvent(QPaintEvent *)
     }
     case Continut::film:
         // The player's layer shows the picture; behind it, while it has none, the film's frame.
-        if (const auto cadru = m_schita.cadruVideo())
+        // Only then: drawn under every picture the player hands over, the still would cost as
+        // much as the film itself.
+        if (const auto cadru = m_schita.cadruVideo(); cadru && !(m_film && m_film->arePoza()))
             p.drawImage(*locImagine(), *cadru);
         break;
     case Continut::foto: {

@@ -165,9 +165,7 @@ void CasetaMaterial::paintEvent(QPaintEvent *)
     const QRectF loc = locContinut();
     if (!m_film->isHidden()) {
         // Until the player has its first picture, the film's still stands in its place.
-        const PlayerFilm *player = m_film->player();
-        if (const std::optional<QImage> cadru = m_schita.cadruVideo();
-            cadru && !cadru->isNull() && player && player->cadru().isNull()) {
+        if (const std::optional<QImage> cadru = m_schita.cadruVideo(); cadru && !cadru->isNull() && !m_film->arePoza()) {
             QPainterPath decupaj;
             decupaj.addRoundedRect(QRectF(m_film->geometry()), 10, 10);
             p.save();
