@@ -12,48 +12,61 @@
 
 namespace {
 
-// Resident and peak resident size in MB, from the kernel's view of this process.
-std::pair<double, double> rezidentMemorieSchita()
+// Resident size in MB, with the part of it that is memory of the process's own (not pages of
+// the program's and its libraries' files, which a library loaded on first use adds for good),
+// and the peak resident size, from the kernel's view of this process.
+struct RezidentSchita {
+    double total = 0, anonim = 0, varf = 0;
+};
+
+RezidentSchita rezidentMemorieSchita()
 {
+    RezidentSchita r;
     QFile stare(QStringLiteral("/proc/self/status"));
     if (!stare.open(QIODevice::ReadOnly))
-        return {0, 0};
-    double rss = 0, varf = 0;
+        return r;
     for (const QByteArray &linie : stare.readAll().split('\n')) {
-        const auto valoare = [&linie] { return linie.mid(6).trimmed().split(' ').first().toDouble() / 1024; };
+        const auto valoare = [&linie] {
+            return linie.mid(linie.indexOf(':') + 1).trimmed().split(' ').first().toDouble() / 1024;
+        };
         if (linie.startsWith("VmRSS:"))
-            rss = valoare();
+            r.total = valoare();
+        else if (linie.startsWith("RssAnon:"))
+            r.anonim = valoare();
         else if (linie.startsWith("VmHWM:"))
-            varf = valoare();
+            r.varf = valoare();
     }
-    return {rss, varf};
+    return r;
 }
 
 struct MasuraMemorieSchita {
-    double inainte = 0, cu = 0, varf = 0, dupa = 0;
+    RezidentSchita inainte, cu, dupa;
 };
 
 MasuraMemorieSchita masoaraMedia(Banc::Editor &editor, const QString &fisier, const std::function<bool()> &gata)
 {
     MasuraMemorieSchita m;
     Banc::ruleazaBucla(2000);
-    m.inainte = rezidentMemorieSchita().first;
+    m.inainte = rezidentMemorieSchita();
     editor.schita.adaugaFisier(fisier, false, false, {}, std::nullopt);
     if (!Banc::asteaptaSa(gata))
         std::printf("  (the media was not ready within a minute)\n");
     // Shown and, for a film, playing for a while.
     Banc::ruleazaBucla(3000);
-    std::tie(m.cu, m.varf) = rezidentMemorieSchita();
+    m.cu = rezidentMemorieSchita();
     editor.schita.stergeMaterialul();
     Banc::ruleazaBucla(5000);
-    m.dupa = rezidentMemorieSchita().first;
+    m.dupa = rezidentMemorieSchita();
     return m;
 }
 
 void scrieMasuraMemorieSchita(const char *ce, const MasuraMemorieSchita &m)
 {
-    std::printf("  %-22s before %6.1f MB, with %6.1f MB, 5 s after removing %6.1f MB: %+6.1f MB (aim: at most +30)\n", ce,
-                m.inainte, m.cu, m.dupa, m.dupa - m.inainte);
+    std::printf("  %-17s before %6.1f MB, with %6.1f MB, 5 s after removing %6.1f MB: %+6.1f MB (aim: at most +30)\n", ce,
+                m.inainte.total, m.cu.total, m.dupa.total, m.dupa.total - m.inainte.total);
+    std::printf("  %-17s          %6.1f MB       %6.1f MB                    %6.1f MB: %+6.1f MB of the process's own\n", "",
+                m.inainte.anonim, m.cu.anonim, m.dupa.anonim, m.dupa.anonim - m.inainte.anonim);
+    std::printf("  %-17s peak so far %.1f MB\n", "", m.cu.varf);
 }
 
 } // namespace
@@ -77,16 +90,19 @@ int main(int argc, char **argv)
     Banc::Editor editor;
     std::printf("resident size of the process with the editor on screen (1280x819, five networks), in MB\n");
 
-    const MasuraMemorieSchita fotografie = masoaraMedia(editor, foto, [&] {
-        const QList<FotoSchita> fotografii = editor.schita.listaFotografii();
-        return !fotografii.isEmpty() && fotografii.first().pregatitaSiDecupata();
-    });
-    scrieMasuraMemorieSchita("12 MP photo:", fotografie);
-    const MasuraMemorieSchita filmul = masoaraMedia(editor, film, [&] {
-        return editor.schita.video() && !editor.schita.seIncarca() && editor.schita.playerPrevizualizare() &&
-               !editor.schita.playerPrevizualizare()->cadru().isNull();
-    });
-    scrieMasuraMemorieSchita("20 s 1080p film:", filmul);
-    std::printf("  peak with the film: %.1f MB\n", filmul.varf);
+    // Twice each: the first time also loads the photo and film libraries for good, the second
+    // shows what a photo or a film leaves behind once they are there.
+    for (const char *tura : {"first", "again"}) {
+        std::printf("%s:\n", tura);
+        scrieMasuraMemorieSchita("12 MP photo:", masoaraMedia(editor, foto, [&] {
+                                     const QList<FotoSchita> fotografii = editor.schita.listaFotografii();
+                                     return !fotografii.isEmpty() && fotografii.first().pregatitaSiDecupata();
+                                 }));
+        scrieMasuraMemorieSchita("20 s 1080p film:", masoaraMedia(editor, film, [&] {
+                                     return editor.schita.video() && !editor.schita.seIncarca() &&
+                                            editor.schita.playerPrevizualizare() &&
+                                            !editor.schita.playerPrevizualizare()->cadru().isNull();
+                                 }));
+    }
     return 0;
 }

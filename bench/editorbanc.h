@@ -9,6 +9,7 @@
 #include "editor/schitapostare.h"
 #include "editor/views/postarimacheta.h"
 #include "model/firma.h"
+#include "platform/eliberare.h"
 #include "platform/setari.h"
 #include "style/stilgrafit.h"
 
@@ -37,9 +38,11 @@ inline void mediuEditor(const QString &radacina)
     qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-// After the application object: the app's look and a main folder of its own.
+// After the application object: what the application sets at its start (its look, the
+// allocator's policy) and a main folder of its own.
 inline void pregatesteEditor(const QString &radacina)
 {
+    Eliberare::stabilestePolitica();
     StilGrafit::instaleaza();
     Setari::instanta().seteaza(QStringLiteral("folderPrincipal"), radacina + QStringLiteral("/Principal"));
 }
