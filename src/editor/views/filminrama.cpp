@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QWindow>
 
+#include <optional>
+
 FilmInRama::FilmInRama(PlayerFilm *player, bool intreg, QWidget *parinte)
     : QWidget(parinte)
     , m_intreg(intreg)
@@ -31,15 +33,61 @@ void FilmInRama::setPlayer(PlayerFilm *player)
         disconnect(m_player, nullptr, this, nullptr);
     m_player = player;
     if (m_player)
-        connect(m_player, &PlayerFilm::cadruSchimbat, this, qOverload<>(&QWidget::update));
+        connect(m_player, &PlayerFilm::cadruSchimbat, this, &FilmInRama::laCadruNou);
     actualizeazaPrivirea();
+    actualizeazaOpacitatea();
     update();
 }
 
 void FilmInRama::setRazaRama(double raza)
 {
     m_razaRama = raza;
+    actualizeazaMasca();
     update();
+}
+
+void FilmInRama::laCadruNou()
+{
+    actualizeazaOpacitatea();
+    update();
+}
+
+std::optional<QRectF> FilmInRama::locDesen() const
+{
+    if (!arePoza())
+        return std::nullopt;
+    const QRectF cutie(rect());
+    const QRectF loc = locImagine(m_player->cadru().size(), size(), m_intreg);
+    // A picture of the box's own proportion, short of its edges by rounding alone, is drawn to
+    // them: a hairline of the box left unpainted would show what was drawn there before.
+    if (loc.adjusted(-1, -1, 1, 1).contains(cutie) && cutie.adjusted(-1, -1, 1, 1).contains(loc))
+        return cutie;
+    return loc;
+}
+
+void FilmInRama::actualizeazaOpacitatea()
+{
+    // A picture that covers the whole box hides whatever lies behind it, which then need not be
+    // drawn again under each new picture: with several views playing, that work costs as much as
+    // the pictures themselves.
+    const std::optional<QRectF> loc = locDesen();
+    setAttribute(Qt::WA_OpaquePaintEvent, loc && loc->contains(QRectF(rect())));
+}
+
+void FilmInRama::actualizeazaMasca()
+{
+    if (m_razaRama <= 0 || !parentWidget()) {
+        if (m_areMasca)
+            clearMask();
+        m_areMasca = false;
+        return;
+    }
+    // The frame's rounded corners as the view's own outline, so that it stays a plain opaque
+    // picture inside them; the frame's border drawn over it covers the steps of the corners.
+    QPainterPath rama;
+    rama.addRoundedRect(QRectF(parentWidget()->rect()).translated(-pos()), m_razaRama, m_razaRama);
+    setMask(QRegion(rama.toFillPolygon().toPolygon()) & QRegion(rect()));
+    m_areMasca = true;
 }
 
 bool FilmInRama::vazut() const
@@ -121,12 +169,15 @@ void FilmInRama::hideEvent(QHideEvent *eveniment)
 void FilmInRama::moveEvent(QMoveEvent *eveniment)
 {
     QWidget::moveEvent(eveniment);
+    actualizeazaMasca();
     actualizeazaPrivirea();
 }
 
 void FilmInRama::resizeEvent(QResizeEvent *eveniment)
 {
     QWidget::resizeEvent(eveniment);
+    actualizeazaMasca();
+    actualizeazaOpacitatea();
     actualizeazaPrivirea();
 }
 
@@ -147,20 +198,13 @@ QRectF FilmInRama::locImagine(QSizeF imagine, QSizeF cutie, bool intreg)
 
 void FilmInRama::paintEvent(QPaintEvent *)
 {
-    if (!m_player)
-        return;
-    const QImage cadru = m_player->cadru();
-    if (cadru.isNull())
+    const std::optional<QRectF> loc = locDesen();
+    if (!loc)
         return;
     QPainter pictor(this);
     pictor.setRenderHint(QPainter::SmoothPixmapTransform);
     pictor.setClipRect(rect());
-    if (m_razaRama > 0 && parentWidget()) {
-        QPainterPath rama;
-        rama.addRoundedRect(QRectF(parentWidget()->rect()).translated(-pos()), m_razaRama, m_razaRama);
-        pictor.setClipPath(rama, Qt::IntersectClip);
-    }
-    pictor.drawImage(locImagine(cadru.size(), size(), m_intreg), cadru);
+    pictor.drawImage(*loc, m_player->cadru());
 }
 
 #include "moc_filminrama.cpp"

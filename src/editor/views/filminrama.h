@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 #include "platform/film/playerfilm.h"
 
 // Shows a player's current picture, whole inside the box (`intreg`) or filling it with the
@@ -45,6 +47,11 @@ protected:
     bool eventFilter(QObject *obiect, QEvent *eveniment) override;
 
 private:
+    void laCadruNou();
+    // Where the picture is drawn; none until the player has one.
+    std::optional<QRectF> locDesen() const;
+    void actualizeazaOpacitatea();
+    void actualizeazaMasca();
     // Counts the view as the player's watcher, or stops counting it, as it is seen now.
     void actualizeazaPrivirea();
     // Listens to what can move the view out of sight without telling it: its ancestors moving or
@@ -57,4 +64,5 @@ private:
     QList<QPointer<QObject>> m_urmarite;
     const bool m_intreg;
     double m_razaRama = 0;
+    bool m_areMasca = false;
 };

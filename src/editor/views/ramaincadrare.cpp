@@ -181,6 +181,10 @@ void RamaIncadrare::actualizeazaFilm()
 
 void RamaIncadrare::paintEvent(QPaintEvent *)
 {
+    // A film picture over the whole frame leaves nothing of it to draw; it is asked again under
+    // each picture wherever the frame's corners or its card's outline lie over the film.
+    if (m_film && !m_film->isHidden() && m_film->arePoza() && m_film->geometry().contains(rect()))
+        return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -212,9 +216,7 @@ void RamaIncadrare::paintEvent(QPaintEvent *)
     }
     case Continut::film:
         // The player's layer shows the picture; behind it, while it has none, the film's frame.
-        // Only then: drawn under every picture the player hands over, the still would cost as
-        // much as the film itself.
-        if (const auto cadru = m_schita.cadruVideo(); cadru && !(m_film && m_film->arePoza()))
+        if (const auto cadru = m_schita.cadruVideo())
             p.drawImage(*locImagine(), *cadru);
         break;
     case Continut::foto: {
