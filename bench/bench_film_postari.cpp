@@ -84,7 +84,7 @@ int main(int argc, char **argv)
     // The warm-up, then alternating rounds, each starting one further along.
     for (const Runda &r : runde)
         masoara(nullptr, r.lucru, r.dinCopii);
-    constexpr int numarRunde = 3;
+    constexpr int numarRunde = 5;
     for (int i = 0; i < numarRunde; ++i) {
         for (std::size_t j = 0; j < runde.size(); ++j) {
             const Runda &r = runde[(std::size_t(i) + j) % runde.size()];
