@@ -9,33 +9,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include <cstdio>
-
-namespace {
-
-QImage fotografieBanc(int latime, int inaltime, int samanta)
-{
-    QImage imagine(latime, inaltime, QImage::Format_RGB32);
-    quint32 stare = quint32(samanta) * 7919u + 7u;
-    for (int y = 0; y < inaltime; ++y) {
-        auto *linie = reinterpret_cast<QRgb *>(imagine.scanLine(y));
-        for (int x = 0; x < latime; ++x) {
-            stare = stare * 1664525u + 1013904223u;
-            const int zgomot = int(stare >> 28);
-            linie[x] = qRgb((x * 255 / latime + zgomot) & 255, (y * 255 / inaltime + zgomot) & 255, (x ^ y) & 255);
-        }
-    }
-    QPainter pictor(&imagine);
-    for (int i = 0; i < 40; ++i)
-        pictor.fillRect(QRect((i * 97 + samanta * 31) % latime, i * 61 % inaltime, 300, 200),
-                        QColor::fromHsv(i * 9 % 360, 200, 220));
-    return imagine;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -47,7 +23,7 @@ int main(int argc, char **argv)
     PostareCampanie postare;
     for (int i = 0; i < 20; ++i) {
         const QString cale = campanie.folder + QStringLiteral("/foto%1.jpg").arg(i);
-        fotografieBanc(4000, 3000, i).save(cale, "JPEG", 92);
+        Banc::fotografieBanc(4000, 3000, i).save(cale, "JPEG", 92);
         postare.fotografii << cale;
     }
     const QList<Retea> retele{Retea::facebook,       Retea::instagram, Retea::linkedin,

@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -93,6 +95,27 @@ inline double numarDin(const QByteArray &text, const QString &model)
     if (valoare == QLatin1String("inf"))
         return std::numeric_limits<double>::infinity();
     return valoare.toDouble();
+}
+
+// A photo of `latime` x `inaltime` with noise, gradients and coloured boxes, so that it
+// compresses like a real one; `samanta` varies it.
+inline QImage fotografieBanc(int latime, int inaltime, int samanta)
+{
+    QImage imagine(latime, inaltime, QImage::Format_RGB32);
+    quint32 stare = quint32(samanta) * 7919u + 7u;
+    for (int y = 0; y < inaltime; ++y) {
+        auto *linie = reinterpret_cast<QRgb *>(imagine.scanLine(y));
+        for (int x = 0; x < latime; ++x) {
+            stare = stare * 1664525u + 1013904223u;
+            const int zgomot = int(stare >> 28);
+            linie[x] = qRgb((x * 255 / latime + zgomot) & 255, (y * 255 / inaltime + zgomot) & 255, (x ^ y) & 255);
+        }
+    }
+    QPainter pictor(&imagine);
+    for (int i = 0; i < 40; ++i)
+        pictor.fillRect(QRect((i * 97 + samanta * 31) % latime, i * 61 % inaltime, 300, 200),
+                        QColor::fromHsv(i * 9 % 360, 200, 220));
+    return imagine;
 }
 
 } // namespace Banc

@@ -2,6 +2,7 @@
 
 #include "model/proportiiretele.h"
 
+#include "platform/eliberare.h"
 #include "platform/film/film.h"
 #include "platform/film/infundal.h"
 #include "platform/timp.h"
@@ -42,6 +43,14 @@ bool schitaAceleasiImaginiPeChei(const ImaginiPeFisier &a, const ImaginiPeFisier
 {
     return std::equal(a.keyValueBegin(), a.keyValueEnd(), b.keyValueBegin(), b.keyValueEnd(),
                       [](const auto &x, const auto &y) { return x.first == y.first && x.second.cacheKey() == y.second.cacheKey(); });
+}
+
+qsizetype numarFotografiiFormatSchita(const FotografiiPeProportie &fotografii)
+{
+    qsizetype numar = 0;
+    for (const QList<FotoSchita> &set : fotografii)
+        numar += set.size();
+    return numar;
 }
 
 bool schitaAcelasiPlayer(const QSharedPointer<PlayerFilm> &a, const QSharedPointer<PlayerFilm> &b)
@@ -132,6 +141,8 @@ void SchitaPostare::setAlese(const QSet<Retea> &alese)
 
 void SchitaPostare::setFotografii(const QList<FotoSchita> &fotografii)
 {
+    if (fotografii.size() < m_fotografii.size())
+        Eliberare::dupaEliberareMare();
     atribuie(m_fotografii, fotografii, &SchitaPostare::fotografiiChanged, schitaNiciodataEgal);
 }
 
@@ -217,11 +228,15 @@ void SchitaPostare::setCoperteFilmFeed(const ImaginiPeFisier &coperteFilmFeed)
 
 void SchitaPostare::setPlayereFilmFeed(const PlayerePeFisier &playereFilmFeed)
 {
+    if (playereFilmFeed.size() < m_playereFilmFeed.size())
+        Eliberare::dupaEliberareMare();
     atribuie(m_playereFilmFeed, playereFilmFeed, &SchitaPostare::playereFilmFeedChanged, schitaAceiasiPlayeriPeChei);
 }
 
 void SchitaPostare::setFotografiiFormat(const FotografiiPeProportie &fotografiiFormat)
 {
+    if (numarFotografiiFormatSchita(fotografiiFormat) < numarFotografiiFormatSchita(m_fotografiiFormat))
+        Eliberare::dupaEliberareMare();
     atribuie(m_fotografiiFormat, fotografiiFormat, &SchitaPostare::fotografiiFormatChanged, schitaNiciodataEgal);
 }
 
@@ -307,6 +322,8 @@ void SchitaPostare::setEroareMaterial(const std::optional<QString> &eroareMateri
 
 void SchitaPostare::setVideo(const std::optional<VideoPregatit> &video)
 {
+    if (m_video && (!video || video->fisier != m_video->fisier))
+        Eliberare::dupaEliberareMare();
     atribuie(m_video, video, &SchitaPostare::videoChanged, schitaNiciodataEgal);
     refaPlayerul();
 }

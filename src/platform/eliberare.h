@@ -24,4 +24,17 @@ void inFundal(T &&...valori)
     Fundal::fire().start(std::move(lucru));
 }
 
+// The allocator's policy for a process that handles large pictures and films, set once at
+// start, before they come: blocks of a megabyte and more (decoded photos, their crops, film
+// pictures) are mapped on their own and go back to the system as they are freed, and the memory
+// freed at the end of a thread's arena goes back beyond a few megabytes. Left to itself the
+// allocator raises both limits after the first large block it frees, and keeps hundreds of
+// megabytes of a film or a photo that has gone for the next one.
+void stabilestePolitica();
+
+// Something large has just been let go (a photo or a film left the draft): a moment later, once
+// the views and players that held it have gone too, the free pages the allocator still keeps are
+// handed back. Calls close together make one.
+void dupaEliberareMare();
+
 } // namespace Eliberare

@@ -5,12 +5,46 @@
 #include "platform/film/playerfilm.h"
 
 #include <QFuture>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 
 using MediaDeTest::asteapta;
+
+namespace {
+
+// A window with a section that scrolls; at its top a film view on `player`.
+struct ScenaRama {
+    QWidget fereastra;
+    QWidget *sectiune;
+    QScrollArea *derulare;
+    QWidget *continut;
+    FilmInRama *rama;
+
+    explicit ScenaRama(PlayerFilm *player)
+        : sectiune(new QWidget(&fereastra))
+        , derulare(new QScrollArea(sectiune))
+        , continut(new QWidget)
+    {
+        fereastra.resize(300, 200);
+        sectiune->setGeometry(0, 0, 300, 200);
+        derulare->setGeometry(0, 0, 300, 200);
+        continut->resize(280, 1000);
+        rama = new FilmInRama(player, true, continut);
+        rama->setGeometry(0, 0, 100, 100);
+        derulare->setWidget(continut);
+        fereastra.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fereastra));
+    }
+};
+
+// Takes the scene's view out of sight (true) or brings it back (false).
+using AscundeRama = std::function<void(ScenaRama &, bool)>;
+
+} // namespace
 
 class TestCadreFilm : public QObject
 {
@@ -125,6 +159,7 @@ private slots:
     {
         PlayerFilm player(m_film, QSize(160, 160));
         QSignalSpy cadre(&player, &PlayerFilm::cadruSchimbat);
+        player.adaugaPrivitor();
         player.porneste();
         QTRY_VERIFY_WITH_TIMEOUT(player.ture() >= 1, 5000);
         QCOMPARE(player.cadru().size(), QSize(160, 90));
@@ -138,6 +173,7 @@ private slots:
     {
         PlayerFilm player(m_film, QSize(160, 160));
         QSignalSpy cadre(&player, &PlayerFilm::cadruSchimbat);
+        player.adaugaPrivitor();
         QElapsedTimer ceas;
         ceas.start();
         player.porneste();
@@ -148,24 +184,61 @@ private slots:
         QVERIFY2(ceas.elapsed() - primul >= 500, qPrintable(QString::number(ceas.elapsed() - primul)));
     }
 
-    void pauzaOpresteCadrele()
+    // Paused by its owner, or left by its last watcher, the player decodes nothing until both
+    // hold again; the picture it stopped at stays.
+    void oprireaOpresteCadrele_data()
     {
+        QTest::addColumn<bool>("prinPauza");
+        QTest::newRow("pauză") << true;
+        QTest::newRow("nimeni nu privește") << false;
+    }
+    void oprireaOpresteCadrele()
+    {
+        QFETCH(bool, prinPauza);
         PlayerFilm player(m_film, QSize(160, 160));
         QSignalSpy cadre(&player, &PlayerFilm::cadruSchimbat);
+        player.adaugaPrivitor();
         player.porneste();
         QTRY_VERIFY_WITH_TIMEOUT(cadre.size() >= 2, 3000);
-        player.pauza();
+        if (prinPauza)
+            player.pauza();
+        else
+            player.scoatePrivitor();
+        QVERIFY(player.ruleaza() != prinPauza);
         QTest::qWait(200);
         const int oprit = cadre.size();
         QTest::qWait(400);
         QCOMPARE(cadre.size(), oprit);
-        player.porneste();
+        QVERIFY(!player.cadru().isNull());
+        if (prinPauza)
+            player.porneste();
+        else
+            player.adaugaPrivitor();
         QTRY_VERIFY_WITH_TIMEOUT(cadre.size() > oprit, 3000);
+    }
+
+    // A player started while nobody has it on screen opens nothing and decodes nothing.
+    void playerulNevazutNuDecodeaza()
+    {
+        PlayerFilm player(m_film, QSize(160, 160));
+        QSignalSpy cadre(&player, &PlayerFilm::cadruSchimbat);
+        player.porneste();
+        QTest::qWait(400);
+        QCOMPARE(cadre.size(), 0);
+        QVERIFY(player.cadru().isNull());
+        QCOMPARE(player.privitori(), 0);
+        // Two views, one of them goes: one is still watching.
+        player.adaugaPrivitor();
+        player.adaugaPrivitor();
+        player.scoatePrivitor();
+        QCOMPARE(player.privitori(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!player.cadru().isNull(), 3000);
     }
 
     void playerulRotesteFilmul()
     {
         PlayerFilm player(m_rotit, QSize(320, 320));
+        player.adaugaPrivitor();
         player.porneste();
         QTRY_VERIFY_WITH_TIMEOUT(!player.cadru().isNull(), 3000);
         QCOMPARE(player.cadru().size(), QSize(180, 320));
@@ -177,6 +250,7 @@ private slots:
         const QString text = MediaDeTest::scrie(m_dir.filePath("stricat.mov"), "nu sunt un film");
         PlayerFilm player(text);
         QSignalSpy cadre(&player, &PlayerFilm::cadruSchimbat);
+        player.adaugaPrivitor();
         player.porneste();
         QTest::qWait(300);
         QCOMPARE(cadre.size(), 0);
@@ -246,6 +320,57 @@ private slots:
         QVERIFY(!plin.intreg());
         const QColor nou = fundal.grab().toImage().pixelColor(150, 50);
         QVERIFY(nou.red() > 200 || nou.green() > 200);
+    }
+
+    // A view counts as its player's watcher only while a person could see it; whatever took it
+    // out of sight, bringing it back makes it count again.
+    void ramaPriveste_data()
+    {
+        QTest::addColumn<AscundeRama>("ascunde");
+        QTest::newRow("altă secțiune") << AscundeRama(
+            [](ScenaRama &s, bool ascuns) { s.sectiune->setVisible(!ascuns); });
+        QTest::newRow("fereastră minimizată") << AscundeRama([](ScenaRama &s, bool ascuns) {
+            if (ascuns)
+                s.fereastra.showMinimized();
+            else
+                s.fereastra.showNormal();
+        });
+        QTest::newRow("sub un panou") << AscundeRama(
+            [](ScenaRama &s, bool ascuns) { s.sectiune->setEnabled(!ascuns); });
+        QTest::newRow("derulată afară") << AscundeRama([](ScenaRama &s, bool ascuns) {
+            s.derulare->verticalScrollBar()->setValue(ascuns ? s.derulare->verticalScrollBar()->maximum() : 0);
+        });
+    }
+    void ramaPriveste()
+    {
+        QFETCH(AscundeRama, ascunde);
+        PlayerFilm player(m_film, QSize(160, 160));
+        ScenaRama scena(&player);
+        QTRY_COMPARE(player.privitori(), 1);
+        ascunde(scena, true);
+        QTRY_COMPARE(player.privitori(), 0);
+        QVERIFY(!scena.rama->vazut());
+        ascunde(scena, false);
+        QTRY_COMPARE(player.privitori(), 1);
+        QVERIFY(scena.rama->vazut());
+    }
+
+    // The count follows the view: to another player, and away with the view itself.
+    void ramaMutaPrivirea()
+    {
+        PlayerFilm player(m_film, QSize(160, 160));
+        PlayerFilm altul(m_rosuVerde, QSize(160, 160));
+        ScenaRama scena(&player);
+        auto *aDoua = new FilmInRama(&player, false, scena.continut);
+        aDoua->setGeometry(0, 100, 100, 50);
+        aDoua->show();
+        QTRY_COMPARE(player.privitori(), 2);
+        aDoua->setPlayer(&altul);
+        QCOMPARE(player.privitori(), 1);
+        QCOMPARE(altul.privitori(), 1);
+        delete aDoua;
+        QCOMPARE(altul.privitori(), 0);
+        QCOMPARE(player.privitori(), 1);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "editor/views/zonatragere.h"
 #include "fondocupatdetest.h"
 #include "imaginidetest.h"
+#include "mediadetest.h"
 #include "mediudetest.h"
 #include "model/firma.h"
 #include "style/stilgrafit.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStackedLayout>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -386,6 +388,57 @@ private slots:
         const QImage film = Capturi::fa(zona, QStringLiteral("zonamaterial-film"));
         QVERIFY(!film.isNull());
         delete zona;
+    }
+
+    // The film in the box shows its picture each time the editor comes on screen: the box of a
+    // screen made again on return (as the business page makes it) once stayed blank, its film
+    // view left at the size it had before the layout, in the top-left corner.
+    void filmulSeVedeLaFiecareIntoarcere()
+    {
+        const QString film = MediaDeTest::film(m_dir.filePath(QStringLiteral("tort aniversar 🎂.mp4")), {320, 180}, 4, 15, false);
+        QVERIFY(!film.isEmpty());
+        Firma firma(QStringLiteral("Cofetăria Dulce 🍰"), {}, QUuid::createUuid());
+        SchitaPostare s;
+        QWidget pagina;
+        auto *sectiuni = new QStackedLayout(&pagina);
+        auto *calendar = new QLabel(QStringLiteral("Calendar 📅"));
+        sectiuni->addWidget(calendar);
+        pagina.resize(1280, 819);
+        pagina.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pagina));
+
+        auto *postari = new PostariMacheta(firma, s);
+        sectiuni->addWidget(postari);
+        sectiuni->setCurrentWidget(postari);
+        s.adaugaFisier(film, false, false, {}, std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(s.video() && !s.seIncarca() && s.playerPrevizualizare(), 20000);
+        // The picture where the film's box is, in the colours a person would see.
+        const auto arataFilmul = [&postari] {
+            CasetaMaterial *caseta = postari->findChild<ZonaMaterial *>()->caseta();
+            const QImage imagine = Capturi::fa(caseta, QStringLiteral("zonamaterial-film-intoarcere"));
+            const QRect mijloc = caseta->caseta().toRect();
+            QSet<QRgb> culori;
+            for (int y = mijloc.top() + mijloc.height() / 4; y < mijloc.bottom() - mijloc.height() / 4; y += 7) {
+                for (int x = mijloc.left() + mijloc.width() / 4; x < mijloc.right() - mijloc.width() / 4; x += 7)
+                    culori.insert(imagine.pixel(x, y));
+            }
+            return culori.size() > 20;
+        };
+        PlayerFilm *player = s.playerPrevizualizare().data();
+        QTRY_VERIFY_WITH_TIMEOUT(arataFilmul(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!player->cadru().isNull(), 5000);
+        for (int tura = 0; tura < 2; ++tura) {
+            sectiuni->setCurrentWidget(calendar);
+            delete postari;
+            // In another section nobody watches the film, so it is not decoded.
+            QCOMPARE(player->privitori(), 0);
+            QTest::qWait(100);
+            postari = new PostariMacheta(firma, s);
+            sectiuni->addWidget(postari);
+            sectiuni->setCurrentWidget(postari);
+            QTRY_VERIFY_WITH_TIMEOUT(arataFilmul(), 1500);
+            QVERIFY(player->privitori() >= 1);
+        }
     }
 };
 

@@ -26,6 +26,7 @@
 #include "notifications/rezumatdimineata.h"
 #include "notifications/stareconexiuni.h"
 #include "notifications/tiktoklaora.h"
+#include "platform/eliberare.h"
 #include "platform/instantaunica.h"
 #include "platform/temporar.h"
 #include "platform/traducere.h"
@@ -519,6 +520,7 @@ QMainWindow *CorvalinaSocialApp::aduFereastraPrincipala()
 
 int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identificator)
 {
+    Eliberare::stabilestePolitica();
     Aplicatie::stabilesteIdentificator(identificator);
     // A shell without a session has no runtime folder: Qt would warn and make one of its own.
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {

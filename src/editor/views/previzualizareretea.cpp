@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <cmath>
+
 namespace {
 
 constexpr double razaCard = 12;
@@ -99,17 +101,40 @@ public:
     }
 
 protected:
+    // The outline lies over the media: over a playing film it is drawn again under each of its
+    // pictures. It is stroked once per size and focus and then copied, and only the band along
+    // the edges where it runs belongs to the view, so a new picture is not blended with its
+    // empty middle: stroking it thirty times a second in every card cost more than the pictures.
     void paintEvent(QPaintEvent *) override
     {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
         // Focused from the keyboard the outline is drawn fully opaque and twice as thick.
         const bool focus = parentWidget() && parentWidget()->hasFocus();
-        const double grosime = focus ? 2 : 1;
-        p.setPen(QPen(portocaliuCard(focus ? 1.0 : 0.85), grosime));
-        const double d = grosime / 2;
-        p.drawRoundedRect(QRectF(rect()).adjusted(d, d, -d, -d), razaCard - d, razaCard - d);
+        const qreal dpr = devicePixelRatioF();
+        if (m_desen.size() != size() * dpr || m_desen.devicePixelRatio() != dpr || m_focus != focus) {
+            m_focus = focus;
+            m_desen = QImage(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+            m_desen.setDevicePixelRatio(dpr);
+            m_desen.fill(Qt::transparent);
+            QPainter p(&m_desen);
+            p.setRenderHint(QPainter::Antialiasing);
+            const double grosime = focus ? 2 : 1;
+            p.setPen(QPen(portocaliuCard(focus ? 1.0 : 0.85), grosime));
+            const double d = grosime / 2;
+            p.drawRoundedRect(QRectF(rect()).adjusted(d, d, -d, -d), razaCard - d, razaCard - d);
+        }
+        QPainter(this).drawImage(QPointF(0, 0), m_desen);
     }
+
+    void resizeEvent(QResizeEvent *) override
+    {
+        const int colt = int(std::ceil(razaCard)) + 1;
+        const QRect r = rect();
+        setMask(QRegion(r) - QRegion(r.adjusted(3, colt, -3, -colt)) - QRegion(r.adjusted(colt, 3, -colt, -3)));
+    }
+
+private:
+    QImage m_desen;
+    bool m_focus = false;
 };
 
 } // namespace

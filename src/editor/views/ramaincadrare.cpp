@@ -181,6 +181,10 @@ void RamaIncadrare::actualizeazaFilm()
 
 void RamaIncadrare::paintEvent(QPaintEvent *)
 {
+    // A film picture over the whole frame leaves nothing of it to draw; it is asked again under
+    // each picture wherever the frame's corners or its card's outline lie over the film.
+    if (m_film && !m_film->isHidden() && m_film->arePoza() && m_film->geometry().contains(rect()))
+        return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);

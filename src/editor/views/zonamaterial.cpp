@@ -127,7 +127,10 @@ void CasetaMaterial::aseaza()
         m_carusel->setGeometry(QRectF(loc.left(), loc.bottom() - m_carusel->height(), loc.width(), m_carusel->height())
                                    .toAlignedRect());
     }
-    if (const std::optional<VideoPregatit> &video = m_schita.video(); video && m_film->isVisible()) {
+    // Placed whether or not the box is on screen yet: a box made while its section is hidden, or
+    // rebuilt when the post becomes a film, gets its size before it is shown, and is not told
+    // again once it is.
+    if (const std::optional<VideoPregatit> &video = m_schita.video(); video && !m_film->isHidden()) {
         // The film's own proportion, fitted and centred.
         const double proportie = double(video->latime) / std::max(double(video->inaltime), 1.0);
         const QRectF loc = locContinut();
@@ -160,7 +163,19 @@ void CasetaMaterial::paintEvent(QPaintEvent *)
     p.fillPath(forma, Tema::panou().rezolva(palette()));
 
     const QRectF loc = locContinut();
-    if (!m_film->isVisible()) {
+    if (!m_film->isHidden()) {
+        // Until the player has its first picture, the film's still stands in its place.
+        if (const std::optional<QImage> cadru = m_schita.cadruVideo(); cadru && !cadru->isNull() && !m_film->arePoza()) {
+            QPainterPath decupaj;
+            decupaj.addRoundedRect(QRectF(m_film->geometry()), 10, 10);
+            p.save();
+            p.setClipPath(decupaj);
+            p.drawImage(FilmInRama::locImagine(QSizeF(cadru->size()), QSizeF(m_film->size()), true)
+                            .translated(m_film->pos()),
+                        *cadru);
+            p.restore();
+        }
+    } else {
         if (const std::optional<QImage> imagine = m_schita.imagineAratata(); imagine && !imagine->isNull()) {
             const QRectF tinta = centratInZona(QSizeF(imagine->size()).scaled(loc.size(), Qt::KeepAspectRatio), loc);
             QPainterPath decupaj;

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -18,7 +19,10 @@ struct PlayerFilm::Fir {
     std::condition_variable semnal;
     bool opreste = false;
     bool ruleaza = false;
+    int privitori = 0;
     std::thread fir;
+
+    bool decodeaza() const { return ruleaza && privitori > 0; }
 };
 
 PlayerFilm::PlayerFilm(QString fisier, QSize maxim, QObject *parinte)
@@ -28,13 +32,10 @@ PlayerFilm::PlayerFilm(QString fisier, QSize maxim, QObject *parinte)
 {
     Fir *fir = m_fir.get();
     fir->fir = std::thread([this, fir, cale = m_fisier, maxim] {
+        // Opened at the first picture somebody sees: a film only ever kept in a hidden section
+        // holds no decoder.
         std::unique_ptr<Film::DecodorFilm> decodor;
-        try {
-            decodor = std::make_unique<Film::DecodorFilm>(cale, maxim, 2);
-        } catch (const std::exception &) {
-            return;
-        }
-        const auto durataCadru = std::chrono::duration<double>(decodor->durataCadru());
+        auto durataCadru = std::chrono::duration<double>(0);
         // A picture later than this is shown at once and the clock moves on from it, instead of
         // racing through the pictures that were missed (after a pause or a slow stretch).
         const auto intarziereMaxima = std::chrono::milliseconds(250);
@@ -48,11 +49,19 @@ PlayerFilm::PlayerFilm(QString fisier, QSize maxim, QObject *parinte)
         for (;;) {
             {
                 std::unique_lock blocare(fir->mutex);
-                const bool eraOprit = !fir->ruleaza;
-                fir->semnal.wait(blocare, [fir] { return fir->opreste || fir->ruleaza; });
+                const bool eraOprit = !fir->decodeaza();
+                fir->semnal.wait(blocare, [fir] { return fir->opreste || fir->decodeaza(); });
                 if (fir->opreste)
                     return;
                 reia = reia || eraOprit;
+            }
+            if (!decodor) {
+                try {
+                    decodor = std::make_unique<Film::DecodorFilm>(cale, maxim, 2);
+                } catch (const std::exception &) {
+                    return;
+                }
+                durataCadru = std::chrono::duration<double>(decodor->durataCadru());
             }
             std::optional<Film::DecodorFilm::CadruFilm> cadru;
             try {
@@ -126,6 +135,27 @@ void PlayerFilm::pauza()
 {
     std::lock_guard blocare(m_fir->mutex);
     m_fir->ruleaza = false;
+}
+
+void PlayerFilm::adaugaPrivitor()
+{
+    {
+        std::lock_guard blocare(m_fir->mutex);
+        ++m_fir->privitori;
+    }
+    m_fir->semnal.notify_all();
+}
+
+void PlayerFilm::scoatePrivitor()
+{
+    std::lock_guard blocare(m_fir->mutex);
+    m_fir->privitori = std::max(0, m_fir->privitori - 1);
+}
+
+int PlayerFilm::privitori() const
+{
+    std::lock_guard blocare(m_fir->mutex);
+    return m_fir->privitori;
 }
 
 void PlayerFilm::primeste(const QImage &cadru, double secunda, int ture)

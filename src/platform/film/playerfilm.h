@@ -10,6 +10,11 @@
 // A muted film that plays over and over, as a stream of pictures on the GUI thread. Pictures are
 // decoded on a thread of its own (two decoding threads) and handed over at their moment; several
 // views may show the same player. A film that cannot be read simply shows nothing.
+//
+// A running player decodes only while some view has it on screen (see `adaugaPrivitor`): the
+// film of a section the user left, of a minimised window or under a panel costs nothing, and
+// the picture it stopped at stays to be shown again. The file is opened at the first picture
+// anybody sees.
 class PlayerFilm : public QObject
 {
     Q_OBJECT
@@ -25,10 +30,17 @@ public:
     double secunda() const { return m_secunda; }
     // How many times the film has started over.
     int ture() const { return m_ture; }
+    // Started by its owner (whether or not anybody watches).
     bool ruleaza() const;
 
     void porneste();
     void pauza();
+
+    // A view shows the pictures on screen now, or no longer; each call of the first is matched
+    // by one of the second. Pictures are decoded while the player runs and is watched.
+    void adaugaPrivitor();
+    void scoatePrivitor();
+    int privitori() const;
 
 signals:
     void cadruSchimbat();

@@ -184,13 +184,21 @@ void trimite(GrafVideo &graf, AVFrame *cadru)
 
 QImage imagineDin(const AVFrame *cadru)
 {
-    QImage imagine(cadru->width, cadru->height, QImage::Format_RGB32);
-    if (imagine.isNull())
-        return imagine;
-    const int octeti = cadru->width * 4;
-    for (int y = 0; y < cadru->height; ++y)
-        memcpy(imagine.scanLine(y), cadru->data[0] + qsizetype(y) * cadru->linesize[0], octeti);
-    return imagine;
+    // The picture holds a reference to the frame's buffer instead of a copy of it: a film
+    // playing hands over thirty pictures a second, and copying each into memory of its own cost
+    // as much as scaling it. The buffer goes back to its pool when the last copy of the picture
+    // goes; a picture written to gets a copy of its own first.
+    AVFrame *referinta = av_frame_clone(cadru);
+    if (!referinta)
+        return {};
+    const uchar *date = referinta->data[0];
+    return QImage(
+        date, referinta->width, referinta->height, referinta->linesize[0], QImage::Format_RGB32,
+        [](void *f) {
+            auto *frame = static_cast<AVFrame *>(f);
+            av_frame_free(&frame);
+        },
+        referinta);
 }
 
 Sonda sondeazaAv(const QString &cale)
