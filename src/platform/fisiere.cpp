@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -417,8 +418,10 @@ std::optional<Fisiere::Versiune> Fisiere::versiune(int folder, const char *cale)
 
 bool Fisiere::Versiune::asezata() const
 {
+    // File times are the kernel's clock: compared with that clock itself, never with one a
+    // tool may have shifted for this process.
     timespec acum{};
-    clock_gettime(CLOCK_REALTIME, &acum);
+    syscall(SYS_clock_gettime, CLOCK_REALTIME, &acum);
     const qint64 limita = (qint64(acum.tv_sec) - 2) * 1000000000 + acum.tv_nsec;
     return modificat < limita && schimbat < limita;
 }

@@ -132,7 +132,8 @@ private slots:
         auto scrie = [&](const QString &folder) {
             QThread *fir = QThread::create([&] { Comentarii::adaugaRaspunsul(raspuns, c.cheie(), folder); });
             fir->start();
-            QVERIFY(fir->wait(5000));
+            // Untimed: a timed wait on a thread follows the wall clock, which a test run may shift.
+            QVERIFY(fir->wait());
             delete fir;
         };
         scrie(f.folderB);
