@@ -445,7 +445,8 @@ private slots:
     {
         IstoricNotificari::Element e;
         e.id = QStringLiteral("job-1|gata");
-        e.data = QDateTime(QDate(2026, 12, 16), QTime(9, 0));
+        // An hour before the history's own now: it keeps no notice older than 90 days.
+        e.data = IstoricNotificari::comun().acum().addSecs(-3600);
         e.tip = IstoricNotificari::Tip::publicat;
         e.titlu = QStringLiteral("A plecat: „Turtă dulce cu glazură de lămâie, nuci din Vrancea și miere de salcâm de la bunica 👍🏽”");
         e.corp = QStringLiteral("A plecat pe Facebook, Instagram, LinkedIn, Threads și Google.");
