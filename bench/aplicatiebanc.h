@@ -3,6 +3,7 @@
 // The demo build's application as the window benchmarks run it (not a benchmark itself: the name
 // does not start with "bench_").
 
+#include "implicarebanc.h"
 #include "platform/aplicatie.h"
 #include "style/stilgrafit.h"
 
@@ -10,7 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QProcess>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace Banc {
@@ -45,5 +49,24 @@ private:
     char *m_argv[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> m_aplicatie;
 };
+
+// Measures each scale in a process of its own (`--scara N` runs `masoara` for one scale), so that
+// one scale's memory and caches do not reach the next.
+inline int masoaraFiecareScara(int argc, char **argv, const std::function<int(int)> &masoara)
+{
+    if (argc > 2 && QByteArray(argv[1]) == "--scara")
+        return masoara(std::max(1, QByteArray(argv[2]).toInt()));
+    QCoreApplication aplicatie(argc, argv);
+    for (const int scara : Banc::scari()) {
+        QProcess proces;
+        proces.setProcessChannelMode(QProcess::ForwardedChannels);
+        proces.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--scara"), QString::number(scara)});
+        if (!proces.waitForFinished(-1) || proces.exitStatus() != QProcess::NormalExit || proces.exitCode() != 0) {
+            std::printf("%dx: masurarea s-a oprit\n", scara);
+            return 1;
+        }
+    }
+    return 0;
+}
 
 } // namespace Banc

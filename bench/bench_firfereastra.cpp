@@ -376,17 +376,5 @@ int main(int argc, char **argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Q_INIT_RESOURCE(demo);
-    if (argc > 2 && QByteArray(argv[1]) == "--scara")
-        return masoaraScara(std::max(1, QByteArray(argv[2]).toInt()));
-    QCoreApplication aplicatie(argc, argv);
-    for (const int scara : Banc::scari()) {
-        QProcess proces;
-        proces.setProcessChannelMode(QProcess::ForwardedChannels);
-        proces.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--scara"), QString::number(scara)});
-        if (!proces.waitForFinished(-1) || proces.exitStatus() != QProcess::NormalExit || proces.exitCode() != 0) {
-            std::printf("%dx: masurarea s-a oprit\n", scara);
-            return 1;
-        }
-    }
-    return 0;
+    return Banc::masoaraFiecareScara(argc, argv, masoaraScara);
 }
