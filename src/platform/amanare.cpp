@@ -59,17 +59,39 @@ private:
 
 } // namespace
 
-void Amanare::dupaPrimaPictare(QObject *context, std::function<void()> fa)
+namespace {
+QPointer<AsteptarePictare> &asteptarePictare()
 {
     static QPointer<AsteptarePictare> asteptare;
+    return asteptare;
+}
+} // namespace
+
+void Amanare::dupaPrimaPictare(QObject *context, std::function<void()> fa)
+{
     QCoreApplication *aplicatie = QCoreApplication::instance();
     if (AsteptarePictare::pictat() || !aplicatie) {
         fa();
         return;
     }
+    QPointer<AsteptarePictare> &asteptare = asteptarePictare();
     if (!asteptare)
         asteptare = new AsteptarePictare(aplicatie);
     asteptare->adauga(context, std::move(fa));
+}
+
+void Amanare::laLansareDupaPictare(QObject *context, std::function<void()> fa)
+{
+    if (!lansareaAsteaptaPictarea()) {
+        fa();
+        return;
+    }
+    asteptarePictare()->adauga(context, std::move(fa));
+}
+
+bool Amanare::lansareaAsteaptaPictarea()
+{
+    return !AsteptarePictare::pictat() && asteptarePictare();
 }
 
 void Amanare::dupa(std::chrono::milliseconds durata, QObject *context, std::function<void()> fa)

@@ -23,4 +23,13 @@ void folosesteProgramator(Programator programator);
 // the work runs then all the same. Nothing runs when `context` is gone by then.
 void dupaPrimaPictare(QObject *context, std::function<void()> fa);
 
+// While a launch waits for its first paint (work is held for it with `dupaPrimaPictare`), runs
+// `fa` after that paint, like `dupaPrimaPictare`; otherwise at once. For what a screen does as it
+// is made or shown that cannot change its first frame: at launch it stops holding up the window,
+// and a screen opened later (or in a test) behaves exactly as before.
+void laLansareDupaPictare(QObject *context, std::function<void()> fa);
+
+// Whether a launch is still waiting for its first paint: what `laLansareDupaPictare` would hold.
+bool lansareaAsteaptaPictarea();
+
 } // namespace Amanare

@@ -1,6 +1,7 @@
 #include "app/views/contultau.h"
 
 #include "model/firma.h"
+#include "platform/amanare.h"
 #include "platform/setari.h"
 #include "server/contcorvalina.h"
 #include "style/intrebare.h"
@@ -198,7 +199,8 @@ void ContulTau::showEvent(QShowEvent *eveniment)
     if (eveniment->spontaneous())
         return;
     // Only an expired session shows: the root view then takes the window to the sign-in screen.
-    m_cont.reimprospateaza();
+    // Its answer cannot be in the first frame, so at launch the request waits for it.
+    Amanare::laLansareDupaPictare(this, [this] { m_cont.reimprospateaza(); });
 }
 
 QMessageBox *ContulTau::dialogNou(const QString &titlu, const QString &mesaj, const QString &actiune,
