@@ -2,11 +2,13 @@
 #include "app/views/editorecran.h"
 #include "app/views/previzualizareecran.h"
 #include "capturi.h"
+#include "connections/views/conexiuniretele.h"
 #include "fisieredetest.h"
 #include "mediudetest.h"
 #include "model/firma.h"
 #include "model/foldere.h"
 #include "notifications/rezumatdimineata.h"
+#include "platform/amanare.h"
 #include "platform/eroare.h"
 #include "platform/setari.h"
 #include "server/comandademo.h"
@@ -70,6 +72,18 @@ class TestDetaliiFirma : public QObject
         QCoreApplication::sendEvent(w, &apasare);
     }
 
+    // The controls Tab reaches, in the order it reaches them.
+    static QStringList ordineTab(QWidget &fereastra)
+    {
+        QStringList ordine;
+        for (QWidget *w = fereastra.nextInFocusChain(); w && w != &fereastra; w = w->nextInFocusChain()) {
+            if (w->isVisibleTo(&fereastra) && (w->focusPolicy() & Qt::TabFocus))
+                ordine << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName()
+                              + QLatin1Char(' ') + w->accessibleName();
+        }
+        return ordine;
+    }
+
     QStringList foldere() const { return QDir(m_principal).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name); }
 
 public:
@@ -101,6 +115,33 @@ private slots:
     }
 
     // ---- the name ----
+
+    // First, while nothing in this process has been painted: a launch holds its work for the first
+    // frame. The page lays out only what that frame shows; the networks' list and the sections
+    // below show after it, measured then, in the Tab order a page made later has.
+    void laLansareSubLiniaVineDupaPrimulCadru()
+    {
+        QObject lansare;
+        bool pictat = false;
+        Amanare::dupaPrimaPictare(&lansare, [&] { pictat = true; });
+        auto amanat = ecran();
+        QVERIFY(!amanat->conexiuni()->listaVizibila());
+        for (const char *ancora : {"cheiProprii", "rezumat"})
+            QVERIFY(amanat->ancora(QString::fromLatin1(ancora))->isHidden());
+        QVERIFY(!amanat->conexiuni()->isHidden());
+        arataActiv(*amanat);
+        QTRY_VERIFY(pictat);
+        QVERIFY(amanat->conexiuni()->listaVizibila());
+        for (const char *ancora : {"cheiProprii", "rezumat"})
+            QVERIFY(amanat->ancora(QString::fromLatin1(ancora))->isVisible());
+
+        auto imediat = ecran();
+        arataActiv(*imediat);
+        QCoreApplication::processEvents();
+        QCOMPARE(amanat->zona()->widget()->height(), imediat->zona()->widget()->height());
+        QCOMPARE(ordineTab(*amanat), ordineTab(*imediat));
+        QVERIFY(ordineTab(*imediat).size() > 20);
+    }
 
     void numeleTastatRamaneLaFirmaLui_data()
     {

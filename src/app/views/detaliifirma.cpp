@@ -10,6 +10,7 @@
 #include "model/firma.h"
 #include "model/foldere.h"
 #include "notifications/rezumatdimineata.h"
+#include "platform/amanare.h"
 #include "platform/eroare.h"
 #include "platform/setari.h"
 #include "server/comandademo.h"
@@ -161,8 +162,12 @@ DetaliiFirma::DetaliiFirma(Firma *firma, std::optional<MeniuCont> actiuni, bool 
     coloana->addWidget(sectiune(QStringLiteral("Utilizator"), construiesteIdentitatea()));
 
     m_conexiuni = new ConexiuniRetele(firma);
+    const bool amanaSubLinie = Amanare::lansareaAsteaptaPictarea();
+    if (amanaSubLinie)
+        m_conexiuni->setListaVizibila(false);
     m_conexiuni->incorporeaza();
     coloana->addWidget(m_conexiuni);
+    const int primaSubLinie = coloana->count();
 
     m_chei = new CheiProprii;
     m_ancore.insert(QStringLiteral("cheiProprii"), m_chei);
@@ -183,6 +188,18 @@ DetaliiFirma::DetaliiFirma(Firma *firma, std::optional<MeniuCont> actiuni, bool 
         if (QWidget *w = coloana->itemAt(i)->widget())
             w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     coloana->addStretch(1);
+    // At a launch the first frame shows the page down to the networks' heading: the list under it
+    // and the sections below wait for that frame, hidden, so they are neither measured nor laid
+    // out before it. They are made now, in their places, and keep their Tab order.
+    if (amanaSubLinie) {
+        for (int i = primaSubLinie; i < coloana->count(); ++i) {
+            if (QWidget *w = coloana->itemAt(i)->widget()) {
+                w->hide();
+                m_amanate << w;
+            }
+        }
+        Amanare::laLansareDupaPictare(this, [this] { arataAmanate(); });
+    }
 
     m_zona->setWidget(suprafata);
     suprafata->setAutoFillBackground(false);
@@ -514,8 +531,18 @@ void DetaliiFirma::deschideEditorul()
     editor->open();
 }
 
+void DetaliiFirma::arataAmanate()
+{
+    if (!m_conexiuni->listaVizibila())
+        m_conexiuni->setListaVizibila(true);
+    for (const QPointer<QWidget> &w : std::exchange(m_amanate, {}))
+        if (w)
+            w->show();
+}
+
 void DetaliiFirma::deruleazaLa(const QString &derulare)
 {
+    arataAmanate();
     QWidget *tinta = m_ancore.value(ancoraPentru(derulare));
     if (!tinta)
         return;

@@ -107,6 +107,8 @@ private:
     void alegeFolderul();
     void deschideEditorul();
     void laComandaDemo(const QMap<QString, QString> &comanda);
+    // Shows what a launch kept hidden until its first frame.
+    void arataAmanate();
 
     QPointer<Firma> m_firma;
     bool m_demo;
@@ -115,6 +117,7 @@ private:
     EstompareDerulare *m_estompare = nullptr;
     QWidget *m_continut;
     QHash<QString, QWidget *> m_ancore;
+    QList<QPointer<QWidget>> m_amanate;
     ContulTau *m_contulTau = nullptr;
     QWidget *m_identitate = nullptr;
     QPointer<SiglaFirma> m_sigla;

@@ -106,13 +106,27 @@ void ConexiuniRetele::incorporeaza()
     m_derulare->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_stivaLista->setContentsMargins(0, 0, 0, 0);
     m_lista->installEventFilter(this);
-    m_derulare->setFixedHeight(m_lista->sizeHint().height());
+    if (!m_derulare->isHidden())
+        m_derulare->setFixedHeight(m_lista->sizeHint().height());
+}
+
+void ConexiuniRetele::setListaVizibila(bool vizibila)
+{
+    if (vizibila && m_incorporat)
+        m_derulare->setFixedHeight(m_lista->sizeHint().height());
+    m_derulare->setVisible(vizibila);
+}
+
+bool ConexiuniRetele::listaVizibila() const
+{
+    return !m_derulare->isHidden();
 }
 
 bool ConexiuniRetele::eventFilter(QObject *obiect, QEvent *eveniment)
 {
     // The list grew or shrank (a card opened its pages): the whole of it stays in view.
-    if (m_incorporat && obiect == m_lista && eveniment->type() == QEvent::LayoutRequest)
+    // A hidden list is measured as it shows.
+    if (m_incorporat && obiect == m_lista && eveniment->type() == QEvent::LayoutRequest && !m_derulare->isHidden())
         m_derulare->setFixedHeight(m_lista->sizeHint().height());
     return QWidget::eventFilter(obiect, eveniment);
 }
@@ -158,9 +172,10 @@ void ConexiuniRetele::aranjeaza()
     for (int i = 0; i < ordine.size(); ++i)
         m_stivaLista->insertWidget(i, m_carduri.value(ordine.at(i)));
     m_aranjate = ordine;
-    m_stivaLista->activate();
-    if (!isVisible())
+    // A list not on screen is laid out as it shows; measuring its cards now would be wasted.
+    if (!m_lista->isVisible())
         return;
+    m_stivaLista->activate();
     // Cards glide to their new places; the dragged one follows the pointer instead.
     for (Retea r : ordine) {
         CardRetea *c = m_carduri.value(r);

@@ -31,6 +31,9 @@ public:
     // Laid inside a page that scrolls by itself: no margins of its own, and the list takes its
     // whole height instead of scrolling.
     void incorporeaza();
+    // Hidden, the list is neither measured nor laid out: the heading stands alone until it shows.
+    void setListaVizibila(bool vizibila);
+    bool listaVizibila() const;
     CardRetea *card(Retea retea) const;
     // The cards in the order they are laid out.
     QList<CardRetea *> carduriAfisate() const;
