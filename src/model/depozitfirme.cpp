@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QThreadPool>
 #include <QUuid>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
@@ -65,6 +66,21 @@ const QStringList &coloane()
 }
 
 } // namespace
+
+void DepozitFirme::pregatesteDriverulInFundal()
+{
+    QThreadPool::globalInstance()->start([] {
+        // A connection of this thread's own, gone at once; the driver's library stays loaded.
+        const QString conexiune = QStringLiteral("pregatire-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexiune);
+            db.setDatabaseName(QStringLiteral(":memory:"));
+            db.open();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(conexiune);
+    });
+}
 
 DepozitFirme::DepozitFirme(const QString &cale, QObject *parinte)
     : QObject(parinte)

@@ -18,6 +18,11 @@ public:
     explicit DepozitFirme(const QString &cale, QObject *parinte = nullptr);
     ~DepozitFirme() override;
 
+    // Loads the database driver on another thread, which is most of what opening the first store
+    // costs: at launch it overlaps the rest of the start instead of holding up the first window.
+    // Call once the application object exists; a store opened meanwhile waits for it or loads it.
+    static void pregatesteDriverulInFundal();
+
     QString cale() const { return m_cale; }
 
     // All records; sorted by name (Romanian collation) when asked, else in insertion order.

@@ -59,6 +59,7 @@
 #include "platform/amanare.h"
 #include "platform/aplicatie.h"
 #include "platform/eroare.h"
+#include "platform/fonturisistem.h"
 #include "platform/setari.h"
 #include "server/demo.h"
 
@@ -529,9 +530,11 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
         } catch (const Eroare &) {
         }
     }
+    FonturiSistem::citesteConfigurareaInFundal();
     // Dialogs drawn by the application itself follow its language and its dark look.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication aplicatie(argc, argv);
+    DepozitFirme::pregatesteDriverulInFundal();
     QApplication::setApplicationName(Aplicatie::identificator());
     QApplication::setApplicationVersion(QStringLiteral(CORVALINA_VERSIUNE));
     QApplication::setApplicationDisplayName(Aplicatie::nume());
