@@ -8,6 +8,7 @@
 
 #include <QFontDatabase>
 #include <QPainter>
+#include <QPicture>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
@@ -207,6 +208,46 @@ private slots:
         const auto &jos = puncte.last();
         QVERIFY(jos.culoare.alphaF() < 0.24 * 0.5);
         QVERIFY(jos.culoare.alphaF() > 0.24 * 0.45 - 0.005);
+    }
+
+    // The dots of an unscaled canvas are laid a row at a time; they must come out exactly as the
+    // antialiased ellipses each dot is, which a picture replays (a picture's painter is not the
+    // raster one, so it records the ellipses themselves).
+    void puncteleIesCaElipsele_data()
+    {
+        QTest::addColumn<QImage::Format>("format");
+        QTest::addColumn<QPoint>("deplasare");
+        QTest::addColumn<QRect>("zona");
+        QTest::newRow("fereastră") << QImage::Format_RGB32 << QPoint() << QRect();
+        QTest::newRow("imagine cu alfa, deplasată") << QImage::Format_ARGB32_Premultiplied << QPoint(7, -3) << QRect();
+        QTest::newRow("doar o zonă") << QImage::Format_RGB32 << QPoint(2, 5) << QRect(100, 40, 131, 77);
+    }
+    void puncteleIesCaElipsele()
+    {
+        QFETCH(QImage::Format, format);
+        QFETCH(QPoint, deplasare);
+        QFETCH(QRect, zona);
+        const QSizeF marime(640, 400);
+        QPicture elipse;
+        {
+            QPainter p(&elipse);
+            DesenFundal::deseneaza(p, marime, 1, zona);
+        }
+        QImage asteptat(marime.toSize(), format);
+        QImage obtinut(marime.toSize(), format);
+        for (QImage *img : {&asteptat, &obtinut})
+            img->fill(QColor(40, 90, 200));
+        {
+            QPainter p(&asteptat);
+            p.translate(deplasare);
+            p.drawPicture(0, 0, elipse);
+        }
+        {
+            QPainter p(&obtinut);
+            p.translate(deplasare);
+            DesenFundal::deseneaza(p, marime, 1, zona);
+        }
+        QCOMPARE(obtinut, asteptat);
     }
 
     void fundalulSeVedeCaGrafit()
