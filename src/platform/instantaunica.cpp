@@ -8,6 +8,8 @@
 #include <QLockFile>
 #include <QThread>
 
+#include <future>
+
 namespace {
 // An address is short; anything longer is not ours.
 constexpr qint64 lungimeMaximaLansare = 16 * 1024;
@@ -16,14 +18,56 @@ constexpr int incercariConectare = 30;
 constexpr int pauzaIntreIncercariMs = 100;
 } // namespace
 
-InstantaUnica::InstantaUnica(const QString &identificator, QObject *parinte)
-    : QObject(parinte)
+namespace {
+
+// The lock, taken where the socket will be; null when another process holds it.
+std::unique_ptr<QLockFile> iaBlocareaInstantei(const QString &caleSocket)
+{
+    auto blocare = std::make_unique<QLockFile>(caleSocket + QStringLiteral(".lock"));
+    // Only a lock whose process has ended is stale, however old it is.
+    blocare->setStaleLockTime(0);
+    if (!blocare->tryLock(0))
+        return nullptr;
+    return blocare;
+}
+
+struct PreluareInstanta {
+    QString caleSocket;
+    std::future<std::unique_ptr<QLockFile>> blocare;
+};
+
+PreluareInstanta &preluareInCurs()
+{
+    static PreluareInstanta preluare;
+    return preluare;
+}
+
+} // namespace
+
+QString InstantaUnica::caleSocketPentru(const QString &identificator)
 {
     try {
-        m_cale = Temporar::folderRulare() + QLatin1Char('/') + identificator + QStringLiteral(".instanta");
+        return Temporar::folderRulare() + QLatin1Char('/') + identificator + QStringLiteral(".instanta");
     } catch (const Eroare &) {
         // Without a safe folder there is nowhere to meet: this launch runs on its own.
+        return {};
     }
+}
+
+InstantaUnica::InstantaUnica(const QString &identificator, QObject *parinte)
+    : QObject(parinte)
+    , m_cale(caleSocketPentru(identificator))
+{
+}
+
+void InstantaUnica::incepePreluarea(const QString &identificator)
+{
+    PreluareInstanta &preluare = preluareInCurs();
+    const QString cale = caleSocketPentru(identificator);
+    if (cale.isEmpty() || preluare.blocare.valid())
+        return;
+    preluare.caleSocket = cale;
+    preluare.blocare = std::async(std::launch::async, [cale] { return iaBlocareaInstantei(cale); });
 }
 
 InstantaUnica::~InstantaUnica() = default;
@@ -42,13 +86,13 @@ bool InstantaUnica::preia()
 {
     if (m_server || m_cale.isEmpty())
         return true;
-    m_blocare = std::make_unique<QLockFile>(m_cale + QStringLiteral(".lock"));
-    // Only a lock whose process has ended is stale, however old it is.
-    m_blocare->setStaleLockTime(0);
-    if (!m_blocare->tryLock(0)) {
-        m_blocare.reset();
+    PreluareInstanta &inCurs = preluareInCurs();
+    if (inCurs.blocare.valid() && inCurs.caleSocket == m_cale)
+        m_blocare = inCurs.blocare.get();
+    else
+        m_blocare = iaBlocareaInstantei(m_cale);
+    if (!m_blocare)
         return false;
-    }
     // The lock is ours, so a socket file left here belongs to an instance that ended.
     QLocalServer::removeServer(m_cale);
     m_server = new QLocalServer(this);

@@ -23,6 +23,11 @@ public:
     // The first argument that is an address of `schema`, if any.
     static QUrl adresaDinArgumente(const QStringList &argumente, const QString &schema);
 
+    // Starts taking the build's lock on another thread, for a launch to call before it makes its
+    // application object: the check (and the removal of a lock left by an instance that ended)
+    // then overlaps the window system's set-up, and `preia` of this build waits for its answer.
+    static void incepePreluarea(const QString &identificator);
+
     // Becomes the running instance of the build: true when no other process of it runs (a lock
     // left by one that ended does not count); from then on later launches reach this object.
     bool preia();
@@ -40,6 +45,7 @@ signals:
 
 private:
     void citesteLansari();
+    static QString caleSocketPentru(const QString &identificator);
 
     QString m_cale;
     std::unique_ptr<QLockFile> m_blocare;

@@ -70,6 +70,24 @@ private slots:
         QCOMPARE(laNormal.size(), 0);
     }
 
+    // A launch may start taking its lock before its application object exists; the answer is the
+    // one taking it then would give, and the lock is held as long as the instance lives.
+    void blocareaLuataDinTimp()
+    {
+        InstantaUnica::incepePreluarea(QStringLiteral("t4"));
+        {
+            InstantaUnica prima(QStringLiteral("t4"));
+            QVERIFY(prima.preia());
+            QSignalSpy lansari(&prima, &InstantaUnica::lansare);
+            InstantaUnica aDoua(QStringLiteral("t4"));
+            QVERIFY(!aDoua.preia());
+            QVERIFY(aDoua.trimiteInstanteiPornite({}));
+            QVERIFY(lansari.wait(2000));
+        }
+        InstantaUnica dupa(QStringLiteral("t4"));
+        QVERIFY(dupa.preia());
+    }
+
     void blocareaUneiInstanteIncheiateNuOpreste()
     {
         {

@@ -531,6 +531,9 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
         }
     }
     FonturiSistem::citesteConfigurareaInFundal();
+    // A plain launch (no sign-in callback to hand on) takes its lock beside the rest of the set-up.
+    if (argc <= 1)
+        InstantaUnica::incepePreluarea(Aplicatie::identificator());
     // Dialogs drawn by the application itself follow its language and its dark look.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication aplicatie(argc, argv);
