@@ -19,6 +19,10 @@ void trecere(uchar *inceput, int latime, int inaltime, qsizetype linie, int r, b
     const int linii = orizontal ? inaltime : latime;
     const int lungime = orizontal ? latime : inaltime;
     const int fereastra = 2 * r + 1;
+    // The window's mean by a multiplication instead of a division per pixel: with a sum of at most
+    // 255 per pixel of a window under 1024 wide, the product's top half is the exact quotient.
+    const bool prinInversa = fereastra < 1024;
+    const quint64 inversa = ((quint64(1) << 32) + quint64(fereastra) - 1) / quint64(fereastra);
     const qsizetype pas = orizontal ? 1 : linie;
     std::vector<quint32> buf(size_t(lungime + 2 * r + 1), 0);
     for (int l = 0; l < linii; ++l) {
@@ -29,7 +33,7 @@ void trecere(uchar *inceput, int latime, int inaltime, qsizetype linie, int r, b
         for (int i = 0; i < fereastra; ++i)
             suma += buf[size_t(i)];
         for (int i = 0; i < lungime; ++i) {
-            primul[i * pas] = uchar(suma / quint32(fereastra));
+            primul[i * pas] = uchar(prinInversa ? (quint64(suma) * inversa) >> 32 : suma / quint32(fereastra));
             suma += buf[size_t(i + fereastra)] - buf[size_t(i)];
         }
     }
