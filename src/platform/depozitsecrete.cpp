@@ -9,23 +9,11 @@
 
 namespace {
 
-struct ModulSecreteIncarcat {
-    const ModulSecrete::Interfata *interfata = nullptr;
-    QString motiv;
-};
-
 const ModulSecrete::Interfata &interfataSecrete()
 {
-    static const ModulSecreteIncarcat modul = [] {
-        const ModulSecrete::Interfata *gasita = nullptr;
-        const IncarcareModul::Deschis deschis = IncarcareModul::deschide(
-            QStringLiteral(CORVALINA_CALE_MODUL_SECRETE), ModulSecrete::numeFunctieIntrare,
-            [&gasita](QFunctionPointer intrare) {
-                gasita = reinterpret_cast<ModulSecrete::FunctieIntrare>(intrare)(ModulSecrete::versiuneInterfata);
-                return gasita != nullptr;
-            });
-        return ModulSecreteIncarcat{deschis.intrare ? gasita : nullptr, deschis.motiv};
-    }();
+    static const IncarcareModul::InterfataDeschisa<ModulSecrete::Interfata> modul =
+        IncarcareModul::deschideInterfata<ModulSecrete::Interfata>(
+            QStringLiteral(CORVALINA_CALE_MODUL_SECRETE), ModulSecrete::numeFunctieIntrare, ModulSecrete::versiuneInterfata);
     if (!modul.interfata)
         throw EroareSeif(0, QStringLiteral("biblioteca lui nu a putut fi încărcată (%1)").arg(modul.motiv));
     return *modul.interfata;

@@ -23,4 +23,23 @@ struct Deschis {
 Deschis deschide(const QString &caleConstruire, const char *functie,
                  const std::function<bool(QFunctionPointer)> &accepta);
 
+// A module's interface, from an entry point `const Interfata *functie(int versiune)` that gives
+// null for a version it does not serve.
+template <typename Interfata>
+struct InterfataDeschisa {
+    const Interfata *interfata = nullptr; // null when no copy of the module gives this version
+    QString motiv;
+};
+
+template <typename Interfata>
+InterfataDeschisa<Interfata> deschideInterfata(const QString &caleConstruire, const char *functie, int versiune)
+{
+    const Interfata *gasita = nullptr;
+    const Deschis deschis = deschide(caleConstruire, functie, [&gasita, versiune](QFunctionPointer intrare) {
+        gasita = reinterpret_cast<const Interfata *(*)(int)>(intrare)(versiune);
+        return gasita != nullptr;
+    });
+    return {deschis.intrare ? gasita : nullptr, deschis.motiv};
+}
+
 } // namespace IncarcareModul

@@ -7,29 +7,10 @@
 
 namespace ModulMedia {
 
-namespace {
-
-struct ModulIncarcat {
-    const Interfata *interfata = nullptr;
-    QString motiv;
-};
-
-ModulIncarcat incarcaModulMedia()
-{
-    const Interfata *gasita = nullptr;
-    const IncarcareModul::Deschis deschis = IncarcareModul::deschide(
-        QStringLiteral(CORVALINA_CALE_MODUL_MEDIA), numeFunctieIntrare, [&gasita](QFunctionPointer intrare) {
-            gasita = reinterpret_cast<FunctieIntrare>(intrare)(versiuneInterfata);
-            return gasita != nullptr;
-        });
-    return {deschis.intrare ? gasita : nullptr, deschis.motiv};
-}
-
-} // namespace
-
 const Interfata &interfata()
 {
-    static const ModulIncarcat modul = incarcaModulMedia();
+    static const IncarcareModul::InterfataDeschisa<Interfata> modul = IncarcareModul::deschideInterfata<Interfata>(
+        QStringLiteral(CORVALINA_CALE_MODUL_MEDIA), numeFunctieIntrare, versiuneInterfata);
     if (!modul.interfata)
         throw Film::EroareFilm(
             QStringLiteral("Filmele și fotografiile nu pot fi citite: biblioteca lor nu a putut fi încărcată (%1).")
