@@ -247,6 +247,23 @@ QJsonObject InstantaneuPostari::json() const
     return {{QStringLiteral("postari"), harta}};
 }
 
+void InstantaneuPostari::scrie(const QString &cale) const
+{
+    Fisiere::scrieAtomicInBucati(cale, [this](const Fisiere::Scriere &scriere) {
+        Json::InBucati json(scriere);
+        json.deschideObiect();
+        json.membru(QStringLiteral("postari"));
+        json.deschideObiect();
+        // The map's order is the sorted order of the names that the whole-object text has.
+        for (auto it = postari.cbegin(); it != postari.cend(); ++it) {
+            json.membru(it.key());
+            json.valoare(it.value().json());
+        }
+        json.inchide();
+        json.inchide();
+    });
+}
+
 std::optional<InstantaneuPostari> InstantaneuPostari::decodeaza(const QByteArray &continut)
 {
     // Record by record: the parsed form of the whole file would hold several times its bytes, and
@@ -268,10 +285,6 @@ std::optional<InstantaneuPostari> InstantaneuPostari::decodeaza(const QByteArray
     }
     if (!postari)
         return std::nullopt;
-    const std::optional<QList<JsonPeMembri::Membru>> inregistrari = JsonPeMembri::membri(continut, postari->inceput, postari->sfarsit);
-    if (!inregistrari)
-        return std::nullopt;
-
     InstantaneuPostari rezultat;
     // Every record repeats the same few labels, in up to three readings.
     TexteComune etichete;
@@ -279,13 +292,13 @@ std::optional<InstantaneuPostari> InstantaneuPostari::decodeaza(const QByteArray
         for (CifraStatistica &c : cifre)
             etichete.comun(c.eticheta);
     };
-    for (const JsonPeMembri::Membru &m : *inregistrari) {
+    const bool citit = JsonPeMembri::pentruMembri(continut, postari->inceput, postari->sfarsit, [&](JsonPeMembri::Membru &&m) {
         const std::optional<QJsonValue> valoare = JsonPeMembri::valoare(continut, m.inceput, m.sfarsit);
         if (!valoare)
-            return std::nullopt;
+            return false;
         std::optional<CifrePostare> cifre = valoare->isObject() ? CifrePostare::dinJSON(valoare->toObject()) : std::nullopt;
         if (!cifre)
-            return std::nullopt;
+            return false;
         comune(cifre->cifre);
         for (std::optional<CitireLaVarsta> *citire : {&cifre->la24h, &cifre->la48h})
             if (*citire)
@@ -294,7 +307,10 @@ std::optional<InstantaneuPostari> InstantaneuPostari::decodeaza(const QByteArray
         // later record of the same key stands, as in the parsed form.
         cifre->cheie = m.cheie;
         rezultat.postari.insert(m.cheie, std::move(*cifre));
-    }
+        return true;
+    });
+    if (!citit)
+        return std::nullopt;
     return rezultat;
 }
 
@@ -332,6 +348,9 @@ void InstantaneuPostari::actualizeaza(const QList<CifrePostare> &proaspete, cons
             stocat = std::move(*citit);
         else if (!pastreazaNedecodatCifrePostare(folder, *date))
             return;
+        // Years of figures: the text goes before the merge, so it is never held beside the text
+        // written next.
+        date.reset();
     }
 
     for (const CifrePostare &proaspat : proaspete) {
@@ -359,7 +378,7 @@ void InstantaneuPostari::actualizeaza(const QList<CifrePostare> &proaspete, cons
     }
 
     try {
-        Json::scrie(cale, stocat.json());
+        stocat.scrie(cale);
     } catch (const Eroare &) {
         // The write is atomic: the earlier file stands.
     }

@@ -66,6 +66,8 @@ struct InstantaneuPostari
 
     QJsonObject json() const;
     static std::optional<InstantaneuPostari> decodeaza(const QByteArray &continut);
+    // The text of `json()` written to `cale` a record at a time, never held whole. Throws EroareFisier.
+    void scrie(const QString &cale) const;
 
     // The folder's stored figures by key; an empty map on any failure.
     static QMap<QString, CifrePostare> citeste(const QString &folder);

@@ -28,6 +28,43 @@ class TestJson : public QObject
     Q_OBJECT
 
 private slots:
+    // A value written a piece at a time is byte for byte the text of the whole value.
+    void inBucatiCaTextulIntreg()
+    {
+        const QJsonObject model{{"text", "Mulțumim! 🇷🇴👍🏽👩‍🍳"}, {"gol", QJsonObject()}, {"lista", QJsonArray{1, QJsonArray(), "ă"}}};
+        QByteArray scris;
+        int bucati = 0;
+        Json::InBucati json([&](const QByteArray &bucata) {
+            scris += bucata;
+            ++bucati;
+        });
+        json.deschideObiect();
+        json.membru("a");
+        json.deschideLista();
+        json.inchide();
+        json.membru("b");
+        json.deschideLista();
+        json.valoare(model);
+        json.deschideObiect();
+        json.inchide();
+        json.deschideLista();
+        json.valoare(2.5);
+        json.inchide();
+        json.inchide();
+        json.membru("c");
+        json.valoare(model);
+        json.inchide();
+        const QJsonObject intreg{{"a", QJsonArray()}, {"b", QJsonArray{model, QJsonObject(), QJsonArray{2.5}}}, {"c", model}};
+        QCOMPARE(scris, Json::text(intreg));
+        QCOMPARE(bucati, 1);
+
+        scris.clear();
+        Json::InBucati gol([&](const QByteArray &bucata) { scris += bucata; });
+        gol.deschideLista();
+        gol.inchide();
+        QCOMPARE(scris, Json::text(QJsonArray()));
+    }
+
     void textulEsteSortatNeescapatSiExact()
     {
         const QJsonObject interior{{"zeta", 1}, {"alfa", QJsonArray{true, QJsonValue::Null, 2.5}}};
