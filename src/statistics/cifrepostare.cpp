@@ -264,15 +264,16 @@ void InstantaneuPostari::scrie(const QString &cale) const
     });
 }
 
-std::optional<InstantaneuPostari> InstantaneuPostari::decodeaza(const QByteArray &continut)
+namespace {
+
+// Where the "postari" object of a figures file lies: as in the parsed form, a later "postari"
+// stands for an earlier one, and every other member still has to be valid JSON. None when the text
+// is not such an object.
+std::optional<JsonPeMembri::Membru> postariCifrePostare(const QByteArray &continut)
 {
-    // Record by record: the parsed form of the whole file would hold several times its bytes, and
-    // years of posts make this the largest file of a business.
     const std::optional<QList<JsonPeMembri::Membru>> sus = JsonPeMembri::membri(continut);
     if (!sus)
         return std::nullopt;
-    // As in the parsed form, a later "postari" stands for an earlier one; every other value still
-    // has to be valid JSON.
     const JsonPeMembri::Membru *postari = nullptr;
     for (const JsonPeMembri::Membru &m : *sus) {
         if (m.cheie == u"postari") {
@@ -285,6 +286,19 @@ std::optional<InstantaneuPostari> InstantaneuPostari::decodeaza(const QByteArray
     }
     if (!postari)
         return std::nullopt;
+    return *postari;
+}
+
+} // namespace
+
+std::optional<InstantaneuPostari> InstantaneuPostari::decodeaza(const QByteArray &continut)
+{
+    // Record by record: the parsed form of the whole file would hold several times its bytes, and
+    // years of posts make this the largest file of a business.
+    const std::optional<JsonPeMembri::Membru> postari = postariCifrePostare(continut);
+    if (!postari)
+        return std::nullopt;
+
     InstantaneuPostari rezultat;
     // Every record repeats the same few labels, in up to three readings.
     TexteComune etichete;
@@ -312,6 +326,35 @@ std::optional<InstantaneuPostari> InstantaneuPostari::decodeaza(const QByteArray
     if (!citit)
         return std::nullopt;
     return rezultat;
+}
+
+QHash<QString, QString> InstantaneuPostari::iduriGasite(const QString &folder)
+{
+    QHash<QString, QString> iduri;
+    try {
+        const std::optional<QByteArray> date = Fisiere::citeste(caleCifrePostare(folder), Fisiere::faraLimita);
+        if (!date)
+            return {};
+        const std::optional<JsonPeMembri::Membru> postari = postariCifrePostare(*date);
+        if (!postari)
+            return {};
+        const bool citit = JsonPeMembri::pentruMembri(*date, postari->inceput, postari->sfarsit, [&](JsonPeMembri::Membru &&m) {
+            const std::optional<QJsonValue> valoare = JsonPeMembri::valoare(*date, m.inceput, m.sfarsit);
+            if (!valoare)
+                return false;
+            const QJsonValue id = valoare->toObject().value(u"idGasit");
+            // A later record of the same key stands, as in the parsed form.
+            if (id.isString())
+                iduri.insert(m.cheie, id.toString());
+            else
+                iduri.remove(m.cheie);
+            return true;
+        });
+        if (citit)
+            return iduri;
+    } catch (const Eroare &) {
+    }
+    return {};
 }
 
 QMap<QString, CifrePostare> InstantaneuPostari::citeste(const QString &folder)
