@@ -1,6 +1,7 @@
 #include "publishing/jurnalpublicari.h"
 
 #include "model/campanii.h"
+#include "platform/copiifisier.h"
 #include "platform/eroare.h"
 #include "platform/fisiere.h"
 #include "platform/json.h"
@@ -170,7 +171,9 @@ CitireJurnal citesteJurnalPentruScriere(const QString &cale)
     }
     if (!continut)
         return rezultat;
-    if (auto intrari = JurnalPublicari::decodeaza(*continut))
+    std::optional<QList<PostarePublicata>> intrari;
+    CopiiFisiere::peFirulDecodarii([&] { intrari = JurnalPublicari::decodeaza(*continut); });
+    if (intrari)
         rezultat.intrari = std::move(*intrari);
     else
         rezultat.stare = StareJurnal::nedecodat;
@@ -283,12 +286,9 @@ void JurnalPublicari::scrie(const QString &cale, const QList<PostarePublicata> &
 
 QList<PostarePublicata> JurnalPublicari::citeste(const QString &folderFirma)
 {
-    try {
-        if (const auto continut = Fisiere::citeste(caleJurnal(folderFirma), Fisiere::faraLimita))
-            return decodeaza(*continut).value_or(QList<PostarePublicata>());
-    } catch (const Eroare &) {
-    }
-    return {};
+    // The calendar, the matching, the comments and the statistics read the same log, often at once.
+    static CopiiFisier<QList<PostarePublicata>> copii(&JurnalPublicari::decodeaza);
+    return copii.citeste(caleJurnal(folderFirma));
 }
 
 std::optional<QString> JurnalPublicari::textScurt(const std::optional<QString> &text)

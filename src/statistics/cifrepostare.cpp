@@ -1,5 +1,6 @@
 #include "statistics/cifrepostare.h"
 
+#include "platform/copiifisier.h"
 #include "platform/eroare.h"
 #include "platform/film/infundal.h"
 #include "platform/fisiere.h"
@@ -359,15 +360,13 @@ QHash<QString, QString> InstantaneuPostari::iduriGasite(const QString &folder)
 
 QMap<QString, CifrePostare> InstantaneuPostari::citeste(const QString &folder)
 {
-    try {
-        const std::optional<QByteArray> date = Fisiere::citeste(caleCifrePostare(folder), Fisiere::faraLimita);
-        if (!date)
-            return {};
-        if (std::optional<InstantaneuPostari> citit = decodeaza(*date))
-            return std::move(citit->postari);
-    } catch (const Eroare &) {
-    }
-    return {};
+    // The statistics page, its choice of posts to read and the scheduled readings read the same
+    // file, often at once.
+    static CopiiFisier<QMap<QString, CifrePostare>> copii([](const QByteArray &continut) {
+        std::optional<InstantaneuPostari> citit = decodeaza(continut);
+        return citit ? std::optional(std::move(citit->postari)) : std::nullopt;
+    });
+    return copii.citeste(caleCifrePostare(folder));
 }
 
 void InstantaneuPostari::actualizeaza(const QList<CifrePostare> &proaspete, const QString &folder)
@@ -387,7 +386,9 @@ void InstantaneuPostari::actualizeaza(const QList<CifrePostare> &proaspete, cons
     }
     InstantaneuPostari stocat;
     if (date) {
-        if (std::optional<InstantaneuPostari> citit = decodeaza(*date))
+        std::optional<InstantaneuPostari> citit;
+        CopiiFisiere::peFirulDecodarii([&] { citit = decodeaza(*date); });
+        if (citit)
             stocat = std::move(*citit);
         else if (!pastreazaNedecodatCifrePostare(folder, *date))
             return;

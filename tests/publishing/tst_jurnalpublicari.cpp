@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QThread>
 #include <QTimeZone>
 
 namespace {
@@ -184,6 +185,40 @@ private slots:
         QCOMPARE(continut(cale()), Json::text(intreg));
         QCOMPARE(JurnalPublicari::codeaza(intrari), Json::text(intreg));
         QCOMPARE(JurnalPublicari::citeste(m_folder), intrari);
+    }
+
+    // Readers that come while another still holds the log share one decoded copy; a log written
+    // again, replaced or in place at the same size, is read again, and a copy already held stays
+    // as it was read.
+    void copiaComunaVedeFisierulRescris()
+    {
+        const PostarePublicata colaci = intrareJurnal("programare:ab12", "instagram", "1789_1");
+        PostarePublicata cozonac = intrareJurnal("mac:Ț", "facebook/101", "101_2", std::nullopt, laOra(11));
+        cozonac.text = QStringLiteral("Cozonac 🇷🇴 cu 👩‍🍳 👍🏽");
+        JurnalPublicari::scrie(cale(), {colaci});
+        // Only a version whose times lie well in the past is shared.
+        QThread::msleep(2100);
+        const QList<PostarePublicata> primul = JurnalPublicari::citeste(m_folder);
+        const QList<PostarePublicata> alDoilea = JurnalPublicari::citeste(m_folder);
+        QCOMPARE(primul, QList{colaci});
+        QCOMPARE(alDoilea.constData(), primul.constData());
+
+        JurnalPublicari::adauga({cozonac}, m_folder);
+        QCOMPARE(JurnalPublicari::citeste(m_folder), (QList{colaci, cozonac}));
+        QCOMPARE(primul, QList{colaci});
+        QThread::msleep(2100);
+        const QList<PostarePublicata> alTreilea = JurnalPublicari::citeste(m_folder);
+        QCOMPARE(JurnalPublicari::citeste(m_folder).constData(), alTreilea.constData());
+
+        QByteArray text = JurnalPublicari::codeaza({colaci, cozonac});
+        text.replace("101_2", "101_3");
+        QFile fisier(cale());
+        QVERIFY(fisier.open(QIODevice::ReadWrite));
+        QCOMPARE(fisier.write(text), qint64(text.size()));
+        fisier.close();
+        const QList<PostarePublicata> rescris = JurnalPublicari::citeste(m_folder);
+        QCOMPARE(rescris.value(1).id, QStringLiteral("101_3"));
+        QCOMPARE(alTreilea.value(1).id, QStringLiteral("101_2"));
     }
 
     void deDouaOriDePeMacFacDouaSeturi()
