@@ -72,7 +72,17 @@ qsizetype sfarsitValoareJsonPeMembri(const QByteArray &text, qsizetype i, qsizet
 
 std::optional<QJsonValue> JsonPeMembri::valoare(const QByteArray &text, qsizetype inceput, qsizetype sfarsit)
 {
-    // The parser takes only an object or an array whole: the value goes inside one.
+    if (inceput < sfarsit && text.at(inceput) == '{') {
+        // An object is parsed where it lies, without a copy: a file of years of records is mostly
+        // objects.
+        QJsonParseError eroare{};
+        const QJsonDocument doc =
+            QJsonDocument::fromJson(QByteArray::fromRawData(text.constData() + inceput, sfarsit - inceput), &eroare);
+        if (eroare.error != QJsonParseError::NoError || !doc.isObject())
+            return std::nullopt;
+        return doc.object();
+    }
+    // The parser takes only an object or an array whole: any other value goes inside one.
     QByteArray lista;
     lista.reserve(sfarsit - inceput + 2);
     lista.append('[').append(text.constData() + inceput, sfarsit - inceput).append(']');

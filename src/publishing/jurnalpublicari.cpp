@@ -211,7 +211,7 @@ std::optional<QList<PostarePublicata>> JurnalPublicari::decodeaza(const QByteArr
         }))
         return std::nullopt;
     intrari.reserve(numar);
-    // Years of entries name the same few targets and campaigns.
+    // Years of entries name the same few targets, campaigns and posts.
     TexteComune comune;
     const bool citit = JsonPeMembri::pentruElemente(continut, [&](qsizetype inceput, qsizetype sfarsit) {
         const std::optional<QJsonValue> valoare = JsonPeMembri::valoare(continut, inceput, sfarsit);
@@ -235,8 +235,11 @@ std::optional<QList<PostarePublicata>> JurnalPublicari::decodeaza(const QByteArr
             || !campOptionalJurnal(o, "postare", p.postare))
             return false;
         comune.comun(p.tinta);
-        if (p.campanie)
-            comune.comun(*p.campanie);
+        // A publication to several networks logs one entry per network with the same text, and
+        // campaigns name their posts alike.
+        for (std::optional<QString> *camp : {&p.campanie, &p.postare, &p.text})
+            if (*camp)
+                comune.comun(**camp);
         intrari.append(std::move(p));
         return true;
     });

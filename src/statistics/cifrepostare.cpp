@@ -301,7 +301,7 @@ std::optional<InstantaneuPostari> InstantaneuPostari::decodeaza(const QByteArray
         return std::nullopt;
 
     InstantaneuPostari rezultat;
-    // Every record repeats the same few labels, in up to three readings.
+    // Every record repeats the same few labels, in up to three readings, and the same notes.
     TexteComune etichete;
     const auto comune = [&etichete](QList<CifraStatistica> &cifre) {
         for (CifraStatistica &c : cifre)
@@ -318,6 +318,10 @@ std::optional<InstantaneuPostari> InstantaneuPostari::decodeaza(const QByteArray
         for (std::optional<CitireLaVarsta> *citire : {&cifre->la24h, &cifre->la48h})
             if (*citire)
                 comune((*citire)->cifre);
+        // Notes and errors are the same few sentences.
+        for (std::optional<QString> *text : {&cifre->nota, &cifre->eroare})
+            if (*text)
+                etichete.comun(**text);
         // The map key is what every caller looks records up by; the record shares its text. A
         // later record of the same key stands, as in the parsed form.
         cifre->cheie = m.cheie;
