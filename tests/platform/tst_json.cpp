@@ -164,6 +164,28 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
 
+    // A writer in pieces that fails halfway (the records could not be made) leaves the old file
+    // whole and no half-written one beside it; its error reaches the caller.
+    void oScriereInBucatiOpritaLasaFisierulVechi()
+    {
+        QTemporaryDir dir;
+        const QString cale = dir.filePath(".statistici-postari.json");
+        Json::scrie(cale, QJsonObject{{"postari", QJsonObject{{"mac:Ț|facebook", "vechi 🇷🇴"}}}});
+        const QByteArray vechi = continut(cale);
+        QVERIFY_THROWS_EXCEPTION(EroareFisier, Fisiere::scrieAtomicInBucati(cale, [](const Fisiere::Scriere &scrie) {
+            scrie(QByteArray("{\n  \"postari\" : {").repeated(100000));
+            throw EroareFisier(QStringLiteral("Cifrele nu au putut fi scrise."));
+        }));
+        QCOMPARE(continut(cale), vechi);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+        Fisiere::scrieAtomicInBucati(cale, [](const Fisiere::Scriere &scrie) {
+            scrie("{\"postari\":");
+            scrie("{}}");
+        });
+        QCOMPARE(continut(cale), QByteArray("{\"postari\":{}}"));
+    }
+
     void oScriereInLocDeFolderNuLasaResturi()
     {
         QTemporaryDir dir;
