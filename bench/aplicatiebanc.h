@@ -5,6 +5,7 @@
 
 #include "implicarebanc.h"
 #include "platform/aplicatie.h"
+#include "platform/eliberare.h"
 #include "style/stilgrafit.h"
 
 #include <QApplication>
@@ -27,6 +28,8 @@ public:
     AplicatieBanc(const QString &radacina, const char *nume)
         : m_nume(nume)
     {
+        // The allocator's policy the application sets first thing at start.
+        Eliberare::stabilestePolitica();
         const QString rulare = radacina + QStringLiteral("/rulare");
         QDir().mkpath(rulare);
         QFile::setPermissions(rulare, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -155,7 +155,7 @@ int masoaraScara(int scara)
         numarConversatii = mesaje.conversatii.size();
         InstantaneuFisier::scrie(QDir(folderFirma).filePath(QString::fromLatin1(Mesaje::numeFisier)), mesaje);
     }
-    const Banc::StatisticiCrescute statistici = Banc::statisticiCrescute(scara, folderFirma);
+    const Banc::StatisticiCrescute statistici = Banc::statisticiCrescute(scara, folderFirma, false);
     const qsizetype notificari = Banc::scrieIstoricNotificariPlin(IstoricNotificari::caleFisier(), QDateTime::currentDateTime());
     // The normal build's statistics page reads the networks once the saved reading is a few hours
     // old: its clock moves on that much after each opening.

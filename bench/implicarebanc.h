@@ -185,8 +185,9 @@ private:
 // The demo business's log, post figures, 30-day snapshot and followers history grown `scara`
 // times into `folder`: every copy of a log entry is another post of another campaign (30 posts a
 // campaign), its figures under its own key, `intrariBaza` of them a year back from the newest; the
-// snapshot holds `scara` times the accounts; the history `scara` years of days.
-inline StatisticiCrescute statisticiCrescute(int scara, const QString &folder)
+// snapshot holds `scara` times the accounts; the history `scara` years of days. The campaigns the
+// log names are made in memory only with `cuCampanii`: at 100x they are two million posts.
+inline StatisticiCrescute statisticiCrescute(int scara, const QString &folder, bool cuCampanii = true)
 {
     QDir().mkpath(folder);
     StatisticiCrescute rezultat;
@@ -235,7 +236,7 @@ inline StatisticiCrescute statisticiCrescute(int scara, const QString &folder)
             copie.publicat = p.data;
             cifre.postari.insert(copie.cheie, copie);
         }
-        if (i % postariCampanie == 0) {
+        if (cuCampanii && i % postariCampanie == 0) {
             Campanie c;
             c.folder = folder + QStringLiteral("/Campanii/") + numeCampanie;
             c.nume = numeCampanie;

@@ -16,6 +16,7 @@
 #include "server/paginisiprofiluri.h"
 #include "server/seif.h"
 #include "server/statistici.h"
+#include "statistics/cifrepostare.h"
 
 #include <QDir>
 #include <QHash>
@@ -111,37 +112,13 @@ QCoro::Task<RezultatCopilComentarii> ruleazaCititorComentarii(Comentarii::Citito
     co_return r;
 }
 
-// The "idGasit" of each record of ".statistici-postari.json" by its figures key; empty when the
-// file is missing or not the expected object.
-QHash<QString, QString> iduriGasiteComentarii(const QString &folder)
-{
-    QHash<QString, QString> rezultat;
-    try {
-        const auto date =
-            Fisiere::citeste(QDir(folder).filePath(QStringLiteral(".statistici-postari.json")), Fisiere::faraLimita);
-        if (!date)
-            return rezultat;
-        const QJsonValue postari = QJsonDocument::fromJson(*date).object().value(u"postari");
-        if (!postari.isObject())
-            return rezultat;
-        const QJsonObject mapa = postari.toObject();
-        for (auto it = mapa.begin(); it != mapa.end(); ++it) {
-            const QJsonValue id = it.value().toObject().value(u"idGasit");
-            if (id.isString())
-                rezultat.insert(it.key(), id.toString());
-        }
-    } catch (const Eroare &) {
-    }
-    return rezultat;
-}
-
 QHash<QString, PostarePublicata> indexPostariComentarii(const std::optional<QString> &folder)
 {
     QHash<QString, PostarePublicata> index;
     if (!folder)
         return index;
     const QList<PostarePublicata> jurnal = JurnalPublicari::citeste(*folder);
-    const QHash<QString, QString> gasite = iduriGasiteComentarii(*folder);
+    const QHash<QString, QString> gasite = InstantaneuPostari::iduriGasite(*folder);
     for (const PostarePublicata &p : jurnal) {
         if (p.id)
             index.insert(*p.id, p);

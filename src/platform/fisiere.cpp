@@ -194,7 +194,9 @@ void sincronizeazaFolderFisiere(const QByteArray &folder)
     ::close(fd);
 }
 
-void scrieAtomicCu(const QString &cale, const QByteArray &continut, int mod, bool secret)
+// `umple` writes the content into the file it is given and gives 0 or the error number; what it
+// throws leaves the old file as it was and goes on to the caller.
+void scrieAtomicCu(const QString &cale, const std::function<int(int fd)> &umple, int mod, bool secret)
 {
     const QFileInfo info(cale);
     const QByteArray tinta = QFile::encodeName(info.absoluteFilePath());
@@ -208,7 +210,13 @@ void scrieAtomicCu(const QString &cale, const QByteArray &continut, int mod, boo
 
     TemporarFisier t = creeazaTemporarFisier(folder, QFile::encodeName(info.fileName()), mode_t(mod), cale);
     int cod = 0;
-    if (!scrieTot(t.fd, continut) || ::fchmod(t.fd, mode_t(mod)) != 0 || ::fsync(t.fd) != 0)
+    try {
+        cod = umple(t.fd);
+    } catch (...) {
+        elibereazaTemporarFisier(t, true);
+        throw;
+    }
+    if (cod == 0 && (::fchmod(t.fd, mode_t(mod)) != 0 || ::fsync(t.fd) != 0))
         cod = errno;
     // Renamed while still locked, so no clean-up can take it before it is in place.
     if (cod == 0 && ::rename(t.cale.constData(), tinta.constData()) != 0)
@@ -303,12 +311,28 @@ Fisiere::NumeLiber puneSubNumeLiberFisiere(const QString &folder, const std::fun
 
 void Fisiere::scrieAtomic(const QString &cale, const QByteArray &continut, int mod)
 {
-    scrieAtomicCu(cale, continut, mod, false);
+    scrieAtomicCu(cale, [&continut](int fd) { return scrieTot(fd, continut) ? 0 : errno; }, mod, false);
 }
 
 void Fisiere::scrieAtomicSecret(const QString &cale, const QByteArray &continut)
 {
-    scrieAtomicCu(cale, continut, 0600, true);
+    scrieAtomicCu(cale, [&continut](int fd) { return scrieTot(fd, continut) ? 0 : errno; }, 0600, true);
+}
+
+void Fisiere::scrieAtomicInBucati(const QString &cale, const std::function<void(const Scriere &)> &umple, int mod)
+{
+    scrieAtomicCu(
+        cale,
+        [&umple](int fd) {
+            int cod = 0;
+            umple([fd, &cod](const QByteArray &bucata) {
+                // After a failed write the rest is dropped: the file is not kept.
+                if (cod == 0 && !scrieTot(fd, bucata))
+                    cod = errno != 0 ? errno : EIO;
+            });
+            return cod;
+        },
+        mod, false);
 }
 
 Fisiere::NumeLiber Fisiere::scrieSubNumeLiber(const QString &folder, const std::function<QString(int)> &nume,

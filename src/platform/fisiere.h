@@ -28,6 +28,12 @@ void scrieAtomic(const QString &cale, const QByteArray &continut, int mod = 0644
 // The same for a file that holds secrets: readable by this user alone (0600) after every write,
 // whatever the permissions of the file it replaces.
 void scrieAtomicSecret(const QString &cale, const QByteArray &continut);
+// The same with the content handed over a piece at a time: `umple` gives each piece, in order, to
+// the function it is called with. A file of years of records then never has to be held whole as
+// text beside the records. What `umple` throws leaves the old file as it was and goes on to the
+// caller.
+using Scriere = std::function<void(const QByteArray &bucata)>;
+void scrieAtomicInBucati(const QString &cale, const std::function<void(const Scriere &)> &umple, int mod = 0644);
 
 // Where `scrieSubNumeLiber` and `copiazaSubNumeLiber` put the file.
 struct NumeLiber

@@ -138,6 +138,78 @@ void scrieValoare(QByteArray &iesire, const QJsonValue &v, int nivel)
 
 } // namespace
 
+Json::InBucati::InBucati(std::function<void(const QByteArray &)> iesire)
+    : m_iesire(std::move(iesire))
+{
+}
+
+void Json::InBucati::inainteDeValoare()
+{
+    if (m_dupaCheie) {
+        m_dupaCheie = false;
+        return;
+    }
+    if (m_deschise.isEmpty())
+        return;
+    // An element of a list: the object's members went through `membru`.
+    m_tampon += m_deschise.last().scrise++ > 0 ? ",\n" : "\n";
+    indent(m_tampon, int(m_deschise.size()));
+}
+
+void Json::InBucati::dupaValoare()
+{
+    if (m_deschise.isEmpty()) {
+        m_tampon += '\n';
+        m_iesire(m_tampon);
+        m_tampon.clear();
+    } else if (m_tampon.size() >= 1024 * 1024) {
+        m_iesire(m_tampon);
+        m_tampon.clear();
+    }
+}
+
+void Json::InBucati::deschideLista()
+{
+    inainteDeValoare();
+    m_tampon += '[';
+    m_deschise.append({']', 0});
+}
+
+void Json::InBucati::deschideObiect()
+{
+    inainteDeValoare();
+    m_tampon += '{';
+    m_deschise.append({'}', 0});
+}
+
+void Json::InBucati::membru(const QString &cheie)
+{
+    m_tampon += m_deschise.last().scrise++ > 0 ? ",\n" : "\n";
+    indent(m_tampon, int(m_deschise.size()));
+    scrieSir(m_tampon, cheie);
+    m_tampon += " : ";
+    m_dupaCheie = true;
+}
+
+void Json::InBucati::valoare(const QJsonValue &valoare)
+{
+    inainteDeValoare();
+    scrieValoare(m_tampon, valoare, int(m_deschise.size()));
+    dupaValoare();
+}
+
+void Json::InBucati::inchide()
+{
+    const Deschis deschis = m_deschise.last();
+    m_deschise.removeLast();
+    if (deschis.scrise > 0) {
+        m_tampon += '\n';
+        indent(m_tampon, int(m_deschise.size()));
+    }
+    m_tampon += deschis.inchidere;
+    dupaValoare();
+}
+
 QByteArray Json::text(const QJsonValue &valoare)
 {
     QByteArray iesire;

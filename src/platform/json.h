@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QJsonValue>
 #include <QString>
+#include <QVarLengthArray>
 #include <functional>
 #include <optional>
 
@@ -15,6 +16,42 @@ QByteArray text(const QJsonValue &valoare);
 
 // A JSON whole number, exactly (identifiers past 2^53 included); none for anything else.
 std::optional<qint64> intreg(const QJsonValue &valoare);
+
+// The text of one large value written a piece at a time, byte for byte what `text` gives for the
+// whole value: a file of years of records is written record by record, never held as one value
+// and one text beside the records it comes from. Lists and objects are opened and closed around
+// their elements; an object's members must come in the order `text` sorts them (QString's `<`),
+// each name once. The text goes to `iesire` in pieces of about a megabyte, the last one at the
+// close of the outermost value.
+class InBucati
+{
+public:
+    explicit InBucati(std::function<void(const QByteArray &)> iesire);
+
+    void deschideLista();
+    void deschideObiect();
+    // The name of the next member of the open object; its value follows.
+    void membru(const QString &cheie);
+    // A whole value: an element of the open list, a member's value, or the whole text.
+    void valoare(const QJsonValue &valoare);
+    // Closes the innermost open list or object.
+    void inchide();
+
+private:
+    void inainteDeValoare();
+    void dupaValoare();
+
+    std::function<void(const QByteArray &)> m_iesire;
+    QByteArray m_tampon;
+    // Per open list or object: what closes it and how many of its elements or members came.
+    struct Deschis
+    {
+        char inchidere = ']';
+        qsizetype scrise = 0;
+    };
+    QVarLengthArray<Deschis, 8> m_deschise;
+    bool m_dupaCheie = false;
+};
 
 // Writes `valoare` to `cale` through Fisiere::scrieAtomic.
 void scrie(const QString &cale, const QJsonValue &valoare, int mod = 0644);

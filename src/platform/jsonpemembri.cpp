@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <functional>
+
 namespace {
 
 bool spatiuJsonPeMembri(char c)
@@ -70,7 +72,17 @@ qsizetype sfarsitValoareJsonPeMembri(const QByteArray &text, qsizetype i, qsizet
 
 std::optional<QJsonValue> JsonPeMembri::valoare(const QByteArray &text, qsizetype inceput, qsizetype sfarsit)
 {
-    // The parser takes only an object or an array whole: the value goes inside one.
+    if (inceput < sfarsit && text.at(inceput) == '{') {
+        // An object is parsed where it lies, without a copy: a file of years of records is mostly
+        // objects.
+        QJsonParseError eroare{};
+        const QJsonDocument doc =
+            QJsonDocument::fromJson(QByteArray::fromRawData(text.constData() + inceput, sfarsit - inceput), &eroare);
+        if (eroare.error != QJsonParseError::NoError || !doc.isObject())
+            return std::nullopt;
+        return doc.object();
+    }
+    // The parser takes only an object or an array whole: any other value goes inside one.
     QByteArray lista;
     lista.reserve(sfarsit - inceput + 2);
     lista.append('[').append(text.constData() + inceput, sfarsit - inceput).append(']');
@@ -81,50 +93,90 @@ std::optional<QJsonValue> JsonPeMembri::valoare(const QByteArray &text, qsizetyp
     return doc.array().at(0);
 }
 
-std::optional<QList<JsonPeMembri::Membru>> JsonPeMembri::membri(const QByteArray &text, qsizetype inceput, qsizetype sfarsit)
+namespace {
+
+// Walks the object or list (`deschidere` '{' or '[') that fills bytes [inceput, sfarsit) and hands
+// each member or element to `parte`: the member's name (empty in a list) and its value's range.
+// False when the text is not such a value or `parte` says to stop.
+bool parcurgeJsonPeMembri(const QByteArray &text, qsizetype inceput, qsizetype sfarsit, char deschidere,
+                          const std::function<bool(QString &&cheie, qsizetype inceput, qsizetype sfarsit)> &parte)
 {
+    const bool obiect = deschidere == '{';
+    const char inchidere = obiect ? '}' : ']';
     if (inceput == 0 && text.startsWith("\xEF\xBB\xBF"))
         inceput = 3;
     qsizetype i = saraSpatiiJsonPeMembri(text, inceput, sfarsit);
-    if (i >= sfarsit || text.at(i) != '{')
-        return std::nullopt;
-    QList<Membru> lista;
+    if (i >= sfarsit || text.at(i) != deschidere)
+        return false;
     i = saraSpatiiJsonPeMembri(text, i + 1, sfarsit);
-    bool inchis = i < sfarsit && text.at(i) == '}';
+    bool inchis = i < sfarsit && text.at(i) == inchidere;
     if (inchis)
         ++i;
     while (!inchis) {
-        if (i >= sfarsit || text.at(i) != '"')
-            return std::nullopt;
-        const qsizetype sfarsitCheie = sfarsitTextJsonPeMembri(text, i, sfarsit);
-        if (sfarsitCheie < 0)
-            return std::nullopt;
-        const std::optional<QJsonValue> cheie = valoare(text, i, sfarsitCheie);
-        if (!cheie || !cheie->isString())
-            return std::nullopt;
-        i = saraSpatiiJsonPeMembri(text, sfarsitCheie, sfarsit);
-        if (i >= sfarsit || text.at(i) != ':')
-            return std::nullopt;
-        const qsizetype inceputValoare = saraSpatiiJsonPeMembri(text, i + 1, sfarsit);
-        const qsizetype sfarsitValoare = sfarsitValoareJsonPeMembri(text, inceputValoare, sfarsit);
-        if (sfarsitValoare <= inceputValoare)
-            return std::nullopt;
-        lista.append(Membru{cheie->toString(), inceputValoare, sfarsitValoare});
+        QString nume;
+        if (obiect) {
+            if (i >= sfarsit || text.at(i) != '"')
+                return false;
+            const qsizetype sfarsitCheie = sfarsitTextJsonPeMembri(text, i, sfarsit);
+            if (sfarsitCheie < 0)
+                return false;
+            const std::optional<QJsonValue> cheie = JsonPeMembri::valoare(text, i, sfarsitCheie);
+            if (!cheie || !cheie->isString())
+                return false;
+            i = saraSpatiiJsonPeMembri(text, sfarsitCheie, sfarsit);
+            if (i >= sfarsit || text.at(i) != ':')
+                return false;
+            nume = cheie->toString();
+            i = saraSpatiiJsonPeMembri(text, i + 1, sfarsit);
+        }
+        const qsizetype sfarsitValoare = sfarsitValoareJsonPeMembri(text, i, sfarsit);
+        if (sfarsitValoare <= i)
+            return false;
+        if (!parte(std::move(nume), i, sfarsitValoare))
+            return false;
         i = saraSpatiiJsonPeMembri(text, sfarsitValoare, sfarsit);
         if (i >= sfarsit)
-            return std::nullopt;
-        if (text.at(i) == '}') {
+            return false;
+        if (text.at(i) == inchidere) {
             inchis = true;
             ++i;
         } else if (text.at(i) == ',') {
             i = saraSpatiiJsonPeMembri(text, i + 1, sfarsit);
         } else {
-            return std::nullopt;
+            return false;
         }
     }
-    if (saraSpatiiJsonPeMembri(text, i, sfarsit) != sfarsit)
+    return saraSpatiiJsonPeMembri(text, i, sfarsit) == sfarsit;
+}
+
+} // namespace
+
+std::optional<QList<JsonPeMembri::Membru>> JsonPeMembri::membri(const QByteArray &text, qsizetype inceput, qsizetype sfarsit)
+{
+    QList<Membru> lista;
+    const bool citit = pentruMembri(text, inceput, sfarsit, [&lista](Membru &&m) {
+        lista.append(std::move(m));
+        return true;
+    });
+    if (!citit)
         return std::nullopt;
     return lista;
+}
+
+bool JsonPeMembri::pentruMembri(const QByteArray &text, qsizetype inceput, qsizetype sfarsit,
+                                const std::function<bool(Membru &&membru)> &membru)
+{
+    return parcurgeJsonPeMembri(text, inceput, sfarsit, '{',
+                                [&membru](QString &&cheie, qsizetype i, qsizetype s) {
+                                    return membru(Membru{std::move(cheie), i, s});
+                                });
+}
+
+bool JsonPeMembri::pentruElemente(const QByteArray &text,
+                                  const std::function<bool(qsizetype inceput, qsizetype sfarsit)> &element)
+{
+    return parcurgeJsonPeMembri(text, 0, text.size(), '[',
+                                [&element](QString &&, qsizetype i, qsizetype s) { return element(i, s); });
 }
 
 std::optional<QList<JsonPeMembri::Membru>> JsonPeMembri::membri(const QByteArray &text)

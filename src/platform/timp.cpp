@@ -60,8 +60,47 @@ std::optional<QDateTime> Timp::dinIso(const QString &text)
     return moment;
 }
 
+namespace {
+
+// The digits of text[inceput, inceput + numar) as a number; -1 when any is not an ASCII digit.
+int cifreTimp(const QString &text, qsizetype inceput, qsizetype numar)
+{
+    int valoare = 0;
+    for (qsizetype i = inceput; i < inceput + numar; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        valoare = valoare * 10 + int(c - u'0');
+    }
+    return valoare;
+}
+
+// "yyyy-MM-ddTHH:mm:ssZ" read by hand: years of log entries and figures each carry a few of these,
+// and the general parser takes several microseconds each. None for any other text, which then
+// goes the general way.
+std::optional<QDateTime> dinIsoUtcRapid(const QString &text)
+{
+    if (text.size() != 20 || text.at(4) != u'-' || text.at(7) != u'-' || text.at(10) != u'T' || text.at(13) != u':'
+        || text.at(16) != u':' || text.at(19) != u'Z')
+        return std::nullopt;
+    const int an = cifreTimp(text, 0, 4), luna = cifreTimp(text, 5, 2), zi = cifreTimp(text, 8, 2);
+    const int ora = cifreTimp(text, 11, 2), minut = cifreTimp(text, 14, 2), secunda = cifreTimp(text, 17, 2);
+    // The end of a day ("24:00:00") and leap seconds are the general parser's to judge.
+    if (an < 0 || luna < 0 || zi < 0 || ora < 0 || ora > 23 || minut < 0 || secunda < 0 || secunda > 59)
+        return std::nullopt;
+    const QDate data(an, luna, zi);
+    const QTime timp(ora, minut, secunda);
+    if (!data.isValid() || !timp.isValid())
+        return std::nullopt;
+    return QDateTime(data, timp, Qt::UTC);
+}
+
+} // namespace
+
 std::optional<QDateTime> Timp::dinIsoStrict(const QString &text)
 {
+    if (std::optional<QDateTime> rapid = dinIsoUtcRapid(text))
+        return rapid;
     static const QRegularExpression forma(
         QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}(Z|[+-][0-9]{2}:[0-9]{2})$"));
     if (!forma.match(text).hasMatch())

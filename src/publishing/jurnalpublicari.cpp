@@ -1,9 +1,11 @@
 #include "publishing/jurnalpublicari.h"
 
 #include "model/campanii.h"
+#include "platform/copiifisier.h"
 #include "platform/eroare.h"
 #include "platform/fisiere.h"
 #include "platform/json.h"
+#include "platform/jsonpemembri.h"
 #include "platform/textecomune.h"
 #include "platform/timp.h"
 #include "server/grafeme.h"
@@ -169,7 +171,9 @@ CitireJurnal citesteJurnalPentruScriere(const QString &cale)
     }
     if (!continut)
         return rezultat;
-    if (auto intrari = JurnalPublicari::decodeaza(*continut))
+    std::optional<QList<PostarePublicata>> intrari;
+    CopiiFisiere::peFirulDecodarii([&] { intrari = JurnalPublicari::decodeaza(*continut); });
+    if (intrari)
         rezultat.intrari = std::move(*intrari);
     else
         rezultat.stare = StareJurnal::nedecodat;
@@ -197,27 +201,31 @@ QString JurnalPublicari::caleJurnal(const QString &folderFirma)
 
 std::optional<QList<PostarePublicata>> JurnalPublicari::decodeaza(const QByteArray &continut)
 {
-    QJsonParseError eroare;
-    const QJsonDocument document = QJsonDocument::fromJson(continut, &eroare);
-    if (eroare.error != QJsonParseError::NoError || !document.isArray())
-        return std::nullopt;
-    const QJsonArray lista = document.array();
+    // Entry by entry: the parsed form of the whole log would hold several times its bytes.
     QList<PostarePublicata> intrari;
-    intrari.reserve(lista.size());
-    // Years of entries name the same few targets and campaigns.
+    // Counted first, so that years of entries are held once, never beside a list grown past them.
+    qsizetype numar = 0;
+    if (!JsonPeMembri::pentruElemente(continut, [&numar](qsizetype, qsizetype) {
+            ++numar;
+            return true;
+        }))
+        return std::nullopt;
+    intrari.reserve(numar);
+    // Years of entries name the same few targets, campaigns and posts.
     TexteComune comune;
-    for (const QJsonValue &valoare : lista) {
-        if (!valoare.isObject())
-            return std::nullopt;
-        const QJsonObject o = valoare.toObject();
+    const bool citit = JsonPeMembri::pentruElemente(continut, [&](qsizetype inceput, qsizetype sfarsit) {
+        const std::optional<QJsonValue> valoare = JsonPeMembri::valoare(continut, inceput, sfarsit);
+        if (!valoare || !valoare->isObject())
+            return false;
+        const QJsonObject o = valoare->toObject();
         const QJsonValue tinta = o.value(u"tinta");
         const QJsonValue sursa = o.value(u"sursa");
         const QJsonValue data = o.value(u"data");
         if (!tinta.isString() || !sursa.isString() || !data.isString())
-            return std::nullopt;
+            return false;
         const auto moment = Timp::dinIsoStrict(data.toString());
         if (!moment)
-            return std::nullopt;
+            return false;
         PostarePublicata p;
         p.tinta = tinta.toString();
         p.sursa = sursa.toString();
@@ -225,18 +233,27 @@ std::optional<QList<PostarePublicata>> JurnalPublicari::decodeaza(const QByteArr
         if (!campOptionalJurnal(o, "id", p.id) || !campOptionalJurnal(o, "link", p.link)
             || !campOptionalJurnal(o, "text", p.text) || !campOptionalJurnal(o, "campanie", p.campanie)
             || !campOptionalJurnal(o, "postare", p.postare))
-            return std::nullopt;
+            return false;
         comune.comun(p.tinta);
-        if (p.campanie)
-            comune.comun(*p.campanie);
+        // A publication to several networks logs one entry per network with the same text, and
+        // campaigns name their posts alike.
+        for (std::optional<QString> *camp : {&p.campanie, &p.postare, &p.text})
+            if (*camp)
+                comune.comun(**camp);
         intrari.append(std::move(p));
-    }
+        return true;
+    });
+    if (!citit)
+        return std::nullopt;
     return intrari;
 }
 
-QByteArray JurnalPublicari::codeaza(const QList<PostarePublicata> &intrari)
+namespace {
+
+// The entries as the file holds them, handed to `json` one at a time.
+void scrieJurnal(Json::InBucati &json, const QList<PostarePublicata> &intrari)
 {
-    QJsonArray lista;
+    json.deschideLista();
     for (const PostarePublicata &p : intrari) {
         QJsonObject o;
         o.insert(QStringLiteral("tinta"), p.tinta);
@@ -247,19 +264,34 @@ QByteArray JurnalPublicari::codeaza(const QList<PostarePublicata> &intrari)
         o.insert(QStringLiteral("sursa"), p.sursa);
         puneOptionalJurnal(o, "campanie", p.campanie);
         puneOptionalJurnal(o, "postare", p.postare);
-        lista.append(o);
+        json.valoare(o);
     }
-    return Json::text(lista);
+    json.inchide();
+}
+
+} // namespace
+
+QByteArray JurnalPublicari::codeaza(const QList<PostarePublicata> &intrari)
+{
+    QByteArray text;
+    Json::InBucati json([&text](const QByteArray &bucata) { text += bucata; });
+    scrieJurnal(json, intrari);
+    return text;
+}
+
+void JurnalPublicari::scrie(const QString &cale, const QList<PostarePublicata> &intrari)
+{
+    Fisiere::scrieAtomicInBucati(cale, [&intrari](const Fisiere::Scriere &scriere) {
+        Json::InBucati json(scriere);
+        scrieJurnal(json, intrari);
+    });
 }
 
 QList<PostarePublicata> JurnalPublicari::citeste(const QString &folderFirma)
 {
-    try {
-        if (const auto continut = Fisiere::citeste(caleJurnal(folderFirma), Fisiere::faraLimita))
-            return decodeaza(*continut).value_or(QList<PostarePublicata>());
-    } catch (const Eroare &) {
-    }
-    return {};
+    // The calendar, the matching, the comments and the statistics read the same log, often at once.
+    static CopiiFisier<QList<PostarePublicata>> copii(&JurnalPublicari::decodeaza);
+    return copii.citeste(caleJurnal(folderFirma));
 }
 
 std::optional<QString> JurnalPublicari::textScurt(const std::optional<QString> &text)
@@ -329,7 +361,7 @@ void JurnalPublicari::adauga(const QList<PostarePublicata> &intrari, const QStri
     std::stable_sort(lista.begin(), lista.end(),
                      [](const PostarePublicata &a, const PostarePublicata &b) { return a.data < b.data; });
     try {
-        Fisiere::scrieAtomic(cale, codeaza(lista));
+        scrie(cale, lista);
     } catch (const Eroare &) {
         // The old file stands; the next add tries again with these entries among its own.
     }

@@ -54,6 +54,8 @@ QList<PostarePublicata> citeste(const QString &folderFirma);
 // required key or carries a date in any other form than whole seconds with "Z" or an offset.
 std::optional<QList<PostarePublicata>> decodeaza(const QByteArray &continut);
 QByteArray codeaza(const QList<PostarePublicata> &intrari);
+// The same text written to `cale` an entry at a time through Fisiere::scrieAtomicInBucati.
+void scrie(const QString &cale, const QList<PostarePublicata> &intrari);
 
 // The text shown for an entry: the first line of the trimmed text, cut to 140 characters as a
 // reader counts them with "…" appended; none for no text or only white space.

@@ -1,5 +1,6 @@
 #include "statistics/cifrepostare.h"
 
+#include "platform/copiifisier.h"
 #include "platform/eroare.h"
 #include "platform/film/infundal.h"
 #include "platform/fisiere.h"
@@ -247,15 +248,33 @@ QJsonObject InstantaneuPostari::json() const
     return {{QStringLiteral("postari"), harta}};
 }
 
-std::optional<InstantaneuPostari> InstantaneuPostari::decodeaza(const QByteArray &continut)
+void InstantaneuPostari::scrie(const QString &cale) const
 {
-    // Record by record: the parsed form of the whole file would hold several times its bytes, and
-    // years of posts make this the largest file of a business.
+    Fisiere::scrieAtomicInBucati(cale, [this](const Fisiere::Scriere &scriere) {
+        Json::InBucati json(scriere);
+        json.deschideObiect();
+        json.membru(QStringLiteral("postari"));
+        json.deschideObiect();
+        // The map's order is the sorted order of the names that the whole-object text has.
+        for (auto it = postari.cbegin(); it != postari.cend(); ++it) {
+            json.membru(it.key());
+            json.valoare(it.value().json());
+        }
+        json.inchide();
+        json.inchide();
+    });
+}
+
+namespace {
+
+// Where the "postari" object of a figures file lies: as in the parsed form, a later "postari"
+// stands for an earlier one, and every other member still has to be valid JSON. None when the text
+// is not such an object.
+std::optional<JsonPeMembri::Membru> postariCifrePostare(const QByteArray &continut)
+{
     const std::optional<QList<JsonPeMembri::Membru>> sus = JsonPeMembri::membri(continut);
     if (!sus)
         return std::nullopt;
-    // As in the parsed form, a later "postari" stands for an earlier one; every other value still
-    // has to be valid JSON.
     const JsonPeMembri::Membru *postari = nullptr;
     for (const JsonPeMembri::Membru &m : *sus) {
         if (m.cheie == u"postari") {
@@ -268,47 +287,90 @@ std::optional<InstantaneuPostari> InstantaneuPostari::decodeaza(const QByteArray
     }
     if (!postari)
         return std::nullopt;
-    const std::optional<QList<JsonPeMembri::Membru>> inregistrari = JsonPeMembri::membri(continut, postari->inceput, postari->sfarsit);
-    if (!inregistrari)
+    return *postari;
+}
+
+} // namespace
+
+std::optional<InstantaneuPostari> InstantaneuPostari::decodeaza(const QByteArray &continut)
+{
+    // Record by record: the parsed form of the whole file would hold several times its bytes, and
+    // years of posts make this the largest file of a business.
+    const std::optional<JsonPeMembri::Membru> postari = postariCifrePostare(continut);
+    if (!postari)
         return std::nullopt;
 
     InstantaneuPostari rezultat;
-    // Every record repeats the same few labels, in up to three readings.
+    // Every record repeats the same few labels, in up to three readings, and the same notes.
     TexteComune etichete;
     const auto comune = [&etichete](QList<CifraStatistica> &cifre) {
         for (CifraStatistica &c : cifre)
             etichete.comun(c.eticheta);
     };
-    for (const JsonPeMembri::Membru &m : *inregistrari) {
+    const bool citit = JsonPeMembri::pentruMembri(continut, postari->inceput, postari->sfarsit, [&](JsonPeMembri::Membru &&m) {
         const std::optional<QJsonValue> valoare = JsonPeMembri::valoare(continut, m.inceput, m.sfarsit);
         if (!valoare)
-            return std::nullopt;
+            return false;
         std::optional<CifrePostare> cifre = valoare->isObject() ? CifrePostare::dinJSON(valoare->toObject()) : std::nullopt;
         if (!cifre)
-            return std::nullopt;
+            return false;
         comune(cifre->cifre);
         for (std::optional<CitireLaVarsta> *citire : {&cifre->la24h, &cifre->la48h})
             if (*citire)
                 comune((*citire)->cifre);
+        // Notes and errors are the same few sentences.
+        for (std::optional<QString> *text : {&cifre->nota, &cifre->eroare})
+            if (*text)
+                etichete.comun(**text);
         // The map key is what every caller looks records up by; the record shares its text. A
         // later record of the same key stands, as in the parsed form.
         cifre->cheie = m.cheie;
         rezultat.postari.insert(m.cheie, std::move(*cifre));
-    }
+        return true;
+    });
+    if (!citit)
+        return std::nullopt;
     return rezultat;
 }
 
-QMap<QString, CifrePostare> InstantaneuPostari::citeste(const QString &folder)
+QHash<QString, QString> InstantaneuPostari::iduriGasite(const QString &folder)
 {
+    QHash<QString, QString> iduri;
     try {
         const std::optional<QByteArray> date = Fisiere::citeste(caleCifrePostare(folder), Fisiere::faraLimita);
         if (!date)
             return {};
-        if (std::optional<InstantaneuPostari> citit = decodeaza(*date))
-            return std::move(citit->postari);
+        const std::optional<JsonPeMembri::Membru> postari = postariCifrePostare(*date);
+        if (!postari)
+            return {};
+        const bool citit = JsonPeMembri::pentruMembri(*date, postari->inceput, postari->sfarsit, [&](JsonPeMembri::Membru &&m) {
+            const std::optional<QJsonValue> valoare = JsonPeMembri::valoare(*date, m.inceput, m.sfarsit);
+            if (!valoare)
+                return false;
+            const QJsonValue id = valoare->toObject().value(u"idGasit");
+            // A later record of the same key stands, as in the parsed form.
+            if (id.isString())
+                iduri.insert(m.cheie, id.toString());
+            else
+                iduri.remove(m.cheie);
+            return true;
+        });
+        if (citit)
+            return iduri;
     } catch (const Eroare &) {
     }
     return {};
+}
+
+QMap<QString, CifrePostare> InstantaneuPostari::citeste(const QString &folder)
+{
+    // The statistics page, its choice of posts to read and the scheduled readings read the same
+    // file, often at once.
+    static CopiiFisier<QMap<QString, CifrePostare>> copii([](const QByteArray &continut) {
+        std::optional<InstantaneuPostari> citit = decodeaza(continut);
+        return citit ? std::optional(std::move(citit->postari)) : std::nullopt;
+    });
+    return copii.citeste(caleCifrePostare(folder));
 }
 
 void InstantaneuPostari::actualizeaza(const QList<CifrePostare> &proaspete, const QString &folder)
@@ -328,10 +390,15 @@ void InstantaneuPostari::actualizeaza(const QList<CifrePostare> &proaspete, cons
     }
     InstantaneuPostari stocat;
     if (date) {
-        if (std::optional<InstantaneuPostari> citit = decodeaza(*date))
+        std::optional<InstantaneuPostari> citit;
+        CopiiFisiere::peFirulDecodarii([&] { citit = decodeaza(*date); });
+        if (citit)
             stocat = std::move(*citit);
         else if (!pastreazaNedecodatCifrePostare(folder, *date))
             return;
+        // Years of figures: the text goes before the merge, so it is never held beside the text
+        // written next.
+        date.reset();
     }
 
     for (const CifrePostare &proaspat : proaspete) {
@@ -359,7 +426,7 @@ void InstantaneuPostari::actualizeaza(const QList<CifrePostare> &proaspete, cons
     }
 
     try {
-        Json::scrie(cale, stocat.json());
+        stocat.scrie(cale);
     } catch (const Eroare &) {
         // The write is atomic: the earlier file stands.
     }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -66,9 +67,14 @@ struct InstantaneuPostari
 
     QJsonObject json() const;
     static std::optional<InstantaneuPostari> decodeaza(const QByteArray &continut);
+    // The text of `json()` written to `cale` a record at a time, never held whole. Throws EroareFisier.
+    void scrie(const QString &cale) const;
 
     // The folder's stored figures by key; an empty map on any failure.
     static QMap<QString, CifrePostare> citeste(const QString &folder);
+    // Only the "idGasit" of each record by its key, read a record at a time: records the strict
+    // reader refuses still give theirs. Empty when the file is missing or is not such an object.
+    static QHash<QString, QString> iduriGasite(const QString &folder);
 
     // Merges fresh readings into the folder's file: a reading without figures never replaces one
     // with figures, the publication moment and the one- and two-day readings carry over, and a

@@ -28,6 +28,43 @@ class TestJson : public QObject
     Q_OBJECT
 
 private slots:
+    // A value written a piece at a time is byte for byte the text of the whole value.
+    void inBucatiCaTextulIntreg()
+    {
+        const QJsonObject model{{"text", "Mulțumim! 🇷🇴👍🏽👩‍🍳"}, {"gol", QJsonObject()}, {"lista", QJsonArray{1, QJsonArray(), "ă"}}};
+        QByteArray scris;
+        int bucati = 0;
+        Json::InBucati json([&](const QByteArray &bucata) {
+            scris += bucata;
+            ++bucati;
+        });
+        json.deschideObiect();
+        json.membru("a");
+        json.deschideLista();
+        json.inchide();
+        json.membru("b");
+        json.deschideLista();
+        json.valoare(model);
+        json.deschideObiect();
+        json.inchide();
+        json.deschideLista();
+        json.valoare(2.5);
+        json.inchide();
+        json.inchide();
+        json.membru("c");
+        json.valoare(model);
+        json.inchide();
+        const QJsonObject intreg{{"a", QJsonArray()}, {"b", QJsonArray{model, QJsonObject(), QJsonArray{2.5}}}, {"c", model}};
+        QCOMPARE(scris, Json::text(intreg));
+        QCOMPARE(bucati, 1);
+
+        scris.clear();
+        Json::InBucati gol([&](const QByteArray &bucata) { scris += bucata; });
+        gol.deschideLista();
+        gol.inchide();
+        QCOMPARE(scris, Json::text(QJsonArray()));
+    }
+
     void textulEsteSortatNeescapatSiExact()
     {
         const QJsonObject interior{{"zeta", 1}, {"alfa", QJsonArray{true, QJsonValue::Null, 2.5}}};
@@ -125,6 +162,28 @@ private slots:
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(continut(cale), vechi);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+
+    // A writer in pieces that fails halfway (the records could not be made) leaves the old file
+    // whole and no half-written one beside it; its error reaches the caller.
+    void oScriereInBucatiOpritaLasaFisierulVechi()
+    {
+        QTemporaryDir dir;
+        const QString cale = dir.filePath(".statistici-postari.json");
+        Json::scrie(cale, QJsonObject{{"postari", QJsonObject{{"mac:Ț|facebook", "vechi 🇷🇴"}}}});
+        const QByteArray vechi = continut(cale);
+        QVERIFY_THROWS_EXCEPTION(EroareFisier, Fisiere::scrieAtomicInBucati(cale, [](const Fisiere::Scriere &scrie) {
+            scrie(QByteArray("{\n  \"postari\" : {").repeated(100000));
+            throw EroareFisier(QStringLiteral("Cifrele nu au putut fi scrise."));
+        }));
+        QCOMPARE(continut(cale), vechi);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+        Fisiere::scrieAtomicInBucati(cale, [](const Fisiere::Scriere &scrie) {
+            scrie("{\"postari\":");
+            scrie("{}}");
+        });
+        QCOMPARE(continut(cale), QByteArray("{\"postari\":{}}"));
     }
 
     void oScriereInLocDeFolderNuLasaResturi()

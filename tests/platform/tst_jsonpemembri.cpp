@@ -1,6 +1,7 @@
 #include "mediudetest.h"
 #include "platform/jsonpemembri.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -79,6 +80,43 @@ private slots:
         const std::optional<QJsonObject> asteptat = dinDocument(text);
         QCOMPARE(asteptat.has_value(), valid);
         QCOMPARE(dupaMembri(text), asteptat);
+    }
+
+    // A list read an element at a time accepts and refuses what the whole-document parser does.
+    void elementeCaDocumentulIntreg_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("obiecte") << QByteArray("[{\"tinta\":\"facebook/100\"},{\"text\":\"Mulțumim! 🇷🇴👍🏽👩‍🍳\"}]") << true;
+        QTest::newRow("goala") << QByteArray("[]") << true;
+        QTest::newRow("spatii si BOM") << QByteArray("\xEF\xBB\xBF \n[ 1 ,\t\"]\" ,\r\n[ ] , { } ]\n") << true;
+        QTest::newRow("virgula la sfarsit") << QByteArray("[1,]") << false;
+        QTest::newRow("doua virgule") << QByteArray("[1,,2]") << false;
+        QTest::newRow("fara virgula") << QByteArray("[1 2]") << false;
+        QTest::newRow("text dupa lista") << QByteArray("[1] x") << false;
+        QTest::newRow("a doua lista") << QByteArray("[1][]") << false;
+        QTest::newRow("obiect") << QByteArray("{\"a\":1}") << false;
+        QTest::newRow("neinchisa") << QByteArray("[{\"a\":1}") << false;
+        QTest::newRow("valoare gresita") << QByteArray("[{\"a\":tru}]") << false;
+        QTest::newRow("UTF-8 stricat") << QByteArray("[\"\xff\"]") << false;
+    }
+    void elementeCaDocumentulIntreg()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, valid);
+        QJsonParseError eroare{};
+        const QJsonDocument doc = QJsonDocument::fromJson(text, &eroare);
+        QCOMPARE(eroare.error == QJsonParseError::NoError && doc.isArray(), valid);
+        QJsonArray citita;
+        const bool citit = JsonPeMembri::pentruElemente(text, [&](qsizetype inceput, qsizetype sfarsit) {
+            const auto valoare = JsonPeMembri::valoare(text, inceput, sfarsit);
+            if (valoare)
+                citita.append(*valoare);
+            return valoare.has_value();
+        });
+        QCOMPARE(citit, valid);
+        if (valid)
+            QCOMPARE(citita, doc.array());
     }
 
     // The members of an object nested in the text, read in place, in the order of the text.

@@ -1,8 +1,12 @@
 #include "fisieredetest.h"
 #include "mediudetest.h"
+#include "platform/json.h"
 #include "publishing/jurnalpublicari.h"
 
 #include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QThread>
 #include <QTimeZone>
 
 namespace {
@@ -147,6 +151,76 @@ private slots:
 )"));
     }
 
+    // The log is written an entry at a time: byte for byte the text of the whole list of entries,
+    // whatever the entries hold.
+    void scriereaInBucatiEsteTextulIntreg()
+    {
+        QList<PostarePublicata> intrari;
+        QJsonArray intreg;
+        const QStringList texte{QStringLiteral("Colaci 🇷🇴 și cozonac „de casă”"), QStringLiteral("👩‍🍳 \"ghilimele\" \\ tab\t"),
+                                QString(QChar(0xDC00)) + QStringLiteral(" jumătate de pereche 👍🏽")};
+        for (int i = 0; i < 9; ++i) {
+            PostarePublicata p = intrareJurnal(QStringLiteral("programare:ț%1").arg(i), i % 2 ? "facebook/101" : "instagramReel",
+                                               i % 3 ? std::optional<QString>(QStringLiteral("1789_%1").arg(i)) : std::nullopt,
+                                               i % 4 ? std::optional<QString>(QStringLiteral("https://www.instagram.com/p/C7x%1/").arg(i))
+                                                     : std::nullopt,
+                                               laOra(10).addSecs(-3600 * i));
+            if (i % 2)
+                p.text = texte.at(i % texte.size());
+            if (i % 3 == 1) {
+                p.campanie = QStringLiteral("2026-12 Crăciun la Boabe Bune ☕");
+                p.postare = QStringLiteral("z%1").arg(i);
+            }
+            QJsonObject o{{"tinta", p.tinta}, {"sursa", p.sursa}, {"data", p.data.toString(Qt::ISODate)}};
+            for (const auto &[cheie, camp] : {std::pair{"id", &p.id}, {"link", &p.link}, {"text", &p.text},
+                                             {"campanie", &p.campanie}, {"postare", &p.postare}})
+                if (*camp)
+                    o.insert(QLatin1String(cheie), **camp);
+            intreg.append(o);
+            intrari.append(p);
+        }
+        JurnalPublicari::scrie(cale(), {});
+        QCOMPARE(continut(cale()), Json::text(QJsonArray()));
+        JurnalPublicari::scrie(cale(), intrari);
+        QCOMPARE(continut(cale()), Json::text(intreg));
+        QCOMPARE(JurnalPublicari::codeaza(intrari), Json::text(intreg));
+        QCOMPARE(JurnalPublicari::citeste(m_folder), intrari);
+    }
+
+    // Readers that come while another still holds the log share one decoded copy; a log written
+    // again, replaced or in place at the same size, is read again, and a copy already held stays
+    // as it was read.
+    void copiaComunaVedeFisierulRescris()
+    {
+        const PostarePublicata colaci = intrareJurnal("programare:ab12", "instagram", "1789_1");
+        PostarePublicata cozonac = intrareJurnal("mac:Ț", "facebook/101", "101_2", std::nullopt, laOra(11));
+        cozonac.text = QStringLiteral("Cozonac 🇷🇴 cu 👩‍🍳 👍🏽");
+        JurnalPublicari::scrie(cale(), {colaci});
+        // Only a version whose times lie well in the past is shared.
+        QThread::msleep(2100);
+        const QList<PostarePublicata> primul = JurnalPublicari::citeste(m_folder);
+        const QList<PostarePublicata> alDoilea = JurnalPublicari::citeste(m_folder);
+        QCOMPARE(primul, QList{colaci});
+        QCOMPARE(alDoilea.constData(), primul.constData());
+
+        JurnalPublicari::adauga({cozonac}, m_folder);
+        QCOMPARE(JurnalPublicari::citeste(m_folder), (QList{colaci, cozonac}));
+        QCOMPARE(primul, QList{colaci});
+        QThread::msleep(2100);
+        const QList<PostarePublicata> alTreilea = JurnalPublicari::citeste(m_folder);
+        QCOMPARE(JurnalPublicari::citeste(m_folder).constData(), alTreilea.constData());
+
+        QByteArray text = JurnalPublicari::codeaza({colaci, cozonac});
+        text.replace("101_2", "101_3");
+        QFile fisier(cale());
+        QVERIFY(fisier.open(QIODevice::ReadWrite));
+        QCOMPARE(fisier.write(text), qint64(text.size()));
+        fisier.close();
+        const QList<PostarePublicata> rescris = JurnalPublicari::citeste(m_folder);
+        QCOMPARE(rescris.value(1).id, QStringLiteral("101_3"));
+        QCOMPARE(alTreilea.value(1).id, QStringLiteral("101_2"));
+    }
+
     void deDouaOriDePeMacFacDouaSeturi()
     {
         RezultatPublicare fb{Retea::facebook, QUrl("https://www.facebook.com/101_555"), std::nullopt, true, {}};
@@ -171,6 +245,12 @@ private slots:
         QTest::newRow("dată cu fracțiuni")
             << QByteArray(R"([{"tinta": "instagram", "sursa": "mac:A", "data": "2026-12-04T10:00:00.500Z"}])");
         QTest::newRow("fără sursă") << QByteArray(R"([{"tinta": "instagram", "data": "2026-12-04T10:00:00Z"}])");
+        QTest::newRow("virgulă după ultima intrare")
+            << QByteArray(R"([{"tinta": "instagram", "sursa": "mac:A", "data": "2026-12-04T10:00:00Z"},])");
+        QTest::newRow("ceva după listă")
+            << QByteArray(R"([{"tinta": "instagram", "sursa": "mac:A", "data": "2026-12-04T10:00:00Z"}] [])");
+        QTest::newRow("o intrare care nu e obiect")
+            << QByteArray(R"([{"tinta": "instagram", "sursa": "mac:A", "data": "2026-12-04T10:00:00Z"}, "Țară 🇷🇴"])");
     }
 
     void jurnalNedecodatStaDeoparte()

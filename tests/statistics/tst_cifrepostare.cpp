@@ -203,6 +203,44 @@ private slots:
         QCOMPARE(citit->postari, scris.postari);
     }
 
+    // The figures file is written a record at a time: byte for byte the text of the whole object,
+    // names sorted as the whole-object text sorts them (upper case, digits and diacritics
+    // included), and the merge leaves the same bytes for the same records.
+    void scriereaInBucatiEsteTextulIntreg()
+    {
+        InstantaneuPostari scris;
+        QVERIFY(QDir().mkpath(folder()));
+        scris.scrie(fisier());
+        QCOMPARE(FisiereDeTest::continut(fisier()), Json::text(scris.json()));
+
+        const QStringList chei{cheieCafea, QStringLiteral("mac:Ștefan|instagramReel"),
+                               QStringLiteral("link:https://www.facebook.com/ro.cafenea/posts/9|facebook"),
+                               QStringLiteral("programare:ă1|threads"), QStringLiteral("Programare:Z|x"),
+                               QStringLiteral("potrivire:10|tiktok"), QStringLiteral("potrivire:9|tiktok")};
+        for (qsizetype i = 0; i < chei.size(); ++i) {
+            CifrePostare c = citireCafea(25 + double(i), 3 * i);
+            c.cheie = chei.at(i);
+            c.adus = publicare.addSecs(qint64(25 + i) * 3600);
+            if (i % 2) {
+                c.nota = QStringLiteral("Cifre culese de „Brutăria Țiței” 🇷🇴 \"cu\" ghilimele\n👩‍🍳");
+                c.la24h = CitireLaVarsta{{{QStringLiteral("Aprecieri 👍🏽"), 7}}, publicare.addSecs(25 * 3600), 25.13};
+            } else {
+                c.eroare = QStringLiteral("Sesiunea a expirat 🙈");
+                c.cifre.clear();
+            }
+            scris.postari.insert(c.cheie, c);
+        }
+        // A lone half of a surrogate pair has no UTF-8 form: the whole-object text escapes it.
+        scris.postari[cheieCafea].idGasit = QString(QChar(0xD83D)) + QStringLiteral("42");
+        scris.scrie(fisier());
+        const QByteArray intreg = Json::text(scris.json());
+        QCOMPARE(FisiereDeTest::continut(fisier()), intreg);
+
+        // Merged again with nothing new to keep, the file is what it was.
+        InstantaneuPostari::actualizeaza({scris.postari.value(chei.at(1))}, folder());
+        QCOMPARE(FisiereDeTest::continut(fisier()), intreg);
+    }
+
     // Files the strict reader refuses: the next merge keeps them aside before writing.
     void fisierNedecodat_data()
     {
