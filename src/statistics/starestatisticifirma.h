@@ -49,6 +49,8 @@ public:
     // read again at every reading.
     static constexpr qint64 vechimeMaximaSecunde = 21600;
     static constexpr qint64 varstaRecitireSecunde = 5184000;
+    // The most posts handed to the networks' readers at once.
+    static constexpr qsizetype postariPeCitire = 2000;
     // The period, one for every business.
     static constexpr char cheiePerioada[] = "perioadaStatistici";
     static constexpr qint64 perioadaImplicita = 30;
