@@ -264,13 +264,16 @@ QCoro::Task<> Statistici::citesteZilnic(QList<QPair<QUuid, std::optional<QString
         });
         co_await scriere;
 
-        QFuture<QList<PostarePublicata>> citire = QtConcurrent::run([folder] { return JurnalPublicari::citeste(folder); });
-        const QList<PostarePublicata> jurnal = co_await citire;
-        QList<PostarePublicata> recente;
-        for (const PostarePublicata &p : jurnal) {
-            if (p.data.msecsTo(acum) < qint64(60) * 86400 * 1000)
-                recente.append(p);
-        }
+        // Years of log are read, chosen from and let go of away from the interface's thread too.
+        QFuture<QList<PostarePublicata>> citire = QtConcurrent::run([folder, acum] {
+            QList<PostarePublicata> alese;
+            for (const PostarePublicata &p : JurnalPublicari::citeste(folder)) {
+                if (p.data.msecsTo(acum) < qint64(60) * 86400 * 1000)
+                    alese.append(p);
+            }
+            return alese;
+        });
+        const QList<PostarePublicata> recente = co_await citire;
         if (!recente.isEmpty()) {
             const CifrePostariZilnic operatie = cifrePostariZilnic();
             if (operatie)
