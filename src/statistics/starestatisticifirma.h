@@ -30,6 +30,7 @@ class StareStatisticiFirma : public QObject
 
 public:
     // What the page uses of the statistics and the publication log, replaceable in tests.
+    // `salveazaInstantaneu` runs on a background thread, one save of a folder's period at a time.
     struct Servicii
     {
         std::function<QCoro::Task<int>(QUuid, QString, QString)> potriveste;
