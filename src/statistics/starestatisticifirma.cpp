@@ -2,6 +2,7 @@
 
 #include "platform/eliberare.h"
 #include "platform/film/infundal.h"
+#include "platform/fundal.h"
 #include "platform/setari.h"
 #include "platform/timp.h"
 #include "publishing/jurnalpublicari.h"
@@ -11,12 +12,12 @@
 #include "statistics/graficestatistici.h"
 #include "statistics/statisticiconturi.h"
 
-#include <QFuture>
+#include <QDir>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QtConcurrent/QtConcurrent>
+#include <chrono>
 #include <cmath>
-#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotimer.h>
 
 namespace {
 
@@ -49,14 +50,15 @@ struct JurnalSiCifreStatisticiFirma
 };
 
 // The log and the stored post figures of a folder, read off the GUI thread, and compared there
-// with `avutJurnal` and `avuteCifre`: years of entries take a while to compare too. The future is
-// named: a temporary one inside co_await is not safe with the compiler in use.
+// with `avutJurnal` and `avuteCifre`: years of entries take a while to compare too. The read comes
+// back as its only holder (not through a future's result store, freed later on this thread), and
+// the task is named: a temporary one inside co_await is not safe with the compiler in use.
 QCoro::Task<JurnalSiCifreStatisticiFirma> citesteJurnalSiCifreStatisticiFirma(QString folder,
                                                                               QList<PostarePublicata> avutJurnal = {},
                                                                               InstantaneuPostari avuteCifre = {})
 {
-    QFuture<JurnalSiCifreStatisticiFirma> viitor =
-        QtConcurrent::run([folder, avutJurnal = std::move(avutJurnal), avuteCifre = std::move(avuteCifre)] {
+    QCoro::Task<JurnalSiCifreStatisticiFirma> viitor =
+        Film::inFundal([folder, avutJurnal = std::move(avutJurnal), avuteCifre = std::move(avuteCifre)] {
             JurnalSiCifreStatisticiFirma r;
             r.jurnal = JurnalPublicari::citeste(folder);
             r.cifre.postari = InstantaneuPostari::citeste(folder);
@@ -64,7 +66,7 @@ QCoro::Task<JurnalSiCifreStatisticiFirma> citesteJurnalSiCifreStatisticiFirma(QS
             r.cifreAceleasi = r.cifre.postari == avuteCifre.postari;
             return r;
         });
-    JurnalSiCifreStatisticiFirma rezultat = co_await viitor;
+    JurnalSiCifreStatisticiFirma rezultat = co_await std::move(viitor);
     co_return rezultat;
 }
 
@@ -89,7 +91,7 @@ QCoro::Task<IstoricStatisticiFirma> citesteIstoricStatisticiFirma(QString folder
                                                                   QMap<QString, QMap<QString, qint64>> avut,
                                                                   QDateTime acum)
 {
-    QFuture<IstoricStatisticiFirma> viitor = QtConcurrent::run([folder, avut = std::move(avut), acum] {
+    QCoro::Task<IstoricStatisticiFirma> viitor = Film::inFundal([folder, avut = std::move(avut), acum] {
         IstoricStatisticiFirma r;
         r.zile = Statistici::citesteUrmaritori(folder);
         if (r.zile == avut) {
@@ -101,15 +103,15 @@ QCoro::Task<IstoricStatisticiFirma> citesteIstoricStatisticiFirma(QString folder
             r.curbe.insert(i.key(), GraficeStatistici::curbaUnitara(i.value(), acum));
         return r;
     });
-    IstoricStatisticiFirma rezultat = co_await viitor;
+    IstoricStatisticiFirma rezultat = co_await std::move(viitor);
     co_return rezultat;
 }
 
 QCoro::Task<std::optional<InstantaneuStatistici>> citesteInstantaneuStatisticiFirma(QString folder, qint64 zile)
 {
-    QFuture<std::optional<InstantaneuStatistici>> viitor =
-        QtConcurrent::run([folder, zile] { return Statistici::citesteInstantaneu(folder, zile); });
-    std::optional<InstantaneuStatistici> rezultat = co_await viitor;
+    QCoro::Task<std::optional<InstantaneuStatistici>> viitor =
+        Film::inFundal([folder, zile] { return Statistici::citesteInstantaneu(folder, zile); });
+    std::optional<InstantaneuStatistici> rezultat = co_await std::move(viitor);
     co_return rezultat;
 }
 
@@ -306,16 +308,28 @@ QCoro::Task<> StareStatisticiFirma::citeste(std::optional<quint64> sarcina)
         deCitit = co_await std::move(alegere);
     }
 
-    // The post figures run beside the accounts.
+    // The post figures run beside the accounts. Each network's reader begins with work on this
+    // thread for every post it is given: a first reading of years of posts goes to them a share at
+    // a time, one share after the other and each in a turn of the event loop of its own.
     std::optional<QCoro::Task<QList<CifrePostare>>> cifreInCurs;
     if (!deCitit.isEmpty())
-        cifreInCurs.emplace(s.citesteCifrePostari(deCitit, idSeif, false));
+        cifreInCurs.emplace(s.citesteCifrePostari(deCitit.mid(0, postariPeCitire), idSeif, false));
     QCoro::Task<QList<StatisticiCont>> conturiInCurs = s.citesteConturile(idSeif, perioada, false);
     const QList<StatisticiCont> conturi = co_await conturiInCurs;
     QList<CifrePostare> cifre;
     if (cifreInCurs) {
         QCoro::Task<QList<CifrePostare>> &inCurs = *cifreInCurs;
         cifre = co_await inCurs;
+        // The finished reading's frame goes now: the figures are held here alone, to be let go of
+        // off the window's thread.
+        cifreInCurs.reset();
+        for (qsizetype i = postariPeCitire; i < deCitit.size(); i += postariPeCitire) {
+            QCoro::Task<> tura = QCoro::sleepFor(std::chrono::milliseconds(0));
+            co_await std::move(tura);
+            QCoro::Task<QList<CifrePostare>> parte = s.citesteCifrePostari(deCitit.mid(i, postariPeCitire), idSeif, false);
+            QList<CifrePostare> citite = co_await std::move(parte);
+            cifre.append(std::move(citite));
+        }
     }
 
     if (folder && !cifre.isEmpty()) {
@@ -333,6 +347,7 @@ QCoro::Task<> StareStatisticiFirma::citeste(std::optional<quint64> sarcina)
                 Eliberare::inFundal(std::move(jurnal), std::move(cifreCitite));
         }
     }
+    Eliberare::inFundal(std::move(deCitit), std::move(cifre));
 
     const auto curenta = [&] {
         return aratata() && paza->m_rulare == numar && (!sarcina || paza->m_sarcina == *sarcina)
@@ -344,8 +359,20 @@ QCoro::Task<> StareStatisticiFirma::citeste(std::optional<quint64> sarcina)
     paza->setConturi(conturi);
     paza->setActualizat(acum);
     if (folder && !s.demo) {
-        s.salveazaInstantaneu(InstantaneuStatistici{acum, perioada, conturi}, *folder);
         const QString dosar = *folder;
+        // Years of followers history are read and written again with the reading: off the window's
+        // thread, one save of the period at a time and in order, and the history is read once it
+        // is on disk.
+        const QString cale = QDir(dosar).filePath(Statistici::numeFisierInstantaneu(perioada));
+        Fundal::scrieInOrdine(cale, [salveaza = s.salveazaInstantaneu,
+                                     instantaneu = InstantaneuStatistici{acum, perioada, conturi}, dosar] {
+            salveaza(instantaneu, dosar);
+        });
+        auto asteapta = [cale] { Fundal::asteaptaScrierile(cale); };
+        QCoro::Task<> salvare = Film::inFundal(std::move(asteapta));
+        co_await std::move(salvare);
+        if (!aratata())
+            co_return;
         QCoro::Task<IstoricStatisticiFirma> citire =
             citesteIstoricStatisticiFirma(dosar, paza->m_istoric, s.acum());
         IstoricStatisticiFirma istoric = co_await citire;

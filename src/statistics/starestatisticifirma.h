@@ -30,6 +30,7 @@ class StareStatisticiFirma : public QObject
 
 public:
     // What the page uses of the statistics and the publication log, replaceable in tests.
+    // `salveazaInstantaneu` runs on a background thread, one save of a folder's period at a time.
     struct Servicii
     {
         std::function<QCoro::Task<int>(QUuid, QString, QString)> potriveste;
@@ -49,6 +50,8 @@ public:
     // read again at every reading.
     static constexpr qint64 vechimeMaximaSecunde = 21600;
     static constexpr qint64 varstaRecitireSecunde = 5184000;
+    // The most posts handed to the networks' readers at once.
+    static constexpr qsizetype postariPeCitire = 2000;
     // The period, one for every business.
     static constexpr char cheiePerioada[] = "perioadaStatistici";
     static constexpr qint64 perioadaImplicita = 30;

@@ -152,6 +152,7 @@ private slots:
     void trebuieCitita_data();
     void trebuieCitita();
     void linkAdaugat();
+    void multePostariPeRand();
     void istoricUrmaritori();
     void textActualizat_data();
     void textActualizat();
@@ -390,6 +391,39 @@ void TestStareStatisticiFirma::linkAdaugat()
     QVERIFY(stare.cifrePostari().postari.contains(Statistici::cheieCifrePostare(p)));
     QVERIFY(!stare.seAduc());
     QCOMPARE(stare.rulare(), quint64(0));
+}
+
+void TestStareStatisticiFirma::multePostariPeRand()
+{
+    // Years of posts never read go to the networks a share at a time: every post is asked for once
+    // and every figure reaches the page and the file.
+    const QString folder = m_dir->path();
+    QList<PostarePublicata> jurnal;
+    const qsizetype numar = 2 * StareStatisticiFirma::postariPeCitire + 1;
+    for (qsizetype i = 0; i < numar; ++i) {
+        PostarePublicata p = postareRecenta();
+        p.id = QStringLiteral("1789_%1").arg(i);
+        p.sursa = QStringLiteral("programare:7c51-%1").arg(i);
+        p.text = QStringLiteral("Cornulețe %1 🥐👩‍🍳").arg(i);
+        jurnal.append(p);
+    }
+    scrieJurnal(folder, jurnal);
+    Fals fals;
+    StareStatisticiFirma stare(QUuid::createUuid(), QStringLiteral("Boabe Bune"), sursa(folder), fals.servicii());
+    QCoro::Task<> citire = stare.actualizeaza();
+    asteaptaSfarsit(citire);
+
+    QList<qsizetype> marimi;
+    QList<PostarePublicata> cerute;
+    for (const QList<PostarePublicata> &cerere : std::as_const(fals.cereriCifre)) {
+        marimi.append(cerere.size());
+        cerute.append(cerere);
+    }
+    QCOMPARE(marimi, (QList<qsizetype>{StareStatisticiFirma::postariPeCitire, StareStatisticiFirma::postariPeCitire, 1}));
+    QCOMPARE(cerute, jurnal);
+    QCOMPARE(stare.cifrePostari().postari.size(), numar);
+    QCOMPARE(InstantaneuPostari::citeste(folder).size(), numar);
+    QVERIFY(!stare.seAduc());
 }
 
 void TestStareStatisticiFirma::istoricUrmaritori()

@@ -4,6 +4,7 @@
 #include "model/firma.h"
 #include "model/foldere.h"
 #include "platform/eliberare.h"
+#include "platform/fundal.h"
 #include "scheduling/starecampanii.h"
 #include "server/comandademo.h"
 #include "server/demo.h"
@@ -195,22 +196,27 @@ void StatisticiCampanii::recalculeaza()
         m_aplicare->start();
         m_aplicat = m_aplicare->future();
     }
-    QFuture<CalculCampaniiStatistici> viitor =
-        QtConcurrent::run([campanii = m_stare->campanii(), jurnal = m_jurnal, cifre = m_cifre.postari, demo = m_demo,
-                           acum = QDateTime::currentDateTime(), azi = DateCampanii::azi(), avute = m_ordonate] {
-            CalculCampaniiStatistici r;
+    // On the pool of long tasks, so that paints split over Qt's pool never wait behind it; the result
+    // comes back through a slot of its own, as its only holder: kept in the future, it would be
+    // freed with the watcher on this thread once every other holder had let go.
+    auto slot = std::make_shared<CalculCampaniiStatistici>();
+    QFuture<void> viitor = QtConcurrent::run(
+        &Fundal::fire(), [slot, campanii = m_stare->campanii(), jurnal = m_jurnal, cifre = m_cifre.postari, demo = m_demo,
+                          acum = QDateTime::currentDateTime(), azi = DateCampanii::azi(), avute = m_ordonate] {
+            CalculCampaniiStatistici &r = *slot;
             r.plecari = demo ? DateCampanii::plecariDemo(campanii, acum) : DateCampanii::plecari(campanii, jurnal, cifre);
             r.ordonate = DateCampanii::campaniiOrdonate(campanii, azi);
             // Only the calculation shown last changes the order, so the one shown now is the one to compare with.
             r.alteCampanii = r.ordonate != avute;
-            return r;
         });
-    auto *veghe = new QFutureWatcher<CalculCampaniiStatistici>(this);
-    connect(veghe, &QFutureWatcherBase::finished, this, [this, veghe, calcul] {
+    auto *veghe = new QFutureWatcher<void>(this);
+    connect(veghe, &QFutureWatcherBase::finished, this, [this, veghe, calcul, slot] {
         veghe->deleteLater();
-        if (calcul != m_calcul)
+        CalculCampaniiStatistici r = std::exchange(*slot, {});
+        if (calcul != m_calcul) {
+            Eliberare::inFundal(std::move(r));
             return;
-        CalculCampaniiStatistici r = veghe->result();
+        }
         std::swap(m_plecari, r.plecari);
         std::swap(m_ordonate, r.ordonate);
         Eliberare::inFundal(std::move(r.plecari), std::move(r.ordonate));

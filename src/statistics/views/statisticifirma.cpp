@@ -153,14 +153,14 @@ void StatisticiFirma::resizeEvent(QResizeEvent *eveniment)
 {
     QWidget::resizeEvent(eveniment);
     // The scroll area takes its new size after this: the cards follow it a moment later.
-    QTimer::singleShot(0, this, &StatisticiFirma::completeazaCasetele);
+    programeazaCasetele();
 }
 
 bool StatisticiFirma::eventFilter(QObject *obiect, QEvent *eveniment)
 {
     // The column's width decides the cards' columns and widths, also when it comes back into view.
     if (eveniment->type() == QEvent::Resize && obiect == m_cadru->derulare()->viewport())
-        QTimer::singleShot(0, this, &StatisticiFirma::completeazaCasetele);
+        programeazaCasetele();
     return QWidget::eventFilter(obiect, eveniment);
 }
 
@@ -190,7 +190,21 @@ void StatisticiFirma::refaCasetele()
         }
     }
     m_casete.clear();
-    completeazaCasetele();
+    // The first card comes in a turn of its own too: the accounts, the history or the period
+    // change together with the header and the rest of the page.
+    programeazaCasetele();
+}
+
+void StatisticiFirma::programeazaCasetele()
+{
+    // One call waits at a time, however many changes ask for one: a card per turn of the loop.
+    if (m_casetePlanificate)
+        return;
+    m_casetePlanificate = true;
+    QTimer::singleShot(0, this, [this] {
+        m_casetePlanificate = false;
+        completeazaCasetele();
+    });
 }
 
 void StatisticiFirma::completeazaCasetele()
@@ -222,7 +236,7 @@ void StatisticiFirma::completeazaCasetele()
     caseta->show();
     m_casete.append(caseta);
     if (m_casete.size() < conturi.size())
-        QTimer::singleShot(0, this, &StatisticiFirma::completeazaCasetele);
+        programeazaCasetele();
 }
 
 int StatisticiFirma::latimeGrila() const

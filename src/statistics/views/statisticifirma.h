@@ -56,6 +56,8 @@ private:
     void laStare();
     void refaCasetele();
     void completeazaCasetele();
+    // Calls `completeazaCasetele` at the next turn of the event loop.
+    void programeazaCasetele();
     void aseazaCasetele();
     int latimeGrila() const;
     void dimensioneaza(CasetaCont *caseta) const;
@@ -72,4 +74,5 @@ private:
     QLabel *m_explicatie;
     QLabel *m_gol;
     bool m_pornita = false;
+    bool m_casetePlanificate = false;
 };
