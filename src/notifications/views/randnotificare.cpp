@@ -408,11 +408,11 @@ void RandNotificare::paintEvent(QPaintEvent *)
     p.setBrush(fundal);
     p.drawRoundedRect(r, 18, 18);
     if (m_nou) {
-        const QRect titlu = m_titlu->geometry();
+        // On the title's first line: the dot's bottom a point below its baseline.
+        const double linieBaza = m_titlu->y() + m_titlu->contentsRect().top() + QFontMetricsF(m_titlu->font()).ascent();
         p.setBrush(hartie());
         p.setPen(Qt::NoPen);
-        p.drawEllipse(QRectF(titlu.x(), titlu.y() + titlu.height() / 2.0 - diametruPunctNou / 2.0, diametruPunctNou,
-                             diametruPunctNou));
+        p.drawEllipse(QRectF(m_titlu->x(), linieBaza + 1 - diametruPunctNou, diametruPunctNou, diametruPunctNou));
     }
 }
 
