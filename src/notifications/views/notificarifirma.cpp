@@ -37,8 +37,8 @@ QWidget *elementLegendaNotificari(const QColor &culoare, const QString &text, co
 constexpr int zilePastrareNotificari = 90;
 // Lines (day labels and entries) made at once, then a batch on each turn of the loop while the
 // last ones are near the view: the history keeps up to 2,000 entries, each a card of widgets.
-constexpr int primeleLiniiNotificari = 10;
-constexpr int lotLiniiNotificari = 6;
+constexpr int primeleLiniiNotificari = 6;
+constexpr int lotLiniiNotificari = 4;
 // Between the last entry of a day and the next day's label, on top of the list's own spacing.
 constexpr int spatiuZiNotificari = 20;
 
