@@ -203,13 +203,15 @@ void SchitaPostare::incarcaFilmeFeed(const PostareCampanie &postare, const QStri
     // films they belong to are still the draft's.
     const quint64 incarcare = ++m_incarcareFilmeFeed;
     auto sarcina = [](QPointer<SchitaPostare> schita, quint64 incarcare, QString folder, QList<QString> coperte) -> QCoro::Task<> {
+        using Citite = QList<std::pair<QString, std::optional<QImage>>>;
         auto lucru = [folder, coperte] {
-            QList<std::pair<QString, std::optional<QImage>>> citite;
+            Citite citite;
             for (const QString &coperta : coperte)
                 citite.append({coperta, mediaCampanieSchita(folder, coperta) ? citesteImagineAfisare(coperta) : std::nullopt});
             return citite;
         };
-        const auto citite = co_await Film::inFundal(std::move(lucru));
+        QCoro::Task<Citite> citire = Film::inFundal(std::move(lucru));
+        const Citite citite = co_await std::move(citire);
         if (!schita || schita->m_incarcareFilmeFeed != incarcare)
             co_return;
         ImaginiPeFisier imagini = schita->m_coperteFilmFeed;
