@@ -239,14 +239,14 @@ void NotificariFirma::completeaza()
 
 void NotificariFirma::marcheazaLaDeschidere()
 {
+    // The lines hold the business's entries as the history has them now: any change of it makes
+    // them again.
     QSet<QString> noi;
-    for (const IstoricNotificari::Element &e : m_istoric.elementePentru(m_idFirma)) {
-        if (!e.citita)
-            noi.insert(e.id);
-    }
+    for (const Linie &l : std::as_const(m_linii))
+        if (!l.zi && !l.element.citita)
+            noi.insert(l.element.id);
     m_deMarcat = true;
-    // The lines are the history's as it stands (a change of it makes them again): only their new
-    // marks change, on the rows already made.
+    // Only the lines' new marks change, on the rows already made.
     if (noi != m_noi) {
         m_noi = std::move(noi);
         for (Linie &l : m_linii)
