@@ -178,12 +178,21 @@ int masoaraScara(int scara)
     QElapsedTimer ceas;
     ceas.start();
     qint64 ultimul = 0, celMaiLung = 0;
+    // With BANC_ORE set, every gap past 30 ms on the monotonic clock, for a profiler's time filter.
+    const bool ore = qEnvironmentVariableIsSet("BANC_ORE");
+    std::vector<std::pair<double, double>> goluriLungi;
     QTimer tic;
     tic.setTimerType(Qt::PreciseTimer);
     tic.setInterval(10);
     QObject::connect(&tic, &QTimer::timeout, [&] {
         const qint64 acum = ceas.elapsed();
         celMaiLung = std::max(celMaiLung, acum - ultimul);
+        if (ore && acum - ultimul > 30) {
+            timespec t{};
+            clock_gettime(CLOCK_MONOTONIC, &t);
+            const double sfarsit = double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+            goluriLungi.emplace_back(sfarsit - double(acum - ultimul) / 1000, sfarsit);
+        }
         ultimul = acum;
     });
     tic.start();
@@ -338,6 +347,7 @@ int masoaraScara(int scara)
         for (std::size_t i = 0; i < pasi.size(); ++i) {
             celMaiLung = 0;
             ultimul = ceas.elapsed();
+            goluriLungi.clear();
             timespec inceput{}, sfarsit{};
             clock_gettime(CLOCK_MONOTONIC, &inceput);
             QTimer::singleShot(0, qApp, pasi[i].actiune);
@@ -350,9 +360,12 @@ int masoaraScara(int scara)
             clock_gettime(CLOCK_MONOTONIC, &sfarsit);
             // With BANC_ORE set, each step's span on the monotonic clock and the window's thread,
             // for a profiler's time filter (perf record -k CLOCK_MONOTONIC; perf report --time).
-            if (qEnvironmentVariableIsSet("BANC_ORE"))
+            if (ore) {
                 std::fprintf(stderr, "pas %d %s: %ld.%09ld,%ld.%09ld fir %d\n", trecere + 1, pasi[i].nume,
                              long(inceput.tv_sec), inceput.tv_nsec, long(sfarsit.tv_sec), sfarsit.tv_nsec, int(gettid()));
+                for (const auto &[a, b] : goluriLungi)
+                    std::fprintf(stderr, "  gol %.0f ms: %.6f,%.6f\n", (b - a) * 1000, a, b);
+            }
         }
     }
     std::printf("  %-34s %9s %9s\n", "", "trecerea 1", "trecerea 2");

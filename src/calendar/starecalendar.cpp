@@ -50,7 +50,7 @@ StareCalendar::StareCalendar(QString numeFirma, Carlige carlige, StareCampanii *
 StareCalendar::~StareCalendar()
 {
     // A busy business's jobs and log records are many small blocks: freed off the window's thread.
-    Eliberare::inFundal(std::move(m_programari), std::move(m_jurnal));
+    Eliberare::inFundal(std::move(m_programari), std::move(m_jurnal), std::move(m_vizibile), std::move(m_peZile));
 }
 
 // Every field is stored only when it differs; fields of the history's part also report the new
@@ -97,7 +97,11 @@ void StareCalendar::setPostareAleasa(const std::optional<QString> &postare)
 void StareCalendar::setCampanieNoua(bool nou) { STARECALENDAR_SETEAZA(m_campanieNoua, nou); }
 void StareCalendar::setProgramari(const ReguliCalendar::Programari &programari)
 {
-    STARECALENDAR_SETEAZA(m_programari, programari);
+    if (m_programari == programari)
+        return;
+    const Navigare::VedereCalendar inainte = vedereIstoric();
+    Eliberare::inFundal(std::exchange(m_programari, programari));
+    dupaSchimbare(inainte);
 }
 void StareCalendar::setDeConfirmat(const std::optional<Campanie> &campanie)
 {
@@ -140,11 +144,10 @@ std::optional<Campanie> StareCalendar::campania(const std::optional<QString> &fo
 
 void StareCalendar::actualizeazaVizibile()
 {
-    m_peZile.reset();
-    if (const auto c = campania(m_filtru))
-        m_vizibile = {*c};
-    else
-        m_vizibile = m_stare->campanii();
+    const std::optional<Campanie> filtrata = campania(m_filtru);
+    QList<Campanie> vizibile = filtrata ? QList<Campanie>{*filtrata} : m_stare->campanii();
+    // The views hold the same lists: whichever lets go last frees them, never the window's thread.
+    Eliberare::inFundal(std::exchange(m_peZile, std::nullopt), std::exchange(m_vizibile, std::move(vizibile)));
 }
 
 QList<ReguliCalendar::PostareInZi> StareCalendar::postariInZi(const QDate &zi) const
@@ -153,7 +156,7 @@ QList<ReguliCalendar::PostareInZi> StareCalendar::postariInZi(const QDate &zi) c
     constexpr int zileInJur = 42;
     if (!m_peZile || zi < m_peZile->de || zi > m_peZile->pana) {
         const QDate de = zi.addDays(-zileInJur), pana = zi.addDays(zileInJur);
-        m_peZile = PostariPeZile{de, pana, ReguliCalendar::postariPeZile(m_vizibile, de, pana)};
+        Eliberare::inFundal(std::exchange(m_peZile, PostariPeZile{de, pana, ReguliCalendar::postariPeZile(m_vizibile, de, pana)}));
     }
     return m_peZile->zile.value(zi);
 }

@@ -199,17 +199,32 @@ void SchitaPostare::incarcaFilmeFeed(const PostareCampanie &postare, const QStri
     const auto &calcul = calculTinteFilmFeed();
     setTinteFilmFeed(calcul ? calcul(m_filmFeed, reteleDisponibile(), idSeif) : TintePeRetea());
 
-    ImaginiPeFisier coperte = m_coperteFilmFeed;
-    for (const QString &coperta : QSet<QString>(postare.filmFeedCoperta.begin(), postare.filmFeedCoperta.end())) {
-        std::optional<QImage> imagine;
-        if (mediaCampanieSchita(folderCampanie, coperta))
-            imagine = citesteImagineAfisare(coperta);
-        if (imagine)
-            coperte.insert(coperta, *imagine);
-        else
-            coperte.remove(coperta);
-    }
-    setCoperteFilmFeed(coperte);
+    // The covers are photos too: decoded off the window's thread, and taken in only while the feed
+    // films they belong to are still the draft's.
+    const quint64 incarcare = ++m_incarcareFilmeFeed;
+    auto sarcina = [](QPointer<SchitaPostare> schita, quint64 incarcare, QString folder, QList<QString> coperte) -> QCoro::Task<> {
+        using Citite = QList<std::pair<QString, std::optional<QImage>>>;
+        auto lucru = [folder, coperte] {
+            Citite citite;
+            for (const QString &coperta : coperte)
+                citite.append({coperta, mediaCampanieSchita(folder, coperta) ? citesteImagineAfisare(coperta) : std::nullopt});
+            return citite;
+        };
+        QCoro::Task<Citite> citire = Film::inFundal(std::move(lucru));
+        const Citite citite = co_await std::move(citire);
+        if (!schita || schita->m_incarcareFilmeFeed != incarcare)
+            co_return;
+        ImaginiPeFisier imagini = schita->m_coperteFilmFeed;
+        for (const auto &[coperta, imagine] : citite) {
+            if (imagine)
+                imagini.insert(coperta, *imagine);
+            else
+                imagini.remove(coperta);
+        }
+        schita->setCoperteFilmFeed(imagini);
+    };
+    sarcina(QPointer<SchitaPostare>(this), incarcare, folderCampanie,
+            QSet<QString>(postare.filmFeedCoperta.begin(), postare.filmFeedCoperta.end()).values());
 
     PlayerePeFisier playere = m_playereFilmFeed;
     for (const QString &film : QSet<QString>(m_filmFeed.begin(), m_filmFeed.end())) {
@@ -222,6 +237,7 @@ void SchitaPostare::incarcaFilmeFeed(const PostareCampanie &postare, const QStri
 
 void SchitaPostare::opresteFilmeFeed()
 {
+    ++m_incarcareFilmeFeed;
     for (const QSharedPointer<PlayerFilm> &player : std::as_const(m_playereFilmFeed))
         player->pauza();
     setPlayereFilmFeed({});

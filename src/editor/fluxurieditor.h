@@ -188,6 +188,15 @@ private:
     std::optional<QString> m_salvare;
     bool m_seSalveaza = false;
     QList<Campanie> m_campaniiCitite;
+    // The last pick of the campaigns offered, with what it was made from.
+    struct CampaniiOferite
+    {
+        QList<Campanie> citite;
+        QString firma;
+        QDate azi;
+        QList<Campanie> oferite;
+    };
+    mutable std::optional<CampaniiOferite> m_oferite;
     SalvareInlocuita m_salvareInlocuita;
     ProgramareInlocuita m_programareInlocuita;
 

@@ -40,7 +40,15 @@ QList<Campanie> FluxuriEditor::campaniiDeAles(const QList<Campanie> &campanii, c
 
 QList<Campanie> FluxuriEditor::campaniiDeAles() const
 {
-    return campaniiDeAles(m_campaniiCitite, m_firma.nume(), calendarComun().zi(Programare::acum()));
+    const QString firma = m_firma.nume();
+    const QDate azi = calendarComun().zi(Programare::acum());
+    // The action bar asks at every change of the draft, and years of campaigns take long to go
+    // through: they are gone through again only when the campaigns read (a list of another
+    // identity), the business's name or the day changed.
+    if (!m_oferite || m_oferite->citite.constData() != m_campaniiCitite.constData()
+        || m_oferite->citite.size() != m_campaniiCitite.size() || m_oferite->firma != firma || m_oferite->azi != azi)
+        m_oferite = CampaniiOferite{m_campaniiCitite, firma, azi, campaniiDeAles(m_campaniiCitite, firma, azi)};
+    return m_oferite->oferite;
 }
 
 std::optional<Campanie> FluxuriEditor::campaniaAleasa() const

@@ -473,6 +473,8 @@ private:
     // loading stale, and a stale loading changes nothing.
     quint64 m_intrareMedia = 0;
     quint64 m_ultimulFilm = 0;
+    // Numbers each loading of a campaign post's feed films: covers read for an earlier one are dropped.
+    quint64 m_incarcareFilmeFeed = 0;
     // The chosen networks the loaded film took off the choice (it cannot go there); they come back
     // when the film goes.
     QSet<Retea> m_reteleLuateDeFilm;

@@ -1,6 +1,7 @@
 #include "scheduling/starecampanii.h"
 
 #include "model/campanii.h"
+#include "platform/eliberare.h"
 #include "platform/film/infundal.h"
 #include "platform/text.h"
 #include "scheduling/regulicalendar.h"
@@ -22,11 +23,17 @@ StareCampanii::StareCampanii(bool demo, QObject *parinte)
 {
 }
 
+StareCampanii::~StareCampanii()
+{
+    Eliberare::inFundal(std::move(m_campanii), std::move(m_alegere));
+}
+
 void StareCampanii::schimbaCampanii(const QList<Campanie> &campanii)
 {
     if (m_campanii == campanii)
         return;
-    m_campanii = campanii;
+    // Years of campaigns are many small blocks: the list replaced is let go off the window's thread.
+    Eliberare::inFundal(std::exchange(m_campanii, campanii));
     emit campaniiChanged();
 }
 
@@ -115,8 +122,8 @@ QCoro::Task<> StareCampanii::incarca(QString numeFirma)
         return Scanare{std::move(ale), std::move(erori), campaniiSchimbate, eroriSchimbate, std::move(scanate),
                        std::move(eroriScanare)};
     };
-    const QList<Campanie> aratate = m_campanii;
-    const QStringList eroriAratate = m_erori;
+    QList<Campanie> aratate = m_campanii;
+    QStringList eroriAratate = m_erori;
     std::optional<Scanare> rezultat;
     try {
         rezultat = co_await Film::inFundal(std::move(scaneaza));
@@ -137,13 +144,16 @@ QCoro::Task<> StareCampanii::incarca(QString numeFirma)
         const bool campaniiNoi = rezultat->campaniiSchimbate || m_campanii.constData() != aratate.constData();
         const bool eroriNoi = rezultat->eroriSchimbate || m_erori.constData() != eroriAratate.constData();
         // An equal pick is remembered as the list shown, so that the next compare is immediate.
-        m_alegere = Alegere{rezultat->scanate, rezultat->eroriScanare, numeFirma,
-                            campaniiNoi ? rezultat->campanii : m_campanii, eroriNoi ? rezultat->erori : m_erori};
+        Eliberare::inFundal(std::exchange(m_alegere, Alegere{rezultat->scanate, rezultat->eroriScanare, numeFirma,
+                                                             campaniiNoi ? rezultat->campanii : m_campanii,
+                                                             eroriNoi ? rezultat->erori : m_erori}));
         if (campaniiNoi)
             schimbaCampanii(rezultat->campanii);
         if (eroriNoi)
             schimbaErori(rezultat->erori);
     }
+    // What this pass held of the scan and of the lists shown before may be their last hold.
+    Eliberare::inFundal(std::move(rezultat), std::move(aratate), std::move(eroriAratate));
     emit scanTerminata();
 }
 

@@ -21,6 +21,7 @@ public:
     explicit StareCampanii(QObject *parinte = nullptr);
     // `demo` leaves out the notes on other businesses' campaigns.
     explicit StareCampanii(bool demo, QObject *parinte = nullptr);
+    ~StareCampanii() override;
 
     const QList<Campanie> &campanii() const { return m_campanii; }
     const QStringList &erori() const { return m_erori; }

@@ -223,6 +223,41 @@ private slots:
         lasaSarcinileCampanieiSaSeIncheie();
     }
 
+    // A feed film's cover is decoded off the window's thread; covers read for a post the draft left
+    // meanwhile stay out.
+    void copertaFilmuluiFeedVineDupaCitire()
+    {
+        const QString film = MediaDeTest::film(m_dir.filePath(QStringLiteral("feed 🎬.mp4")), QSize(36, 64), 6, 5, false);
+        QVERIFY(!film.isEmpty());
+        const QString coperta = poza(QStringLiteral("copertă feed 🇷🇴.png"));
+        PostareCampanie postare;
+        postare.id = QStringLiteral("p-feed");
+        postare.retele = {Retea::instagram, Retea::facebook};
+        postare.fotografii = {poza(QStringLiteral("cornulețe 🥐.png"))};
+        postare.filmFeed = {{Proportie::r9x16, film}};
+        postare.filmFeedCoperta = {{Proportie::r9x16, coperta}};
+
+        SchitaPostare schita;
+        {
+            FondOcupatDeTest fond;
+            schita.incarcaDinCampanie(postare, campanie(), QUuid());
+            QVERIFY(schita.filmFeed().contains(Proportie::r9x16));
+            QVERIFY(schita.coperteFilmFeed().isEmpty());
+        }
+        QTRY_VERIFY(schita.coperteFilmFeed().contains(coperta));
+        QVERIFY(!schita.coperteFilmFeed().value(coperta).isNull());
+
+        {
+            FondOcupatDeTest fond;
+            schita.reseteaza();
+            schita.incarcaDinCampanie(postare, campanie(), QUuid());
+            schita.reseteaza();
+        }
+        lasaSarcinileCampanieiSaSeIncheie();
+        QVERIFY(schita.coperteFilmFeed().isEmpty());
+        QVERIFY(schita.filmFeed().isEmpty());
+    }
+
     void instantaneulScrieProportiaEfectiva()
     {
         SchitaPostare schita;

@@ -265,6 +265,12 @@ private slots:
         QVERIFY(!Capturi::fa(&fereastra, QStringLiteral("macheta-in-campanie")).isNull());
         s.setCand(laCampanii(2027, 2, 3, 10, 0));
         QCOMPARE(b->textZiCampanie()->text(), QStringLiteral("După sfârșitul campaniei; campania se prelungește."));
+
+        // The campaigns offered follow the business's name and the day, not only the campaigns read.
+        firma.setNume(QStringLiteral("Brutăria Bunicii"));
+        QCOMPARE(m.campaniiDeAles().size(), 2);
+        Programare::seteazaCeas([] { return laCampanii(2027, 2, 1, 9, 0); });
+        QCOMPARE(m.campaniiDeAles().size(), 0);
     }
 
     void inAfaraDemoComenzileSiPasiiNuFacNimic()

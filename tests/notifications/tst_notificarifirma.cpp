@@ -284,7 +284,12 @@ private slots:
         Sectiune s = Sectiune::notificari;
         {
             NotificariFirma pagina(brutarieNotificari, Legatura<Sectiune>::la(s), *istoric);
+            // Opening marks the unread entries new on the rows already made, not on new ones.
+            RandNotificare *inainte = pagina.rand(QStringLiteral("1"));
+            QVERIFY(inainte && !inainte->nou());
             pagina.show();
+            QCOMPARE(pagina.rand(QStringLiteral("1")), inainte);
+            QVERIFY(inainte->nou());
             QCOMPARE(pagina.noi(), (QSet<QString>{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
             QCOMPARE(istoric->numarNecitite(brutarieNotificari), 3);
             QCOMPARE(programator.pasi.size(), 1);

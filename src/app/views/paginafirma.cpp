@@ -36,6 +36,7 @@
 #include <cmath>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -416,11 +417,13 @@ void PaginaFirma::reimprospateazaSectiunea()
 
 void PaginaFirma::arataVedereaSectiunii()
 {
-    // A section's view keeps nothing once another is chosen; the draft stays with the page.
+    // A section's view keeps nothing once another is chosen; the draft stays with the page. A busy
+    // section's view takes about as long to take apart as the next one takes to make and show: it
+    // goes on a later turn of the loop, once the next one has been shown, not on the same one.
     if (m_vedere) {
         m_zona->removeWidget(m_vedere);
         m_vedere->hide();
-        m_vedere->deleteLater();
+        QTimer::singleShot(0, m_vedere, &QObject::deleteLater);
         m_vedere = nullptr;
     }
     if (!m_firma || !m_sectiuneAratata)

@@ -24,6 +24,7 @@
 #include <QHideEvent>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QSet>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -105,14 +106,32 @@ public:
         const QString cheie = vedere + u'|' + font().key();
         auto it = masurate.constFind(cheie);
         if (it == masurate.cend()) {
-            // Ten years hold every weekday on every date and a spread of year digits.
+            // Ten years hold every weekday on every date and a spread of year digits. A title is
+            // measured once, and where the font's digits are all as wide, titles that differ only
+            // in their digits measure alike: the day view then measures a few hundred titles
+            // instead of thousands.
             const QFontMetrics fm(font());
+            const int latimeCifra = fm.horizontalAdvance(QChar(u'0'));
+            bool cifreEgale = true;
+            for (char16_t c = u'1'; c <= u'9'; ++c)
+                cifreEgale = cifreEgale && fm.horizontalAdvance(QChar(c)) == latimeCifra;
+            QSet<QString> masurateAici;
             int latime = 0;
-            for (QDate zi(2020, 1, 1); zi.year() < 2030; zi = zi.addDays(vedere == u"luna" ? 28 : 1)) {
-                const QString titlu = vedere == u"zi"          ? ReguliCalendar::titluZi(zi)
-                                      : vedere == u"saptamana" ? ReguliCalendar::titluSaptamana(zi)
-                                                               : ReguliCalendar::titluLuna(QDate(zi.year(), zi.month(), 1));
-                latime = std::max(latime, fm.horizontalAdvance(titlu));
+            // A week's title is its Monday's: 2019-12-30 is the Monday of the first week of 2020.
+            const bool saptamana = vedere == u"saptamana";
+            for (QDate zi = saptamana ? QDate(2019, 12, 30) : QDate(2020, 1, 1); zi.year() < 2030;
+                 zi = zi.addDays(vedere == u"luna" ? 28 : saptamana ? 7 : 1)) {
+                QString titlu = vedere == u"zi" ? ReguliCalendar::titluZi(zi)
+                                : saptamana     ? ReguliCalendar::titluSaptamana(zi)
+                                                : ReguliCalendar::titluLuna(QDate(zi.year(), zi.month(), 1));
+                if (cifreEgale)
+                    for (QChar &c : titlu)
+                        if (c.isDigit())
+                            c = u'0';
+                if (!masurateAici.contains(titlu)) {
+                    latime = std::max(latime, fm.horizontalAdvance(titlu));
+                    masurateAici.insert(titlu);
+                }
             }
             it = masurate.insert(cheie, latime + 2);
         }

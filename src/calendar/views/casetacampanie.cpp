@@ -1,6 +1,7 @@
 #include "calendar/views/casetacampanie.h"
 
 #include "calendar/views/culoricalendar.h"
+#include "platform/eliberare.h"
 #include "style/stilcamp.h"
 #include "style/tema.h"
 
@@ -127,6 +128,12 @@ private:
 };
 
 } // namespace
+
+CasetaCampanie::~CasetaCampanie()
+{
+    // Shared with the calendar's state, which lets go of its lists off the window's thread too.
+    Eliberare::inFundal(std::move(m_date));
+}
 
 CasetaCampanie::CasetaCampanie(Date date, Actiuni actiuni, QWidget *parinte)
     : QFrame(parinte)

@@ -39,6 +39,7 @@ public:
     };
 
     CasetaCampanie(Date date, Actiuni actiuni, QWidget *parinte = nullptr);
+    ~CasetaCampanie() override;
 
     const Date &date() const { return m_date; }
     ReguliCalendar::Stare stare() const;

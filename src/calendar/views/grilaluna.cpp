@@ -2,6 +2,7 @@
 
 #include "calendar/starecalendar.h"
 #include "calendar/views/culoricalendar.h"
+#include "platform/eliberare.h"
 #include "style/tema.h"
 
 #include <QKeyEvent>
@@ -70,6 +71,12 @@ QString GrilaLuna::textPastila(const PostareCampanie &postare, const QFontMetric
     return fm.elidedText(titlu, Qt::ElideRight, latime);
 }
 
+GrilaLuna::~GrilaLuna()
+{
+    // Shared with the calendar's state, which lets go of its lists off the window's thread too.
+    Eliberare::inFundal(std::move(m_randuri), std::move(m_campanii));
+}
+
 GrilaLuna::GrilaLuna(StareCalendar *stare, QWidget *parinte)
     : QWidget(parinte)
     , m_stare(stare)
@@ -103,8 +110,7 @@ const QList<GrilaLuna::Rand> &GrilaLuna::randuri() const
     const QList<Campanie> &vizibile = m_stare->campaniiVizibile();
     if (m_randuriValide && vizibile.constData() == m_campanii.constData() && vizibile.size() == m_campanii.size())
         return m_randuri;
-    m_campanii = vizibile;
-    m_randuri.clear();
+    Eliberare::inFundal(std::exchange(m_campanii, vizibile), std::exchange(m_randuri, {}));
     m_culori.clear();
     for (const QList<QDate> &saptamana : m_geometrie.randuri) {
         Rand r;

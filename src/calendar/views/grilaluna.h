@@ -34,6 +34,7 @@ public:
     };
 
     explicit GrilaLuna(StareCalendar *stare, QWidget *parinte = nullptr);
+    ~GrilaLuna() override;
 
     // Lays the rows out for the width and height the scroll area offers.
     void aseaza(double latime, double inaltimeOferita);

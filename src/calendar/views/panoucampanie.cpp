@@ -4,6 +4,7 @@
 #include "calendar/views/grilacarduri.h"
 #include "calendar/views/vederezi.h"
 #include "model/foldere.h"
+#include "platform/eliberare.h"
 #include "scheduling/regulicarduri.h"
 #include "scheduling/reteleprogramare.h"
 #include "style/arc.h"
@@ -63,6 +64,12 @@ qreal arcDerularePanou(qreal progres)
 }
 
 } // namespace
+
+PanouCampanie::~PanouCampanie()
+{
+    // Shared with the calendar's state, which lets go of its lists off the window's thread too.
+    Eliberare::inFundal(std::move(m_date));
+}
 
 PanouCampanie::PanouCampanie(QWidget *parinte)
     : QWidget(parinte)
@@ -205,7 +212,7 @@ void PanouCampanie::seteaza(Date date, Actiuni actiuni)
 {
     const std::optional<QString> aleasaInainte = m_areDate ? m_date.postareAleasa : std::nullopt;
     const bool altaCampanie = !m_areDate || m_date.campanie.folder != date.campanie.folder;
-    m_date = std::move(date);
+    Eliberare::inFundal(std::exchange(m_date, std::move(date)));
     m_actiuni = std::move(actiuni);
     m_areDate = true;
     const Campanie &c = m_date.campanie;

@@ -55,6 +55,7 @@ public:
     };
 
     explicit PanouCampanie(QWidget *parinte = nullptr);
+    ~PanouCampanie() override;
 
     void seteaza(Date date, Actiuni actiuni);
     const Date &date() const { return m_date; }

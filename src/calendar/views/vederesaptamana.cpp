@@ -3,6 +3,7 @@
 #include "calendar/starecalendar.h"
 #include "calendar/views/cardsaptamana.h"
 #include "calendar/views/culoricalendar.h"
+#include "platform/eliberare.h"
 #include "scheduling/programare.h"
 #include "style/tema.h"
 
@@ -184,6 +185,12 @@ void ColoanaZi::paintEvent(QPaintEvent *)
     p.drawRoundedRect(r, 12, 12);
 }
 
+VedereSaptamana::~VedereSaptamana()
+{
+    // Shared with the calendar's state, which lets go of its lists off the window's thread too.
+    Eliberare::inFundal(std::move(m_intrari));
+}
+
 VedereSaptamana::VedereSaptamana(StareCalendar *stare, QWidget *parinte)
     : QWidget(parinte)
     , m_stare(stare)
@@ -204,7 +211,7 @@ void VedereSaptamana::reimprospateaza()
     Intrari intrari{m_stare->campaniiVizibile(), m_stare->programari(), m_stare->zi(), azi};
     if (m_intrari == intrari)
         return;
-    m_intrari = std::move(intrari);
+    Eliberare::inFundal(std::exchange(m_intrari, std::move(intrari)));
     const QList<QDate> zile = ReguliCalendar::zileSaptamanii(m_stare->zi());
     for (int i = 0; i < 7; ++i)
         m_coloane.at(i)->seteaza(zile.at(i), zile.at(i) == azi);

@@ -55,6 +55,7 @@ class VedereSaptamana : public QWidget
 
 public:
     explicit VedereSaptamana(StareCalendar *stare, QWidget *parinte = nullptr);
+    ~VedereSaptamana() override;
 
     void reimprospateaza();
     const QList<ColoanaZi *> &coloane() const { return m_coloane; }

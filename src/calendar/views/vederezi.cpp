@@ -3,6 +3,7 @@
 #include "calendar/starecalendar.h"
 #include "calendar/views/culoricalendar.h"
 #include "calendar/views/grilacarduri.h"
+#include "platform/eliberare.h"
 #include "scheduling/programare.h"
 #include "scheduling/regulicarduri.h"
 #include "scheduling/reteleprogramare.h"
@@ -110,6 +111,12 @@ void RandProgres::seteaza(const QString &text)
     m_text->setText(text);
 }
 
+VedereZi::~VedereZi()
+{
+    // Shared with the calendar's state, which lets go of its lists off the window's thread too.
+    Eliberare::inFundal(std::move(m_intrari));
+}
+
 VedereZi::VedereZi(StareCalendar *stare, QUuid idSeif, QWidget *parinte)
     : QWidget(parinte)
     , m_stare(stare)
@@ -179,7 +186,7 @@ void VedereZi::reimprospateaza()
     // Unchanged values draw the same cards, until one of them passes its two-minute mark.
     if (m_intrari == intrari && (!m_limita || acum < *m_limita))
         return;
-    m_intrari = std::move(intrari);
+    Eliberare::inFundal(std::exchange(m_intrari, std::move(intrari)));
     const auto &progres = m_stare->progres();
     m_progres->setVisible(progres.has_value());
     if (progres)

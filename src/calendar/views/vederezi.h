@@ -23,6 +23,7 @@ class VedereZi : public QWidget
 
 public:
     VedereZi(StareCalendar *stare, QUuid idSeif, QWidget *parinte = nullptr);
+    ~VedereZi() override;
 
     void reimprospateaza();
     GrilaCarduri *grila() const { return m_grila; }

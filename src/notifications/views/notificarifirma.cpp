@@ -37,15 +37,17 @@ QWidget *elementLegendaNotificari(const QColor &culoare, const QString &text, co
 constexpr int zilePastrareNotificari = 90;
 // Lines (day labels and entries) made at once, then a batch on each turn of the loop while the
 // last ones are near the view: the history keeps up to 2,000 entries, each a card of widgets.
-constexpr int primeleLiniiNotificari = 16;
-constexpr int lotLiniiNotificari = 10;
+constexpr int primeleLiniiNotificari = 6;
+constexpr int lotLiniiNotificari = 4;
 // Between the last entry of a day and the next day's label, on top of the list's own spacing.
 constexpr int spatiuZiNotificari = 20;
 
-// Whatever the row shows of an entry: a row whose entry changed is made again.
+// Whatever the row shows of an entry: a row whose entry changed is made again. The moment counts
+// by its local date and time: hashing the moment itself asks the system's time zone each time.
 size_t amprentaNotificare(const IstoricNotificari::Element &e)
 {
-    size_t h = qHashMulti(0, e.titlu, e.corp, e.data, int(e.tip), e.deschide.value_or(QString()));
+    size_t h = qHashMulti(0, e.titlu, e.corp, e.data.date().toJulianDay(), e.data.time().msecsSinceStartOfDay(),
+                          int(e.tip), e.deschide.value_or(QString()));
     for (const IstoricNotificari::Link &l : e.linkuri)
         h = qHashMulti(h, l.nume, l.url.value_or(QString()), l.retea.value_or(QString()),
                        l.publicat ? int(*l.publicat) : 2);
@@ -123,10 +125,12 @@ NotificariFirma::NotificariFirma(QUuid idFirma, Legatura<Sectiune> sectiune, Ist
         m_coloanaLinii, m_coloanaLinii, primeleLiniiNotificari, lotLiniiNotificari,
         ListaTreptata::Intrari{[this] { return m_linii.size(); }, [this](qsizetype i) { return m_linii.at(i).cheie; },
                                [this](qsizetype i) { return faLinia(i); },
-                               [](qsizetype i, QWidget *w) {
+                               [this](qsizetype i, QWidget *w) {
                                    // A day's label moved to the top of the list, or away from it.
                                    if (qobject_cast<QLabel *>(w))
                                        w->setContentsMargins(0, i > 0 ? spatiuZiNotificari : 0, 0, 0);
+                                   else if (auto *r = qobject_cast<RandNotificare *>(w))
+                                       r->setStare(m_linii.at(i).nou, m_linii.at(i).evidentiat);
                                }});
     m_cadru->setCompletare([this] { completeaza(); });
 
@@ -150,16 +154,16 @@ NotificariFirma::~NotificariFirma()
         m_istoric.marcheazaCitite(m_idFirma);
 }
 
-QList<NotificariFirma::Grup> NotificariFirma::grupuri(const QList<IstoricNotificari::Element> &elemente)
+QList<NotificariFirma::Grup> NotificariFirma::grupuri(QList<IstoricNotificari::Element> elemente)
 {
     QList<Grup> lista;
-    for (const IstoricNotificari::Element &e : elemente) {
+    for (IstoricNotificari::Element &e : elemente) {
         const QDate zi = e.data.toLocalTime().date();
         auto grup = std::find_if(lista.begin(), lista.end(), [&](const Grup &g) { return g.zi == zi; });
         if (grup == lista.end())
-            lista.append(Grup{zi, {e}});
+            lista.append(Grup{zi, {std::move(e)}});
         else
-            grup->elemente.append(e);
+            grup->elemente.append(std::move(e));
     }
     for (Grup &g : lista) {
         std::stable_sort(g.elemente.begin(), g.elemente.end(),
@@ -235,13 +239,22 @@ void NotificariFirma::completeaza()
 
 void NotificariFirma::marcheazaLaDeschidere()
 {
-    m_noi.clear();
-    for (const IstoricNotificari::Element &e : m_istoric.elementePentru(m_idFirma)) {
-        if (!e.citita)
-            m_noi.insert(e.id);
-    }
+    // The lines hold the business's entries as the history has them now: any change of it makes
+    // them again.
+    QSet<QString> noi;
+    for (const Linie &l : std::as_const(m_linii))
+        if (!l.zi && !l.element.citita)
+            noi.insert(l.element.id);
     m_deMarcat = true;
-    refa();
+    // Only the lines' new marks change, on the rows already made.
+    if (noi != m_noi) {
+        m_noi = std::move(noi);
+        for (Linie &l : m_linii)
+            if (!l.zi)
+                l.nou = m_noi.contains(l.element.id);
+        m_liniiFacute->refa();
+        m_cadru->cereCompletarea();
+    }
     programator()(this, 1000, [this] { marcheazaCititeAcum(); });
 }
 
@@ -347,20 +360,22 @@ QWidget *NotificariFirma::faLinia(qsizetype i)
 
 void NotificariFirma::refa()
 {
-    const QList<IstoricNotificari::Element> elemente = m_istoric.elementePentru(m_idFirma);
+    QList<IstoricNotificari::Element> elemente = m_istoric.elementePentru(m_idFirma);
     m_sterge->setVisible(!elemente.isEmpty());
     m_gol->setVisible(elemente.isEmpty());
     m_zonaLinii->setVisible(!elemente.isEmpty());
     const QDate azi = m_istoric.acum().toLocalTime().date();
     const std::optional<QString> evidentiat = m_istoric.evidentiat();
     m_linii.clear();
-    for (const Grup &g : grupuri(elemente)) {
+    for (Grup &g : grupuri(std::move(elemente))) {
         const QString eticheta = etichetaZilei(g.zi, azi);
         m_linii.append(Linie{eticheta, {}, false, false, QStringLiteral("zi|") + g.zi.toString(Qt::ISODate) + u'|' + eticheta});
-        for (const IstoricNotificari::Element &e : g.elemente) {
-            Linie l{std::nullopt, e, m_noi.contains(e.id), evidentiat == e.id, QString()};
-            l.cheie = QStringLiteral("r|") + e.id + u'|' + QLatin1Char(l.nou ? '1' : '0')
-                      + QLatin1Char(l.evidentiat ? '1' : '0') + u'|' + QString::number(amprentaNotificare(e));
+        for (IstoricNotificari::Element &e : g.elemente) {
+            const bool nou = m_noi.contains(e.id), evidentiatAcum = evidentiat == e.id;
+            Linie l{std::nullopt, std::move(e), nou, evidentiatAcum, QString()};
+            // Being new or highlighted changes a row in place: opening the page marks the unread
+            // entries new without making their rows again.
+            l.cheie = QStringLiteral("r|") + l.element.id + u'|' + QString::number(amprentaNotificare(l.element));
             m_linii.append(std::move(l));
         }
     }

@@ -43,7 +43,7 @@ public:
 
     // The elements by local calendar day, later day first and later moment first inside a day;
     // equal moments keep their order.
-    static QList<Grup> grupuri(const QList<IstoricNotificari::Element> &elemente);
+    static QList<Grup> grupuri(QList<IstoricNotificari::Element> elemente);
     static QString etichetaZilei(const QDate &zi, const QDate &azi);
 
     QSet<QString> noi() const { return m_noi; }
@@ -65,7 +65,7 @@ protected:
 
 private:
     // One line of the list as shown: a day's label or one of its entries, under a key that changes
-    // whenever what the line shows does.
+    // whenever the line has to be made again (its new and highlighted marks change in place).
     struct Linie
     {
         std::optional<QString> zi;

@@ -75,6 +75,9 @@ double laturaSiglaTinta(Retea retea)
 }
 
 constexpr int laturaMarcaTinta = 40;
+// A new entry's dot before its title, and the room it takes there with the space after it.
+constexpr double diametruPunctNou = 8;
+constexpr int locPunctNou = 18;
 // Room around the mark for what is drawn past it: the mark grown by 15 % under the pointer, and
 // the failure badge hanging off its lower trailing corner.
 constexpr double cresterePesteTinta = 1.15;
@@ -286,19 +289,12 @@ RandNotificare::RandNotificare(IstoricNotificari::Element element, bool nou, boo
 
     auto *text = new QVBoxLayout;
     text->setSpacing(8);
-    auto *linieTitlu = new QHBoxLayout;
-    linieTitlu->setSpacing(10);
-    if (m_nou) {
-        auto *punct = new QWidget(this);
-        punct->setObjectName(QStringLiteral("punctNou"));
-        punct->setFixedSize(8, 8);
-        punct->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(hartie().name()));
-        linieTitlu->addWidget(punct, 0, Qt::AlignVCenter);
-    }
-    QLabel *titlu = Implicare::eticheta(m_element.titlu, 16, QFont::DemiBold, QColor(), false, this);
-    titlu->setObjectName(QStringLiteral("titlu"));
-    linieTitlu->addWidget(titlu, 1);
-    text->addLayout(linieTitlu);
+    // A new entry's dot is painted by the row in the room the title leaves before its text: a row
+    // becomes new in place as the page opens, without a widget shown and laid out for it.
+    m_titlu = Implicare::eticheta(m_element.titlu, 16, QFont::DemiBold, QColor(), false, this);
+    m_titlu->setObjectName(QStringLiteral("titlu"));
+    m_titlu->setContentsMargins(m_nou ? locPunctNou : 0, 0, 0, 0);
+    text->addWidget(m_titlu);
     const QString corp = corpAfisat(m_element);
     if (!corp.isEmpty()) {
         QLabel *eticCorp = Implicare::eticheta(corp, 14, QFont::Normal, secundar, false, this);
@@ -383,6 +379,17 @@ QColor RandNotificare::culoareTip(IstoricNotificari::Tip tip, const QPalette &pa
     return Tema::textSecundar().rezolva(paleta);
 }
 
+void RandNotificare::setStare(bool nou, bool evidentiat)
+{
+    if (nou == m_nou && evidentiat == m_evidentiat)
+        return;
+    if (nou != m_nou)
+        m_titlu->setContentsMargins(nou ? locPunctNou : 0, 0, 0, 0);
+    m_nou = nou;
+    m_evidentiat = evidentiat;
+    update();
+}
+
 QList<TintaRetea *> RandNotificare::tinte() const
 {
     return findChildren<TintaRetea *>(Qt::FindDirectChildrenOnly);
@@ -400,6 +407,13 @@ void RandNotificare::paintEvent(QPaintEvent *)
     p.setPen(QPen(margine, grosime));
     p.setBrush(fundal);
     p.drawRoundedRect(r, 18, 18);
+    if (m_nou) {
+        // On the title's first line: the dot's bottom a point below its baseline.
+        const double linieBaza = m_titlu->y() + m_titlu->contentsRect().top() + QFontMetricsF(m_titlu->font()).ascent();
+        p.setBrush(hartie());
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(m_titlu->x(), linieBaza + 1 - diametruPunctNou, diametruPunctNou, diametruPunctNou));
+    }
 }
 
 #include "moc_randnotificare.cpp"

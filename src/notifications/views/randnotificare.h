@@ -60,6 +60,8 @@ public:
     const IstoricNotificari::Element &element() const { return m_element; }
     bool nou() const { return m_nou; }
     bool evidentiat() const { return m_evidentiat; }
+    // The entry marked new or highlighted, or no longer: the row stays, only its marks change.
+    void setStare(bool nou, bool evidentiat);
     // None: the row has no button.
     static std::optional<QString> etichetaActiune(const IstoricNotificari::Element &element);
     // The body without its opening "A plecat…" sentence when the links already say where.
@@ -77,5 +79,6 @@ private:
     IstoricNotificari::Element m_element;
     bool m_nou;
     bool m_evidentiat;
+    QLabel *m_titlu = nullptr;
     QWidget *m_buton = nullptr;
 };
