@@ -1,6 +1,7 @@
 #include "statistics/cifrepostari.h"
 
 #include "platform/eroare.h"
+#include "platform/film/infundal.h"
 #include "publishing/jurnalpublicari.h"
 #include "server/statistici.h"
 
@@ -148,8 +149,13 @@ QCoro::Task<> Statistici::diagnosticPostari(QUuid idSeif, std::optional<QString>
     if (!folder)
         co_return;
     const QString cale = *folder;
-    const QList<CifrePostare> cifre = co_await citesteCifrePostari(JurnalPublicari::citeste(cale), idSeif, true);
-    QCoro::Task<> scriere = InstantaneuPostari::actualizeazaInFundal(cifre, cale);
+    // Years of log are read on a background thread, not on the window's, where the dump is asked.
+    auto citire = [cale] { return JurnalPublicari::citeste(cale); };
+    QCoro::Task<QList<PostarePublicata>> jurnal = Film::inFundal(std::move(citire));
+    QList<PostarePublicata> intrari = co_await std::move(jurnal);
+    QCoro::Task<QList<CifrePostare>> citite = citesteCifrePostari(std::move(intrari), idSeif, true);
+    QList<CifrePostare> cifre = co_await std::move(citite);
+    QCoro::Task<> scriere = InstantaneuPostari::actualizeazaInFundal(std::move(cifre), cale);
     co_await std::move(scriere);
 }
 
