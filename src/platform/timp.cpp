@@ -101,6 +101,11 @@ std::optional<QDateTime> Timp::dinIsoStrict(const QString &text)
 {
     if (std::optional<QDateTime> rapid = dinIsoUtcRapid(text))
         return rapid;
+    return dinIsoStrictGeneral(text);
+}
+
+std::optional<QDateTime> Timp::dinIsoStrictGeneral(const QString &text)
+{
     static const QRegularExpression forma(
         QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}(Z|[+-][0-9]{2}:[0-9]{2})$"));
     if (!forma.match(text).hasMatch())

@@ -23,6 +23,9 @@ std::optional<QDateTime> dinIso(const QString &text);
 // The strict form of stored logs and network replies: "yyyy-MM-ddTHH:mm:ss" followed by "Z" or
 // "+HH:MM"/"-HH:MM", nothing more (no fractions, no other offset form). Given back in UTC.
 std::optional<QDateTime> dinIsoStrict(const QString &text);
+// The same reading by the general parser alone, without the quick path for the file's usual
+// form: what that path must always agree with.
+std::optional<QDateTime> dinIsoStrictGeneral(const QString &text);
 
 // Milliseconds since 1970 (moments sent to the server).
 qint64 milisecunde(const QDateTime &moment);

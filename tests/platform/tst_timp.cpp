@@ -1,25 +1,6 @@
 #include "mediudetest.h"
 #include "platform/timp.h"
 
-#include <QRegularExpression>
-
-namespace {
-
-// The strict reading as the general parser alone makes it.
-std::optional<QDateTime> dupaParserulGeneral(const QString &text)
-{
-    static const QRegularExpression forma(
-        QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}(Z|[+-][0-9]{2}:[0-9]{2})$"));
-    if (!forma.match(text).hasMatch())
-        return std::nullopt;
-    const QDateTime moment = QDateTime::fromString(text, Qt::ISODate);
-    if (!moment.isValid())
-        return std::nullopt;
-    return moment.toUTC();
-}
-
-} // namespace
-
 class TestTimp : public QObject
 {
     Q_OBJECT
@@ -40,9 +21,9 @@ private slots:
         QTest::newRow("luna 13") << "2026-13-01T10:00:00Z" << QDateTime();
         QTest::newRow("ziua 0") << "2026-12-00T10:00:00Z" << QDateTime();
         QTest::newRow("minutul 60") << "2026-12-04T10:60:00Z" << QDateTime();
-        QTest::newRow("secunda 60") << "2026-12-04T10:00:60Z" << dupaParserulGeneral("2026-12-04T10:00:60Z").value_or(QDateTime());
-        QTest::newRow("sfârșitul zilei") << "2026-12-04T24:00:00Z" << dupaParserulGeneral("2026-12-04T24:00:00Z").value_or(QDateTime());
-        QTest::newRow("anul 0") << "0000-01-01T00:00:00Z" << dupaParserulGeneral("0000-01-01T00:00:00Z").value_or(QDateTime());
+        QTest::newRow("secunda 60") << "2026-12-04T10:00:60Z" << Timp::dinIsoStrictGeneral("2026-12-04T10:00:60Z").value_or(QDateTime());
+        QTest::newRow("sfârșitul zilei") << "2026-12-04T24:00:00Z" << Timp::dinIsoStrictGeneral("2026-12-04T24:00:00Z").value_or(QDateTime());
+        QTest::newRow("anul 0") << "0000-01-01T00:00:00Z" << Timp::dinIsoStrictGeneral("0000-01-01T00:00:00Z").value_or(QDateTime());
         QTest::newRow("cu decalaj") << "2026-12-04T10:00:00+02:00" << utc(2026, 12, 4, 8, 0, 0);
         QTest::newRow("fracțiuni") << "2026-12-04T10:00:00.5Z" << QDateTime();
         QTest::newRow("spațiu în loc de T") << "2026-12-04 10:00:00Z" << QDateTime();
@@ -56,9 +37,9 @@ private slots:
         QFETCH(QDateTime, asteptat);
         const std::optional<QDateTime> citit = Timp::dinIsoStrict(text);
         QCOMPARE(citit.value_or(QDateTime()), asteptat);
-        QCOMPARE(citit.has_value(), dupaParserulGeneral(text).has_value());
+        QCOMPARE(citit.has_value(), Timp::dinIsoStrictGeneral(text).has_value());
         if (citit) {
-            QCOMPARE(*citit, *dupaParserulGeneral(text));
+            QCOMPARE(*citit, *Timp::dinIsoStrictGeneral(text));
             QCOMPARE(citit->timeSpec(), Qt::UTC);
         }
     }
