@@ -117,8 +117,8 @@ private slots:
     // ---- the name ----
 
     // First, while nothing in this process has been painted: a launch holds its work for the first
-    // frame. The page lays out only what that frame shows; the networks' list and the sections
-    // below show after it, measured then, in the Tab order a page made later has.
+    // frame. The page makes only what that frame shows; the networks' cards and the sections below
+    // are made after it, and end up with the height and the Tab order of a page made whole.
     void laLansareSubLiniaVineDupaPrimulCadru()
     {
         QObject lansare;
@@ -126,8 +126,10 @@ private slots:
         Amanare::dupaPrimaPictare(&lansare, [&] { pictat = true; });
         auto amanat = ecran();
         QVERIFY(!amanat->conexiuni()->listaVizibila());
+        QVERIFY(amanat->conexiuni()->carduriAfisate().isEmpty());
         for (const char *ancora : {"cheiProprii", "rezumat"})
-            QVERIFY(amanat->ancora(QString::fromLatin1(ancora))->isHidden());
+            QVERIFY(!amanat->ancora(QString::fromLatin1(ancora)));
+        QVERIFY(!amanat->previzualizare());
         QVERIFY(!amanat->conexiuni()->isHidden());
         arataActiv(*amanat);
         QTRY_VERIFY(pictat);

@@ -22,6 +22,7 @@
 #include "style/folderdialog.h"
 #include "style/intrebare.h"
 #include "style/mijlocbuton.h"
+#include "style/ordinetab.h"
 #include "style/siglafirma.h"
 #include "style/stilgrafit.h"
 #include "style/tema.h"
@@ -161,45 +162,20 @@ DetaliiFirma::DetaliiFirma(Firma *firma, std::optional<MeniuCont> actiuni, bool 
 
     coloana->addWidget(sectiune(QStringLiteral("Utilizator"), construiesteIdentitatea()));
 
-    m_conexiuni = new ConexiuniRetele(firma);
+    // At a launch the first frame shows the page down to the networks' heading: the list under it
+    // and the sections below are made once that frame is on screen.
     const bool amanaSubLinie = Amanare::lansareaAsteaptaPictarea();
-    if (amanaSubLinie)
-        m_conexiuni->setListaVizibila(false);
+    m_conexiuni = new ConexiuniRetele(firma, nullptr,
+                                      amanaSubLinie ? ConexiuniRetele::Lista::laPrimaAratare : ConexiuniRetele::Lista::acum);
     m_conexiuni->incorporeaza();
     coloana->addWidget(m_conexiuni);
-    const int primaSubLinie = coloana->count();
-
-    m_chei = new CheiProprii;
-    m_ancore.insert(QStringLiteral("cheiProprii"), m_chei);
-    coloana->addWidget(m_chei);
-
-    coloana->addWidget(sectiune(QStringLiteral("Folder de lucru"), construiesteFolderul()));
-
-    QWidget *rezumat = sectiune(QStringLiteral("Rezumatul de dimineață"), construiesteRezumatul());
-    m_ancore.insert(QStringLiteral("rezumat"), rezumat);
-    coloana->addWidget(rezumat);
-
-    m_previzualizare = new PrevizualizareEcran(firma);
-    connect(m_previzualizare, &PrevizualizareEcran::editeaza, this, &DetaliiFirma::deschideEditorul);
-    coloana->addWidget(sectiune(QStringLiteral("Ecran de deschidere"), m_previzualizare));
-    // Every section keeps its full height: the page scrolls rather than squeezing them into the
-    // window.
-    for (int i = 0; i < coloana->count(); ++i)
-        if (QWidget *w = coloana->itemAt(i)->widget())
-            w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_coloana = coloana;
+    faInaltimiFixe();
     coloana->addStretch(1);
-    // At a launch the first frame shows the page down to the networks' heading: the list under it
-    // and the sections below wait for that frame, hidden, so they are neither measured nor laid
-    // out before it. They are made now, in their places, and keep their Tab order.
-    if (amanaSubLinie) {
-        for (int i = primaSubLinie; i < coloana->count(); ++i) {
-            if (QWidget *w = coloana->itemAt(i)->widget()) {
-                w->hide();
-                m_amanate << w;
-            }
-        }
+    if (amanaSubLinie)
         Amanare::laLansareDupaPictare(this, [this] { arataAmanate(); });
-    }
+    else
+        construiesteSubLinia(false);
 
     m_zona->setWidget(suprafata);
     suprafata->setAutoFillBackground(false);
@@ -357,7 +333,8 @@ void DetaliiFirma::legaFirma()
         connect(m_firma, &Firma::persoanaFizicaChanged, this, &DetaliiFirma::actualizeazaIdentitatea);
         connect(m_firma, &Firma::numeFolderChanged, this, &DetaliiFirma::actualizeazaFolderul);
         connect(m_firma, &Firma::caleFolderPropriuChanged, this, &DetaliiFirma::actualizeazaFolderul);
-        connect(m_firma, &Firma::numeChanged, m_previzualizare, qOverload<>(&QWidget::update));
+        if (m_previzualizare)
+            connect(m_firma, &Firma::numeChanged, m_previzualizare, qOverload<>(&QWidget::update));
     }
     actualizeazaIdentitatea();
     actualizeazaFolderul();
@@ -372,7 +349,8 @@ void DetaliiFirma::setFirma(Firma *firma)
     m_firma = firma;
     m_editare->setFirma(firma);
     m_conexiuni->setFirma(firma);
-    m_previzualizare->setFirma(firma);
+    if (m_previzualizare)
+        m_previzualizare->setFirma(firma);
     legaFirma();
 }
 
@@ -489,6 +467,9 @@ void DetaliiFirma::laFolderAles(const QString &cale)
 
 void DetaliiFirma::actualizeazaRezumatul()
 {
+    // Not made yet: it reads the setting as it is made.
+    if (!m_rezumat)
+        return;
     const bool pornit = Setari::instanta().boolean(RezumatDimineata::cheiePornit, true);
     const QSignalBlocker blocare(m_rezumat);
     m_rezumat->setChecked(pornit);
@@ -531,13 +512,60 @@ void DetaliiFirma::deschideEditorul()
     editor->open();
 }
 
+void DetaliiFirma::construiesteSubLinia(bool dupaRest)
+{
+    if (m_chei)
+        return;
+    QList<QWidget *> sectiuni;
+    m_chei = new CheiProprii;
+    m_ancore.insert(QStringLiteral("cheiProprii"), m_chei);
+    sectiuni << m_chei;
+
+    sectiuni << sectiune(QStringLiteral("Folder de lucru"), construiesteFolderul());
+
+    QWidget *rezumat = sectiune(QStringLiteral("Rezumatul de dimineață"), construiesteRezumatul());
+    m_ancore.insert(QStringLiteral("rezumat"), rezumat);
+    sectiuni << rezumat;
+
+    m_previzualizare = new PrevizualizareEcran(m_firma);
+    connect(m_previzualizare, &PrevizualizareEcran::editeaza, this, &DetaliiFirma::deschideEditorul);
+    sectiuni << sectiune(QStringLiteral("Ecran de deschidere"), m_previzualizare);
+
+    QWidget *inainte = OrdineTab::ultimulDin(m_conexiuni);
+    // Before the stretch that closes the column.
+    const int loc = m_coloana->count() - 1;
+    for (int i = 0; i < sectiuni.size(); ++i) {
+        m_coloana->insertWidget(loc + i, sectiuni.at(i));
+        // On a page already on screen the layout would only show them a turn later.
+        if (dupaRest)
+            sectiuni.at(i)->show();
+    }
+    faInaltimiFixe();
+    if (!dupaRest)
+        return;
+    // Made after the rest of the window, they take the place in its Tab order they have in a page
+    // made whole: right after the networks.
+    OrdineTab::aseazaDupa(inainte, sectiuni);
+    if (m_firma)
+        connect(m_firma, &Firma::numeChanged, m_previzualizare, qOverload<>(&QWidget::update));
+    actualizeazaFolderul();
+    actualizeazaRezumatul();
+}
+
+void DetaliiFirma::faInaltimiFixe()
+{
+    // Every section keeps its full height: the page scrolls rather than squeezing them into the
+    // window.
+    for (int i = 0; i < m_coloana->count(); ++i)
+        if (QWidget *w = m_coloana->itemAt(i)->widget())
+            w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
 void DetaliiFirma::arataAmanate()
 {
     if (!m_conexiuni->listaVizibila())
         m_conexiuni->setListaVizibila(true);
-    for (const QPointer<QWidget> &w : std::exchange(m_amanate, {}))
-        if (w)
-            w->show();
+    construiesteSubLinia(true);
 }
 
 void DetaliiFirma::deruleazaLa(const QString &derulare)

@@ -107,7 +107,11 @@ private:
     void alegeFolderul();
     void deschideEditorul();
     void laComandaDemo(const QMap<QString, QString> &comanda);
-    // Shows what a launch kept hidden until its first frame.
+    // The sections under the networks; `dupaRest` when the page is already made (and maybe on
+    // screen). Once.
+    void construiesteSubLinia(bool dupaRest);
+    void faInaltimiFixe();
+    // Makes what a launch left out of its first frame.
     void arataAmanate();
 
     QPointer<Firma> m_firma;
@@ -117,7 +121,7 @@ private:
     EstompareDerulare *m_estompare = nullptr;
     QWidget *m_continut;
     QHash<QString, QWidget *> m_ancore;
-    QList<QPointer<QWidget>> m_amanate;
+    QVBoxLayout *m_coloana = nullptr;
     ContulTau *m_contulTau = nullptr;
     QWidget *m_identitate = nullptr;
     QPointer<SiglaFirma> m_sigla;

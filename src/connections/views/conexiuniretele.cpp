@@ -8,6 +8,7 @@
 #include "model/firma.h"
 #include "style/arc.h"
 #include "style/intrebare.h"
+#include "style/ordinetab.h"
 #include "style/tema.h"
 
 #include <QGraphicsOpacityEffect>
@@ -21,12 +22,12 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-ConexiuniRetele::ConexiuniRetele(Firma *firma, QWidget *parinte)
-    : ConexiuniRetele(firma, StareRetele::optiuniAplicatie(), parinte)
+ConexiuniRetele::ConexiuniRetele(Firma *firma, QWidget *parinte, Lista lista)
+    : ConexiuniRetele(firma, StareRetele::optiuniAplicatie(), parinte, lista)
 {
 }
 
-ConexiuniRetele::ConexiuniRetele(Firma *firma, StareRetele::Optiuni optiuni, QWidget *parinte)
+ConexiuniRetele::ConexiuniRetele(Firma *firma, StareRetele::Optiuni optiuni, QWidget *parinte, Lista lista)
     : QWidget(parinte)
     , m_stare(new StareRetele(firma, optiuni, this))
 {
@@ -56,22 +57,15 @@ ConexiuniRetele::ConexiuniRetele(Firma *firma, StareRetele::Optiuni optiuni, QWi
     m_stivaLista = new QVBoxLayout(m_lista);
     m_stivaLista->setContentsMargins(0, 0, 0, 24);
     m_stivaLista->setSpacing(0);
-    for (Retea retea : toateRetelele()) {
-        auto *card = new CardRetea(retea, *m_stare, m_lista);
-        connect(card, &CardRetea::trage, this, &ConexiuniRetele::laTragere);
-        connect(card, &CardRetea::lasa, this, &ConexiuniRetele::laLasare);
-        connect(card, &CardRetea::muta, this, [this](Retea r, int pas) {
-            m_stare->muta(r, pas);
-            if (CardRetea *c = m_carduri.value(r))
-                m_derulare->ensureWidgetVisible(c, 0, 24);
-        });
-        m_carduri.insert(retea, card);
-    }
     m_stivaLista->addStretch(1);
     m_derulare->setWidget(m_lista);
     // The scroll area turns the fill on when it takes the widget.
     m_lista->setAutoFillBackground(false);
     stiva->addWidget(m_derulare, 1);
+    if (lista == Lista::acum)
+        construiesteCarduri();
+    else
+        m_derulare->hide();
 
     connect(m_stare, &StareRetele::ordineSchimbata, this, &ConexiuniRetele::aranjeaza);
     connect(m_stare, &StareRetele::schimbat, this, [this] {
@@ -85,6 +79,21 @@ ConexiuniRetele::ConexiuniRetele(Firma *firma, StareRetele::Optiuni optiuni, QWi
     aranjeaza();
 }
 
+void ConexiuniRetele::construiesteCarduri()
+{
+    for (Retea retea : toateRetelele()) {
+        auto *card = new CardRetea(retea, *m_stare, m_lista);
+        connect(card, &CardRetea::trage, this, &ConexiuniRetele::laTragere);
+        connect(card, &CardRetea::lasa, this, &ConexiuniRetele::laLasare);
+        connect(card, &CardRetea::muta, this, [this](Retea r, int pas) {
+            m_stare->muta(r, pas);
+            if (CardRetea *c = m_carduri.value(r))
+                m_derulare->ensureWidgetVisible(c, 0, 24);
+        });
+        m_carduri.insert(retea, card);
+    }
+}
+
 void ConexiuniRetele::showEvent(QShowEvent *eveniment)
 {
     QWidget::showEvent(eveniment);
@@ -94,7 +103,9 @@ void ConexiuniRetele::showEvent(QShowEvent *eveniment)
         m_aratat = true;
         m_stare->incarcaOrdinea();
     }
-    m_stare->reincarca();
+    // A list not made yet reads the connections as its cards are made.
+    if (!m_carduri.isEmpty())
+        m_stare->reincarca();
 }
 
 void ConexiuniRetele::incorporeaza()
@@ -112,6 +123,16 @@ void ConexiuniRetele::incorporeaza()
 
 void ConexiuniRetele::setListaVizibila(bool vizibila)
 {
+    if (vizibila && m_carduri.isEmpty()) {
+        // Made after the rest of the window, the cards take the place in its Tab order they have
+        // in a section made whole.
+        QWidget *inainte = OrdineTab::ultimulDin(this);
+        construiesteCarduri();
+        if (m_aratat)
+            m_stare->reincarca();
+        aranjeaza();
+        OrdineTab::aseazaDupa(inainte, {m_lista});
+    }
     if (vizibila && m_incorporat)
         m_derulare->setFixedHeight(m_lista->sizeHint().height());
     m_derulare->setVisible(vizibila);
@@ -161,6 +182,9 @@ QList<CardRetea *> ConexiuniRetele::carduriAfisate() const
 
 void ConexiuniRetele::aranjeaza()
 {
+    // A list not made yet is arranged as its cards are made.
+    if (m_carduri.isEmpty())
+        return;
     const QList<Retea> ordine = m_stare->reteleOrdonate();
     if (ordine == m_aranjate)
         return;

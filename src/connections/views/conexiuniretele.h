@@ -23,8 +23,12 @@ class ConexiuniRetele : public QWidget
     Q_OBJECT
 
 public:
-    explicit ConexiuniRetele(Firma *firma, QWidget *parinte = nullptr);
-    ConexiuniRetele(Firma *firma, StareRetele::Optiuni optiuni, QWidget *parinte = nullptr);
+    // When the cards are made: with the section, or the first time the list is shown (a page whose
+    // first frame shows only the heading).
+    enum class Lista { acum, laPrimaAratare };
+
+    explicit ConexiuniRetele(Firma *firma, QWidget *parinte = nullptr, Lista lista = Lista::acum);
+    ConexiuniRetele(Firma *firma, StareRetele::Optiuni optiuni, QWidget *parinte = nullptr, Lista lista = Lista::acum);
 
     StareRetele &stare() { return *m_stare; }
     void setFirma(Firma *firma);
@@ -32,9 +36,11 @@ public:
     // whole height instead of scrolling.
     void incorporeaza();
     // Hidden, the list is neither measured nor laid out: the heading stands alone until it shows.
+    // A list made on its first showing gets its cards then.
     void setListaVizibila(bool vizibila);
     bool listaVizibila() const;
     CardRetea *card(Retea retea) const;
+    // Null (and no cards below) while a list made on its first showing has not shown yet.
     // The cards in the order they are laid out.
     QList<CardRetea *> carduriAfisate() const;
     ComutatorOrdine *comutator() const { return m_comutator; }
@@ -46,6 +52,7 @@ protected:
     bool eventFilter(QObject *obiect, QEvent *eveniment) override;
 
 private:
+    void construiesteCarduri();
     void aranjeaza();
     void reasaza();
     void laTragere(Retea retea, double t);
