@@ -1,5 +1,6 @@
 #include "platform/instantaunica.h"
 
+#include "platform/amanare.h"
 #include "platform/eroare.h"
 #include "platform/temporar.h"
 
@@ -84,7 +85,7 @@ QUrl InstantaUnica::adresaDinArgumente(const QStringList &argumente, const QStri
 
 bool InstantaUnica::preia()
 {
-    if (m_server || m_cale.isEmpty())
+    if (m_server || m_blocare || m_cale.isEmpty())
         return true;
     PreluareInstanta &inCurs = preluareInCurs();
     if (inCurs.blocare.valid() && inCurs.caleSocket == m_cale)
@@ -93,6 +94,14 @@ bool InstantaUnica::preia()
         m_blocare = iaBlocareaInstantei(m_cale);
     if (!m_blocare)
         return false;
+    // A launch listens once its window is on screen: a later launch keeps trying for three
+    // seconds, and the socket's set-up stays out of the way of the first frame.
+    Amanare::laLansareDupaPictare(this, [this] { asculta(); });
+    return true;
+}
+
+void InstantaUnica::asculta()
+{
     // The lock is ours, so a socket file left here belongs to an instance that ended.
     QLocalServer::removeServer(m_cale);
     m_server = new QLocalServer(this);
@@ -101,10 +110,9 @@ bool InstantaUnica::preia()
         // Still the only instance; later launches will find nobody to hand over to.
         delete m_server;
         m_server = nullptr;
-        return true;
+        return;
     }
     connect(m_server, &QLocalServer::newConnection, this, &InstantaUnica::citesteLansari);
-    return true;
 }
 
 void InstantaUnica::citesteLansari()

@@ -29,7 +29,8 @@ public:
     static void incepePreluarea(const QString &identificator);
 
     // Becomes the running instance of the build: true when no other process of it runs (a lock
-    // left by one that ended does not count); from then on later launches reach this object.
+    // left by one that ended does not count); from then on later launches reach this object (at a
+    // launch, once its first window is painted).
     bool preia();
     // Hands this launch to the running instance: `adresa` is a callback address, or empty for a
     // plain launch. True when the instance took it (the caller then exits).
@@ -44,6 +45,7 @@ signals:
     void adresaPrimita(const QUrl &adresa);
 
 private:
+    void asculta();
     void citesteLansari();
     static QString caleSocketPentru(const QString &identificator);
 

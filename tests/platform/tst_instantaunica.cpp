@@ -1,4 +1,5 @@
 #include "mediudetest.h"
+#include "platform/amanare.h"
 #include "platform/instantaunica.h"
 
 #include <QFile>
@@ -119,6 +120,31 @@ private slots:
         QVERIFY(lansari.wait(2000));
         QCOMPARE(lansari.size(), 1);
         QCOMPARE(adrese.size(), 0);
+    }
+
+    // Last: it marks this process's first frame as painted. A launch takes its lock at once, so a
+    // second one is turned away, but listens only after its first frame; the second launch's
+    // retries reach it then.
+    void laLansareAscultaDupaPrimulCadru()
+    {
+        QObject lansare;
+        bool pictat = false;
+        Amanare::dupaPrimaPictare(&lansare, [&] { pictat = true; });
+        QVERIFY(Amanare::lansareaAsteaptaPictarea());
+        InstantaUnica prima(QStringLiteral("t6"));
+        QVERIFY(prima.preia());
+        QSignalSpy lansari(&prima, &InstantaUnica::lansare);
+        InstantaUnica aDoua(QStringLiteral("t6"));
+        QVERIFY(!aDoua.preia());
+        QLocalSocket inainte;
+        inainte.connectToServer(prima.caleSocket());
+        QVERIFY(!inainte.waitForConnected(200));
+
+        QEvent pictare(QEvent::Paint);
+        QCoreApplication::sendEvent(&lansare, &pictare);
+        QTRY_VERIFY(pictat);
+        QVERIFY(aDoua.trimiteInstanteiPornite({}));
+        QVERIFY(lansari.wait(2000));
     }
 };
 
