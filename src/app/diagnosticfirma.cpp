@@ -2,6 +2,7 @@
 
 #include "model/firma.h"
 #include "model/foldere.h"
+#include "platform/amanare.h"
 #include "platform/aplicatie.h"
 
 #include <QDBusArgument>
@@ -74,6 +75,13 @@ DiagnosticFirma::DiagnosticFirma(std::function<Firma *()> firma, bool demo, QObj
     : QObject(parinte)
     , m_firma(std::move(firma))
     , m_demo(demo)
+{
+    // At a launch the session bus is still being reached on another thread: the page listens once
+    // the window is on screen instead of waiting for it.
+    Amanare::laLansareDupaPictare(this, [this] { incepeAscultarea(); });
+}
+
+void DiagnosticFirma::incepeAscultarea()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())

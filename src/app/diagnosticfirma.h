@@ -63,6 +63,7 @@ private slots:
     void laComentarii(const QDBusMessage &mesaj);
 
 private:
+    void incepeAscultarea();
     static std::optional<QMap<QString, QString>> informatiiDin(const QDBusMessage &mesaj);
 
     std::function<Firma *()> m_firma;
