@@ -1,6 +1,7 @@
 #include "platform/text.h"
 
 #include <QLocale>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -58,4 +59,10 @@ const QCollator &Text::colatorRomanesc()
 {
     thread_local const QCollator colator(QLocale(QLocale::Romanian, QLocale::Romania));
     return colator;
+}
+
+void Text::pregatesteColatorulInFundal()
+{
+    // A collator opens on its first comparison.
+    QThreadPool::globalInstance()->start([] { colatorRomanesc().compare(QStringLiteral("a"), QStringLiteral("ă")); });
 }

@@ -23,5 +23,8 @@ void sorteazaPuncteCod(QStringList &texte);
 // The Romanian alphabetical order of names shown in lists. One collator per thread, made on first
 // use: opening one costs far more than the comparisons of a whole list.
 const QCollator &colatorRomanesc();
+// Loads the language data behind the collator on a pool thread, where it is kept for the whole
+// process: the window thread's first collator then opens at once. For a launch.
+void pregatesteColatorulInFundal();
 
 } // namespace Text

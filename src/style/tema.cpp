@@ -6,6 +6,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QThreadPool>
 #include <cmath>
 
 // Resources of a static library are not linked in unless something names them.
@@ -251,6 +252,13 @@ private:
 };
 
 } // namespace
+
+void pregatestePictogramaAplicatiei()
+{
+    // The drawing is parsed once for the process, whichever thread asks first; it keeps no timer
+    // and needs no event loop, so the window's thread may draw it whatever thread made it.
+    QThreadPool::globalInstance()->start([] { desenAplicatiei(); });
+}
 
 QPixmap pictogramaAplicatiei(int latura, double scara)
 {

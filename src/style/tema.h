@@ -68,6 +68,9 @@ QPixmap pictogramaRetea(Retea retea, const QSize &marime, const QColor &culoareG
 
 // The application's own icon, `latura` logical pixels square at `scara`.
 QPixmap pictogramaAplicatiei(int latura, double scara = 1.0);
+// Reads the icon's drawing on a pool thread, for a screen that will paint it soon: its first
+// paint then only draws.
+void pregatestePictogramaAplicatiei();
 // The same at the sizes desktops ask for, to set on every window.
 QIcon iconitaAplicatiei();
 

@@ -38,6 +38,7 @@ public:
         : QWidget(parinte)
     {
         setFixedSize(60, 60);
+        pregatestePictogramaAplicatiei();
     }
 
 protected:

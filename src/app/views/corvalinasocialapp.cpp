@@ -61,6 +61,7 @@
 #include "platform/eroare.h"
 #include "platform/fonturisistem.h"
 #include "platform/setari.h"
+#include "platform/text.h"
 #include "server/demo.h"
 
 #include <QAction>
@@ -71,6 +72,7 @@
 #include <QDBusConnection>
 #include <QFile>
 #include <QFileDialog>
+#include <QFuture>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -80,6 +82,7 @@
 #include <QScreen>
 #include <QThreadPool>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -531,6 +534,7 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
         }
     }
     FonturiSistem::citesteConfigurareaInFundal();
+    Text::pregatesteColatorulInFundal();
     // A plain launch (no sign-in callback to hand on) takes its lock beside the rest of the set-up.
     if (argc <= 1)
         InstantaUnica::incepePreluarea(Aplicatie::identificator());
@@ -577,6 +581,11 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
     const bool demo = Demo::esteDemo();
     const bool lucru = Aplicatie::esteLucru();
     ServiciiPornire &servicii = serviciiPornire();
+    // The application's typeface is read and registered on a pool thread while the store opens;
+    // the launch waits for it at its own step, before any text is measured.
+    QFuture<void> fontInregistrat;
+    if (servicii.inregistreazaFontul)
+        fontInregistrat = QtConcurrent::run(servicii.inregistreazaFontul);
     std::unique_ptr<DepozitFirme> depozit;
     DepozitFirme *depozitDeschis = nullptr;
     QList<std::function<void()>> sarcini;
@@ -605,8 +614,7 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
             }
             break;
         case Pornire::Pas::font:
-            if (servicii.inregistreazaFontul)
-                servicii.inregistreazaFontul();
+            fontInregistrat.waitForFinished();
             break;
         case Pornire::Pas::delegatNotificari:
             if (servicii.instaleazaDelegatulNotificarilor)
