@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QPainter>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -172,13 +173,17 @@ void Umbra::deseneaza(QPainter &pictor, const QPainterPath &forma, const QColor 
     // The colour laid over the blurred coverage, premultiplied as the painter wants it.
     QImage img(masca.size(), QImage::Format_ARGB32_Premultiplied);
     const QRgb culoareRgb = culoare.rgba();
+    // A pixel depends on its coverage alone: each of the 256 is worked out once.
+    std::array<QRgb, 256> dupaAcoperire;
+    for (int c = 0; c < 256; ++c) {
+        const int a = qAlpha(culoareRgb) * c / 255;
+        dupaAcoperire[size_t(c)] = qPremultiply(qRgba(qRed(culoareRgb), qGreen(culoareRgb), qBlue(culoareRgb), a));
+    }
     for (int y = 0; y < masca.height(); ++y) {
         const uchar *acoperire = masca.constScanLine(y);
         auto *tinta = reinterpret_cast<QRgb *>(img.scanLine(y));
-        for (int x = 0; x < masca.width(); ++x) {
-            const int a = qAlpha(culoareRgb) * acoperire[x] / 255;
-            tinta[x] = qPremultiply(qRgba(qRed(culoareRgb), qGreen(culoareRgb), qBlue(culoareRgb), a));
-        }
+        for (int x = 0; x < masca.width(); ++x)
+            tinta[x] = dupaAcoperire[acoperire[x]];
     }
     img.setDevicePixelRatio(scaraUmbra);
     {
