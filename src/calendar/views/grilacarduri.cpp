@@ -1,26 +1,12 @@
 #include "calendar/views/grilacarduri.h"
 
 #include "engagement/views/implicare.h"
+#include "style/ordinetab.h"
 
 #include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
-
-namespace {
-
-// The widgets of a card that Tab stops at, in the window's Tab order.
-QList<QWidget *> deTabGrilaCarduri(QWidget *card)
-{
-    QList<QWidget *> lista;
-    for (QWidget *w = card->nextInFocusChain(); w != card; w = w->nextInFocusChain()) {
-        if ((w->focusPolicy() & Qt::TabFocus) && card->isAncestorOf(w))
-            lista << w;
-    }
-    return lista;
-}
-
-} // namespace
 
 GrilaCarduri::GrilaCarduri(int latimeMinima, int latimeMaxima, int spatiu, int spatiuRanduri, QScrollArea *derulare)
     : QWidget(nullptr)
@@ -74,15 +60,8 @@ QWidget *GrilaCarduri::fa(int index)
     if (!card) {
         card = m_fabrica(index, this);
         // A card made later joins the end of the window's Tab order: it follows the card before it.
-        if (QWidget *inainte = index > 0 ? m_carduri.value(m_chei.at(index - 1)) : nullptr) {
-            const QList<QWidget *> sus = deTabGrilaCarduri(inainte);
-            QWidget *ultim = sus.isEmpty() ? nullptr : sus.last();
-            for (QWidget *w : deTabGrilaCarduri(card)) {
-                if (ultim)
-                    QWidget::setTabOrder(ultim, w);
-                ultim = w;
-            }
-        }
+        if (QWidget *inainte = index > 0 ? m_carduri.value(m_chei.at(index - 1)) : nullptr)
+            OrdineTab::aseazaDupa(OrdineTab::ultimulDin(inainte), {card});
         card->show();
     }
     return card;

@@ -39,9 +39,9 @@ public:
     // A list made on its first showing gets its cards then.
     void setListaVizibila(bool vizibila);
     bool listaVizibila() const;
+    // Null while a list made on its first showing has not shown yet.
     CardRetea *card(Retea retea) const;
-    // Null (and no cards below) while a list made on its first showing has not shown yet.
-    // The cards in the order they are laid out.
+    // The cards in the order they are laid out; none while the list is not made yet.
     QList<CardRetea *> carduriAfisate() const;
     ComutatorOrdine *comutator() const { return m_comutator; }
     QMessageBox *dialogDeschis() const;
