@@ -8,6 +8,7 @@
 #include "platform/timp.h"
 #include "server/demo.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -299,9 +300,26 @@ QCoro::Task<> ComandaRaspuns::trateazaCererea(QUuid idFirma, QString folder, Ser
     // a pass, as always: the next answer would replace this one before its writer read it.
     QString nume = QString::fromLatin1(numeCerere);
     if (!servicii.lucru) {
-        const QStringList lasate = CerereFisier::lasate(folder, nume);
-        if (!lasate.isEmpty())
-            nume = lasate.first();
+        for (const QString &lasat : CerereFisier::lasate(folder, nume)) {
+            if (CerereFisier::citeste(Foldere::alatura(folder, lasat))) {
+                nume = lasat;
+                break;
+            }
+            // Not a plain file one can read (a link, a pipe, no rights): it would be picked first
+            // on every pass and never answered, and no later request of this business with it. It
+            // is taken aside and answered as unreadable; one that cannot even be moved is passed by.
+            const std::optional<QString> luat = CerereFisier::mutaStampilat(
+                QFile::encodeName(Foldere::alatura(folder, lasat)), folder + QLatin1Char('/'),
+                QString::fromLatin1(prefixCerere), servicii.acum);
+            if (luat) {
+                Raspuns raspuns;
+                raspuns.cerere = *luat;
+                raspuns.terminat = servicii.acum();
+                raspuns.eroare = formaRaspuns();
+                scrieRaspunsul(raspuns, folder, servicii.acum());
+                co_return;
+            }
+        }
     }
     // Named apart from the co_await: a temporary inside the awaited expression is destroyed twice
     // by this compiler.

@@ -1,4 +1,5 @@
 #include "asteptaredetest.h"
+#include "commands/cererefisier.h"
 #include "commands/comandaraspuns.h"
 #include "commands/comenzidetest.h"
 #include "engagement/comentarii.h"
@@ -9,6 +10,8 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using FisiereDeTest::continut;
 using FisiereDeTest::scrieFisier;
@@ -302,6 +305,44 @@ private slots:
         QCOMPARE(raspunsuri(r).size(), 2);
         QVERIFY(raspunsuri(r).at(0).toObject().value("eroare").toString().startsWith("Conversația nu e în"));
         QVERIFY(!raspunsuri(r).at(1).toObject().contains("eroare"));
+    }
+
+    void lasatNeobisnuit_data()
+    {
+        QTest::addColumn<QString>("fel");
+        QTest::newRow("legatura la o cerere") << "legatura";
+        QTest::newRow("legatura fara tinta") << "legatura-moarta";
+        QTest::newRow("teava") << "teava";
+    }
+    // A left-aside request that is no plain file is answered as unreadable and taken aside, so the
+    // business's next request is answered at the next pass instead of waiting behind it for ever.
+    void lasatNeobisnuit()
+    {
+        QFETCH(QString, fel);
+        const QString lasat = m_folder + "/raspunde-lasat-2025-02-28 10-00-00.json";
+        const QByteArray cerereValida = R"({"retea": "facebook", "id": "k1", "text": "Mulțumim 🇷🇴!", "proba": true})";
+        if (fel == "legatura") {
+            scrieFisier(m_dir.path() + "/alta.json", cerereValida);
+            QVERIFY(QFile::link(m_dir.path() + "/alta.json", lasat));
+        } else if (fel == "legatura-moarta") {
+            QVERIFY(QFile::link(m_dir.path() + "/nu-exista.json", lasat));
+        } else {
+            QCOMPARE(::mkfifo(QFile::encodeName(lasat).constData(), 0600), 0);
+        }
+        scrieFisier(m_folder + "/raspunde.json", cerereValida);
+
+        asteapta(ComandaRaspuns::verificaCereri(ComenziDeTest::oFirma(m_folder), servicii()));
+        QJsonObject r = ComenziDeTest::raspuns(m_folder + "/raspunde-raspuns.json");
+        QVERIFY(r.value("eroare").toString().startsWith("Fișierul nu se poate citi."));
+        QVERIFY(r.value("cerere").toString().startsWith("raspunde-2025-03-01"));
+        QVERIFY(CerereFisier::lasate(m_folder, "raspunde.json").isEmpty());
+
+        asteapta(ComandaRaspuns::verificaCereri(ComenziDeTest::oFirma(m_folder), servicii()));
+        r = ComenziDeTest::raspuns(m_folder + "/raspunde-raspuns.json");
+        QVERIFY(!r.contains("eroare"));
+        QCOMPARE(raspunsuri(r).size(), 1);
+        QVERIFY(!QFileInfo::exists(m_folder + "/raspunde.json"));
+        QVERIFY(m_trimise.isEmpty());
     }
 
     void buildDeLucru_data()
