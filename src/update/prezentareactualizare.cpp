@@ -23,7 +23,8 @@ QString PrezentareActualizare::titlu(const StareActualizare::Pas &pas)
     case FelPas::laZi:
         return QStringLiteral("Ai cea mai nouă versiune");
     case FelPas::eroare:
-        return QStringLiteral("Actualizarea nu a reușit");
+        return pas.neincercata ? QStringLiteral("Actualizarea se face manual")
+                               : QStringLiteral("Actualizarea nu a reușit");
     case FelPas::cauta:
         return QStringLiteral("Se caută actualizări");
     case FelPas::gataDeInstalat:

@@ -79,6 +79,13 @@ void SoferActualizare::eroareActualizator(const QString &eroare, std::function<v
     arataFereastra();
 }
 
+void SoferActualizare::instalareNeactualizabila(const QString &mesaj, std::function<void()> confirmare)
+{
+    m_stare.setLaConfirmare(std::move(confirmare));
+    m_stare.schimbaPas(StareActualizare::Pas::neactualizabila(mesaj));
+    arataFereastra();
+}
+
 void SoferActualizare::descarcareIncepe(std::function<void()> anulare)
 {
     m_stare.setLaAnulare(std::move(anulare));

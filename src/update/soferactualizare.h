@@ -55,6 +55,7 @@ public:
     void noutatiNedescarcate(const QString &eroare) override;
     void nicioActualizare(const QString &eroare, std::function<void()> confirmare) override;
     void eroareActualizator(const QString &eroare, std::function<void()> confirmare) override;
+    void instalareNeactualizabila(const QString &mesaj, std::function<void()> confirmare) override;
     void descarcareIncepe(std::function<void()> anulare) override;
     void lungimeAsteptata(quint64 lungime) override;
     void datePrimite(quint64 lungime) override;

@@ -46,6 +46,13 @@ StareActualizare::Pas StareActualizare::Pas::eroare(const QString &mesaj)
     return p;
 }
 
+StareActualizare::Pas StareActualizare::Pas::neactualizabila(const QString &mesaj)
+{
+    Pas p = eroare(mesaj);
+    p.neincercata = true;
+    return p;
+}
+
 StareActualizare::Pas StareActualizare::Pas::cauta()
 {
     return Pas{};

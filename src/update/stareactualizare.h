@@ -30,6 +30,7 @@ public:
         quint64 total = 0;   // descarca: 0 while not yet announced
         double progres = 0;  // pregateste
         QString mesaj;       // eroare
+        bool neincercata = false; // eroare: the installation cannot take a release, nothing was tried
 
         static Pas gasita(const QString &versiune, const QString &curenta, const QStringList &noutati, bool importanta,
                           bool descarcata);
@@ -37,6 +38,7 @@ public:
         static Pas pregateste(double progres);
         static Pas laZi(const QString &versiune);
         static Pas eroare(const QString &mesaj);
+        static Pas neactualizabila(const QString &mesaj);
         static Pas cauta();
         static Pas gataDeInstalat();
         static Pas instaleaza();

@@ -201,6 +201,12 @@ public:
         if (confirma)
             maiTarziu(confirmare);
     }
+    void instalareNeactualizabila(const QString &mesaj, std::function<void()> confirmare) override
+    {
+        jurnal << QStringLiteral("neactualizabila ") + mesaj;
+        if (confirma)
+            maiTarziu(confirmare);
+    }
     void descarcareIncepe(std::function<void()> anulare) override
     {
         jurnal << QStringLiteral("incepe");
@@ -851,7 +857,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.sofer.terminat, 20000);
         QFile::setPermissions(s.radacina.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(s.pasi(), (QStringList{"cauta",
-                                        "eroare Versiunea 2.0.0 e gata. Această instalare nu se poate actualiza singură: "
+                                        "neactualizabila Versiunea 2.0.0 e gata. Această instalare nu se poate actualiza singură: "
                                         "ca să primești actualizări, despachetează arhiva aplicației într-un folder gol "
                                         "în care poți scrie și pornește-o de acolo.",
                                         "inchide"}));

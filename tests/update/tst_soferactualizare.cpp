@@ -298,6 +298,10 @@ private slots:
                                << "Corvalina Dezido 2.1.1 e ultima versiune." << QStringList{"Bine"};
         QTest::newRow("eroare") << Pas::eroare("Semnătura actualizării nu este validă.") << "Actualizarea nu a reușit"
                                 << "Semnătura actualizării nu este validă." << QStringList{"Bine"};
+        // Nothing was tried, so the title tells what is so rather than of a failure.
+        QTest::newRow("instalare care nu se actualizează singură")
+            << Pas::neactualizabila("Această instalare nu se poate actualiza singură.") << "Actualizarea se face manual"
+            << "Această instalare nu se poate actualiza singură." << QStringList{"Bine"};
         QTest::newRow("caută") << Pas::cauta() << "Se caută actualizări"
                                << "Se citește lista versiunilor Corvalina Dezido." << QStringList{"Anulează"};
         QTest::newRow("descarcă") << Pas::descarca(1, 2) << "Se descarcă actualizarea"

@@ -569,14 +569,18 @@ void Actualizator::incheieDialogul()
     m_sofer.inchideDialogul();
 }
 
-void Actualizator::arataEroarea(const QString &mesaj)
+void Actualizator::arataEroarea(const QString &mesaj, bool neactualizabila)
 {
     const int generatie = m_generatie;
     seteazaFaza(Faza::asteaptaConfirmare);
-    m_sofer.eroareActualizator(mesaj, [this, generatie] {
+    std::function<void()> confirmare = [this, generatie] {
         if (generatie == m_generatie && m_faza == Faza::asteaptaConfirmare)
             incheieDialogul();
-    });
+    };
+    if (neactualizabila)
+        m_sofer.instalareNeactualizabila(mesaj, std::move(confirmare));
+    else
+        m_sofer.eroareActualizator(mesaj, std::move(confirmare));
 }
 
 void Actualizator::anuleaza(int generatie, Faza faza)
@@ -679,7 +683,7 @@ QCoro::Task<> Actualizator::verifica(bool laCerere)
     if (!listaInstalarii()) {
         if (!m_laCerere)
             Setari::instanta().seteaza(cheieSarita, flux->versiune);
-        arataEroarea(textOfertaNeactualizabila(flux->versiune));
+        arataEroarea(textOfertaNeactualizabila(flux->versiune), true);
         co_return;
     }
     m_flux = flux;
@@ -733,7 +737,7 @@ QCoro::Task<> Actualizator::descarcaSiPregateste(int generatie)
     // Nothing is downloaded that could not be installed: a package of the distribution, or a
     // program kept among other files that no release list tells apart.
     if (!listaInstalarii()) {
-        arataEroarea(textNeactualizabila);
+        arataEroarea(textNeactualizabila, true);
         co_return;
     }
     const FluxActualizare flux = *m_flux;
@@ -886,7 +890,7 @@ void Actualizator::instaleazaAcum(int generatie)
     m_sofer.seInstaleaza(false, [] {});
     const std::optional<QStringList> veche = listaInstalarii();
     if (!veche) {
-        arataEroarea(textNeactualizabila);
+        arataEroarea(textNeactualizabila, true);
         return;
     }
     const QString instalare = QDir::cleanPath(m_configurare.folderInstalare);

@@ -116,7 +116,7 @@ private:
     void laAlegereInstalare(int generatie, AlegereActualizare alegere);
     void instaleazaAcum(int generatie);
     void anuleaza(int generatie, Faza faza);
-    void arataEroarea(const QString &mesaj);
+    void arataEroarea(const QString &mesaj, bool neactualizabila = false);
     void incheieDialogul();
     void seteazaFaza(Faza faza);
     // The files of the running release, when its folder can be updated: the user can write it

@@ -42,6 +42,12 @@ public:
     virtual void noutatiNedescarcate(const QString &eroare) = 0;
     virtual void nicioActualizare(const QString &eroare, std::function<void()> confirmare) = 0;
     virtual void eroareActualizator(const QString &eroare, std::function<void()> confirmare) = 0;
+    // This installation cannot take a release (no release list, or a folder the user cannot write):
+    // nothing was tried, so it is no failure, though it is told like one where a driver knows no better.
+    virtual void instalareNeactualizabila(const QString &mesaj, std::function<void()> confirmare)
+    {
+        eroareActualizator(mesaj, std::move(confirmare));
+    }
     virtual void descarcareIncepe(std::function<void()> anulare) = 0;
     virtual void lungimeAsteptata(quint64 lungime) = 0;
     virtual void datePrimite(quint64 lungime) = 0;
