@@ -8,7 +8,7 @@
 #include "server/demo.h"
 
 #include <QPointer>
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorofuture.h>
 
 #include <optional>
 
@@ -25,6 +25,9 @@ StareCampanii::StareCampanii(bool demo, QObject *parinte)
 
 StareCampanii::~StareCampanii()
 {
+    // A load waiting for the running scan ends with this state instead of waiting for ever.
+    if (m_scanare)
+        m_scanare->finish();
     Eliberare::inFundal(std::move(m_campanii), std::move(m_alegere));
 }
 
@@ -85,10 +88,15 @@ void StareCampanii::incarcaAcum(const QString &numeFirma)
 QCoro::Task<> StareCampanii::incarca(QString numeFirma)
 {
     m_firmaCeruta = numeFirma;
-    while (m_scaneaza)
-        co_await qCoro(this, &StareCampanii::scanTerminata);
-    m_scaneaza = true;
     QPointer<StareCampanii> viu(this);
+    while (m_scanare) {
+        QFuture<void> scanare = m_scanare->future();
+        co_await scanare;
+        if (!viu)
+            co_return;
+    }
+    m_scanare = std::make_shared<QPromise<void>>();
+    m_scanare->start();
     // With years of campaigns, picking the business's own and comparing them with what is shown
     // take as long as the scan itself: all of it stays off the window's thread, which only takes
     // the lists when they changed.
@@ -130,15 +138,12 @@ QCoro::Task<> StareCampanii::incarca(QString numeFirma)
     } catch (...) {
         // A scan that failed still ends, keeping what was shown: otherwise every later load would
         // wait for it forever.
-        if (viu) {
-            m_scaneaza = false;
-            emit scanTerminata();
-        }
+        if (viu)
+            terminaScanarea();
         co_return;
     }
     if (!viu)
         co_return;
-    m_scaneaza = false;
     if (pliaza(m_firmaCeruta) == pliaza(numeFirma)) {
         // What is shown may have been replaced while the scan ran; then the compare above is stale.
         const bool campaniiNoi = rezultat->campaniiSchimbate || m_campanii.constData() != aratate.constData();
@@ -154,6 +159,12 @@ QCoro::Task<> StareCampanii::incarca(QString numeFirma)
     }
     // What this pass held of the scan and of the lists shown before may be their last hold.
     Eliberare::inFundal(std::move(rezultat), std::move(aratate), std::move(eroriAratate));
+    terminaScanarea();
+}
+
+void StareCampanii::terminaScanarea()
+{
+    std::exchange(m_scanare, nullptr)->finish();
     emit scanTerminata();
 }
 

@@ -5,8 +5,10 @@
 #include <QColor>
 #include <QList>
 #include <QObject>
+#include <QPromise>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <utility>
 #include <qcoro/qcorotask.h>
 
@@ -25,6 +27,7 @@ public:
 
     const QList<Campanie> &campanii() const { return m_campanii; }
     const QStringList &erori() const { return m_erori; }
+    bool scaneaza() const { return m_scanare != nullptr; }
 
     void schimbaCampanii(const QList<Campanie> &campanii);
     void schimbaErori(const QStringList &erori);
@@ -52,10 +55,14 @@ signals:
     void scanTerminata();
 
 private:
+    void terminaScanarea();
+
     bool m_demo;
     QList<Campanie> m_campanii;
     QStringList m_erori;
-    bool m_scaneaza = false;
+    // Set while a scan runs; a load that comes meanwhile waits for its future, which also ends when
+    // this state goes, so that no wait outlives it.
+    std::shared_ptr<QPromise<void>> m_scanare;
     QString m_firmaCeruta;
     // The last scan taken in and what was picked from it for which business: a scan that hands
     // back the very same lists needs no picking again.

@@ -167,6 +167,19 @@ private slots:
         QCOMPARE(stare.erori().size(), 1);
     }
 
+    // A load waiting behind a scan ends when the state goes mid-scan (a page closed while it
+    // loaded), instead of keeping its frame waiting for a scan end nobody will announce.
+    void asteptareaSeTermineCandStareaDispare()
+    {
+        campanie(QStringLiteral("A"), QStringLiteral("Toamna la brutărie 🍂"), QStringLiteral("Ana"));
+        auto *stare = new StareCampanii(false);
+        auto prima = stare->incarca(QStringLiteral("Ana"));
+        auto aDoua = stare->incarca(QStringLiteral("Ana"));
+        QVERIFY(!aDoua.isReady());
+        delete stare;
+        QTRY_VERIFY(prima.isReady() && aDoua.isReady());
+    }
+
     void paletaDupaLocInLista()
     {
         QStringList foldere;

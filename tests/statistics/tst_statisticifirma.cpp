@@ -3,9 +3,11 @@
 #include "mediudetest.h"
 #include "model/firma.h"
 #include "platform/setari.h"
+#include "scheduling/starecampanii.h"
 #include "statistics/graficestatistici.h"
 #include "statistics/views/casetacont.h"
 #include "statistics/views/graficezile.h"
+#include "statistics/views/statisticicampanii.h"
 #include "statistics/views/statisticifirma.h"
 #include "style/baraalegere.h"
 #include "style/tema.h"
@@ -108,6 +110,14 @@ struct FalsVedere
         return s;
     }
 };
+
+// The campaigns' section scans the folders from its first showing: a test that ends while that scan
+// runs leaves work behind it, so each one waits for the scan before the page goes.
+void asteaptaCampaniile(QWidget &pagina)
+{
+    for (StatisticiCampanii *campanii : pagina.findChildren<StatisticiCampanii *>())
+        QTRY_VERIFY(!campanii->stare()->scaneaza());
+}
 
 } // namespace
 
@@ -325,6 +335,7 @@ void TestStatisticiFirma::paginaGoalaSiCitirea()
     QTRY_VERIFY(eroare->width() >= 300 && eroare->width() <= 420);
     QVERIFY(eroare->eroare()->height() >= eroare->eroare()->heightForWidth(eroare->eroare()->width()));
     QVERIFY(eroare->nota()->geometry().bottom() < eroare->height() - 22 + 1);
+    asteaptaCampaniile(pagina);
 }
 
 void TestStatisticiFirma::perioadaDinBara()
@@ -353,6 +364,7 @@ void TestStatisticiFirma::perioadaDinBara()
     Firma alta(QStringLiteral("Ana Popescu"), {Retea::instagram});
     StatisticiFirma adoua(alta, [] { return std::nullopt; }, fals.servicii());
     QCOMPARE(adoua.stare()->zile(), qint64(90));
+    asteaptaCampaniile(pagina);
 }
 
 CORVALINA_TEST_MAIN(TestStatisticiFirma)
