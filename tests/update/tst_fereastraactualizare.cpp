@@ -195,6 +195,21 @@ private slots:
         for (const char *c : {"cauta", "gasita", "importanta", "descarca", "pregateste", "gata", "instaleaza", "lazi", "eroare"})
             QTest::newRow(c) << QString::fromLatin1(c);
     }
+    // What the window says when the updater finds an installation it cannot update: nothing
+    // failed, so the title tells what is so.
+    void instalareaCareNuSeActualizeazaSingura()
+    {
+        FereastraActualizare::instaleaza();
+        const QString text = QStringLiteral("Această instalare nu se poate actualiza singură.");
+        SoferActualizare::comun().instalareNeactualizabila(text, [] {});
+        FereastraActualizare *fereastra = fereastraActualizariiVizibila();
+        QVERIFY(fereastra);
+        QCOMPARE(fereastra->vedere()->titlu(), QStringLiteral("Actualizarea se face manual"));
+        QCOMPARE(eticheteFereastra(fereastra->vedere()), QStringList{"Bine"});
+        Capturi::fa(fereastra, QStringLiteral("actualizare-manuala"));
+        SoferActualizare::comun().inchideDialogul();
+    }
+
     void previzualizareaPeFiecarePas()
     {
         QFETCH(QString, cuvant);
