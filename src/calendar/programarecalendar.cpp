@@ -133,9 +133,17 @@ QString StareCalendar::rezumatCampanie(const Campanie &campanie) const
 
 QString StareCalendar::textConfirmarePostare(const PostareCampanie &postare) const
 {
-    return QStringLiteral("„") + postare.titlu + QStringLiteral("” pleacă singură pe ") + momentProgramareCalendar(postare)
-           + QStringLiteral(", cu textele, fotografiile și rețelele de acum din campanie. ")
-           + QStringLiteral("Dacă era deja programată, programarea veche se înlocuiește.");
+    // Names the networks as the job will carry them, and those left out, in the editor's words.
+    const QList<PlecareRetele::Decizie> decizii =
+        PlecareRetele::decide(PlecareRetele::dinPostare(postare, PlecareRetele::conectate(m_idSeif)));
+    const QList<Retea> pleaca = PlecareRetele::pleaca(decizii);
+    const QString titlu = QStringLiteral("„") + postare.titlu + QStringLiteral("”");
+    if (pleaca.isEmpty())
+        return titlu + QStringLiteral(" nu pleacă pe nicio rețea.") + PlecareRetele::frazaNuPleaca(decizii);
+    return titlu + QStringLiteral(" pleacă singură pe ") + momentProgramareCalendar(postare) + QStringLiteral(", pe ")
+           + frazaReteleProgramareCalendar(pleaca) + QStringLiteral(", cu textele și fotografiile de acum din campanie.")
+           + PlecareRetele::frazaNuPleaca(decizii)
+           + QStringLiteral(" Dacă era deja programată, programarea veche se înlocuiește.");
 }
 
 QString StareCalendar::textConfirmareStory(const PostareCampanie &postare) const
