@@ -486,14 +486,18 @@ private slots:
         auto istoric = istoricNou(IstoricNotificari::elementeDemo(acumNotificari()));
         istoric->schimbaEvidentiat(QStringLiteral("d2"));
         Sectiune s = Sectiune::notificari;
-        NotificariFirma pagina(brutarieNotificari, Legatura<Sectiune>::la(s), *istoric);
+        // The demo's café, whose notices name its own posts.
+        const QUuid cafenea = QUuid::fromString(QStringLiteral("3F2A8C1E-6B4D-4E7A-9C21-5D8E0F1A2B3C"));
+        NotificariFirma pagina(cafenea, Legatura<Sectiune>::la(s), *istoric);
         pagina.resize(1100, 1400);
         pagina.show();
+        // Older rows are made a few at a time after the first ones.
+        QTRY_VERIFY(pagina.rand(QStringLiteral("d5")));
         QVERIFY(pagina.rand(QStringLiteral("d2"))->evidentiat());
         QCOMPARE(pagina.rand(QStringLiteral("d2"))->tinte().size(), 3);
         QApplication::processEvents();
         const QImage imagine = Capturi::fa(&pagina, QStringLiteral("notificari-demo"));
-        Capturi::fa(pagina.rand(QStringLiteral("d1")), QStringLiteral("notificare-cu-linkuri"));
+        Capturi::fa(pagina.rand(QStringLiteral("d2")), QStringLiteral("notificare-cu-linkuri"));
         QVERIFY(!imagine.isNull());
     }
 };
