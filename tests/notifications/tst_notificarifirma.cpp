@@ -395,6 +395,8 @@ private slots:
         QTest::addColumn<std::optional<QString>>("deschide");
         QTest::addColumn<Sectiune>("dupa");
         QTest::newRow("statistici") << std::optional<QString>(QStringLiteral("statistici")) << Sectiune::statistici;
+        QTest::newRow("calendar, on the entry's day") << std::optional<QString>(QStringLiteral("calendar"))
+                                                      << Sectiune::calendar;
         QTest::newRow("necunoscută") << std::optional<QString>(QStringLiteral("ajutor")) << Sectiune::notificari;
         QTest::newRow("lipsă") << std::optional<QString>() << Sectiune::notificari;
     }
@@ -408,8 +410,13 @@ private slots:
         auto istoric = istoricNou({e});
         Sectiune s = Sectiune::notificari;
         NotificariFirma pagina(brutarieNotificari, Legatura<Sectiune>::la(s), *istoric);
+        // The calendar opens on the day of the post the entry speaks of, and only the calendar.
+        QSignalSpy zile(&pagina, &NotificariFirma::deschideZiuaInCalendar);
         pagina.deschideSectiunea(e);
         QCOMPARE(s, dupa);
+        QCOMPARE(zile.size(), dupa == Sectiune::calendar ? 1 : 0);
+        if (!zile.isEmpty())
+            QCOMPARE(zile.at(0).at(0).toDate(), acumNotificari().date());
         if (QWidget *buton = pagina.rand(QStringLiteral("x"))->buton()) {
             s = Sectiune::notificari;
             qobject_cast<QPushButton *>(buton)->click();
