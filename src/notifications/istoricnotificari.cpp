@@ -587,11 +587,11 @@ QList<IstoricNotificari::Element> IstoricNotificari::elementeDemo(const QDateTim
     const QUuid boabeBune(QStringLiteral("3F2A8C1E-6B4D-4E7A-9C21-5D8E0F1A2B3C"));
     const QUuid lemnViu(QStringLiteral("8B7D4E2F-1C3A-4F5B-A6D7-9E0F1A2B3C4D"));
     // „Ne găsiți la târg” went out 70 hours before the job in progress, „Program de sărbători”
-    // 166 and a half; its Google location failed every attempt.
+    // 166 and a half; its Google location failed the three attempts of the next ten minutes.
     const QDateTime targ = reper.addSecs(-70 * 3600);
     const QDateTime sarbatori = reper.addSecs(-(166 * 3600 + 1800));
-    const QString google = QStringLiteral("Google Business Profile: Google a refuzat postarea: profilul „Boabe Bune – "
-                                          "Centru” așteaptă verificarea.");
+    const QString google = QStringLiteral("Google: Google a refuzat postarea: profilul „Boabe Bune – Centru” așteaptă "
+                                          "verificarea.");
     const auto element = [&](const QString &id, const QDateTime &data, Tip tip, const QString &titlu, const QString &corp,
                              const QString &deschide, QList<Link> linkuri, bool citita, std::optional<QUuid> firma) {
         Element e;
@@ -638,7 +638,7 @@ QList<IstoricNotificari::Element> IstoricNotificari::elementeDemo(const QDateTim
         element(QStringLiteral("d4"), std::max(inceputZi, reper.addSecs(-32400)), Tip::rezumat,
                 rezumat ? rezumat->titlu : QString(), rezumat ? rezumat->corp : QString(), QStringLiteral("reviewuri"), {},
                 true, std::nullopt),
-        element(QStringLiteral("d5"), sarbatori.addSecs(21 * 60), Tip::esuat, QStringLiteral("N-a plecat: „Program de sărbători”"),
+        element(QStringLiteral("d5"), sarbatori.addSecs(11 * 60), Tip::esuat, QStringLiteral("N-a plecat: „Program de sărbători”"),
                 google, QStringLiteral("calendar"), {}, true, boabeBune),
         element(QStringLiteral("d6"), acum.addSecs(-108000), Tip::conexiune, QStringLiteral("Instagram nu mai merge"),
                 QStringLiteral("Conectează din nou din Setări → Rețele. Până atunci, postările nu pleacă pe Instagram."),
