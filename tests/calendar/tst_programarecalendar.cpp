@@ -289,8 +289,12 @@ private slots:
         for (Retea r : conectate)
             conecteaza(r);
         auto s = calendar();
-        const PostareCampanie p = postareCu(QStringLiteral("z01"), QStringLiteral("18:30"), retele, true, 12);
+        PostareCampanie p = postareCu(QStringLiteral("z01"), QStringLiteral("18:30"), retele, true, 12);
         QCOMPARE(s->textConfirmarePostare(p), mesaj);
+        // A post without a title is named as such, not by empty quotes.
+        p.titlu.clear();
+        QCOMPARE(s->textConfirmarePostare(p), QString(mesaj).replace(QStringLiteral("„Tort cu vișine 👍🏽 z01”"),
+                                                                      QStringLiteral("Postarea")));
     }
 
     void intrebarilePostariiSiStoryului()
