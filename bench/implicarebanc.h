@@ -303,6 +303,8 @@ inline qsizetype scrieIstoricNotificariPlin(const QString &fisier, const QDateTi
         e.titlu += QStringLiteral(" · %1").arg(i);
         e.data = acum.addSecs(-qint64(i) * (IstoricNotificari::secundePastrare - 86400) / total);
         e.citita = i > 20;
+        // Every business's page shows every entry, however the demo's own are spread.
+        e.firma.reset();
         istoric.adauga(e);
     }
     istoric.salveaza();

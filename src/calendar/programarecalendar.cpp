@@ -19,6 +19,15 @@ QString momentProgramareCalendar(const PostareCampanie &postare)
     return Timp::localeRomana().toString(Programare::momentPostare(postare), QStringLiteral("d MMMM, HH:mm"));
 }
 
+// A post by its title in quotes; one without a title (most of a campaign's) as "Postarea" rather
+// than empty quotes.
+QString numePostareCalendar(const PostareCampanie &postare)
+{
+    if (postare.titlu.trimmed().isEmpty())
+        return QStringLiteral("Postarea");
+    return QStringLiteral("„") + postare.titlu + QStringLiteral("”");
+}
+
 QString frazaReteleProgramareCalendar(const QList<Retea> &retele)
 {
     QStringList nume = PlecareRetele::numeScurte(retele);
@@ -133,9 +142,17 @@ QString StareCalendar::rezumatCampanie(const Campanie &campanie) const
 
 QString StareCalendar::textConfirmarePostare(const PostareCampanie &postare) const
 {
-    return QStringLiteral("„") + postare.titlu + QStringLiteral("” pleacă singură pe ") + momentProgramareCalendar(postare)
-           + QStringLiteral(", cu textele, fotografiile și rețelele de acum din campanie. ")
-           + QStringLiteral("Dacă era deja programată, programarea veche se înlocuiește.");
+    // Names the networks as the job will carry them, and those left out, in the editor's words.
+    const QList<PlecareRetele::Decizie> decizii =
+        PlecareRetele::decide(PlecareRetele::dinPostare(postare, PlecareRetele::conectate(m_idSeif)));
+    const QList<Retea> pleaca = PlecareRetele::pleaca(decizii);
+    const QString titlu = numePostareCalendar(postare);
+    if (pleaca.isEmpty())
+        return titlu + QStringLiteral(" nu pleacă pe nicio rețea.") + PlecareRetele::frazaNuPleaca(decizii);
+    return titlu + QStringLiteral(" pleacă singură pe ") + momentProgramareCalendar(postare) + QStringLiteral(", pe ")
+           + frazaReteleProgramareCalendar(pleaca) + QStringLiteral(", cu textele și fotografiile de acum din campanie.")
+           + PlecareRetele::frazaNuPleaca(decizii)
+           + QStringLiteral(" Dacă era deja programată, programarea veche se înlocuiește.");
 }
 
 QString StareCalendar::textConfirmareStory(const PostareCampanie &postare) const
@@ -146,7 +163,7 @@ QString StareCalendar::textConfirmareStory(const PostareCampanie &postare) const
     QStringList etichete;
     for (const QString &cheie : chei)
         etichete << Programare::etichetaRezultat(cheie);
-    return QStringLiteral("„") + postare.titlu + QStringLiteral("”: filmul pleacă în următorul minut ca ")
+    return numePostareCalendar(postare) + QStringLiteral(": filmul pleacă în următorul minut ca ")
            + etichete.join(QStringLiteral(", ")) + QStringLiteral(". ")
            + QStringLiteral("Fotografia nu se publică din nou, nici story-ul unde a plecat deja. Story-ul nu are text "
                             "și nici link.");

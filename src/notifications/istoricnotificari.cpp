@@ -5,6 +5,7 @@
 #include "platform/fisiere.h"
 #include "platform/fundal.h"
 #include "platform/timp.h"
+#include "notifications/rezumatdimineata.h"
 #include "notifications/stareconexiuni.h"
 #include "scheduling/postariamanate.h"
 #include "server/demo.h"
@@ -578,55 +579,70 @@ void IstoricNotificari::completeazaLinkuri(const QString &idJob, const QList<Lin
 
 QList<IstoricNotificari::Element> IstoricNotificari::elementeDemo(const QDateTime &acum)
 {
-    const QString facebook = QStringLiteral("https://www.facebook.com/");
-    const QString instagram = QStringLiteral("https://www.instagram.com/");
-    const QString linkedin = QStringLiteral("https://www.linkedin.com/");
-    const QString google = QStringLiteral("https://www.google.com/");
-    const auto element = [&](const QString &id, qint64 secunde, Tip tip, const QString &titlu, const QString &corp,
-                             const QString &deschide, QList<Link> linkuri, bool citita) {
+    // The demo's data is dated at the same start so that its job in progress began at the quarter
+    // hour before now; each notice about a post stands a few minutes after that post's moment,
+    // on the business that holds it, so that the calendar it opens shows the post it names.
+    constexpr qint64 sfertMs = 15 * 60 * 1000;
+    const QDateTime reper = QDateTime::fromMSecsSinceEpoch(acum.toMSecsSinceEpoch() / sfertMs * sfertMs);
+    const QUuid boabeBune(QStringLiteral("3F2A8C1E-6B4D-4E7A-9C21-5D8E0F1A2B3C"));
+    const QUuid lemnViu(QStringLiteral("8B7D4E2F-1C3A-4F5B-A6D7-9E0F1A2B3C4D"));
+    // „Ne găsiți la târg” went out 70 hours before the job in progress, „Program de sărbători”
+    // 166 and a half; its Google location failed the three attempts of the next ten minutes.
+    const QDateTime targ = reper.addSecs(-70 * 3600);
+    const QDateTime sarbatori = reper.addSecs(-(166 * 3600 + 1800));
+    const QString google = QStringLiteral("Google: Google a refuzat postarea: profilul „Boabe Bune – Centru” așteaptă "
+                                          "verificarea.");
+    const auto element = [&](const QString &id, const QDateTime &data, Tip tip, const QString &titlu, const QString &corp,
+                             const QString &deschide, QList<Link> linkuri, bool citita, std::optional<QUuid> firma) {
         Element e;
         e.id = id;
-        e.data = acum.addSecs(-secunde);
+        e.data = std::min(data, acum);
         e.tip = tip;
         e.titlu = titlu;
         e.corp = corp;
+        e.firma = firma;
         e.deschide = deschide;
         e.linkuri = std::move(linkuri);
         e.citita = citita;
         return e;
     };
+    // The morning's summary speaks of the one post that leaves today, the job in progress.
+    const QDateTime inceputZi = reper.toLocalTime().date().startOfDay();
+    const std::optional<RezumatDimineata::Rezumat> rezumat = RezumatDimineata::compune(
+        {RezumatDimineata::Plecare{reper, QStringLiteral("Crăciun la Boabe Bune")}}, 0, 3);
     return {
-        element(QStringLiteral("d1"), 1440, Tip::publicat, QStringLiteral("Publicat: „Tortul de duminică”"),
-                QStringLiteral("A plecat pe Facebook, Instagram, LinkedIn, Google."), QStringLiteral("calendar"),
-                {linkDemoIstoric(QStringLiteral("Facebook"), facebook, QStringLiteral("facebook"), true),
-                 linkDemoIstoric(QStringLiteral("Story Facebook"), facebook, QStringLiteral("facebook"), true),
-                 linkDemoIstoric(QStringLiteral("Instagram"), instagram, QStringLiteral("instagram"), true),
-                 linkDemoIstoric(QStringLiteral("Story Instagram"), instagram, QStringLiteral("instagram"), true),
-                 linkDemoIstoric(QStringLiteral("LinkedIn"), linkedin, QStringLiteral("linkedin"), true),
-                 linkDemoIstoric(QStringLiteral("Google"), google, QStringLiteral("googleBusiness"), true)},
-                false),
-        // A retry announced in ten minutes is still to come.
-        element(QStringLiteral("d2"), 300, Tip::partial, QStringLiteral("Nu a plecat peste tot: „Lumina de dimineață”"),
-                QStringLiteral("A plecat pe Facebook, Instagram. Se reîncearcă în 10 minute:\n"
-                               "LinkedIn: conexiunea a expirat."),
+        element(QStringLiteral("d1"), targ.addSecs(120), Tip::publicat, QStringLiteral("Publicat: „Ne găsiți la târg”"),
+                QStringLiteral("A plecat pe Facebook, Instagram, Pinterest."), QStringLiteral("calendar"),
+                {linkDemoIstoric(QStringLiteral("Facebook"), QStringLiteral("https://www.facebook.com/400500600/posts/2201"),
+                                 QStringLiteral("facebook"), true),
+                 linkDemoIstoric(QStringLiteral("Instagram"), QStringLiteral("https://www.instagram.com/p/LemnTarg1/"),
+                                 QStringLiteral("instagram"), true),
+                 linkDemoIstoric(QStringLiteral("Pinterest"), QStringLiteral("https://www.pinterest.com/pin/900000000001/"),
+                                 QStringLiteral("pinterest"), true)},
+                false, lemnViu),
+        element(QStringLiteral("d2"), sarbatori.addSecs(60), Tip::partial,
+                QStringLiteral("Nu a plecat peste tot: „Program de sărbători”"),
+                QStringLiteral("A plecat pe Facebook, Instagram. Se reîncearcă în 10 minute:\n") + google,
                 QStringLiteral("calendar"),
-                {linkDemoIstoric(QStringLiteral("Facebook"), facebook, QStringLiteral("facebook"), true),
-                 linkDemoIstoric(QStringLiteral("Instagram"), instagram, QStringLiteral("instagram"), true),
-                 linkDemoIstoric(QStringLiteral("LinkedIn"), QString(), QStringLiteral("linkedin"), false)},
-                false),
+                {linkDemoIstoric(QStringLiteral("Facebook"), QStringLiteral("https://www.facebook.com/100200300/posts/1202"),
+                                 QStringLiteral("facebook"), true),
+                 linkDemoIstoric(QStringLiteral("Instagram"), QStringLiteral("https://www.instagram.com/p/BoabeProgram2/"),
+                                 QStringLiteral("instagram"), true),
+                 linkDemoIstoric(QStringLiteral("Google"), QString(), QStringLiteral("googleBusiness"), false)},
+                false, boabeBune),
         // Announced within the week before the day it names, which is still ahead.
-        element(QStringLiteral("d3"), 10800, Tip::expira,
+        element(QStringLiteral("d3"), acum.addSecs(-10800), Tip::expira,
                 QStringLiteral("LinkedIn expiră pe ") + StareConexiuni::textZiExpirare(acum.addDays(6)),
                 QStringLiteral("Conectează din nou din Setări → Rețele, ca postările să plece și după această dată."),
-                QStringLiteral("setari"), {}, false),
-        element(QStringLiteral("d4"), 32400, Tip::rezumat, QStringLiteral("Azi pleacă 2 postări"),
-                QStringLiteral("Prima la 12:00, din „Crăciun la Boabe Bune”. Ieri a plecat o postare și ai 3 comentarii noi."),
-                QStringLiteral("reviewuri"), {}, true),
-        element(QStringLiteral("d5"), 97200, Tip::esuat, QStringLiteral("N-a plecat: „Atelierul de vineri”"),
-                QStringLiteral("TikTok: filmul e mai scurt de 3 secunde."), QStringLiteral("calendar"), {}, true),
-        element(QStringLiteral("d6"), 108000, Tip::conexiune, QStringLiteral("Instagram nu mai merge"),
+                QStringLiteral("setari"), {}, false, std::nullopt),
+        element(QStringLiteral("d4"), std::max(inceputZi, reper.addSecs(-32400)), Tip::rezumat,
+                rezumat ? rezumat->titlu : QString(), rezumat ? rezumat->corp : QString(), QStringLiteral("reviewuri"), {},
+                true, std::nullopt),
+        element(QStringLiteral("d5"), sarbatori.addSecs(11 * 60), Tip::esuat, QStringLiteral("N-a plecat: „Program de sărbători”"),
+                google, QStringLiteral("calendar"), {}, true, boabeBune),
+        element(QStringLiteral("d6"), acum.addSecs(-108000), Tip::conexiune, QStringLiteral("Instagram nu mai merge"),
                 QStringLiteral("Conectează din nou din Setări → Rețele. Până atunci, postările nu pleacă pe Instagram."),
-                QStringLiteral("setari"), {}, true),
+                QStringLiteral("setari"), {}, true, std::nullopt),
     };
 }
 

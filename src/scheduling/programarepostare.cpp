@@ -10,6 +10,7 @@
 #include "publishing/imaginepregatita.h"
 #include "scheduling/filmprogramare.h"
 #include "scheduling/mediapentruretea.h"
+#include "scheduling/plecareretele.h"
 #include "scheduling/postariamanate.h"
 #include "scheduling/programare.h"
 #include "scheduling/reteleprogramare.h"
@@ -121,18 +122,31 @@ struct ReteleJobProgramare
 {
     QMap<Retea, QString> film;
     QList<Retea> foto;
+    // The photo networks the user ticked, connected or not: a post without photos is refused for
+    // them even when none of them could go.
+    bool cereFotografii = false;
     QStringList cheiStory;
     bool areStory = false;
 };
 
+// The job carries only the networks the questions and outcomes said go at the post's hour: one
+// the business has no account on would otherwise wait on the server and go the moment the user
+// connects it, unannounced.
 ReteleJobProgramare reteleJobuluiProgramare(const PostareCampanie &postare, const Campanie &campanie,
                                             const QUuid &idSeif, bool storyAcum)
 {
     ReteleJobProgramare alese;
-    if (!storyAcum)
+    if (!storyAcum) {
+        const QList<Retea> pleaca = PlecareRetele::pleaca(
+            PlecareRetele::decide(PlecareRetele::dinPostare(postare, PlecareRetele::conectate(idSeif))));
         alese.film = Programare::reteleProgramabile(postare.filmFeed, postare.retele, idSeif);
-    if (!storyAcum && (!postare.fotografii.isEmpty() || postare.filmFeed.isEmpty()))
-        alese.foto = reteleFotoPostare(postare, alese.film);
+        alese.film.removeIf([&pleaca](QMap<Retea, QString>::iterator it) { return !pleaca.contains(it.key()); });
+        if (!postare.fotografii.isEmpty() || postare.filmFeed.isEmpty()) {
+            alese.foto = reteleFotoPostare(postare, alese.film);
+            alese.cereFotografii = !alese.foto.isEmpty();
+            alese.foto.removeIf([&pleaca](Retea r) { return !pleaca.contains(r); });
+        }
+    }
     alese.areStory = inFolderulCampaniei(postare.story, campanie);
     PostareCampanie pentruStory = postare;
     if (!alese.areStory)
@@ -149,10 +163,7 @@ QList<Retea> Programare::reteleCareNuPleaca(const PostareCampanie &postare, cons
     const ReteleJobProgramare alese = reteleJobuluiProgramare(postare, campanie, idSeif, false);
     QList<Retea> lasate;
     for (const Retea retea : postare.retele) {
-        // The photo networks go into the job whatever their connection; without one the server
-        // has nothing to publish through.
-        const bool pleaca = alese.film.contains(retea)
-                            || (alese.foto.contains(retea) && areConexiune(retea, idSeif))
+        const bool pleaca = alese.film.contains(retea) || alese.foto.contains(retea)
                             || std::any_of(alese.cheiStory.cbegin(), alese.cheiStory.cend(),
                                            [retea](const QString &c) { return reteaCheiiStory(c) == retea; });
         if (!pleaca && !lasate.contains(retea))
@@ -188,7 +199,7 @@ QCoro::Task<bool> Programare::programeazaPostarea(PostareCampanie postare, Campa
     const bool areFotografii = !postare.fotografii.isEmpty();
     const bool areStory = alese.areStory;
 
-    if (!reteleFoto.isEmpty() && !areFotografii)
+    if (alese.cereFotografii && !areFotografii)
         throw EroareConexiune(QStringLiteral("Postarea nu are fotografii."));
     if (reteleFoto.isEmpty() && cheiStory.isEmpty() && reteleFilm.isEmpty())
         throw EroareConexiune(QStringLiteral("Nicio rețea care se poate programa."));

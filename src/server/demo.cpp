@@ -21,8 +21,10 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTimeZone>
 #include <QUuid>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -106,15 +108,47 @@ const QRegularExpression &formaOraDemo()
     return forma;
 }
 
-// A campaign post's day and "HH:mm" hour moved as the one local moment they name.
+// The shipped posts' hours are Romanian wall time, while the jobs and every other moment are
+// instants. (A zone database without Bucharest falls back to its winter offset, which is what
+// the shipped days use.)
+QTimeZone zonaOrelorDemo()
+{
+    const QTimeZone bucuresti(QByteArrayLiteral("Europe/Bucharest"));
+    return bucuresti.isValid() ? bucuresti : QTimeZone(2 * 3600);
+}
+
+// A campaign post's day and "HH:mm" hour moved as the one Romanian moment they name, and written
+// on the machine's own clock, which is how the application reads them: a post then stays at its
+// job's moment whatever the machine's time zone.
 std::optional<std::pair<QString, QString>> mutaZiSiOraDemo(const QString &zi, const QString &ora, qint64 ms)
 {
     const QDate data = QDate::fromString(zi, Qt::ISODate);
     const QTime timp = QTime::fromString(ora, QStringLiteral("HH:mm"));
     if (!data.isValid() || !timp.isValid())
         return std::nullopt;
-    const QDateTime mutat = QDateTime(data, timp).addMSecs(ms);
+    const QDateTime mutat = QDateTime(data, timp, zonaOrelorDemo()).addMSecs(ms).toLocalTime();
     return std::pair{mutat.date().toString(Qt::ISODate), QLocale::c().toString(mutat.time(), QStringLiteral("HH:mm"))};
+}
+
+// A campaign's days move by whole days, its posts by the instant they name, which on a clock far
+// from Romania's can carry a first or last post across midnight: the campaign then stretches to
+// hold every one of its posts, as a campaign file always does.
+void cuprindePostarileDemo(QJsonObject &campanie)
+{
+    const QDate inceput = QDate::fromString(campanie.value(QStringLiteral("inceput")).toString(), Qt::ISODate);
+    const QDate sfarsit = QDate::fromString(campanie.value(QStringLiteral("sfarsit")).toString(), Qt::ISODate);
+    if (!inceput.isValid() || !sfarsit.isValid())
+        return;
+    QDate primul = inceput, ultimul = sfarsit;
+    for (const QJsonValue &p : campanie.value(QStringLiteral("postari")).toArray()) {
+        const QDate zi = QDate::fromString(p.toObject().value(QStringLiteral("data")).toString(), Qt::ISODate);
+        if (zi.isValid()) {
+            primul = std::min(primul, zi);
+            ultimul = std::max(ultimul, zi);
+        }
+    }
+    campanie.insert(QStringLiteral("inceput"), primul.toString(Qt::ISODate));
+    campanie.insert(QStringLiteral("sfarsit"), ultimul.toString(Qt::ISODate));
 }
 
 // Moves every date of a shipped JSON value: ISO 8601 moments and the server's millisecond moments
@@ -142,6 +176,8 @@ QJsonValue mutaDateleDemo(const QJsonValue &valoare, const DeplasareDemo &d, con
                 mutat.insert(QStringLiteral("ora"), zisiOra->second);
             }
         }
+        if (mutat.value(QStringLiteral("postari")).isArray())
+            cuprindePostarileDemo(mutat);
         return mutat;
     }
     if (valoare.isArray()) {

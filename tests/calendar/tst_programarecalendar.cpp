@@ -255,6 +255,48 @@ private slots:
         }
     }
 
+    // The day card's question names where the post goes, and what stays behind, by the rule every
+    // other screen uses: the job carries exactly the networks it names.
+    void intrebareaPostariiNumesteReteleleCarePleaca_data()
+    {
+        QTest::addColumn<QList<Retea>>("retele");
+        QTest::addColumn<QList<Retea>>("conectate");
+        QTest::addColumn<QString>("mesaj");
+        const QString inceput = QStringLiteral("„Tort cu vișine 👍🏽 z01” pleacă singură pe 12 martie, 18:30, pe ");
+        const QString campania = QStringLiteral(", cu textele și fotografiile de acum din campanie.");
+        const QString inlocuieste = QStringLiteral(" Dacă era deja programată, programarea veche se înlocuiește.");
+        QTest::newRow("every network connected")
+            << QList<Retea>{Retea::facebook, Retea::instagram} << QList<Retea>{Retea::facebook, Retea::instagram}
+            << inceput + QStringLiteral("Facebook și Instagram") + campania + inlocuieste;
+        QTest::newRow("two networks without an account")
+            << QList<Retea>{Retea::facebook, Retea::linkedin, Retea::threads} << QList<Retea>{Retea::facebook}
+            << inceput + QStringLiteral("Facebook") + campania
+                   + QStringLiteral(" Neconectate, deci nu pleacă: LinkedIn, Threads.") + inlocuieste;
+        QTest::newRow("a network the server does not publish at an hour")
+            << QList<Retea>{Retea::instagram, Retea::tiktok} << QList<Retea>{Retea::instagram}
+            << inceput + QStringLiteral("Instagram") + campania + QStringLiteral(" Nu se programează încă: TikTok.")
+                   + inlocuieste;
+        QTest::newRow("nothing connected")
+            << QList<Retea>{Retea::facebook, Retea::googleBusiness} << QList<Retea>{}
+            << QStringLiteral("„Tort cu vișine 👍🏽 z01” nu pleacă pe nicio rețea. Neconectate, deci nu pleacă: Facebook, "
+                              "Google.");
+    }
+    void intrebareaPostariiNumesteReteleleCarePleaca()
+    {
+        QFETCH(QList<Retea>, retele);
+        QFETCH(QList<Retea>, conectate);
+        QFETCH(QString, mesaj);
+        for (Retea r : conectate)
+            conecteaza(r);
+        auto s = calendar();
+        PostareCampanie p = postareCu(QStringLiteral("z01"), QStringLiteral("18:30"), retele, true, 12);
+        QCOMPARE(s->textConfirmarePostare(p), mesaj);
+        // A post without a title is named as such, not by empty quotes.
+        p.titlu.clear();
+        QCOMPARE(s->textConfirmarePostare(p), QString(mesaj).replace(QStringLiteral("„Tort cu vișine 👍🏽 z01”"),
+                                                                      QStringLiteral("Postarea")));
+    }
+
     void intrebarilePostariiSiStoryului()
     {
         QTemporaryDir dir;
@@ -265,9 +307,6 @@ private slots:
         auto s = calendar();
         PostareCampanie p = postareCu(QStringLiteral("z01"), QStringLiteral("18:30"), {Retea::facebook, Retea::instagram},
                                       true, 12);
-        QCOMPARE(s->textConfirmarePostare(p),
-                 QStringLiteral("„Tort cu vișine 👍🏽 z01” pleacă singură pe 12 martie, 18:30, cu textele, fotografiile și "
-                                "rețelele de acum din campanie. Dacă era deja programată, programarea veche se înlocuiește."));
         QCOMPARE(s->textConfirmareStory(p), QStringLiteral("Nicio rețea conectată pentru story."));
         p.story = film;
         QCOMPARE(s->textConfirmareStory(p),

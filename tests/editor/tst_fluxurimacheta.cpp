@@ -186,6 +186,8 @@ private slots:
         PostariAmanate::scrie({});
         m_acum = QDateTime(QDate(2027, 1, 10), QTime(9, 0));
         Programare::seteazaCeas([this] { return m_acum; });
+        // The business publishes on Instagram: a job carries only connected networks.
+        scrieInSeif(m_firma->idSeif(), Retea::instagram, QJsonObject{{"access_token", "tok-ig"}});
     }
 
     void cleanup()
@@ -229,17 +231,18 @@ private slots:
             << qint64(86400) << instagram << 500 << QByteArray(R"({"eroare":"Serverul nu răspunde acum."})") << push
             << "Serverul nu răspunde acum. Postarea e în Calendar, la „Postări directe”; o programezi de acolo." << true
             << false << true;
-        // Left out of the job: networks the server does not publish for a photo post, and a photo
-        // network with no connection to publish through.
+        // Left out of the job: networks the server does not publish for a photo post; a post whose
+        // only network has no connection sends no job at all, rather than one that would go the
+        // moment the user connects it.
         QTest::newRow("rețele neprogramabile")
             << qint64(86400) << QList<Retea>{Retea::instagram, Retea::tiktok, Retea::youtube} << 200 << QByteArray("{}")
             << push + trimiteJob()
             << "Programată %1. O vezi în Calendar. Nu se programează încă: TikTok, YouTube."
             << true << true << true;
         QTest::newRow("rețea neconectată")
-            << qint64(86400) << instagram << 200 << QByteArray("{}") << push + trimiteJob()
-            << "Programată %1. O vezi în Calendar. Neconectate, deci nu pleacă: Instagram." << true
-            << true << false;
+            << qint64(86400) << instagram << 200 << QByteArray("{}") << push
+            << "Nicio rețea care se poate programa. Postarea e în Calendar, la „Postări directe”; o programezi de acolo."
+            << true << false << false;
     }
 
     void programareaDinEditor()
@@ -301,7 +304,7 @@ private slots:
         SchitaPostare s(m_acum);
         PostariMacheta m(*m_firma, s);
         s.setFotografii({fotoSchita(m_radacina.filePath(QStringLiteral("croissant 🥐.jpg")))});
-        s.setAlese({Retea::facebook});
+        s.setAlese({Retea::instagram});
         s.setTitlu(QStringLiteral("Croissante calde 🥐"));
         s.setMod(ModPublicare::programat);
         s.setCand(m_acum.addSecs(86400));
@@ -368,7 +371,7 @@ private slots:
         // A new post written after the success is a post of its own.
         QVERIFY(s.titlu().isEmpty());
         s.setFotografii({fotoSchita(m_radacina.filePath(QStringLiteral("croissant 🥐.jpg")))});
-        s.setAlese({Retea::facebook});
+        s.setAlese({Retea::instagram});
         s.setTitlu(QStringLiteral("Croissante calde 🥐"));
         m.programeaza();
         QTRY_VERIFY_WITH_TIMEOUT(!m.seProgrameaza(), 30000);

@@ -245,9 +245,12 @@ private slots:
         CentruNotificari centru(m_folder->filePath(QStringLiteral("centru")), QDBusConnection(QStringLiteral("fara-magistrala")));
         auto istoric = istoricNou(&centru, true);
         QCOMPARE(iduri(istoric->elemente()), (QStringList{"d1", "d2", "d3", "d4", "d5", "d6"}));
-        QCOMPARE(istoric->elemente().constFirst().data, m_acum.addSecs(-24 * 60));
-        QCOMPARE(istoric->numarNecitite(brutarie), 3);
-        QCOMPARE(istoric->numarNecitite(florarie), 3);
+        QCOMPARE(istoric->elemente(), IstoricNotificari::elementeDemo(m_acum));
+        // A notice about a post belongs to the demo business that holds it; the others to every one.
+        const QUuid cafenea = QUuid::fromString(QStringLiteral("3F2A8C1E-6B4D-4E7A-9C21-5D8E0F1A2B3C"));
+        QCOMPARE(istoric->numarNecitite(cafenea), 2);
+        QCOMPARE(istoric->numarNecitite(brutarie), 1);
+        QCOMPARE(istoric->numarNecitite(florarie), 1);
         QVERIFY(!QFile::exists(cale()));
 
         istoric->noteaza(elementTest(QStringLiteral("mesaj-m1"), m_acum), true);

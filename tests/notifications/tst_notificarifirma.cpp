@@ -395,6 +395,8 @@ private slots:
         QTest::addColumn<std::optional<QString>>("deschide");
         QTest::addColumn<Sectiune>("dupa");
         QTest::newRow("statistici") << std::optional<QString>(QStringLiteral("statistici")) << Sectiune::statistici;
+        QTest::newRow("calendar, on the entry's day") << std::optional<QString>(QStringLiteral("calendar"))
+                                                      << Sectiune::calendar;
         QTest::newRow("necunoscută") << std::optional<QString>(QStringLiteral("ajutor")) << Sectiune::notificari;
         QTest::newRow("lipsă") << std::optional<QString>() << Sectiune::notificari;
     }
@@ -408,8 +410,13 @@ private slots:
         auto istoric = istoricNou({e});
         Sectiune s = Sectiune::notificari;
         NotificariFirma pagina(brutarieNotificari, Legatura<Sectiune>::la(s), *istoric);
+        // The calendar opens on the day of the post the entry speaks of, and only the calendar.
+        QSignalSpy zile(&pagina, &NotificariFirma::deschideZiuaInCalendar);
         pagina.deschideSectiunea(e);
         QCOMPARE(s, dupa);
+        QCOMPARE(zile.size(), dupa == Sectiune::calendar ? 1 : 0);
+        if (!zile.isEmpty())
+            QCOMPARE(zile.at(0).at(0).toDate(), acumNotificari().date());
         if (QWidget *buton = pagina.rand(QStringLiteral("x"))->buton()) {
             s = Sectiune::notificari;
             qobject_cast<QPushButton *>(buton)->click();
@@ -486,14 +493,18 @@ private slots:
         auto istoric = istoricNou(IstoricNotificari::elementeDemo(acumNotificari()));
         istoric->schimbaEvidentiat(QStringLiteral("d2"));
         Sectiune s = Sectiune::notificari;
-        NotificariFirma pagina(brutarieNotificari, Legatura<Sectiune>::la(s), *istoric);
+        // The demo's café, whose notices name its own posts.
+        const QUuid cafenea = QUuid::fromString(QStringLiteral("3F2A8C1E-6B4D-4E7A-9C21-5D8E0F1A2B3C"));
+        NotificariFirma pagina(cafenea, Legatura<Sectiune>::la(s), *istoric);
         pagina.resize(1100, 1400);
         pagina.show();
+        // Older rows are made a few at a time after the first ones.
+        QTRY_VERIFY(pagina.rand(QStringLiteral("d5")));
         QVERIFY(pagina.rand(QStringLiteral("d2"))->evidentiat());
         QCOMPARE(pagina.rand(QStringLiteral("d2"))->tinte().size(), 3);
         QApplication::processEvents();
         const QImage imagine = Capturi::fa(&pagina, QStringLiteral("notificari-demo"));
-        Capturi::fa(pagina.rand(QStringLiteral("d1")), QStringLiteral("notificare-cu-linkuri"));
+        Capturi::fa(pagina.rand(QStringLiteral("d2")), QStringLiteral("notificare-cu-linkuri"));
         QVERIFY(!imagine.isNull());
     }
 };

@@ -185,6 +185,7 @@ private slots:
         QFETCH(qint64, inainte);
         QFETCH(QString, rezultat);
         cheiDeUrcare(1);
+        conecteaza(Retea::instagram);
         PostareCampanie p = postare({Retea::instagram});
         p.fotografii = {foto()};
         m_acum = Programare::momentPostare(p).addSecs(-inainte);
@@ -211,6 +212,7 @@ private slots:
     void trimisaScoateAmanarea()
     {
         cheiDeUrcare(1);
+        conecteaza(Retea::instagram);
         PostareCampanie p = postare({Retea::instagram});
         p.fotografii = {foto()};
         PostariAmanate::amana(p, m_campanie, m_firma);
@@ -223,6 +225,7 @@ private slots:
     void amanataApoiTrimisaDeTrecere()
     {
         cheiDeUrcare(1);
+        conecteaza(Retea::instagram);
         m_server->raspunde(QStringLiteral("/programari/firma"), 200, R"({"probleme":{}})");
         PostareCampanie p = postare({Retea::instagram});
         p.fotografii = {foto()};
@@ -244,15 +247,16 @@ private slots:
         QVERIFY(PostariAmanate::citeste().isEmpty());
     }
 
-    // Story film, its cover, a feed film for Facebook and a photo for Instagram: one upload at a
-    // time in that order, then exactly one job whose body says where each key goes.
+    // Story film, its cover, a feed film for Facebook and a photo for Telegram (which takes a
+    // feed film only in its own proportion): one upload at a time in that order, then exactly one
+    // job whose body says where each key goes.
     void jobIntreg()
     {
         cheiDeUrcare(4);
         conecteaza(Retea::facebook);
         conecteaza(Retea::telegram);
         conecteaza(Retea::youtube, R"({"refresh_token":"r"})");
-        PostareCampanie p = postare({Retea::facebook, Retea::instagram});
+        PostareCampanie p = postare({Retea::facebook, Retea::telegram});
         p.story = film(QStringLiteral("story 🎬.mp4"), QSize(36, 64), 1.0);
         QFile story(*p.story);
         QVERIFY(story.open(QIODevice::ReadWrite));
@@ -261,16 +265,17 @@ private slots:
         story.close();
         p.storyCoperta = fisierDe(cale("copertă.jpg"), 1234);
         p.film = QList<Retea>{Retea::youtube, Retea::telegram};
-        p.filmFeed = {{Proportie::r4x5, film(QStringLiteral("feed.mp4"), QSize(64, 80), 0.4)}};
+        p.filmFeed = {{Proportie::r2x3, film(QStringLiteral("feed.mp4"), QSize(64, 96), 0.4)}};
         p.fotografii = {foto()};
 
         QVERIFY(programeaza(p));
 
         const QString dimStory = QString::number(QFileInfo(*p.story).size());
-        const QString dimFeed = QString::number(QFileInfo(p.filmFeed.first()).size());
         const QStringList u = urcari();
         QCOMPARE(u.size(), 4);
-        QCOMPARE(u.mid(0, 3), (QStringList{"video/mp4 " + dimStory, "image/jpeg 1234", "video/mp4 " + dimFeed}));
+        QCOMPARE(u.mid(0, 2), (QStringList{"video/mp4 " + dimStory, "image/jpeg 1234"}));
+        // The feed film goes up cut to Facebook's proportion.
+        QVERIFY(u[2].startsWith("video/mp4 "));
         QVERIFY(u[3].startsWith("image/jpeg "));
         QCOMPARE(joburi().size(), 1);
         // The job leaves only after the last upload.
@@ -291,7 +296,7 @@ private slots:
                                                     {"inaltime", 64}, {"durata", 1}}},
                       {"facebookVideo", QJsonObject{{"text", textFaraTitlu}, {"titlu", titluPostare},
                                                     {"fisiere", QJsonArray{"k3"}}}},
-                      {"instagram", QJsonObject{{"text", textFaraTitlu}, {"fisiere", QJsonArray{"k4"}}}},
+                      {"telegram", QJsonObject{{"text", textFaraTitlu}, {"fisiere", QJsonArray{"k4"}}}},
                   }}}}};
         QCOMPARE(corpJob(), asteptat);
     }
@@ -300,6 +305,8 @@ private slots:
     void aceeasiImagineOData()
     {
         cheiDeUrcare(2);
+        conecteaza(Retea::instagram);
+        conecteaza(Retea::facebook);
         PostareCampanie p = postare({Retea::facebook, Retea::instagram});
         p.fotografii = {foto()};
         QVERIFY(programeaza(p));
@@ -449,6 +456,53 @@ private slots:
         QVERIFY(!retele().value("youtube").toObject().contains("coperta"));
     }
 
+    // The job carries exactly the networks the questions and outcomes named as going: one without
+    // an account stays off the server, so it cannot go unannounced once the user connects it.
+    void jobulDuceDoarReteleleCarePleaca_data()
+    {
+        QTest::addColumn<QList<Retea>>("retelePostarii");
+        QTest::addColumn<QList<Retea>>("conectate");
+        QTest::addColumn<QStringList>("chei"); // empty: refused, nothing sent
+        QTest::newRow("LinkedIn and Threads without an account")
+            << QList<Retea>{Retea::facebook, Retea::linkedin, Retea::threads} << QList<Retea>{Retea::facebook}
+            << QStringList{"facebook"};
+        QTest::newRow("Google without a ticked location")
+            << QList<Retea>{Retea::instagram, Retea::googleBusiness} << QList<Retea>{Retea::instagram}
+            << QStringList{"instagram"};
+        QTest::newRow("TikTok is not scheduled, Telegram connected")
+            << QList<Retea>{Retea::telegram, Retea::tiktok, Retea::instagram}
+            << QList<Retea>{Retea::telegram, Retea::tiktok, Retea::instagram} << QStringList{"instagram", "telegram"};
+        QTest::newRow("no network connected") << QList<Retea>{Retea::facebook, Retea::linkedin} << QList<Retea>{}
+                                              << QStringList{};
+    }
+    void jobulDuceDoarReteleleCarePleaca()
+    {
+        QFETCH(QList<Retea>, retelePostarii);
+        QFETCH(QList<Retea>, conectate);
+        QFETCH(QStringList, chei);
+        cheiDeUrcare(1);
+        for (Retea r : conectate)
+            conecteaza(r);
+        PostareCampanie p = postare(retelePostarii);
+        p.fotografii = {foto()};
+        p.buton = QStringLiteral("CALL");
+        if (chei.isEmpty()) {
+            QCOMPARE(eroare(p), QStringLiteral("Nicio rețea care se poate programa."));
+            QVERIFY(m_server->cereri().isEmpty());
+            return;
+        }
+        QVERIFY(programeaza(p));
+        QCOMPARE(retele().keys(), chei);
+        // Neither does a Google that does not go bring its button.
+        QVERIFY(!corpJob().value("continut").toObject().contains("buton"));
+        // What the editor's outcome reports as not going is what the job left out.
+        QList<Retea> lasate;
+        for (Retea r : retelePostarii)
+            if (!chei.contains(rawValue(r)))
+                lasate << r;
+        QCOMPARE(Programare::reteleCareNuPleaca(p, m_campanie, m_firma), lasate);
+    }
+
     void refuzuri_data()
     {
         QTest::addColumn<QList<Retea>>("retelePostarii");
@@ -500,6 +554,7 @@ private slots:
         m_server->raspunde(QStringLiteral("/stocare/k1"), cale == QLatin1String("/stocare/k1") ? status : 200);
         m_server->raspundeJson(QStringLiteral("/programari"), cale == QLatin1String("/programari") ? status : 200,
                                QJsonObject{{"eroare", eroare}});
+        conecteaza(Retea::instagram);
         PostareCampanie p = postare({Retea::instagram});
         p.fotografii = {foto()};
         PostareCampanie alta = p;

@@ -17,6 +17,7 @@
 #include "server/serverchei.h"
 #include "server/serverdemo.h"
 #include "server/telegram.h"
+#include "scheduling/programare.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -32,6 +33,9 @@
 #include <QDirIterator>
 #include <QImage>
 #include <QRegularExpression>
+#include <QTimeZone>
+
+#include <ctime>
 #include "platform/fisiere.h"
 #include "platform/json.h"
 #include "statistics/cifrepostare.h"
@@ -47,6 +51,29 @@ void scrie(const QString &cale, const QByteArray &continut)
 }
 
 const QString uuid = QStringLiteral("3F2A8C1E-6B4D-4E7A-9C21-5D8E0F1A2B3C");
+
+// The process's time zone for one test, the previous one put back after it.
+class FusOrarDemo
+{
+public:
+    explicit FusOrarDemo(const QByteArray &zona) : m_inainte(qgetenv("TZ")), m_avea(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zona);
+        tzset();
+    }
+    ~FusOrarDemo()
+    {
+        if (m_avea)
+            qputenv("TZ", m_inainte);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray m_inainte;
+    bool m_avea;
+};
 
 } // namespace
 
@@ -319,20 +346,31 @@ private slots:
         QVERIFY(!QFile::exists(Demo::folder() + QStringLiteral("/captura.sh")));
     }
 
-    // The shipped data is dated for the moment the demo folder is made, whatever moment that is:
-    // nothing posted, read or logged after it, the job in progress started just now, what waits
-    // still ahead, no key expired, and the built-in notices speak of what the demo holds.
+    // The shipped data is dated for the moment the demo folder is made, whatever moment and time
+    // zone that is: nothing posted, read or logged after it, the job in progress started just now
+    // on its post, every post at its job's moment, what waits still ahead, no key expired, and the
+    // built-in notices speak of posts the demo holds, on their business, day and hour.
     void dateleLivrateSeDateazaDupaZiuaInstalarii_data()
     {
-        QTest::addColumn<QDateTime>("acum");
-        QTest::newRow("ziua datelor, după ora jobului") << QDateTime(QDate(2026, 12, 17), QTime(12, 0));
-        QTest::newRow("dimineața, înaintea orei jobului") << QDateTime(QDate(2027, 3, 2), QTime(6, 30));
-        QTest::newRow("vara, cu ora de vară") << QDateTime(QDate(2027, 7, 15), QTime(18, 45));
-        QTest::newRow("cu o lună înaintea datelor") << QDateTime(QDate(2026, 11, 10), QTime(9, 0));
+        QTest::addColumn<QByteArray>("zona");
+        QTest::addColumn<QDateTime>("momentul");
+        const QList<std::pair<const char *, QDateTime>> momente{
+            {"the data's night", QDateTime(QDate(2026, 12, 17), QTime(23, 20), QTimeZone::utc())},
+            {"an early spring morning", QDateTime(QDate(2027, 3, 2), QTime(4, 30), QTimeZone::utc())},
+            {"summer time", QDateTime(QDate(2027, 7, 15), QTime(15, 47), QTimeZone::utc())},
+            {"a month before the data", QDateTime(QDate(2026, 11, 10), QTime(7, 0), QTimeZone::utc())},
+        };
+        for (const char *zona : {"UTC", "Europe/Bucharest", "America/New_York", "Asia/Tokyo"}) {
+            for (const auto &[nume, moment] : momente)
+                QTest::addRow("%s, %s", zona, nume) << QByteArray(zona) << moment;
+        }
     }
     void dateleLivrateSeDateazaDupaZiuaInstalarii()
     {
-        QFETCH(QDateTime, acum);
+        QFETCH(QByteArray, zona);
+        QFETCH(QDateTime, momentul);
+        const FusOrarDemo fus(zona);
+        const QDateTime acum = momentul.toLocalTime();
         QVERIFY(QDir(Demo::folder()).removeRecursively());
         Demo::porneste();
         Q_INIT_RESOURCE(demo);
@@ -388,13 +426,6 @@ private slots:
                 inCurs = QDateTime::fromMSecsSinceEpoch(*Json::intreg(p.toObject().value("cand")));
         QVERIFY(inCurs);
         QVERIFY2(*inCurs <= acum && *inCurs > acum.addDays(-1), qPrintable(inCurs->toString(Qt::ISODate)));
-        const QJsonArray postari =
-            obiect(boabe + QStringLiteral("/Campanii/2026-12 Crăciun la Boabe Bune/campanie.json")).value("postari").toArray();
-        // (The shipped hours are Romanian ones: the day is what holds in any time zone.)
-        bool peePostare = false;
-        for (const QJsonValue &p : postari)
-            peePostare = peePostare || QDate::fromString(p.toObject().value("data").toString(), Qt::ISODate) == inCurs->date();
-        QVERIFY(peePostare);
 
         // Posted means at or before now; the job in progress started within the last quarter hour,
         // on a post of its own; finished jobs lie behind, waiting ones ahead.
@@ -403,7 +434,9 @@ private slots:
             return QDateTime(QDate::fromString(p.value("data").toString(), Qt::ISODate), ora);
         };
         QStringList numeCampanii;
-        QList<QDateTime> momentePostari;
+        // Each post's moment under its job's id, and each business folder's posts by title.
+        QHash<QString, QDateTime> momentDupaJob;
+        QHash<QString, QHash<QString, QDateTime>> postariFirmei;
         QDirIterator campanii(Demo::folder() + QStringLiteral("/Folder principal"), {QStringLiteral("campanie.json")},
                               QDir::Files, QDirIterator::Subdirectories);
         while (campanii.hasNext()) {
@@ -417,7 +450,10 @@ private slots:
                 const QJsonObject p = v.toObject();
                 const QDateTime moment = momentPostare(p);
                 QVERIFY2(moment.isValid(), qPrintable(cale));
-                momentePostari << moment;
+                momentDupaJob.insert(Programare::idProgramare(QFileInfo(cale).path(), p.value("id").toString()), moment);
+                if (p.contains("titlu"))
+                    postariFirmei[QFileInfo(cale).dir().absolutePath().section(u'/', -3, -3)].insert(
+                        p.value("titlu").toString(), moment);
                 QVERIFY2(moment >= QDateTime(QDate::fromString(campanie.value("inceput").toString(), Qt::ISODate), QTime(0, 0))
                              && moment.date() <= QDate::fromString(campanie.value("sfarsit").toString(), Qt::ISODate),
                          qPrintable(cale + ": " + p.value("id").toString()));
@@ -434,6 +470,9 @@ private slots:
                 const QDateTime cand = QDateTime::fromMSecsSinceEpoch(*Json::intreg(p.value("cand")));
                 const QString stareJob = p.value("stare").toString();
                 const QString unde = cale + ": " + stareJob + " " + cand.toString(Qt::ISODate);
+                // A post shows at the very moment its job goes.
+                QVERIFY2(momentDupaJob.contains(p.value("id").toString()), qPrintable(unde));
+                QCOMPARE(momentDupaJob.value(p.value("id").toString()), cand);
                 if (stareJob == u"gata" || stareJob == u"esuat")
                     QVERIFY2(cand <= acum, qPrintable(unde));
                 else if (stareJob == u"asteapta")
@@ -441,10 +480,6 @@ private slots:
                 else if (stareJob == u"in_curs") {
                     ++inCursuri;
                     QVERIFY2(cand <= acum && cand > acum.addSecs(-15 * 60), qPrintable(unde));
-                    // (The shipped hours are Romanian ones; this test may run in another time zone.)
-                    QVERIFY2(std::any_of(momentePostari.cbegin(), momentePostari.cend(),
-                                         [&](const QDateTime &m) { return std::abs(m.secsTo(cand)) <= 3 * 3600; }),
-                             qPrintable(unde));
                 }
             }
         }
@@ -465,20 +500,47 @@ private slots:
                 QVERIFY2(expira > acum, qPrintable(it.key()));
             }
         }
-        // The built-in notices: a retry still to come, an expiry still ahead, campaigns that exist.
+        // The built-in notices: an expiry still ahead, campaigns that exist, a summary of today's
+        // departure at its hour, and each notice of a post just after that post of its business
+        // (the calendar it opens shows it), a retry followed by the post's outcome.
         QStringList zileViitoare;
         for (int zi = 1; zi <= 7; ++zi)
             zileViitoare << StareConexiuni::textZiExpirare(acum.addDays(zi));
-        const QRegularExpression citat(QStringLiteral("din „([^”]+)”"));
-        for (const IstoricNotificari::Element &e : IstoricNotificari::elementeDemo(acum)) {
+        QHash<QUuid, QString> folderFirma;
+        for (const QJsonValue &f : QJsonDocument::fromJson(Fisiere::citeste(Demo::folder() + "/firme.json").value_or(QByteArray())).array())
+            folderFirma.insert(QUuid::fromString(f.toObject().value("id").toString()), f.toObject().value("folder").toString());
+        const QRegularExpression citat(QStringLiteral("din „([^”]+)”"), QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpression numita(QStringLiteral("„([^”]+)”$"));
+        const QList<IstoricNotificari::Element> notificari = IstoricNotificari::elementeDemo(acum);
+        int desprePostari = 0;
+        for (const IstoricNotificari::Element &e : notificari) {
             QVERIFY(e.data <= acum);
-            if (e.corp.contains(QStringLiteral("Se reîncearcă în 10 minute")))
-                QVERIFY2(e.data.secsTo(acum) < 600, qPrintable(e.id));
             if (e.tip == IstoricNotificari::Tip::expira)
                 QVERIFY2(zileViitoare.contains(e.titlu.section(QStringLiteral(" expiră pe "), 1)), qPrintable(e.titlu));
             for (const QRegularExpressionMatch &m : citat.globalMatch(e.corp))
                 QVERIFY2(numeCampanii.contains(m.captured(1)), qPrintable(e.corp));
+            if (e.tip == IstoricNotificari::Tip::rezumat) {
+                QCOMPARE(e.data.toLocalTime().date(), inCurs->toLocalTime().date());
+                QVERIFY2(e.corp.contains(inCurs->toLocalTime().toString(QStringLiteral("HH:mm"))), qPrintable(e.corp));
+            }
+            if (e.deschide != QStringLiteral("calendar"))
+                continue;
+            ++desprePostari;
+            const QString titlu = numita.match(e.titlu).captured(1);
+            QVERIFY2(e.firma && folderFirma.contains(*e.firma), qPrintable(e.id));
+            const QHash<QString, QDateTime> postari = postariFirmei.value(folderFirma.value(*e.firma));
+            QVERIFY2(postari.contains(titlu), qPrintable(e.titlu));
+            const QDateTime moment = postari.value(titlu);
+            QVERIFY2(moment <= e.data && moment.secsTo(e.data) <= 30 * 60,
+                     qPrintable(e.titlu + " " + moment.toString(Qt::ISODate) + " " + e.data.toString(Qt::ISODate)));
+            if (e.tip == IstoricNotificari::Tip::partial)
+                QVERIFY2(std::any_of(notificari.cbegin(), notificari.cend(),
+                                     [&](const IstoricNotificari::Element &dupa) {
+                                         return dupa.data > e.data && dupa.titlu.endsWith(QStringLiteral("„") + titlu + "”");
+                                     }),
+                         qPrintable(e.titlu));
         }
+        QCOMPARE(desprePostari, 3);
 
         // The vault's key records moved with the plans: a token still a few days old.
         const auto tiktok = Seif::citeste(QUuid::fromString(QStringLiteral("3F2A8C1E-6B4D-4E7A-9C21-5D8E0F1A2B3C")), Retea::tiktok);

@@ -38,6 +38,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 // The account menu: a frameless popup that closes on a click outside or Escape and says so.
@@ -441,6 +443,10 @@ void PaginaFirma::arataVedereaSectiunii()
             return firma ? Foldere::folderFirma(*firma) : std::nullopt;
         });
         calendar->setFirma(m_firma);
+        if (const std::optional<QDate> zi = std::exchange(m_ziCalendar, std::nullopt)) {
+            calendar->stare()->setZi(*zi);
+            calendar->stare()->setLuna(QDate(zi->year(), zi->month(), 1));
+        }
         m_vedere = calendar;
         break;
     }
@@ -462,7 +468,9 @@ void PaginaFirma::arataVedereaSectiunii()
                                         m_sectiune.scrie(s);
                                         reimprospateazaSectiunea();
                                     }};
-        m_vedere = new NotificariFirma(m_firma->idSeif(), std::move(sectiune), IstoricNotificari::comun());
+        auto *notificari = new NotificariFirma(m_firma->idSeif(), std::move(sectiune), IstoricNotificari::comun());
+        connect(notificari, &NotificariFirma::deschideZiuaInCalendar, this, [this](const QDate &zi) { m_ziCalendar = zi; });
+        m_vedere = notificari;
         break;
     }
     default:

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QPointer>
 #include <QUuid>
+#include <QDate>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -152,6 +153,8 @@ private:
     bool m_meniu = false;
     bool m_peste = false;
     std::optional<Sectiune> m_sectiuneAratata;
+    // The day a notice asked the calendar to open on, taken by the calendar it opens.
+    std::optional<QDate> m_ziCalendar;
 
     SchitaPostare *m_schita;
     MemorieCiorna *m_memorie;

@@ -316,8 +316,11 @@ void NotificariFirma::deschideSectiunea(const IstoricNotificari::Element &elemen
 {
     if (!element.deschide)
         return;
-    if (const std::optional<Sectiune> s = sectiuneDin(*element.deschide))
+    if (const std::optional<Sectiune> s = sectiuneDin(*element.deschide)) {
+        if (*s == Sectiune::calendar)
+            emit deschideZiuaInCalendar(element.data.toLocalTime().date());
         m_sectiune.scrie(*s);
+    }
 }
 
 void NotificariFirma::ceStergerea()

@@ -59,6 +59,10 @@ public:
     // Asks before clearing the business's history.
     void ceStergerea();
 
+signals:
+    // An entry about a post leads to the calendar on the day it happened, where the post stands.
+    void deschideZiuaInCalendar(const QDate &zi);
+
 protected:
     void showEvent(QShowEvent *eveniment) override;
     void resizeEvent(QResizeEvent *eveniment) override;
