@@ -162,6 +162,24 @@ private slots:
         QVERIFY(!conversatie("facebook", "gol", "Cineva", {}).asteaptaRaspuns());
     }
 
+    // The cache of a busy inbox passes the size readers once stopped at: the page still shows it,
+    // a gathering in which its network failed still keeps it, and a sent message still lands.
+    void cacheMareSeCitesteSiSePastreaza()
+    {
+        const QByteArray mare = FisiereDeTest::pesteLimitaVeche(QJsonDocument(instantaneuMesaje({fbIoana, igMihai}).json()).toJson());
+
+        scrieFisier(cale(), mare);
+        QCOMPARE(Mesaje::citeste(folder()).conversatii.values(), (QList{fbIoana, igMihai}));
+
+        Mesaje::salveaza(instantaneuMesaje({}, {{"facebook", "Rețeaua nu a răspuns."}}), folder());
+        QCOMPARE(Mesaje::citeste(folder()).conversatii.values(), QList{fbIoana});
+
+        scrieFisier(cale(), mare);
+        const MesajPrivat trimis = mesaj("f2", "Da, avem! 🍰", 60, true);
+        Mesaje::adaugaMesajTrimis(trimis, fbIoana.cheie(), folder());
+        QCOMPARE(Mesaje::citeste(folder()).conversatii.value(fbIoana.cheie()).mesaje.last(), trimis);
+    }
+
     void raspunsuriInTimpulAdunarii()
     {
         // Replies sent from the view while the daily pass merges its gathering (Instagram failed,
