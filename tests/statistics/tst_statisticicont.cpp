@@ -210,18 +210,20 @@ private slots:
         QCOMPARE(continut(folder() + "/" + pastrate.at(0)), QByteArray("nu e JSON"));
     }
 
-    void istoricNecititNuEsteInlocuit()
+    // Months of followers and a period's snapshot of many accounts pass the size readers once
+    // stopped at: both still read, and the history still takes the new day beside the old.
+    void fisiereMariSeCitesc()
     {
-        // Past the read limit: the history cannot be judged, so it is neither replaced nor copied.
-        const qint64 marime = 33 * 1024 * 1024;
-        {
-            QFile f(urmaritori());
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            QVERIFY(f.resize(marime));
-        }
+        scrieFisier(urmaritori(), FisiereDeTest::pesteLimitaVeche("{\"2025-03-01\":{\"facebook/1\":90}}"));
+        QCOMPARE(Statistici::citesteUrmaritori(folder()).value("2025-03-01").value("facebook/1"), 90);
         Statistici::actualizeazaUrmaritori({contGol("facebook/1", 100)}, utc("2025-03-02T08:00:00Z"), folder());
-        QCOMPARE(QFileInfo(urmaritori()).size(), marime);
-        QCOMPARE(QDir(folder()).entryList({".urmaritori-*"}, QDir::Files | QDir::Hidden), QStringList{});
+        QCOMPARE(obiectDin(continut(urmaritori())),
+                 (QJsonObject{{"2025-03-01", QJsonObject{{"facebook/1", 90}}},
+                              {"2025-03-02", QJsonObject{{"facebook/1", 100}}}}));
+
+        const InstantaneuStatistici s{utc("2025-03-01T06:30:00Z"), 30, {contPlin(), contGol("threads", std::nullopt)}};
+        scrieFisier(folder() + "/.statistici-30.json", FisiereDeTest::pesteLimitaVeche(QJsonDocument(s.json()).toJson()));
+        QCOMPARE(Statistici::citesteInstantaneu(folder(), 30), std::optional(s));
     }
 
     void serii_data()
