@@ -233,6 +233,20 @@ private slots:
         QCOMPARE(Comentarii::citeste(folder())->comentarii.value("facebook|101_1").raspunsuri.last(), raspuns);
     }
 
+    // A cache that cannot be read is not replaced by a merge that would have kept part of it; a
+    // gathering that needs none of it replaces it.
+    void cacheNecititRamanePanaNuMaiTrebuie()
+    {
+        QVERIFY(QFile::link("/dev/zero", cale()));
+        QVERIFY(!Comentarii::citeste(folder()));
+        Comentarii::salveaza(instantaneu({}, {{"facebook", "Rețeaua nu a răspuns."}}), folder());
+        QCOMPARE(QFileInfo(cale()).symLinkTarget(), QStringLiteral("/dev/zero"));
+
+        const InstantaneuComentarii proaspat = instantaneu({comentariu("instagram", "17_1", "Cât costă? 💸")}, {});
+        Comentarii::salveaza(proaspat, folder());
+        QCOMPARE(Comentarii::citeste(folder()), std::optional(proaspat));
+    }
+
     void rezolvate_data()
     {
         QTest::addColumn<QStringList>("chei");

@@ -180,6 +180,19 @@ private slots:
         QCOMPARE(Mesaje::citeste(folder()).conversatii.value(fbIoana.cheie()).mesaje.last(), trimis);
     }
 
+    // A cache that cannot be read is not replaced by a merge that would have kept part of it; a
+    // gathering that needs none of it replaces it.
+    void cacheNecititRamanePanaNuMaiTrebuie()
+    {
+        QVERIFY(QFile::link("/dev/zero", cale()));
+        QVERIFY(Mesaje::citeste(folder()).conversatii.isEmpty());
+        Mesaje::salveaza(instantaneuMesaje({}, {{"facebook", "Rețeaua nu a răspuns."}}), folder());
+        QCOMPARE(QFileInfo(cale()).symLinkTarget(), QStringLiteral("/dev/zero"));
+
+        Mesaje::salveaza(instantaneuMesaje({igMihai}), folder());
+        QCOMPARE(Mesaje::citeste(folder()).conversatii.values(), QList{igMihai});
+    }
+
     void raspunsuriInTimpulAdunarii()
     {
         // Replies sent from the view while the daily pass merges its gathering (Instagram failed,

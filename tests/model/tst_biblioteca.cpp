@@ -105,6 +105,19 @@ private slots:
                  QJsonObject({{"Fotografii/Tort 🎂 de ziua României 🇷🇴.jpg", "01.12.2024"}, {"Fotografii/nou.png", "01.04.2025"}}));
     }
 
+    // Marks that cannot be read show as none, and a new mark leaves the file for a later one
+    // instead of replacing every earlier mark.
+    void marciNecititeRaman()
+    {
+        const QString foto = m_folder + QStringLiteral("/Fotografii");
+        scrieFisier(foto + QStringLiteral("/nou.png"), "1");
+        const QString cale = m_folder + QStringLiteral("/.publicate.json");
+        QVERIFY(QFile::link("/dev/zero", cale));
+        QCOMPARE(nume(Biblioteca::elemente(CategorieBiblioteca::fotografii, *m_firma), foto), QStringList({"nou.png"}));
+        Biblioteca::marcheazaPublicate({foto + QStringLiteral("/nou.png")}, *m_firma, QDateTime(QDate(2025, 4, 1), QTime(8, 0)));
+        QCOMPARE(QFileInfo(cale).symLinkTarget(), QStringLiteral("/dev/zero"));
+    }
+
     void firmaFaraFolder()
     {
         Firma fara(QStringLiteral("Fără"), {});

@@ -226,6 +226,15 @@ private slots:
         QCOMPARE(Statistici::citesteInstantaneu(folder(), 30), std::optional(s));
     }
 
+    void istoricNecititNuEsteInlocuit()
+    {
+        // A history that cannot be read cannot be judged: it is neither replaced nor copied.
+        QVERIFY(QFile::link("/dev/zero", urmaritori()));
+        Statistici::actualizeazaUrmaritori({contGol("facebook/1", 100)}, utc("2025-03-02T08:00:00Z"), folder());
+        QCOMPARE(QFileInfo(urmaritori()).symLinkTarget(), QStringLiteral("/dev/zero"));
+        QCOMPARE(QDir(folder()).entryList({".urmaritori-*"}, QDir::Files | QDir::Hidden), QStringList{});
+    }
+
     void serii_data()
     {
         QTest::addColumn<QJsonObject>("raspuns");
