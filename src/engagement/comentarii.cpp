@@ -40,55 +40,53 @@ QString caleRezolvate(const QString &folder)
     return QDir(folder).filePath(QString::fromLatin1(Comentarii::numeFisierRezolvate));
 }
 
-// The comments cache, the largest of the engagement files, read one comment at a time: the text is
-// walked member by member and each comment parsed alone, accepting and refusing what a parse of
-// the whole document does, so reading it holds a small multiple of the file. Missing, unreadable
-// or undecodable reads as none, as for every cache.
+// The comments cache, the largest of the engagement files, decoded one comment at a time: the text
+// is walked member by member and each comment parsed alone, accepting and refusing what a parse of
+// the whole document does, so decoding it holds a small multiple of the file.
+std::optional<InstantaneuComentarii> decodeazaInstantaneuComentarii(QByteArray date)
+{
+    const std::optional<QList<JsonPeMembri::Membru>> sus = JsonPeMembri::membri(date);
+    if (!sus)
+        return std::nullopt;
+    // Everything but the comments is small and decodes as before, with the comments left out;
+    // a later member of a key stands for an earlier one, and every value has to be valid.
+    QJsonObject rest;
+    const JsonPeMembri::Membru *comentarii = nullptr;
+    for (const JsonPeMembri::Membru &m : *sus) {
+        if (m.cheie == u"comentarii") {
+            if (comentarii && !JsonPeMembri::valoare(date, comentarii->inceput, comentarii->sfarsit))
+                return std::nullopt;
+            comentarii = &m;
+            continue;
+        }
+        const std::optional<QJsonValue> valoare = JsonPeMembri::valoare(date, m.inceput, m.sfarsit);
+        if (!valoare)
+            return std::nullopt;
+        rest.insert(m.cheie, *valoare);
+    }
+    if (!comentarii)
+        return std::nullopt;
+    const std::optional<QList<JsonPeMembri::Membru>> lista = JsonPeMembri::membri(date, comentarii->inceput, comentarii->sfarsit);
+    if (!lista)
+        return std::nullopt;
+    rest.insert(QStringLiteral("comentarii"), QJsonObject{});
+    std::optional<InstantaneuComentarii> instantaneu = InstantaneuComentarii::dinJSON(rest);
+    if (!instantaneu)
+        return std::nullopt;
+    for (const JsonPeMembri::Membru &m : *lista) {
+        const std::optional<QJsonValue> valoare = JsonPeMembri::valoare(date, m.inceput, m.sfarsit);
+        std::optional<Comentariu> comentariu = valoare ? Comentariu::dinJSON(*valoare) : std::nullopt;
+        if (!comentariu)
+            return std::nullopt;
+        instantaneu->comentarii.insert(m.cheie, std::move(*comentariu));
+    }
+    return instantaneu;
+}
+
+// Missing, unreadable or undecodable reads as none, as for every cache.
 std::optional<InstantaneuComentarii> citesteInstantaneuComentarii(const QString &cale)
 {
-    try {
-        const std::optional<QByteArray> text = Fisiere::citeste(cale);
-        if (!text)
-            return std::nullopt;
-        const std::optional<QList<JsonPeMembri::Membru>> sus = JsonPeMembri::membri(*text);
-        if (!sus)
-            return std::nullopt;
-        // Everything but the comments is small and decodes as before, with the comments left out;
-        // a later member of a key stands for an earlier one, and every value has to be valid.
-        QJsonObject rest;
-        const JsonPeMembri::Membru *comentarii = nullptr;
-        for (const JsonPeMembri::Membru &m : *sus) {
-            if (m.cheie == u"comentarii") {
-                if (comentarii && !JsonPeMembri::valoare(*text, comentarii->inceput, comentarii->sfarsit))
-                    return std::nullopt;
-                comentarii = &m;
-                continue;
-            }
-            const std::optional<QJsonValue> valoare = JsonPeMembri::valoare(*text, m.inceput, m.sfarsit);
-            if (!valoare)
-                return std::nullopt;
-            rest.insert(m.cheie, *valoare);
-        }
-        if (!comentarii)
-            return std::nullopt;
-        const std::optional<QList<JsonPeMembri::Membru>> lista = JsonPeMembri::membri(*text, comentarii->inceput, comentarii->sfarsit);
-        if (!lista)
-            return std::nullopt;
-        rest.insert(QStringLiteral("comentarii"), QJsonObject{});
-        std::optional<InstantaneuComentarii> instantaneu = InstantaneuComentarii::dinJSON(rest);
-        if (!instantaneu)
-            return std::nullopt;
-        for (const JsonPeMembri::Membru &m : *lista) {
-            const std::optional<QJsonValue> valoare = JsonPeMembri::valoare(*text, m.inceput, m.sfarsit);
-            std::optional<Comentariu> comentariu = valoare ? Comentariu::dinJSON(*valoare) : std::nullopt;
-            if (!comentariu)
-                return std::nullopt;
-            instantaneu->comentarii.insert(m.cheie, std::move(*comentariu));
-        }
-        return instantaneu;
-    } catch (const Eroare &) {
-        return std::nullopt;
-    }
+    return InstantaneuFisier::citeste<InstantaneuComentarii, &decodeazaInstantaneuComentarii>(cale);
 }
 
 // One reader's outcome as its child task hands it back.
@@ -207,8 +205,15 @@ void Comentarii::salveaza(const InstantaneuComentarii &proaspat, const QString &
     // The stored file matters only for the networks that failed this time: without any, it is
     // not read at all.
     if (!proaspat.erori.isEmpty()) {
-        const InstantaneuComentarii stocat =
-            citesteInstantaneuComentarii(cale).value_or(InstantaneuComentarii{});
+        std::optional<InstantaneuComentarii> citit;
+        try {
+            citit = InstantaneuFisier::citesteStocat<InstantaneuComentarii>(cale, &decodeazaInstantaneuComentarii);
+        } catch (const Eroare &) {
+            // The failed networks' comments are in the file that cannot be read now: it stands
+            // until a gathering can keep them or needs none of them.
+            return;
+        }
+        const InstantaneuComentarii stocat = std::move(citit).value_or(InstantaneuComentarii{});
         for (auto it = stocat.comentarii.begin(); it != stocat.comentarii.end(); ++it) {
             if (proaspat.erori.contains(it.value().retea) && !imbinat.comentarii.contains(it.key()))
                 imbinat.comentarii.insert(it.key(), it.value());

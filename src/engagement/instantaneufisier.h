@@ -14,27 +14,52 @@
 #include <optional>
 
 // The engagement caches (comments, private conversations) are each one JSON object in the
-// business folder. A missing, unreadable or undecodable file reads as none, so the next gathering
-// starts afresh instead of failing; a failed write leaves the previous file standing (writes are
-// atomic) and the next gathering tries again.
+// business folder. A missing or undecodable file reads as none, so the next gathering starts
+// afresh instead of failing; a failed write leaves the previous file standing (writes are atomic)
+// and the next gathering tries again.
 namespace InstantaneuFisier {
 
+// A snapshot from the bytes of its file; none when they do not decode. The bytes are the
+// decoder's, to let go of as soon as it has what it needs.
 template<typename Instantaneu>
+using Decodor = std::optional<Instantaneu> (*)(QByteArray date);
+
+template<typename Instantaneu>
+std::optional<Instantaneu> decodeaza(QByteArray date)
+{
+    QJsonParseError eroare{};
+    const QJsonDocument doc = QJsonDocument::fromJson(date, &eroare);
+    // The records are built from the parsed form alone: the bytes need not stay beside it.
+    date = QByteArray();
+    if (eroare.error != QJsonParseError::NoError)
+        return std::nullopt;
+    return Instantaneu::dinJSON(doc.object());
+}
+
+// The stored snapshot for a writer that keeps part of it: none when the file is missing or does
+// not decode. Throws EroareFisier when a file is there but cannot be read: the writer must then
+// leave it standing, since what it would have kept is in it and it may read next time.
+template<typename Instantaneu>
+std::optional<Instantaneu> citesteStocat(const QString &cale, Decodor<Instantaneu> decodor = &decodeaza<Instantaneu>)
+{
+    // The application writes these itself and a busy business's grow with it: there is no size
+    // past which one may read as none.
+    std::optional<QByteArray> date = Fisiere::citeste(cale, Fisiere::faraLimita);
+    if (!date)
+        return std::nullopt;
+    try {
+        return decodor(std::move(*date));
+    } catch (const Eroare &) {
+        return std::nullopt;
+    }
+}
+
+// For the screens and the summaries: a file that cannot be read shows as none, like a missing one.
+template<typename Instantaneu, Decodor<Instantaneu> decodor = &decodeaza<Instantaneu>>
 std::optional<Instantaneu> citeste(const QString &cale)
 {
     try {
-        // The application writes these itself and a busy business's grow with it: one read as
-        // empty would show no comments and drop the replies kept in it at the next gathering.
-        std::optional<QByteArray> date = Fisiere::citeste(cale, Fisiere::faraLimita);
-        if (!date)
-            return std::nullopt;
-        QJsonParseError eroare{};
-        const QJsonDocument doc = QJsonDocument::fromJson(*date, &eroare);
-        // The records are built from the parsed form alone: the bytes need not stay beside it.
-        date.reset();
-        if (eroare.error != QJsonParseError::NoError)
-            return std::nullopt;
-        return Instantaneu::dinJSON(doc.object());
+        return citesteStocat<Instantaneu>(cale, decodor);
     } catch (const Eroare &) {
         return std::nullopt;
     }

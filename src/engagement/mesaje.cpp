@@ -95,7 +95,15 @@ void Mesaje::salveaza(const InstantaneuMesaje &proaspat, const QString &folder)
     auto blocare = Campanii::blocheaza(cale);
     InstantaneuMesaje imbinat = proaspat;
     if (!proaspat.erori.isEmpty()) {
-        const InstantaneuMesaje stocat = InstantaneuFisier::citeste<InstantaneuMesaje>(cale).value_or(InstantaneuMesaje{});
+        std::optional<InstantaneuMesaje> citit;
+        try {
+            citit = InstantaneuFisier::citesteStocat<InstantaneuMesaje>(cale);
+        } catch (const Eroare &) {
+            // The failed networks' conversations are in the file that cannot be read now: it
+            // stands until a gathering can keep them or needs none of them.
+            return;
+        }
+        const InstantaneuMesaje stocat = std::move(citit).value_or(InstantaneuMesaje{});
         for (auto it = stocat.conversatii.begin(); it != stocat.conversatii.end(); ++it) {
             if (proaspat.erori.contains(it.value().retea) && !imbinat.conversatii.contains(it.key()))
                 imbinat.conversatii.insert(it.key(), it.value());

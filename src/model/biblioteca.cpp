@@ -4,6 +4,7 @@
 
 #include "model/firma.h"
 #include "model/foldere.h"
+#include "platform/eroare.h"
 #include "platform/fisiere.h"
 #include "platform/json.h"
 #include "platform/setari.h"
@@ -27,23 +28,23 @@ const QString numePublicate = QStringLiteral(".publicate.json");
 
 using Foldere::alatura;
 
+// The published marks; empty when the file is missing or not an object of texts. Throws
+// EroareFisier when it is there but cannot be read.
 QMap<QString, QString> citestePublicate(const QString &folderFirma)
 {
     QMap<QString, QString> harta;
-    try {
-        const auto date = Fisiere::citeste(alatura(folderFirma, numePublicate));
-        if (!date)
-            return harta;
-        const QJsonDocument document = QJsonDocument::fromJson(*date);
-        if (!document.isObject())
-            return harta;
-        const QJsonObject o = document.object();
-        for (auto it = o.begin(); it != o.end(); ++it) {
-            if (!it.value().isString())
-                return {}; // not an object of texts: counts as empty
-            harta.insert(it.key(), it.value().toString());
-        }
-    } catch (const std::exception &) {
+    // Every publication adds to it and nothing ever removes an entry: no size may read as none.
+    const auto date = Fisiere::citeste(alatura(folderFirma, numePublicate), Fisiere::faraLimita);
+    if (!date)
+        return harta;
+    const QJsonDocument document = QJsonDocument::fromJson(*date);
+    if (!document.isObject())
+        return harta;
+    const QJsonObject o = document.object();
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        if (!it.value().isString())
+            return {}; // not an object of texts: counts as empty
+        harta.insert(it.key(), it.value().toString());
     }
     return harta;
 }
@@ -189,7 +190,12 @@ QList<ElementBiblioteca> Biblioteca::elementeDin(CategorieBiblioteca categorie, 
     const QString sub = categorie == CategorieBiblioteca::fotografii ? Foldere::fotografii
                         : categorie == CategorieBiblioteca::filme    ? Foldere::filme
                                                                      : Foldere::coperti;
-    const QMap<QString, QString> publicate = citestePublicate(*folder);
+    QMap<QString, QString> publicate;
+    try {
+        publicate = citestePublicate(*folder);
+    } catch (const Eroare &) {
+        // Only the marks are missing from the listing.
+    }
     const QString prefix = QFileInfo(*folder).canonicalFilePath() + u'/';
     const QStringList &extensii = categorie == CategorieBiblioteca::filme ? extensiiFilm() : extensiiFoto();
     return enumereaza(
@@ -282,7 +288,13 @@ void Biblioteca::marcheazaPublicate(const QStringList &fisiere, const Firma &fir
     const QString radacina = QFileInfo(*folder).canonicalFilePath();
     if (radacina.isEmpty())
         return;
-    QMap<QString, QString> harta = citestePublicate(*folder);
+    QMap<QString, QString> harta;
+    try {
+        harta = citestePublicate(*folder);
+    } catch (const Eroare &) {
+        // Written now, it would hold the new marks alone: the file stands for a later recording.
+        return;
+    }
     const QString text = QLocale::c().toString(data.toLocalTime(), QStringLiteral("dd.MM.yyyy"));
     bool schimbat = false;
     for (const QString &f : fisiere) {

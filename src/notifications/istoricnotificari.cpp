@@ -342,7 +342,9 @@ IstoricNotificari::IstoricNotificari(const QString &fisier, CentruNotificari *ce
     Fundal::asteaptaScrierile(m_fisier);
     std::optional<QByteArray> date;
     try {
-        date = Fisiere::citeste(m_fisier);
+        // Written by the application alone and shared by every business it follows: no size of it
+        // may read as none.
+        date = Fisiere::citeste(m_fisier, Fisiere::faraLimita);
     } catch (const Eroare &) {
         *m_deoparte = true;
     }

@@ -171,7 +171,8 @@ QList<T> citesteStocCentru(const QString &cale, Decodor decodeaza)
 {
     std::optional<QByteArray> date;
     try {
-        date = Fisiere::citeste(cale);
+        // The application's own record, however long it has grown.
+        date = Fisiere::citeste(cale, Fisiere::faraLimita);
     } catch (const Eroare &) {
         punDeoparteCentru(cale);
         return {};

@@ -8,8 +8,10 @@
 #include <QLocale>
 #include <QMutex>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -354,32 +356,59 @@ std::optional<QByteArray> Fisiere::citeste(const QString &cale, qint64 limita)
 {
     // Named only in errors: scans read hundreds of files that have none.
     const auto nume = [&cale] { return QFileInfo(cale).fileName(); };
-    QFile fisier(cale);
-    if (!fisier.open(QIODevice::ReadOnly)) {
-        if (!fisier.exists())
+    const auto necitit = [&nume] { return EroareFisier(QStringLiteral("Fișierul „%1” nu a putut fi citit.").arg(nume())); };
+    const auto preaMare = [&nume] { return EroareFisier(QStringLiteral("Fișierul „%1” este prea mare.").arg(nume())); };
+
+    // Non-blocking, so that a pipe under the name cannot hold the reader waiting for a writer.
+    int fd = -1;
+    do {
+        fd = ::open(QFile::encodeName(cale).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno == ENOENT)
             return std::nullopt;
-        throw EroareFisier(QStringLiteral("Fișierul „%1” nu a putut fi citit.").arg(nume()));
+        throw necitit();
     }
-    // Sized by the file, never by the limit: scans read hundreds of small files on every pass.
-    const qint64 marime = fisier.size();
+    const auto inchide = qScopeGuard([fd] { ::close(fd); });
+    struct stat st{};
+    // A pipe, a device or a socket has no end to read up to: /dev/zero never stops giving.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        throw necitit();
+    const qint64 marime = qint64(st.st_size);
     if (marime > limita)
-        throw EroareFisier(QStringLiteral("Fișierul „%1” este prea mare.").arg(nume()));
-    QByteArray date = fisier.read(marime + 1);
-    if (date.size() > marime) {
-        // It grew while we read: take the rest, a piece at a time (the limit may be no limit at
-        // all), until it ends or passes the limit.
-        constexpr qint64 bucata = 1024 * 1024;
-        while (date.size() <= limita) {
-            const QByteArray rest = fisier.read(std::min(bucata, limita - date.size() + 1));
-            if (rest.isEmpty())
+        throw preaMare();
+    // A file that grows while it is read is taken up to a little past the size it had when opened;
+    // one that grows on past that (a log being written, a file filled from a pipe) is never read
+    // until memory runs out.
+    constexpr qint64 marja = 1024 * 1024;
+    const qint64 celMult = std::min(limita, marime > limita - marja ? limita : marime + marja);
+    QByteArray date;
+    try {
+        // One byte more than the size shows at once whether the file grew.
+        date.resize(qsizetype(std::min(marime, celMult) + 1));
+        qint64 citit = 0;
+        for (;;) {
+            if (citit == date.size()) {
+                if (citit > celMult)
+                    break;
+                date.resize(qsizetype(std::min(celMult + 1, citit + marja)));
+            }
+            const ssize_t n = ::read(fd, date.data() + citit, size_t(date.size() - citit));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw necitit();
+            }
+            if (n == 0)
                 break;
-            date += rest;
+            citit += n;
         }
-        if (date.size() > limita)
-            throw EroareFisier(QStringLiteral("Fișierul „%1” este prea mare.").arg(nume()));
+        if (citit > celMult)
+            throw citit > limita ? preaMare() : necitit();
+        date.resize(qsizetype(citit));
+    } catch (const std::bad_alloc &) {
+        throw preaMare();
     }
-    if (fisier.error() != QFileDevice::NoError)
-        throw EroareFisier(QStringLiteral("Fișierul „%1” nu a putut fi citit.").arg(nume()));
     return date;
 }
 

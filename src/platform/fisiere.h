@@ -61,7 +61,9 @@ NumeLiber copiazaSubNumeLiber(const QString &sursa, const QString &folder, const
                               const std::function<bool(const QString &cale)> &acelasi = {});
 
 // The bytes of the file, or nothing when it does not exist. Throws EroareFisier when the file
-// cannot be read or is larger than `limita`.
+// cannot be read or is larger than `limita`; also when it is not a regular file (a pipe, a device,
+// a folder) or keeps growing well past the size it had when opened, which would otherwise be read
+// without end.
 std::optional<QByteArray> citeste(const QString &cale, qint64 limita = limitaImplicita);
 
 // True when `cale`, with links and ".." resolved, lies inside `folder` (also resolved).

@@ -245,7 +245,8 @@ void Statistici::salveazaInstantaneu(const InstantaneuStatistici &instantaneu, c
 std::optional<InstantaneuStatistici> Statistici::citesteInstantaneu(const QString &folder, qint64 zile)
 {
     try {
-        const std::optional<QByteArray> date = Fisiere::citeste(QDir(folder).filePath(numeFisierInstantaneu(zile)));
+        const std::optional<QByteArray> date =
+            Fisiere::citeste(QDir(folder).filePath(numeFisierInstantaneu(zile)), Fisiere::faraLimita);
         if (!date)
             return std::nullopt;
         QJsonParseError eroare{};
@@ -261,7 +262,7 @@ std::optional<InstantaneuStatistici> Statistici::citesteInstantaneu(const QStrin
 QMap<QString, QMap<QString, qint64>> Statistici::citesteUrmaritori(const QString &folder)
 {
     try {
-        if (const std::optional<QByteArray> date = Fisiere::citeste(caleUrmaritori(folder)))
+        if (const std::optional<QByteArray> date = Fisiere::citeste(caleUrmaritori(folder), Fisiere::faraLimita))
             return decodeazaUrmaritori(*date).value_or(QMap<QString, QMap<QString, qint64>>{});
     } catch (const Eroare &) {
     }
@@ -294,7 +295,7 @@ void Statistici::actualizeazaUrmaritori(const QList<StatisticiCont> &conturi, co
     auto blocare = Campanii::blocheaza(cale);
     std::optional<QByteArray> date;
     try {
-        date = Fisiere::citeste(cale);
+        date = Fisiere::citeste(cale, Fisiere::faraLimita);
     } catch (const Eroare &) {
         // A history that cannot be read now may read next time: it is not replaced.
         return;

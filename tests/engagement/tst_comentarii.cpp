@@ -211,6 +211,42 @@ private slots:
         QCOMPARE(c.numarRaspunsuri, 1 + n - n / 3);
     }
 
+    // A busy business's cache passes the size readers once stopped at: the page still shows it, a
+    // gathering in which its network failed still keeps its comments, and a reply still lands.
+    void cacheMareSeCitesteSiSePastreaza()
+    {
+        const Comentariu fb = comentariu("facebook", "101_1", "Aveți torturi vegane? 🌱");
+        const Comentariu ig = comentariu("instagram", "17_1", "Cât costă? 💸");
+        const QByteArray mare = FisiereDeTest::pesteLimitaVeche(jsonText(instantaneu({fb, ig}, {})));
+
+        scrieFisier(cale(), mare);
+        const std::optional<InstantaneuComentarii> citit = Comentarii::citeste(folder());
+        QVERIFY(citit);
+        QCOMPARE(citit->comentarii.values(), (QList{fb, ig}));
+
+        Comentarii::salveaza(instantaneu({}, {{"facebook", "Rețeaua nu a răspuns."}}), folder());
+        QCOMPARE(Comentarii::citeste(folder())->comentarii.values(), QList{fb});
+
+        scrieFisier(cale(), mare);
+        const RaspunsComentariu raspuns{"r9", "Noi", "Vă așteptăm! 🎉", la("2026-03-03T10:00:00Z"), true};
+        Comentarii::adaugaRaspunsul(raspuns, "facebook|101_1", folder());
+        QCOMPARE(Comentarii::citeste(folder())->comentarii.value("facebook|101_1").raspunsuri.last(), raspuns);
+    }
+
+    // A cache that cannot be read is not replaced by a merge that would have kept part of it; a
+    // gathering that needs none of it replaces it.
+    void cacheNecititRamanePanaNuMaiTrebuie()
+    {
+        QVERIFY(QFile::link("/dev/zero", cale()));
+        QVERIFY(!Comentarii::citeste(folder()));
+        Comentarii::salveaza(instantaneu({}, {{"facebook", "Rețeaua nu a răspuns."}}), folder());
+        QCOMPARE(QFileInfo(cale()).symLinkTarget(), QStringLiteral("/dev/zero"));
+
+        const InstantaneuComentarii proaspat = instantaneu({comentariu("instagram", "17_1", "Cât costă? 💸")}, {});
+        Comentarii::salveaza(proaspat, folder());
+        QCOMPARE(Comentarii::citeste(folder()), std::optional(proaspat));
+    }
+
     void rezolvate_data()
     {
         QTest::addColumn<QStringList>("chei");

@@ -162,6 +162,37 @@ private slots:
         QVERIFY(!conversatie("facebook", "gol", "Cineva", {}).asteaptaRaspuns());
     }
 
+    // The cache of a busy inbox passes the size readers once stopped at: the page still shows it,
+    // a gathering in which its network failed still keeps it, and a sent message still lands.
+    void cacheMareSeCitesteSiSePastreaza()
+    {
+        const QByteArray mare = FisiereDeTest::pesteLimitaVeche(QJsonDocument(instantaneuMesaje({fbIoana, igMihai}).json()).toJson());
+
+        scrieFisier(cale(), mare);
+        QCOMPARE(Mesaje::citeste(folder()).conversatii.values(), (QList{fbIoana, igMihai}));
+
+        Mesaje::salveaza(instantaneuMesaje({}, {{"facebook", "Rețeaua nu a răspuns."}}), folder());
+        QCOMPARE(Mesaje::citeste(folder()).conversatii.values(), QList{fbIoana});
+
+        scrieFisier(cale(), mare);
+        const MesajPrivat trimis = mesaj("f2", "Da, avem! 🍰", 60, true);
+        Mesaje::adaugaMesajTrimis(trimis, fbIoana.cheie(), folder());
+        QCOMPARE(Mesaje::citeste(folder()).conversatii.value(fbIoana.cheie()).mesaje.last(), trimis);
+    }
+
+    // A cache that cannot be read is not replaced by a merge that would have kept part of it; a
+    // gathering that needs none of it replaces it.
+    void cacheNecititRamanePanaNuMaiTrebuie()
+    {
+        QVERIFY(QFile::link("/dev/zero", cale()));
+        QVERIFY(Mesaje::citeste(folder()).conversatii.isEmpty());
+        Mesaje::salveaza(instantaneuMesaje({}, {{"facebook", "Rețeaua nu a răspuns."}}), folder());
+        QCOMPARE(QFileInfo(cale()).symLinkTarget(), QStringLiteral("/dev/zero"));
+
+        Mesaje::salveaza(instantaneuMesaje({igMihai}), folder());
+        QCOMPARE(Mesaje::citeste(folder()).conversatii.values(), QList{igMihai});
+    }
+
     void raspunsuriInTimpulAdunarii()
     {
         // Replies sent from the view while the daily pass merges its gathering (Instagram failed,

@@ -87,6 +87,37 @@ private slots:
                  QJsonObject({{"Fotografii/nou.png", "01.04.2025"}}));
     }
 
+    // Years of publications take the marks past the size readers once stopped at: they still
+    // show, and a new mark still keeps every earlier one.
+    void marciMultePastrate()
+    {
+        const QString foto = m_folder + QStringLiteral("/Fotografii");
+        scrieFisier(foto + QStringLiteral("/Tort 🎂 de ziua României 🇷🇴.jpg"), "1");
+        QThread::msleep(20);
+        scrieFisier(foto + QStringLiteral("/nou.png"), "2");
+        const QString cale = m_folder + QStringLiteral("/.publicate.json");
+        scrieFisier(cale, FisiereDeTest::pesteLimitaVeche(R"({"Fotografii/Tort 🎂 de ziua României 🇷🇴.jpg": "01.12.2024"})"));
+
+        QCOMPARE(nume(Biblioteca::elemente(CategorieBiblioteca::fotografii, *m_firma), foto),
+                 QStringList({"nou.png", "Tort 🎂 de ziua României 🇷🇴.jpg@01.12.2024"}));
+        Biblioteca::marcheazaPublicate({foto + QStringLiteral("/nou.png")}, *m_firma, QDateTime(QDate(2025, 4, 1), QTime(8, 0)));
+        QCOMPARE(QJsonDocument::fromJson(continut(cale)).object(),
+                 QJsonObject({{"Fotografii/Tort 🎂 de ziua României 🇷🇴.jpg", "01.12.2024"}, {"Fotografii/nou.png", "01.04.2025"}}));
+    }
+
+    // Marks that cannot be read show as none, and a new mark leaves the file for a later one
+    // instead of replacing every earlier mark.
+    void marciNecititeRaman()
+    {
+        const QString foto = m_folder + QStringLiteral("/Fotografii");
+        scrieFisier(foto + QStringLiteral("/nou.png"), "1");
+        const QString cale = m_folder + QStringLiteral("/.publicate.json");
+        QVERIFY(QFile::link("/dev/zero", cale));
+        QCOMPARE(nume(Biblioteca::elemente(CategorieBiblioteca::fotografii, *m_firma), foto), QStringList({"nou.png"}));
+        Biblioteca::marcheazaPublicate({foto + QStringLiteral("/nou.png")}, *m_firma, QDateTime(QDate(2025, 4, 1), QTime(8, 0)));
+        QCOMPARE(QFileInfo(cale).symLinkTarget(), QStringLiteral("/dev/zero"));
+    }
+
     void firmaFaraFolder()
     {
         Firma fara(QStringLiteral("Fără"), {});

@@ -1,3 +1,4 @@
+#include "fisieredetest.h"
 #include "mediudetest.h"
 #include "notifications/istoricnotificari.h"
 #include "platform/centrunotificari.h"
@@ -150,6 +151,22 @@ private slots:
         QVERIFY(pus.open(QIODevice::ReadOnly));
         QCOMPARE(pus.readAll(), stricat);
         QCOMPARE(iduri(istoricNou()->elemente()), QStringList{QStringLiteral("nou")});
+    }
+
+    // A history whose texts take it past the size readers once stopped at still loads, and a new
+    // notice keeps the old ones instead of putting the file aside.
+    void istoricMareSeCiteste()
+    {
+        const QList<Element> vechi{elementTest(QStringLiteral("j1|gata"), m_acum.addSecs(-60)),
+                                   elementTest(QStringLiteral("j2|gata"), m_acum.addSecs(-30), florarie)};
+        FisiereDeTest::scrieFisier(cale(), FisiereDeTest::pesteLimitaVeche(IstoricNotificari::codifica(vechi)));
+
+        auto istoric = istoricNou();
+        QCOMPARE(istoric->elemente(), vechi);
+        istoric->adauga(elementTest(QStringLiteral("nou"), m_acum));
+        istoric->asteaptaSalvarea();
+        QCOMPARE(iduri(istoricNou()->elemente()), (QStringList{"j1|gata", "j2|gata", "nou"}));
+        QCOMPARE(QDir(m_folder->path()).entryList({QStringLiteral("notificari.json.necitit-*")}), QStringList());
     }
 
     void salvarileRapideLasaUltimaStare()

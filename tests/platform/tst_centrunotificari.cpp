@@ -264,6 +264,30 @@ private slots:
         QCOMPARE(centruNou()->inAsteptare().size(), 1);
     }
 
+    // Both records are the application's own, read whole past the size readers once stopped at:
+    // nothing is put aside and nothing pending is forgotten.
+    void stocurileMariSeCitesc()
+    {
+        const QString caleLivrate = m_folder->filePath(QStringLiteral("notificari-livrate.json"));
+        {
+            CentruNotificari inainte(m_folder->path(), QDBusConnection(QStringLiteral("nicio-magistrala")),
+                                     [this] { return m_acum; });
+            inainte.porneste();
+            inainte.adauga(cerere(QStringLiteral("amanat-b"), QStringLiteral("Mâine 🇷🇴"), m_acum.addDays(1)));
+            inainte.adauga(cerere(QStringLiteral("acum"), QStringLiteral("Acum 👍🏽")));
+            QCOMPARE(inainte.livrate().size(), 1);
+        }
+        for (const QString &cale : {caleStoc(), caleLivrate})
+            FisiereDeTest::scrieFisier(cale, FisiereDeTest::pesteLimitaVeche(FisiereDeTest::continut(cale)));
+
+        auto centru = centruNou();
+        QCOMPARE(centru->inAsteptare().size(), 1);
+        QCOMPARE(centru->inAsteptare().constFirst().identificator, QStringLiteral("amanat-b"));
+        QCOMPARE(centru->livrate().size(), 1);
+        QCOMPARE(centru->livrate().constFirst().identificator, QStringLiteral("acum"));
+        QCOMPARE(QDir(m_folder->path()).entryList({QStringLiteral("*.necitit*")}), QStringList());
+    }
+
     void livrateleSuntTaiate()
     {
         // A full record from earlier runs, one notification a minute.

@@ -1,3 +1,4 @@
+#include "fisieredetest.h"
 #include "mediudetest.h"
 #include "platform/eroare.h"
 #include "platform/fisiere.h"
@@ -284,6 +285,31 @@ private slots:
         QCOMPARE(Fisiere::citeste(cale, 4096)->size(), 2048);
         QVERIFY_THROWS_EXCEPTION(EroareFisier, Fisiere::citeste(cale, 1024));
         QVERIFY(!Fisiere::citeste(dir.filePath("lipsa.json")).has_value());
+    }
+
+    // What has no end to read up to is refused with the readers' usual sentence, even by a reader
+    // that takes any size, never read until memory runs out or waited on for a writer.
+    void ceNuAreSfarsitNuSeCiteste_data()
+    {
+        QTest::addColumn<QString>("fel");
+        QTest::newRow("legătură la /dev/zero") << "zero";
+        QTest::newRow("țeavă fără scriitor") << "teava";
+        QTest::newRow("folder") << "folder";
+    }
+    void ceNuAreSfarsitNuSeCiteste()
+    {
+        QFETCH(QString, fel);
+        QTemporaryDir dir;
+        const QString cale = dir.filePath("comentarii 🇷🇴.json");
+        if (fel == "zero")
+            QVERIFY(QFile::link("/dev/zero", cale));
+        else if (fel == "teava")
+            QCOMPARE(::mkfifo(QFile::encodeName(cale).constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkdir(cale));
+        for (const qint64 limita : {Fisiere::limitaImplicita, Fisiere::faraLimita})
+            QCOMPARE(FisiereDeTest::mesajEroare([&] { Fisiere::citeste(cale, limita); }),
+                     QStringLiteral("Fișierul „comentarii 🇷🇴.json” nu a putut fi citit."));
     }
 
     void caiInauntrulFolderului_data()

@@ -210,17 +210,28 @@ private slots:
         QCOMPARE(continut(folder() + "/" + pastrate.at(0)), QByteArray("nu e JSON"));
     }
 
+    // Months of followers and a period's snapshot of many accounts pass the size readers once
+    // stopped at: both still read, and the history still takes the new day beside the old.
+    void fisiereMariSeCitesc()
+    {
+        scrieFisier(urmaritori(), FisiereDeTest::pesteLimitaVeche("{\"2025-03-01\":{\"facebook/1\":90}}"));
+        QCOMPARE(Statistici::citesteUrmaritori(folder()).value("2025-03-01").value("facebook/1"), 90);
+        Statistici::actualizeazaUrmaritori({contGol("facebook/1", 100)}, utc("2025-03-02T08:00:00Z"), folder());
+        QCOMPARE(obiectDin(continut(urmaritori())),
+                 (QJsonObject{{"2025-03-01", QJsonObject{{"facebook/1", 90}}},
+                              {"2025-03-02", QJsonObject{{"facebook/1", 100}}}}));
+
+        const InstantaneuStatistici s{utc("2025-03-01T06:30:00Z"), 30, {contPlin(), contGol("threads", std::nullopt)}};
+        scrieFisier(folder() + "/.statistici-30.json", FisiereDeTest::pesteLimitaVeche(QJsonDocument(s.json()).toJson()));
+        QCOMPARE(Statistici::citesteInstantaneu(folder(), 30), std::optional(s));
+    }
+
     void istoricNecititNuEsteInlocuit()
     {
-        // Past the read limit: the history cannot be judged, so it is neither replaced nor copied.
-        const qint64 marime = 33 * 1024 * 1024;
-        {
-            QFile f(urmaritori());
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            QVERIFY(f.resize(marime));
-        }
+        // A history that cannot be read cannot be judged: it is neither replaced nor copied.
+        QVERIFY(QFile::link("/dev/zero", urmaritori()));
         Statistici::actualizeazaUrmaritori({contGol("facebook/1", 100)}, utc("2025-03-02T08:00:00Z"), folder());
-        QCOMPARE(QFileInfo(urmaritori()).size(), marime);
+        QCOMPARE(QFileInfo(urmaritori()).symLinkTarget(), QStringLiteral("/dev/zero"));
         QCOMPARE(QDir(folder()).entryList({".urmaritori-*"}, QDir::Files | QDir::Hidden), QStringList{});
     }
 

@@ -12,6 +12,8 @@
 #include <QUrl>
 #include <QtTest/QTest>
 
+#include <algorithm>
+
 // Plain file helpers for tests that lay out folders by hand.
 namespace FisiereDeTest {
 
@@ -28,6 +30,17 @@ inline QByteArray continut(const QString &cale)
 {
     QFile f(cale);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Past the most a reader once took of any file (32 MiB): the files the application keeps adding
+// to have to read whole at this size and beyond.
+constexpr qint64 marimePesteLimitaVeche = 33 * 1024 * 1024;
+
+// The JSON text `json` with white space after it to past that size: the same value to every JSON
+// reader, made and read back quickly.
+inline QByteArray pesteLimitaVeche(const QByteArray &json)
+{
+    return json + QByteArray(std::max<qsizetype>(1, qsizetype(marimePesteLimitaVeche) - json.size() + 1), ' ');
 }
 
 // Copies every file under `sursa`, hidden ones included, to the same place under `tinta`; gives
