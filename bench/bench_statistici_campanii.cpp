@@ -1,8 +1,8 @@
 // The statistics page reads the business's log, post figures, period snapshot and followers
 // history, then works out the campaign rows, their order, every box's sums, posts and hours and
 // each account's followers line. This measures both on the demo business grown 1x, 10x and 100x
-// (bench/implicarebanc.h): the reading beside its floor (the same files read and parsed as JSON,
-// nothing decoded), the working-out beside the reading, and the peak memory of a fresh process
+// (bench/implicarebanc.h): the reading, its decoding on the decoding thread included, beside its
+// floor (the same files read and parsed as JSON, nothing decoded), the working-out beside the reading, and the peak memory of a fresh process
 // doing both against the bytes of the files it reads. Then the statistics page is opened on the
 // grown folder, its saved reading fresh, and the longest the event loop went without a 10 ms tick
 // meanwhile is its stall.
@@ -12,6 +12,8 @@
 #include "statistics/starestatisticifirma.h"
 #include "statistics/views/statisticifirma.h"
 
+#include "platform/copiifisier.h"
+#include "platform/fundal.h"
 #include "publishing/jurnalpublicari.h"
 #include "statistics/cifrepostare.h"
 #include "statistics/plecaricampanie.h"
@@ -23,6 +25,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
+#include <pthread.h>
+#include <time.h>
 
 namespace {
 
@@ -43,6 +48,26 @@ CititeStatistici citesteStatisticiBanc(const QString &folder)
     c.istoric = Statistici::citesteUrmaritori(folder);
     c.instantaneu = Statistici::citesteInstantaneu(folder, 30);
     return c;
+}
+
+// The processor time of `lucru` on this thread and on the thread that decodes the log and the post
+// figures for every reader: the reading's work is mostly the decoding, which does not run on the
+// thread that asks.
+double timpCuDecodareBanc(const std::function<void()> &lucru)
+{
+    static const clockid_t ceasDecodare = [] {
+        clockid_t id{};
+        CopiiFisiere::peFirulDecodarii([&id] { pthread_getcpuclockid(pthread_self(), &id); });
+        return id;
+    }();
+    const auto decodare = [] {
+        timespec t{};
+        clock_gettime(ceasDecodare, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
+    const double inainte = decodare();
+    const double fir = Banc::timpProcesorBanc(lucru);
+    return fir + decodare() - inainte;
 }
 
 qint64 podeaStatisticiBanc(const QString &folder)
@@ -195,7 +220,12 @@ int main(int argc, char **argv)
         QList<double> podea, parsare, calcul;
         for (int runda = 0; runda < runde; ++runda) {
             podea << Banc::timpProcesorBanc([&] { control += podeaStatisticiBanc(folder); });
-            parsare << Banc::timpProcesorBanc([&] { citite = citesteStatisticiBanc(folder); });
+            // Nothing of the last round may still hold the decoded files, or they are shared instead of
+            // decoded again, as a page opened once more while another still shows them would.
+            citite = {};
+            plecari = {};
+            Fundal::fire().waitForDone();
+            parsare << timpCuDecodareBanc([&] { citite = citesteStatisticiBanc(folder); });
             calcul << Banc::timpProcesorBanc([&] { control += calculeazaStatisticiBanc(date.campanii, citite, plecari); });
         }
         for (QList<double> *v : {&podea, &parsare, &calcul})

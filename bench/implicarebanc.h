@@ -16,6 +16,7 @@
 #include "platform/fisiere.h"
 #include "platform/json.h"
 #include "publishing/jurnalpublicari.h"
+#include "scheduling/potrivirepostari.h"
 #include "server/demo.h"
 #include "notifications/istoricnotificari.h"
 #include "statistics/cifrepostare.h"
@@ -315,8 +316,9 @@ inline qsizetype scrieIstoricNotificariPlin(const QString &fisier, const QDateTi
 // The statistics page's services of the normal build on `folder`, the networks answering at once:
 // every post asked for gets figures like the folder's first stored ones, the accounts are the
 // saved reading's. Everything the page does with the answers (the figures merged into the folder's
-// file, the reading saved, the log and history read again) is the application's own. The matching
-// of the log against the networks is left out (it asks the networks only).
+// file, the reading saved, the log and history read again) is the application's own, and so is the
+// matching of the campaigns against the log, whose networks list a post at each of the campaigns'
+// two hours of every day of the last three months.
 inline StareStatisticiFirma::Servicii serviciiStatisticiCuReteleBanc(const QString &folder,
                                                                      const std::function<QDateTime()> &acum)
 {
@@ -325,7 +327,21 @@ inline StareStatisticiFirma::Servicii serviciiStatisticiCuReteleBanc(const QStri
     const QList<CifraStatistica> model = stocate.isEmpty() ? QList<CifraStatistica>{} : stocate.first().cifre;
     const std::optional<InstantaneuStatistici> salvat = Statistici::citesteInstantaneu(folder, StareStatisticiFirma::perioadaImplicita);
     const QList<StatisticiCont> conturi = salvat ? salvat->conturi : QList<StatisticiCont>{};
-    s.potriveste = [](QUuid, QString, QString) -> QCoro::Task<int> { co_return 0; };
+    s.potriveste = [acum](QUuid idSeif, QString nume, QString folderFirma) -> QCoro::Task<int> {
+        const QDate azi = acum().date();
+        auto retele = [azi](Retea retea, QUuid) -> QCoro::Task<QList<PotrivirePostari::Gasita>> {
+            QList<PotrivirePostari::Gasita> gasite;
+            const QString tinta = retea == Retea::facebook ? QStringLiteral("facebook/pagina-banc") : rawValue(retea);
+            for (int z = 0; z < 90; ++z)
+                for (const QTime ora : {QTime(18, 30), QTime(10, 0)}) {
+                    const QDateTime moment(azi.addDays(-z), ora);
+                    const QString id = QStringLiteral("%1-%2").arg(rawValue(retea)).arg(moment.toSecsSinceEpoch());
+                    gasite.append({tinta, id, QStringLiteral("https://retea.invalid/%1").arg(id), moment});
+                }
+            co_return gasite;
+        };
+        co_return co_await PotrivirePostari::potrivesteCu(idSeif, std::move(nume), std::move(folderFirma), retele);
+    };
     s.citesteConturile = [conturi](QUuid, qint64, bool) -> QCoro::Task<QList<StatisticiCont>> { co_return conturi; };
     s.citesteCifrePostari = [model, acum](QList<PostarePublicata> postari, QUuid, bool) -> QCoro::Task<QList<CifrePostare>> {
         QList<CifrePostare> cifre;

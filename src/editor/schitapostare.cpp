@@ -141,9 +141,12 @@ void SchitaPostare::setAlese(const QSet<Retea> &alese)
 
 void SchitaPostare::setFotografii(const QList<FotoSchita> &fotografii)
 {
-    if (fotografii.size() < m_fotografii.size())
-        Eliberare::dupaEliberareMare();
+    // Photos leaving the draft take their decoded pictures, crops and prepared copies with them:
+    // twenty photos are hundreds of megabytes, let go of off the window's thread.
+    QList<FotoSchita> plecate = fotografii.size() < m_fotografii.size() ? m_fotografii : QList<FotoSchita>();
     atribuie(m_fotografii, fotografii, &SchitaPostare::fotografiiChanged, schitaNiciodataEgal);
+    if (!plecate.isEmpty())
+        Eliberare::dupaEliberareMare(std::move(plecate));
 }
 
 void SchitaPostare::setFotoAratata(const std::optional<QUuid> &fotoAratata)
@@ -235,9 +238,12 @@ void SchitaPostare::setPlayereFilmFeed(const PlayerePeFisier &playereFilmFeed)
 
 void SchitaPostare::setFotografiiFormat(const FotografiiPeProportie &fotografiiFormat)
 {
+    FotografiiPeProportie plecate;
     if (numarFotografiiFormatSchita(fotografiiFormat) < numarFotografiiFormatSchita(m_fotografiiFormat))
-        Eliberare::dupaEliberareMare();
+        plecate = m_fotografiiFormat;
     atribuie(m_fotografiiFormat, fotografiiFormat, &SchitaPostare::fotografiiFormatChanged, schitaNiciodataEgal);
+    if (!plecate.isEmpty())
+        Eliberare::dupaEliberareMare(std::move(plecate));
 }
 
 void SchitaPostare::setStoryCopertaNoua(const std::optional<QImage> &storyCopertaNoua)

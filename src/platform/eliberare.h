@@ -2,6 +2,7 @@
 
 #include "platform/fundal.h"
 
+#include <memory>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -34,7 +35,22 @@ void stabilestePolitica();
 
 // Something large has just been let go (a photo or a film left the draft): a moment later, once
 // the views and players that held it have gone too, the free pages the allocator still keeps are
-// handed back. Calls close together make one.
+// handed back, on the pool of long background tasks. Calls close together make one.
 void dupaEliberareMare();
+
+// Keeps `valoare` until the moment dupaEliberareMare waits for; see below.
+void pastreazaPanaLaEliberare(std::shared_ptr<void> valoare);
+
+// The same for large values the caller lets go of (the decoded photos of a post being emptied):
+// each is a block mapped on its own, and its unmapping holds the window for milliseconds. They
+// are kept until that moment, by when the views that showed them have let go of their shares, and
+// dropped on the pool's thread before the pages go back.
+template<typename... T>
+void dupaEliberareMare(T &&...valori)
+{
+    static_assert((!std::is_lvalue_reference_v<T> && ...), "the values are handed over: pass them with std::move");
+    pastreazaPanaLaEliberare(std::make_shared<std::tuple<T...>>(std::move(valori)...));
+    dupaEliberareMare();
+}
 
 } // namespace Eliberare

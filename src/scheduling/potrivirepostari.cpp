@@ -305,7 +305,12 @@ QCoro::Task<int> PotrivirePostari::potriveste(QUuid idSeif, QString numeFirma, Q
 {
     if (Demo::esteDemo())
         co_return 0;
+    co_return co_await potrivesteCu(idSeif, std::move(numeFirma), std::move(folderFirma), &citesteRetea);
+}
 
+QCoro::Task<int> PotrivirePostari::potrivesteCu(QUuid idSeif, QString numeFirma, QString folderFirma,
+                                                CititorRetea citeste)
+{
     auto cauta = [numeFirma, folderFirma] { return cautarePotrivire(numeFirma, folderFirma); };
     std::optional<CautarePotrivire> cautare = co_await Film::inFundal(std::move(cauta));
     if (!cautare)
@@ -318,7 +323,7 @@ QCoro::Task<int> PotrivirePostari::potriveste(QUuid idSeif, QString numeFirma, Q
     QHash<Retea, QList<Gasita>> gasite;
     for (const CandidatPotrivire &c : candidati) {
         if (!gasite.contains(c.retea))
-            gasite.insert(c.retea, co_await citesteRetea(c.retea, idSeif));
+            gasite.insert(c.retea, co_await citeste(c.retea, idSeif));
     }
 
     QList<PostarePublicata> noi;

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QUuid>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -29,6 +30,13 @@ struct Gasita
 // One matching pass for a business; gives the number of entries added to its log. Nothing is
 // requested in the demo build or when no campaign post needs matching. Never throws.
 QCoro::Task<int> potriveste(QUuid idSeif, QString numeFirma, QString folderFirma);
+
+// The recent posts of one network of the business, as `citesteRetea` gives them.
+using CititorRetea = std::function<QCoro::Task<QList<Gasita>>(Retea, QUuid)>;
+
+// The same pass in any build, the networks read through `citeste`: what runs on the GUI thread and
+// what leaves it stays as in `potriveste`, whatever answers for the networks.
+QCoro::Task<int> potrivesteCu(QUuid idSeif, QString numeFirma, QString folderFirma, CititorRetea citeste);
 
 // The recent posts of one network of the business, in reply order (Facebook page after page);
 // empty for a network that is not read, without a usable connection, or on any failure.

@@ -8,6 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <utility>
 
 Q_DECLARE_METATYPE(Incadrare)
 
@@ -25,6 +30,31 @@ void lasaSarcinileCampanieiSaSeIncheie()
         asteaptaFondurileDeTest();
         QCoreApplication::processEvents();
     }
+}
+
+// Where and whether the pixels of a picture were freed.
+struct EliberareUrmarita
+{
+    std::atomic<QThread *> fir{nullptr};
+    std::atomic<bool> eliberata{false};
+};
+
+// A photo-sized picture whose pixels tell `urmarita` when they go.
+QImage imagineUrmarita(EliberareUrmarita &urmarita)
+{
+    const int latura = 1024;
+    auto *pixeli = new uchar[std::size_t(latura) * latura * 4];
+    std::fill_n(pixeli, std::size_t(latura) * latura * 4, uchar(0x80));
+    return QImage(
+        pixeli, latura, latura, latura * 4, QImage::Format_RGB32,
+        [](void *info) {
+            auto *u = static_cast<std::pair<EliberareUrmarita *, uchar *> *>(info);
+            delete[] u->second;
+            u->first->fir = QThread::currentThread();
+            u->first->eliberata = true;
+            delete u;
+        },
+        new std::pair<EliberareUrmarita *, uchar *>(&urmarita, pixeli));
 }
 
 Incadrare incadrare(double x, double y, double marire, const QString &proportie = {})
@@ -274,6 +304,41 @@ private slots:
         QCOMPARE(lista.size(), 2);
         QCOMPARE(lista.at(0)->proportie, std::optional<QString>(QStringLiteral("4:5")));
         QCOMPARE(lista.at(1), std::nullopt);
+    }
+
+    // Twenty photos of a post are hundreds of megabytes: emptying the draft must not spend the
+    // window's time unmapping them, and they must still go.
+    void golireaLasaFotografiileDinColoDeFereastra_data()
+    {
+        QTest::addColumn<bool>("peFormat");
+        QTest::newRow("fotografiile postării") << false;
+        QTest::newRow("fotografiile unui format") << true;
+    }
+
+    void golireaLasaFotografiileDinColoDeFereastra()
+    {
+        QFETCH(bool, peFormat);
+        EliberareUrmarita urmarita;
+        {
+            SchitaPostare schita;
+            {
+                FotoSchita foto;
+                foto.id = QUuid::createUuid();
+                foto.sursa = m_dir.filePath(QStringLiteral("vitrină-🥐.jpg"));
+                foto.imagine = imagineUrmarita(urmarita);
+                if (peFormat)
+                    schita.setFotografiiFormat({{Proportie::r9x16, {foto}}});
+                else
+                    schita.setFotografii({foto});
+            }
+            schita.goleste();
+            QVERIFY(schita.fotografii().isEmpty());
+            QVERIFY(schita.fotografiiFormat().isEmpty());
+            QVERIFY(!urmarita.eliberata);
+        }
+        QVERIFY(!urmarita.eliberata);
+        QTRY_VERIFY_WITH_TIMEOUT(urmarita.eliberata, 10000);
+        QVERIFY(urmarita.fir != QCoreApplication::instance()->thread());
     }
 
     void golireaSiResetarea()
