@@ -280,12 +280,7 @@ void SchitaPostare::adaugaFotografieFormat(Proportie proportie, const QString &c
             c.afisare = citesteImagineAfisare(cale);
             if (!c.afisare)
                 return c;
-            try {
-                ImaginePregatita pregatita = ImaginePregatita::pregatesteFisier(cale);
-                if (const std::optional<QImage> imagine = incarcaImagine(pregatita.fisier))
-                    c.pregatita = std::make_pair(pregatita, *imagine);
-            } catch (const Eroare &) {
-            }
+            c.pregatita = ImaginePregatita::pregatesteSiCiteste(cale);
             return c;
         };
         Citita citita = co_await Film::inFundal(std::move(lucru));

@@ -65,14 +65,12 @@ FotografieCitita citesteFotografiaInFundal(const QString &cale, bool sus, bool p
 std::optional<FotografiePregatita> pregatesteFotografiaInFundal(const QString &cale, bool sus, bool peFundal)
 {
     FotografiePregatita rezultat;
-    try {
-        rezultat.pregatita = ImaginePregatita::pregatesteFisier(cale);
-    } catch (const Eroare &) {
+    // The draft keeps the picture itself; no prepared file stays behind for it.
+    auto pregatita = ImaginePregatita::pregatesteSiCiteste(cale);
+    if (!pregatita)
         return std::nullopt;
-    }
-    const std::optional<QImage> imagine = incarcaImagine(rezultat.pregatita.fisier);
-    if (!imagine)
-        return std::nullopt;
+    rezultat.pregatita = pregatita->first;
+    const std::optional<QImage> imagine = std::move(pregatita->second);
     rezultat.intreaga = *imagine;
     rezultat.zona = peFundal ? QRectF(0, 0, 1, 1) : zonaDeAtentie(*imagine);
     for (Proportie p : toateProportiile()) {

@@ -1,8 +1,11 @@
 #include "editor/schitapostare.h"
+
 #include "model/textretea.h"
 #include "platform/eroare.h"
 #include "platform/film/infundal.h"
 #include "scheduling/mediapentruretea.h"
+
+#include <QFile>
 
 // What leaves for each network: its text, its title, its photos written as JPEGs, and the media
 // files the post uses.
@@ -46,11 +49,18 @@ QCoro::Task<QMap<Retea, QList<ImaginePregatita>>> SchitaPostare::imaginiPregatit
 
     auto scrie = [dePregatit] {
         QMap<Retea, QList<ImaginePregatita>> rezultat;
-        for (const auto &[retea, imagini] : dePregatit) {
-            QList<ImaginePregatita> pregatite;
-            for (const QImage &imagine : imagini)
-                pregatite << ImaginePregatita::pregatesteImagine(imagine);
-            rezultat.insert(retea, pregatite);
+        try {
+            for (const auto &[retea, imagini] : dePregatit) {
+                QList<ImaginePregatita> &pregatite = rezultat[retea];
+                for (const QImage &imagine : imagini)
+                    pregatite << ImaginePregatita::pregatesteImagine(imagine);
+            }
+        } catch (...) {
+            // The caller gets no file when one photo fails: those already written go with it.
+            for (const QList<ImaginePregatita> &pregatite : std::as_const(rezultat))
+                for (const ImaginePregatita &pregatita : pregatite)
+                    QFile::remove(pregatita.fisier);
+            throw;
         }
         return rezultat;
     };

@@ -4,6 +4,8 @@
 #include "engagement/stareimplicarefirma.h"
 #include "server/demo.h"
 
+#include <QDir>
+
 DateStareComentarii::Servicii DateStareComentarii::Servicii::reale()
 {
     Servicii s;
@@ -18,6 +20,11 @@ DateStareComentarii::Servicii DateStareComentarii::Servicii::reale()
     s.acum = [] { return QDateTime::currentDateTimeUtc(); };
     s.demo = Demo::esteDemo();
     return s;
+}
+
+QString DateStareComentarii::caleCache(const QString &folder)
+{
+    return QDir(folder).filePath(QString::fromLatin1(Comentarii::numeFisier));
 }
 
 InstantaneuComentarii DateStareComentarii::citeste(const QString &folder)

@@ -42,6 +42,8 @@ struct DateStareComentarii
     // The demo command's key that opens every shown post group.
     static constexpr char comandaDeschise[] = "comentarii";
 
+    // The cache file of a folder, which the page follows.
+    static QString caleCache(const QString &folder);
     // The stored cache of a folder; empty when missing or unreadable.
     static InstantaneuComentarii citeste(const QString &folder);
     static QSet<QString> citesteRezolvate(const QString &folder);

@@ -1,13 +1,19 @@
 #pragma once
 
+#include "platform/fisiere.h"
+
 #include <QDateTime>
 #include <QMap>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QUuid>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
+
+class QFileSystemWatcher;
+class QTimer;
 
 // What the comments and messages pages share of their state: the business shown, the refresh under
 // way, the filter and the open groups. The state lives on the GUI thread and belongs to the page.
@@ -65,6 +71,13 @@ protected:
     void terminaAducerea();
     // Works the lists out again and says so.
     virtual void recalculeaza() = 0;
+    // Follows the shown folder's cache file (its path from the folder's) on the disk: what another
+    // process of the application writes there (the other build answering a reply command file)
+    // shows as a write of this process does, so a comment answered there is not offered again.
+    void urmaresteCache(std::function<QString(const QString &folder)> caleCache);
+    // The version of the cache file the shown lists were read from; a file still at it is not
+    // read again.
+    void setVersiuneCitita(std::optional<Fisiere::Versiune> versiune) { m_versiuneCitita = std::move(versiune); }
 
     QUuid m_idSeif;
     std::optional<QString> m_folder;
@@ -75,9 +88,19 @@ protected:
     int m_inregistrariProprii = 0;
 
 private:
+    // Reads the shown folder again unless a refresh or a reply of this page is writing it: those
+    // read back or add what they wrote themselves.
+    bool recitesteDacaLiber();
+    void urmaresteFolderul();
+    void verificaCache();
+
     int m_aduceri = 0;
     bool m_seAduc = false;
     QSet<QString> m_deschise;
+    std::function<QString(const QString &)> m_caleCache;
+    QFileSystemWatcher *m_urmarire = nullptr;
+    QTimer *m_verificare = nullptr;
+    std::optional<Fisiere::Versiune> m_versiuneCitita;
 };
 
 // The state of one business's comments or messages page and its actions: loading the cache,
@@ -134,6 +157,7 @@ private:
         QString filtru;
         Index index;
         Liste liste;
+        std::optional<Fisiere::Versiune> versiune; // of the cache file, taken before it was read
     };
     // What orders the writes of the folder's resolved marks.
     static QString scriereRezolvate(const QString &folder);

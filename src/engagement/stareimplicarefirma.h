@@ -14,6 +14,9 @@ StareImplicareFirma<Date>::StareImplicareFirma(QUuid idSeif, std::optional<QStri
     : StareImplicare(idSeif, std::move(folder), parinte)
     , m_servicii(std::move(servicii))
 {
+    // The demo build shows a snapshot of its own and never reads the folder.
+    if (!m_servicii.demo)
+        urmaresteCache(&Date::caleCache);
     recalculeaza();
 }
 
@@ -23,6 +26,8 @@ typename StareImplicareFirma<Date>::Citite StareImplicareFirma<Date>::citesteDin
                                                                                 const QString &filtru)
 {
     Citite c;
+    // Taken first: a write that lands during the read leaves the version behind, and is read again.
+    c.versiune = Fisiere::versiune(Date::caleCache(folder));
     c.index = Date::indexeaza(Date::citeste(folder));
     c.cuRezolvate = !rezolvate;
     // A mark still on its way to the disk would otherwise read as never made.
@@ -38,6 +43,7 @@ template<class Date>
 void StareImplicareFirma<Date>::aplica(Citite citite)
 {
     m_index = std::move(citite.index);
+    setVersiuneCitita(citite.versiune);
     if (citite.cuRezolvate)
         m_rezolvate = citite.rezolvate;
     // A filter chosen or an entry resolved while the files were read: the lists that came back no

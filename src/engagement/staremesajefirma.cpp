@@ -3,6 +3,8 @@
 #include "engagement/stareimplicarefirma.h"
 #include "server/demo.h"
 
+#include <QDir>
+
 #include <cmath>
 
 DateStareMesaje::Servicii DateStareMesaje::Servicii::reale()
@@ -19,6 +21,11 @@ DateStareMesaje::Servicii DateStareMesaje::Servicii::reale()
     s.acum = [] { return QDateTime::currentDateTimeUtc(); };
     s.demo = Demo::esteDemo();
     return s;
+}
+
+QString DateStareMesaje::caleCache(const QString &folder)
+{
+    return QDir(folder).filePath(QString::fromLatin1(Mesaje::numeFisier));
 }
 
 InstantaneuMesaje DateStareMesaje::citeste(const QString &folder)

@@ -40,6 +40,8 @@ struct DateStareMesaje
     // The demo command's key that opens every shown conversation.
     static constexpr char comandaDeschise[] = "mesaje";
 
+    // The cache file of a folder, which the page follows.
+    static QString caleCache(const QString &folder);
     static InstantaneuMesaje citeste(const QString &folder);
     static ListeMesaje::Rezolvate citesteRezolvate(const QString &folder);
     // The lists are worked out from an index of the snapshot, taken with the read.

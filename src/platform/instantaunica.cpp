@@ -9,14 +9,13 @@
 #include <QLockFile>
 #include <QThread>
 
+#include <atomic>
 #include <future>
 
 namespace {
 // An address is short; anything longer is not ours.
 constexpr qint64 lungimeMaximaLansare = 16 * 1024;
-// The running instance takes its lock a moment before it listens; a launch in between waits.
-constexpr int incercariConectare = 30;
-constexpr int pauzaIntreIncercariMs = 100;
+std::atomic_int pauzaIntreIncercariMs = 100;
 } // namespace
 
 namespace {
@@ -30,6 +29,17 @@ std::unique_ptr<QLockFile> iaBlocareaInstantei(const QString &caleSocket)
     if (!blocare->tryLock(0))
         return nullptr;
     return blocare;
+}
+
+// Whether a live process still holds the lock at `caleSocket`: the same test that lets a launch
+// take over the lock of one that ended.
+bool titularulTraieste(const QString &caleSocket)
+{
+    std::unique_ptr<QLockFile> proba = iaBlocareaInstantei(caleSocket);
+    if (!proba)
+        return true;
+    proba->unlock();
+    return false;
 }
 
 struct PreluareInstanta {
@@ -94,8 +104,8 @@ bool InstantaUnica::preia()
         m_blocare = iaBlocareaInstantei(m_cale);
     if (!m_blocare)
         return false;
-    // A launch listens once its window is on screen: a later launch keeps trying for three
-    // seconds, and the socket's set-up stays out of the way of the first frame.
+    // A launch listens once its window is on screen: a later launch keeps trying while this
+    // process holds the lock, and the socket's set-up stays out of the way of the first frame.
     Amanare::laLansareDupaPictare(this, [this] { asculta(); });
     return true;
 }
@@ -140,20 +150,29 @@ void InstantaUnica::citesteLansari()
     }
 }
 
+void InstantaUnica::setPauzaIntreIncercari(int milisecunde)
+{
+    pauzaIntreIncercariMs = milisecunde;
+}
+
 bool InstantaUnica::trimiteInstanteiPornite(const QUrl &adresa)
 {
     if (m_cale.isEmpty())
         return false;
     QLocalSocket socket;
-    for (int incercare = 0; incercare < incercariConectare; ++incercare) {
+    for (;;) {
         socket.connectToServer(m_cale);
         if (socket.waitForConnected(1000))
             break;
         socket.abort();
-        QThread::msleep(pauzaIntreIncercariMs);
+        // The running instance takes its lock at once but listens only once its first window is
+        // painted, which a loaded machine, a main folder on a network share or a keyring prompt
+        // can hold up for long: while it lives, this launch waits for it. Once it has ended there
+        // is nobody to hand over to.
+        if (!titularulTraieste(m_cale))
+            return false;
+        QThread::msleep(pauzaIntreIncercariMs.load());
     }
-    if (socket.state() != QLocalSocket::ConnectedState)
-        return false;
     socket.write(adresa.toEncoded() + '\n');
     socket.flush();
     const bool scris = socket.bytesToWrite() == 0 || socket.waitForBytesWritten(1000);

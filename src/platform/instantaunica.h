@@ -33,8 +33,13 @@ public:
     // launch, once its first window is painted).
     bool preia();
     // Hands this launch to the running instance: `adresa` is a callback address, or empty for a
-    // plain launch. True when the instance took it (the caller then exits).
+    // plain launch. True when the instance took it (the caller then exits). While the process
+    // holding the lock lives it waits for it to listen, however long its start takes; false at once
+    // when the holder has ended (the caller may then `preia` the lock itself).
     bool trimiteInstanteiPornite(const QUrl &adresa);
+
+    // The pause between two tries of a waiting launch; tests shorten it.
+    static void setPauzaIntreIncercari(int milisecunde);
 
     QString caleSocket() const { return m_cale; }
 

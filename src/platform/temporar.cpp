@@ -4,6 +4,7 @@
 #include "platform/eroare.h"
 #include "platform/fisiere.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -54,4 +55,23 @@ QString Temporar::folderRulare()
 bool Temporar::esteInauntru(const QString &cale)
 {
     return Fisiere::esteInauntru(cale, folder());
+}
+
+void Temporar::stergeVechi(const QDateTime &prag, const std::function<bool(const QString &)> &alese)
+{
+    QString dosar;
+    try {
+        dosar = folder();
+    } catch (const Eroare &) {
+        return;
+    }
+    const QFileInfoList intrari =
+        QDir(dosar).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    for (const QFileInfo &intrare : intrari) {
+        if (!alese(intrare.fileName()))
+            continue;
+        const QDateTime modificat = intrare.lastModified();
+        if (modificat.isValid() && modificat < prag)
+            QFile::remove(intrare.absoluteFilePath());
+    }
 }

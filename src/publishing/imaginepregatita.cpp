@@ -7,6 +7,7 @@
 #include "platform/temporar.h"
 
 #include <QColorSpace>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -113,6 +114,33 @@ ImaginePregatita ImaginePregatita::pregatesteFisier(const QString &cale)
     if (imagine.isNull())
         throw EroareConexiune(textCitire());
     return ImaginePregatita{scrieJpeg(imagine), imagine.width(), imagine.height()};
+}
+
+std::optional<std::pair<ImaginePregatita, QImage>> ImaginePregatita::pregatesteSiCiteste(const QString &cale)
+{
+    ImaginePregatita pregatita;
+    try {
+        pregatita = pregatesteFisier(cale);
+    } catch (const Eroare &) {
+        return std::nullopt;
+    }
+    std::optional<QImage> imagine = incarcaImagine(pregatita.fisier);
+    QFile::remove(pregatita.fisier);
+    pregatita.fisier.clear();
+    if (!imagine)
+        return std::nullopt;
+    return std::make_pair(pregatita, *std::move(imagine));
+}
+
+void ImaginePregatita::stergeRamase(const QDateTime &acum)
+{
+    // Only the names preparations give ("<UUID>.jpg"): anything else in the folder is not a
+    // prepared photo.
+    Temporar::stergeVechi(acum.addSecs(-Temporar::varstaMaximaSecunde), [](const QString &nume) {
+        const QFileInfo info(nume);
+        return info.suffix().compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0
+               && !QUuid::fromString(info.completeBaseName()).isNull() && info.completeBaseName().size() == 36;
+    });
 }
 
 QImage ImaginePregatita::citesteFisier(const QString &cale)

@@ -6,6 +6,9 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
+
+class QDateTime;
 
 // A photo written as an upload-ready JPEG in the private temporary folder. Once returned, the
 // file belongs to the caller.
@@ -20,6 +23,13 @@ struct ImaginePregatita {
     // Reads a photo (any format the image reader knows, HEIC included), turns it upright, caps
     // its longer side at 2,048 pixels and writes it. Throws EroareConexiune.
     static ImaginePregatita pregatesteFisier(const QString &cale);
+    // For a caller that keeps the picture (a photo put into a draft): pregatesteFisier, then the
+    // picture read back from the JPEG, whose file is removed at once (`fisier` is then empty).
+    // None when the photo cannot be prepared or read back.
+    static std::optional<std::pair<ImaginePregatita, QImage>> pregatesteSiCiteste(const QString &cale);
+    // Removes the prepared photos that runs which ended left in the private folder (a publication
+    // cut short, a crash), once they are old enough that nothing can need them any more.
+    static void stergeRamase(const QDateTime &acum);
     // The picture pregatesteFisier would write, kept in memory instead: upright, capped, in sRGB
     // and in the pixels a JPEG gives back (32 bits with no alpha, or grey). Throws EroareConexiune.
     static QImage citesteFisier(const QString &cale);

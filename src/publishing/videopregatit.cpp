@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr qint64 varstaMaxima = 12 * 3600;
-
 QString textFaraVideo()
 {
     return QStringLiteral("Fișierul nu conține imagine video.");
@@ -35,18 +33,10 @@ double rotunjit(double valoare)
     return std::round(valoare);
 }
 
-void curataFilmeVechi(const QString &folder)
+void curataFilmeVechi()
 {
-    const QDateTime prag = QDateTime::currentDateTimeUtc().addSecs(-varstaMaxima);
-    const QFileInfoList intrari =
-        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks | QDir::NoDotAndDotDot);
-    for (const QFileInfo &intrare : intrari) {
-        if (!esteFilm(intrare.suffix().toLower()))
-            continue;
-        const QDateTime modificat = intrare.lastModified();
-        if (modificat.isValid() && modificat < prag)
-            QFile::remove(intrare.absoluteFilePath());
-    }
+    Temporar::stergeVechi(QDateTime::currentDateTimeUtc().addSecs(-Temporar::varstaMaximaSecunde),
+                          [](const QString &nume) { return esteFilm(QFileInfo(nume).suffix().toLower()); });
 }
 
 // Files of the private folder named `baza` followed by "."; `pastreaza` (a path) is left alone.
@@ -83,7 +73,7 @@ VideoPregatit::Pregatire pregatesteSincron(const QString &cale)
         throw EroareConexiune(QStringLiteral("Videoclipul trebuie să fie MP4 sau MOV."));
 
     const QString folder = Temporar::folder();
-    curataFilmeVechi(folder);
+    curataFilmeVechi();
 
     const QString copie = folder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
                           + QLatin1Char('.') + extensie;

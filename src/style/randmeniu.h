@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPushButton>
 #include <QString>
 
 // An item of a menu made of buttons (the account menu of the business page): it lights up under
@@ -10,3 +11,15 @@ namespace RandMeniu {
 QString foaie(bool distructiv);
 
 } // namespace RandMeniu
+
+// Such an item. Like a row of the application menu, one row is current at a time: the pointer
+// moving onto a row makes it current as the keyboard does, and Return or Enter chooses it.
+class ButonRandMeniu : public QPushButton
+{
+public:
+    ButonRandMeniu(const QIcon &pictograma, const QString &text, bool distructiv, QWidget *parinte = nullptr);
+
+protected:
+    void enterEvent(QEnterEvent *eveniment) override;
+    void keyPressEvent(QKeyEvent *eveniment) override;
+};

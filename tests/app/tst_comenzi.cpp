@@ -137,6 +137,38 @@ private slots:
         QVERIFY(gasit);
     }
 
+    // Ctrl+Q quits from the Settings window as from the main window, also once the main window,
+    // whose menu holds "Ieșire", has been closed.
+    void ctrlQDinSetari_data()
+    {
+        QTest::addColumn<bool>("principalaDeschisa");
+        QTest::newRow("lângă fereastra principală") << true;
+        QTest::newRow("fereastra principală închisă") << false;
+    }
+    void ctrlQDinSetari()
+    {
+        QFETCH(bool, principalaDeschisa);
+        auto *fereastra = new QMainWindow;
+        fereastra->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<QMainWindow> principala(fereastra);
+        CorvalinaSocialApp::comenzi(*fereastra, false);
+        fereastra->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fereastra));
+        QPointer<QWidget> setari = CorvalinaSocialApp::fereastraSetari();
+        setari->show();
+        setari->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(setari));
+        if (!principalaDeschisa) {
+            principala->close();
+            QTRY_VERIFY(!principala);
+            setari->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(setari));
+        }
+        QTest::keyClick(setari, Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(!setari);
+        QTRY_VERIFY(!principala);
+    }
+
     // Closing the main window while Settings stays open keeps the process; a later launch of the
     // build brings a main window back, built anew.
     void oLansareAduceInapoiFereastraInchisa()

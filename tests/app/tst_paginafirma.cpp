@@ -384,6 +384,65 @@ private slots:
         QCOMPARE(jurnal.last(), QStringLiteral("stergere:inchis"));
     }
 
+    // One row of the account menu is current at a time, as in the application menu: the row the
+    // pointer moves onto takes over from the one the keyboard reached, and Return chooses it.
+    void meniulAreUnSingurRandCurent_data()
+    {
+        QTest::addColumn<QString>("subIndicator");
+        QTest::addColumn<QString>("cuTastatura");
+        QTest::addColumn<QString>("ales");
+        QTest::newRow("indicatorul, apoi Return") << "Adaugă firmă" << "" << "adaugare";
+        QTest::newRow("indicatorul, apoi Tab și Return") << "Schimbă contul" << "Tab" << "adaugare";
+        QTest::newRow("rândul distructiv") << "Șterge firma" << "" << "stergere";
+    }
+    void meniulAreUnSingurRandCurent()
+    {
+        QFETCH(QString, subIndicator);
+        QFETCH(QString, cuTastatura);
+        QFETCH(QString, ales);
+        Setari::instanta().seteaza(QStringLiteral("cerePin"), false);
+        Firma firma(QStringLiteral("Cofetăria Dulce 🇷🇴"), {});
+        Sectiune sectiune = Sectiune::postari;
+        QStringList jurnal;
+        auto noteaza = [&](const QString &ce) { return [&jurnal, ce] { jurnal << ce; }; };
+        MeniuCont cont{noteaza("iesire"), noteaza("schimbare"), noteaza("adaugare"), noteaza("stergere")};
+        PaginaFirma p(&firma, Legatura<Sectiune>::la(sectiune), cont, false);
+        p.setPalette(Tema::paletaIntunecata(p.palette()));
+        p.resize(1280, 800);
+        p.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        QTest::mouseClick(p.findChild<QAbstractButton *>(QStringLiteral("butonCont")), Qt::LeftButton);
+        QFrame *popup = p.meniuDeschis();
+        QVERIFY(popup && QTest::qWaitForWindowExposed(popup));
+
+        QPushButton *tinta = nullptr;
+        for (QPushButton *b : popup->findChildren<QPushButton *>())
+            if (b->text() == subIndicator)
+                tinta = b;
+        QVERIFY(tinta);
+        QTest::mouseMove(tinta, QPoint(20, tinta->height() / 2));
+        if (cuTastatura == QStringLiteral("Tab"))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const QRgb lumina = Tema::paletaIntunecata(QPalette()).color(QPalette::Highlight).rgb();
+        QStringList aprinse;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const QImage imagine = popup->grab().toImage();
+                aprinse.clear();
+                for (QPushButton *b : popup->findChildren<QPushButton *>())
+                    if (imagine.pixelColor(b->mapTo(popup, QPoint(4, b->height() / 2))).rgb() == lumina)
+                        aprinse << b->text();
+                return aprinse.size() == 1;
+            }(),
+            2000);
+        QCOMPARE(aprinse.size(), 1);
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(aprinse.first(), static_cast<QPushButton *>(QApplication::focusWidget())->text());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(jurnal, QStringList{ales});
+        QVERIFY(!p.meniu());
+    }
+
     // While a network's panel is open the page is blurred and takes no input; closing the panel
     // lifts both together. The draft outlives switching sections.
     void panoulReteleiSiSectiunile()

@@ -173,7 +173,6 @@ private slots:
         } else {
             QCOMPARE(bucata, foto.intreaga->copy(decupaj));
         }
-        QFile::remove(foto.pregatita->fisier);
     }
 
     void filmulIntraInLoculFotografiilor()

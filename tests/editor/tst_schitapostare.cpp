@@ -3,8 +3,10 @@
 #include "fondocupatdetest.h"
 #include "mediadetest.h"
 #include "mediudetest.h"
+#include "platform/temporar.h"
 #include "model/ciornapostare.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -378,6 +380,7 @@ private slots:
     {
         const QString cale = m_dir.filePath(QStringLiteral("Vară la mare 🌊.png"));
         QVERIFY(MediaDeTest::sferturi(QSize(4000, 3000)).save(cale));
+        const QStringList temporareInainte = QDir(Temporar::folder()).entryList(QDir::Files);
         SchitaPostare schita;
         schita.setTip(TipMedia::video);
         schita.adaugaFisier(cale, false, false, {}, std::nullopt);
@@ -390,7 +393,9 @@ private slots:
         QCOMPARE(foto.decupaje.value(Proportie::r1x1).size(), QSize(1536, 1536));
         QCOMPARE(foto.decupaje.value(Proportie::r9x16).size(), QSize(864, 1536));
         QCOMPARE(foto.decupaje.value(Proportie::r16x9).size(), QSize(2048, 1152));
-        QFile::remove(foto.pregatita->fisier);
+        // The draft keeps the picture in memory: no prepared file is left for it in the temporary
+        // folder, run after run.
+        QCOMPARE(QDir(Temporar::folder()).entryList(QDir::Files), temporareInainte);
     }
 
     void ciornaSalvataRevineInSchita()

@@ -3,8 +3,11 @@
 #include "mediudetest.h"
 #include "engagement/comentarii.h"
 #include "engagement/starecomentariifirma.h"
+#include "platform/json.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QThread>
@@ -142,6 +145,39 @@ private slots:
         QCOMPARE(stare->liste().deRaspuns.size(), 1);
 
         scrie(f.folderA);
+        QTRY_COMPARE(stare->liste().deRaspuns.size(), 0);
+        QCOMPARE(stare->instantaneu().comentarii.value(c.cheie()).raspunsuri.size(), 1);
+        QCOMPARE(f.aduceri, 0);
+    }
+
+    // Another process of the application (the normal build answering a reply command file while
+    // the work build shows the page) records a reply in the shown folder's cache: no word of it
+    // reaches this process, yet the page stops offering the comment for a reply.
+    void raspunsScrisDeAltProcesApare_data()
+    {
+        QTest::addColumn<bool>("peLoc");
+        QTest::newRow("salvat alături și redenumit") << false;
+        QTest::newRow("scris pe loc") << true;
+    }
+    void raspunsScrisDeAltProcesApare()
+    {
+        QFETCH(bool, peLoc);
+        FixturaStare f;
+        const Comentariu c = comentariuStare(QStringLiteral("facebook"), QStringLiteral("42"), QStringLiteral("Ioana Mureșan 👩‍🍳"));
+        auto stare = f.stareAIncarcataCu(c);
+        QCOMPARE(stare->liste().deRaspuns.size(), 1);
+
+        InstantaneuComentarii scris = *Comentarii::citeste(f.folderA);
+        scris.comentarii[c.cheie()].raspunsuri.append(
+            RaspunsComentariu{QStringLiteral("r-1"), QStringLiteral("Cofetăria Dulce"), QStringLiteral("Da, avem 🍒!"), acumStare, true});
+        const QString cale = f.folderA + QStringLiteral("/.comentarii.json");
+        if (peLoc) {
+            QFile fisier(cale);
+            QVERIFY(fisier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            fisier.write(QJsonDocument(scris.json()).toJson());
+        } else {
+            Json::scrie(cale, scris.json());
+        }
         QTRY_COMPARE(stare->liste().deRaspuns.size(), 0);
         QCOMPARE(stare->instantaneu().comentarii.value(c.cheie()).raspunsuri.size(), 1);
         QCOMPARE(f.aduceri, 0);

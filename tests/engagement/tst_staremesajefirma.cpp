@@ -4,6 +4,7 @@
 #include "engagement/staremesajefirma.h"
 #include "platform/eroare.h"
 #include "platform/fundal.h"
+#include "platform/json.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -298,6 +299,26 @@ private slots:
         QCOMPARE(aratata.mesaje.size(), mesaje);
         QCOMPARE(aratata.ultimulPrimit, c.ultimulPrimit);
         QCOMPARE(stare.deRaspuns().size(), eroare.isEmpty() ? 0 : 1);
+    }
+
+    // The other build answers the conversation from a reply command file and records the message
+    // in the cache: the page, told nothing, stops waiting on the conversation.
+    void mesajScrisDeAltProcesApare()
+    {
+        FixturaStareMesaje f;
+        const ConversatiePrivata c = conversatieStare(QStringLiteral("facebook"), QStringLiteral("8"), QStringLiteral("Ana Pop 👩‍🍳"));
+        InstantaneuMesaje salvat = instantaneuStare({c}, acumStareMesaje);
+        Mesaje::salveaza(salvat, f.folderA);
+        StareMesajeFirma stare(f.firmaA, f.folderA, f.servicii());
+        asteapta(stare.incarca());
+        QCOMPARE(stare.deRaspuns().size(), 1);
+
+        salvat.conversatii[c.cheie()].mesaje.append(
+            MesajPrivat{QStringLiteral("m-1"), QStringLiteral("Da, avem! 🥐"), acumStareMesaje, true});
+        Json::scrie(f.folderA + QStringLiteral("/.mesaje.json"), salvat.json());
+        QTRY_COMPARE(stare.deRaspuns().size(), 0);
+        QCOMPARE(stare.instantaneu().conversatii.value(c.cheie()).mesaje.size(), 2);
+        QCOMPARE(f.aduceri, 0);
     }
 
     // Resolving stores the last received moment, or now without one, replacing an earlier mark;

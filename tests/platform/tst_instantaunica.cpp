@@ -3,8 +3,11 @@
 #include "platform/instantaunica.h"
 
 #include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QSignalSpy>
+#include <QThread>
 
 class TestInstantaUnica : public QObject
 {
@@ -103,6 +106,62 @@ private slots:
         InstantaUnica urmatoarea(QStringLiteral("t2"));
         QVERIFY(urmatoarea.trimiteInstanteiPornite({}));
         QVERIFY(lansari.wait(2000));
+    }
+
+    // The holder of the lock is alive but still making its first window (a loaded machine, a
+    // keyring prompt): a later launch waits for it well past the few seconds a quick start takes,
+    // and is handed over once it listens. The pause is short here; a holder listening after a
+    // hundred pauses stands for a start far slower than a later launch used to wait for.
+    void oPornireLungaEsteAsteptata()
+    {
+        InstantaUnica::setPauzaIntreIncercari(10);
+        const QString cale = InstantaUnica(QStringLiteral("t7")).caleSocket();
+        QLockFile blocare(cale + QStringLiteral(".lock"));
+        QVERIFY(blocare.tryLock(0));
+        QByteArray primit;
+        QThread *titular = QThread::create([&] {
+            QThread::msleep(1000);
+            QLocalServer server;
+            QLocalServer::removeServer(cale);
+            if (!server.listen(cale) || !server.waitForNewConnection(10000))
+                return;
+            QLocalSocket *lansare = server.nextPendingConnection();
+            while (!lansare->canReadLine() && lansare->waitForReadyRead(10000)) {
+            }
+            primit = lansare->readLine();
+        });
+        titular->start();
+        InstantaUnica aDoua(QStringLiteral("t7"));
+        QVERIFY(!aDoua.preia());
+        const bool predata = aDoua.trimiteInstanteiPornite(QUrl(QStringLiteral("corvalinasocial://logare?stare=ă")));
+        titular->wait();
+        delete titular;
+        InstantaUnica::setPauzaIntreIncercari(100);
+        QVERIFY(predata);
+        QCOMPARE(primit, QByteArray("corvalinasocial://logare?stare=%C4%83\n"));
+    }
+
+    // A holder that ends before it listens leaves nobody to hand over to: the waiting launch stops
+    // and takes the lock itself.
+    void titularulIncheiatLasaBlocarea()
+    {
+        InstantaUnica::setPauzaIntreIncercari(10);
+        const QString cale = InstantaUnica(QStringLiteral("t8")).caleSocket();
+        QLockFile blocare(cale + QStringLiteral(".lock"));
+        QVERIFY(blocare.tryLock(0));
+        QThread *titular = QThread::create([&] {
+            QThread::msleep(500);
+            blocare.unlock();
+        });
+        titular->start();
+        InstantaUnica aDoua(QStringLiteral("t8"));
+        QVERIFY(!aDoua.preia());
+        const bool predata = aDoua.trimiteInstanteiPornite({});
+        titular->wait();
+        delete titular;
+        InstantaUnica::setPauzaIntreIncercari(100);
+        QVERIFY(!predata);
+        QVERIFY(aDoua.preia());
     }
 
     void liniileStraineSuntIgnorate()

@@ -7,11 +7,13 @@
 #include "publishing/imaginepregatita.h"
 
 #include <QColorSpace>
+#include <QDateTime>
 #include <QDir>
 #include <QImageWriter>
 #include <QPainter>
 #include <QImageReader>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <libheif/heif.h>
 
@@ -422,6 +424,48 @@ private slots:
         QVERIFY(QFileInfo(p.fisier).size() > 4096);
         QCOMPARE(QImageReader(p.fisier).format(), QByteArray("jpeg"));
         QFile::remove(p.fisier);
+    }
+
+    // What runs that ended left in the private folder goes once nothing can need it: a prepared
+    // photo twelve hours old. A fresh one (another build may be uploading it), a name no
+    // preparation gives and a link stay.
+    void fotografiileRamaseSuntSterse_data()
+    {
+        QTest::addColumn<QString>("nume");
+        QTest::addColumn<int>("oreInUrma");
+        QTest::addColumn<bool>("sters");
+        const QString uuid = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
+        QTest::newRow("pregătită, veche") << uuid + ".jpg" << 13 << true;
+        QTest::newRow("copertă cu litere mici, veche") << uuid.toLower() + ".jpg" << 13 << true;
+        QTest::newRow("pregătită, proaspătă") << uuid + ".jpg" << 11 << false;
+        QTest::newRow("alt nume") << QStringLiteral("Vară la mare 🌊.jpg") << 13 << false;
+        QTest::newRow("alt fel de fișier") << uuid + ".arhiva" << 13 << false;
+        QTest::newRow("legătură") << QStringLiteral("legatura") << 13 << false;
+    }
+    void fotografiileRamaseSuntSterse()
+    {
+        QFETCH(QString, nume);
+        QFETCH(int, oreInUrma);
+        QFETCH(bool, sters);
+        const QDateTime acum(QDate(2026, 12, 16), QTime(9, 30), Qt::UTC);
+        QTemporaryDir afara;
+        const QString tintaAfara = afara.filePath(QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF.jpg"));
+        QString cale = Temporar::folder() + QLatin1Char('/') + nume;
+        QFile fisier(nume == QStringLiteral("legatura") ? tintaAfara : cale);
+        QVERIFY(fisier.open(QIODevice::WriteOnly));
+        fisier.write("jpeg");
+        QVERIFY(fisier.flush());
+        QVERIFY(fisier.setFileTime(acum.addSecs(-3600 * oreInUrma), QFileDevice::FileModificationTime));
+        fisier.close();
+        if (nume == QStringLiteral("legatura")) {
+            cale = Temporar::folder() + QStringLiteral("/6F9619FF-8B86-D011-B42D-00C04FC964FF.jpg");
+            QVERIFY(QFile::link(tintaAfara, cale));
+        }
+
+        ImaginePregatita::stergeRamase(acum);
+        QCOMPARE(!QFileInfo(cale).isSymLink() && !QFileInfo::exists(cale), sters);
+        QVERIFY(QFileInfo::exists(tintaAfara) || nume != QStringLiteral("legatura"));
+        QFile::remove(cale);
     }
 
     void imagineNulaNuPoateFiPregatita()

@@ -31,6 +31,7 @@
 #include "platform/temporar.h"
 #include "platform/traducere.h"
 #include "platform/update/actualizator.h"
+#include "publishing/imaginepregatita.h"
 #include "publishing/views/ecrantiktok.h"
 #include "scheduling/postariamanate.h"
 #include "scheduling/potrivirepostari.h"
@@ -100,6 +101,22 @@ CerereFisier::FirmeComanda firmeComenzi(const Bucle::ListaFirme &lista)
     for (const Bucle::IntrareFirma &f : lista)
         firme.append({f.id, f.nume, f.folder});
     return firme;
+}
+
+// "Ieșire" (Ctrl+Q) ends the application from whichever of its windows is active: one action,
+// owned by the application and carried by the main window's menu and by the Settings window, so
+// its shortcut is never claimed twice.
+QAction *actiuneIesire()
+{
+    static QPointer<QAction> iesire;
+    if (!iesire) {
+        iesire = new QAction(QStringLiteral("Ieșire"), qApp);
+        iesire->setObjectName(QStringLiteral("iesire"));
+        iesire->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+        iesire->setShortcutContext(Qt::ApplicationShortcut);
+        QObject::connect(iesire, &QAction::triggered, qApp, &QApplication::closeAllWindows);
+    }
+    return iesire;
 }
 
 } // namespace
@@ -353,9 +370,7 @@ void CorvalinaSocialApp::comenzi(QMainWindow &fereastra, bool cuActualizator)
         deschisa->activateWindow();
     });
     aplicatie->addSeparator();
-    QAction *iesire = aplicatie->addAction(QStringLiteral("Ieșire"));
-    iesire->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    QObject::connect(iesire, &QAction::triggered, qApp, &QApplication::closeAllWindows);
+    aplicatie->addAction(actiuneIesire());
 
     QMenu *mergi = bara->addMenu(QStringLiteral("Mergi"));
     mergi->setObjectName(QStringLiteral("meniuMergi"));
@@ -381,6 +396,8 @@ QWidget *CorvalinaSocialApp::fereastraSetari()
 {
     auto *w = new FereastraSetari;
     w->setAttribute(Qt::WA_DeleteOnClose);
+    // Quitting reaches the Settings window also after the main window, with its menu, is gone.
+    w->addAction(actiuneIesire());
     return w;
 }
 
@@ -565,10 +582,14 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
     if (!instanta.preia()) {
         if (instanta.trimiteInstanteiPornite(callback))
             return 0;
-        Intrebare(nullptr, Aplicatie::nume(),
-                  QStringLiteral("%1 rulează deja, dar nu răspunde. Închide-o și pornește-o din nou.").arg(Aplicatie::nume()))
-            .exec();
-        return 1;
+        // The running instance ended while this launch waited for it: this one takes its place.
+        if (!instanta.preia()) {
+            Intrebare(nullptr, Aplicatie::nume(),
+                      QStringLiteral("%1 rulează deja, dar nu răspunde. Închide-o și pornește-o din nou.")
+                          .arg(Aplicatie::nume()))
+                .exec();
+            return 1;
+        }
     }
     // Reaching the session bus takes a while (and starts a bus where the session has none). The
     // notifications and the demo's command listener want it soon after: it begins beside the rest
@@ -646,6 +667,12 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
             break;
         }
     }
+
+    // Prepared photos that earlier runs left in the private folder go once the window is up, off
+    // its thread.
+    sarcini << [] {
+        QThreadPool::globalInstance()->start([] { ImaginePregatita::stergeRamase(QDateTime::currentDateTimeUtc()); });
+    };
 
     Navigare::comun().setSemnalSonor([] { QApplication::beep(); });
     ServiciiRadacina radacina = serviciiRadacina();

@@ -561,10 +561,8 @@ void PaginaFirma::deschideMeniul()
             l->addSpacing(4);
             continue;
         }
-        auto *b = new QPushButton(QIcon::fromTheme(e.pictograma), e.titlu);
-        b->setFlat(true);
+        auto *b = new ButonRandMeniu(QIcon::fromTheme(e.pictograma), e.titlu, e.distructiv);
         b->setMinimumHeight(30);
-        b->setStyleSheet(RandMeniu::foaie(e.distructiv));
         if (!e.scurtatura.isEmpty()) {
             // The text first: setting it clears a shortcut given before.
             b->setText(e.titlu + QStringLiteral("    ") + e.scurtatura.toString(QKeySequence::NativeText));
