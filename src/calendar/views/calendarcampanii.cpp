@@ -87,54 +87,24 @@ private:
     bool m_inainte;
 };
 
-// The period's title. Its width is that of the widest title its mode can show, not of the one it
+// The period's title. Its width is that of the widest title any mode can show, not of the one it
 // shows: the arrow after it and the controls beyond stay where they are from one day, week, month
-// or year to the next.
+// or year to the next, and when the mode changes, so the mode switch stays under the pointer.
 class TitluPerioada : public EtichetaPotrivita
 {
 public:
     using EtichetaPotrivita::EtichetaPotrivita;
 
-    void seteaza(const QString &text, const QString &vedere)
+    void seteaza(const QString &text)
     {
         setText(text);
-        if (vedere == m_vedere)
+        if (m_latime)
             return;
-        m_vedere = vedere;
-        // Measured once per mode and font for the whole run: thousands of titles are formatted.
+        // Measured once per font for the whole run: thousands of titles are formatted.
         static QHash<QString, int> masurate;
-        const QString cheie = vedere + u'|' + font().key();
-        auto it = masurate.constFind(cheie);
-        if (it == masurate.cend()) {
-            // Ten years hold every weekday on every date and a spread of year digits. A title is
-            // measured once, and where the font's digits are all as wide, titles that differ only
-            // in their digits measure alike: the day view then measures a few hundred titles
-            // instead of thousands.
-            const QFontMetrics fm(font());
-            const int latimeCifra = fm.horizontalAdvance(QChar(u'0'));
-            bool cifreEgale = true;
-            for (char16_t c = u'1'; c <= u'9'; ++c)
-                cifreEgale = cifreEgale && fm.horizontalAdvance(QChar(c)) == latimeCifra;
-            QSet<QString> masurateAici;
-            int latime = 0;
-            // A week's title is its Monday's: 2019-12-30 is the Monday of the first week of 2020.
-            const bool saptamana = vedere == u"saptamana";
-            for (QDate zi = saptamana ? QDate(2019, 12, 30) : QDate(2020, 1, 1); zi.year() < 2030;
-                 zi = zi.addDays(vedere == u"luna" ? 28 : saptamana ? 7 : 1)) {
-                QString titlu = vedere == u"zi" ? ReguliCalendar::titluZi(zi)
-                                : saptamana     ? ReguliCalendar::titluSaptamana(zi)
-                                                : ReguliCalendar::titluLuna(QDate(zi.year(), zi.month(), 1));
-                if (cifreEgale)
-                    for (QChar &c : titlu)
-                        if (c.isDigit())
-                            c = u'0';
-                if (!masurateAici.contains(titlu)) {
-                    latime = std::max(latime, fm.horizontalAdvance(titlu));
-                    masurateAici.insert(titlu);
-                }
-            }
-            it = masurate.insert(cheie, latime + 2);
-        }
+        auto it = masurate.constFind(font().key());
+        if (it == masurate.cend())
+            it = masurate.insert(font().key(), latimeaCeaMaiMare(font()) + 2);
         m_latime = *it;
         updateGeometry();
     }
@@ -145,7 +115,39 @@ public:
     }
 
 private:
-    QString m_vedere;
+    static int latimeaCeaMaiMare(const QFont &font)
+    {
+        // Ten years hold every weekday on every date and a spread of year digits. A title is
+        // measured once, and where the font's digits are all as wide, titles that differ only in
+        // their digits measure alike: the days then give a few hundred titles instead of thousands.
+        const QFontMetrics fm(font);
+        const int latimeCifra = fm.horizontalAdvance(QChar(u'0'));
+        bool cifreEgale = true;
+        for (char16_t c = u'1'; c <= u'9'; ++c)
+            cifreEgale = cifreEgale && fm.horizontalAdvance(QChar(c)) == latimeCifra;
+        QSet<QString> masurateAici;
+        int latime = 0;
+        const auto masoara = [&](QString titlu) {
+            if (cifreEgale)
+                for (QChar &c : titlu)
+                    if (c.isDigit())
+                        c = u'0';
+            if (!masurateAici.contains(titlu)) {
+                latime = std::max(latime, fm.horizontalAdvance(titlu));
+                masurateAici.insert(titlu);
+            }
+        };
+        for (QDate zi(2020, 1, 1); zi.year() < 2030; zi = zi.addDays(1)) {
+            masoara(ReguliCalendar::titluZi(zi));
+            if (zi.day() == 1)
+                masoara(ReguliCalendar::titluLuna(zi));
+        }
+        // A week's title is its Monday's: 2019-12-30 is the Monday of the first week of 2020.
+        for (QDate luni(2019, 12, 30); luni.year() < 2030; luni = luni.addDays(7))
+            masoara(ReguliCalendar::titluSaptamana(luni));
+        return latime;
+    }
+
     int m_latime = 0;
 };
 
@@ -370,8 +372,7 @@ void CalendarCampanii::reconstruieste()
 {
     ++m_reconstruiri;
     const StareCampanii *campanii = m_stare->stare();
-    const QString vedere = modulAfisat(*m_stare);
-    static_cast<TitluPerioada *>(m_titlu)->seteaza(m_stare->titlu(), vedere);
+    static_cast<TitluPerioada *>(m_titlu)->seteaza(m_stare->titlu());
     const QStringList &erori = campanii->erori();
     m_notaAscunse->setVisible(!erori.isEmpty());
     m_notaAscunse->setText(QStringLiteral("⚠ ") + textAscunse(erori.size()));
