@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -226,6 +227,7 @@ void CalendarCampanii::construieste()
     antet->setContentsMargins(0, 0, 0, 0);
     stivaColoana->addWidget(antetInalt);
     auto *derulareLista = new QScrollArea(coloana);
+    m_derulareLista = derulareLista;
     derulareLista->setFrameShape(QFrame::NoFrame);
     derulareLista->setWidgetResizable(true);
     // The boxes take the column's width and never more; a list taller than the window scrolls.
@@ -420,16 +422,25 @@ void CalendarCampanii::deschideIntrebarile()
     if (const auto &c = s->deConfirmat()) {
         titlu = QStringLiteral("Programezi campania?");
         mesaj = s->rezumatCampanie(*c);
-        confirma = [s, campanie = *c] { s->programeazaCampania(campanie); };
+        confirma = [this, s, campanie = *c] {
+            m_campanieProgramata = campanie.folder;
+            s->programeazaCampania(campanie);
+        };
     } else if (const auto &p = s->postareDeConfirmat()) {
         titlu = s->intrebarePostare();
         mesaj = s->textConfirmarePostare(p->first);
-        confirma = [s, pereche = *p] { s->programeazaPostarea(pereche.first, pereche.second); };
+        confirma = [this, s, pereche = *p] {
+            m_campanieProgramata = pereche.second.folder;
+            s->programeazaPostarea(pereche.first, pereche.second);
+        };
     } else if (const auto &st = s->storyDeConfirmat()) {
         titlu = QStringLiteral("Publici story-ul acum?");
         mesaj = s->textConfirmareStory(st->first);
         da = QStringLiteral("Publică story-ul");
-        confirma = [s, pereche = *st] { s->publicaStory(pereche.first, pereche.second); };
+        confirma = [this, s, pereche = *st] {
+            m_campanieProgramata = pereche.second.folder;
+            s->publicaStory(pereche.first, pereche.second);
+        };
     } else {
         return;
     }
@@ -516,6 +527,33 @@ void CalendarCampanii::reconstruiesteCasetele()
         adauga(toate);
     }
 
+    // What came of the last scheduling stands under the box of the campaign it was asked for, where
+    // the user pressed the button, and is brought into view; without such a box, after the list.
+    // The day view and a chosen campaign's panel show it themselves.
+    const bool aiciProgres = !m_stare->eZi() && !m_stare->aleasa();
+    QWidget *rezultat = nullptr;
+    QString textRezultat;
+    const auto adaugaRezultatul = [&] {
+        if (rezultat || !aiciProgres)
+            return;
+        if (m_stare->progres()) {
+            auto *progres = new RandProgres(13, lista);
+            progres->seteaza(*m_stare->progres());
+            adauga(progres);
+            rezultat = progres;
+            textRezultat = *m_stare->progres();
+        }
+        if (m_stare->eroareProgramare()) {
+            auto *eroare = CuloriCalendar::eticheta({}, CuloriCalendar::font(13), CuloriCalendar::rosu(), lista);
+            eroare->setObjectName(QStringLiteral("eroareProgramare"));
+            eroare->setWordWrap(true);
+            eroare->setText(*m_stare->eroareProgramare());
+            adauga(eroare);
+            rezultat = eroare;
+            textRezultat += u'\n' + *m_stare->eroareProgramare();
+        }
+    };
+
     const QDateTime acum = QDateTime::currentDateTime();
     const auto caseta = [&](const Campanie &c, bool mica) {
         CasetaCampanie::Date date;
@@ -533,6 +571,8 @@ void CalendarCampanii::reconstruiesteCasetele()
         auto *w = new CasetaCampanie(std::move(date), std::move(actiuni), lista);
         adauga(w);
         m_casete << w;
+        if (c.folder == m_campanieProgramata)
+            adaugaRezultatul();
     };
 
     adauga(titlu(QStringLiteral("ÎN DERULARE")));
@@ -552,20 +592,17 @@ void CalendarCampanii::reconstruiesteCasetele()
             caseta(c, true);
     }
 
-    // The day view and a chosen campaign's panel show these themselves.
-    const bool aiciProgres = !m_stare->eZi() && !m_stare->aleasa();
-    if (m_stare->progres() && aiciProgres) {
-        auto *progres = new RandProgres(13, lista);
-        progres->seteaza(*m_stare->progres());
-        adauga(progres);
-    }
-    if (m_stare->eroareProgramare() && aiciProgres) {
-        auto *eroare = CuloriCalendar::eticheta({}, CuloriCalendar::font(13), CuloriCalendar::rosu(), lista);
-        eroare->setObjectName(QStringLiteral("eroareProgramare"));
-        eroare->setWordWrap(true);
-        eroare->setText(*m_stare->eroareProgramare());
-        adauga(eroare);
-    }
+    adaugaRezultatul();
+    if (!rezultat)
+        m_rezultatAratat.clear();
+    if (!rezultat || textRezultat == m_rezultatAratat)
+        return;
+    m_rezultatAratat = textRezultat;
+    // Once the list has laid out its new rows.
+    QTimer::singleShot(0, rezultat, [this, rezultat] {
+        if (m_derulareLista)
+            m_derulareLista->ensureWidgetVisible(rezultat, 0, 12);
+    });
 }
 
 QStringList CalendarCampanii::texteLista() const
