@@ -18,6 +18,7 @@
 #include "style/tema.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QShowEvent>
@@ -598,8 +599,11 @@ void CalendarCampanii::reconstruiesteCasetele()
     if (!rezultat || textRezultat == m_rezultatAratat)
         return;
     m_rezultatAratat = textRezultat;
-    // Once the list has laid out its new rows.
+    // Once the list has laid out its new rows: a wrapped line's height follows its width only after
+    // the layouts above it have run, each pass possibly asking for the next.
     QTimer::singleShot(0, rezultat, [this, rezultat] {
+        for (int pas = 0; pas < 3; ++pas)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         if (m_derulareLista)
             m_derulareLista->ensureWidgetVisible(rezultat, 0, 12);
     });
