@@ -88,7 +88,8 @@ private slots:
         };
         QCOMPARE(insigna(QDate(2026, 12, 3), QStringLiteral("z01")), QStringLiteral("PUBLICAT SINGUR"));
         QCOMPARE(insigna(QDate(2026, 12, 17), QStringLiteral("z03")), QStringLiteral("SE PUBLICĂ ACUM"));
-        QCOMPARE(insigna(QDate(2026, 12, 10), QStringLiteral("z02")), QStringLiteral("NU A PLECAT"));
+        // It went out on some networks before the others refused it.
+        QCOMPARE(insigna(QDate(2026, 12, 10), QStringLiteral("z02")), QStringLiteral("NU A PLECAT PESTE TOT"));
         Capturi::fa(&fereastra, QStringLiteral("demo-zi-esuat"));
         // Published early, from another computer: on the day it went out, before today.
         QCOMPARE(insigna(QDate(2026, 12, 15), QStringLiteral("z04")), QStringLiteral("PUBLICAT"));
