@@ -263,11 +263,14 @@ QCoro::Task<> SchitaPostare::incarcaFilmul(QString cale, quint64 intrare)
     setCadruVideo(pregatit->coperta);
     setVideo(pregatit->video);
     setSursaFilm(cale);
+    // The choice is taken before the type changes: a page watching the type already unticks
+    // what the film refuses, and what it unticks must still be known to come back with the film gone.
+    QSet<Retea> alese = m_alese;
     setTip(TipMedia::video);
     setOrientare(pregatit->video.latime >= pregatit->video.inaltime ? OrientareVideo::orizontal : OrientareVideo::vertical);
-    QSet<Retea> alese = m_alese;
-    m_reteleLuateDeFilm = alese & reteleFaraFilm();
-    alese.subtract(reteleFaraFilm());
+    const QSet<Retea> faraFilm = reteleFaraFilm();
+    m_reteleLuateDeFilm = alese & faraFilm;
+    alese = m_alese - faraFilm;
     m_alese = alese;
     emit aleseChanged();
     setCopertaCadru(pregatit->coperta);

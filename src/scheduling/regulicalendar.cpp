@@ -145,14 +145,19 @@ QList<Campanie> urmeaza(const QList<Campanie> &campanii, const QDate &azi)
     return rezultat;
 }
 
-int numarPostate(const Campanie &campanie)
+QSet<QString> idPostate(const Campanie &campanie)
 {
     QSet<QString> numarate;
     for (const PostareCampanie &p : campanie.postari) {
         if (campanie.postate.contains(p.id))
             numarate.insert(p.id);
     }
-    return int(numarate.size());
+    return numarate;
+}
+
+int numarPostate(const Campanie &campanie)
+{
+    return int(idPostate(campanie).size());
 }
 
 std::optional<PostareCampanie> urmatoareaPostare(const Campanie &campanie, const QDateTime &acum)
@@ -241,6 +246,8 @@ Stare starePastila(bool postata, const std::optional<ProgramareServer> &programa
     const QString stare = programare ? programare->stare : QString();
     if (postata || stare == u"gata")
         return {QStringLiteral("Postată"), Ton::verde, QStringLiteral("checkmark.circle.fill")};
+    if (programare && programare->plecatPartial())
+        return {QStringLiteral("Nu a plecat peste tot"), Ton::portocaliuSistem, QStringLiteral("exclamationmark.circle.fill")};
     if (stare == u"esuat")
         return {QStringLiteral("Nu a plecat"), Ton::rosu, QStringLiteral("exclamationmark.circle.fill")};
     if (stare == u"in_curs")

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QMap>
 #include <QRectF>
+#include <QSet>
 #include <QString>
 #include <array>
 #include <optional>
@@ -61,6 +62,9 @@ QList<Campanie> urmeaza(const QList<Campanie> &campanii, const QDate &azi);
 
 // --- one campaign ------------------------------------------------------------------------------
 
+// The campaign's posts that went out, as its stare.json ticks them (by hand, or after the server or
+// the log said so); every screen that counts posted posts counts these.
+QSet<QString> idPostate(const Campanie &campanie);
 int numarPostate(const Campanie &campanie);
 std::optional<PostareCampanie> urmatoareaPostare(const Campanie &campanie, const QDateTime &acum);
 QList<Retea> reteleFolosite(const Campanie &campanie);

@@ -86,10 +86,11 @@ Stare insigna(const ProgramareServer &programare)
 {
     const QString &s = programare.stare;
     if (s == u"gata")
-        return {programare.dinJurnal.value_or(false) ? QStringLiteral("PUBLICAT") : QStringLiteral("PUBLICAT SINGUR"),
-                Ton::verde, {}};
+        return {programare.publicatSingur() ? QStringLiteral("PUBLICAT SINGUR") : QStringLiteral("PUBLICAT"), Ton::verde, {}};
     if (s == u"in_curs")
         return {QStringLiteral("SE PUBLICĂ ACUM"), Ton::portocaliuCalendar, {}};
+    if (programare.plecatPartial())
+        return {QStringLiteral("NU A PLECAT PESTE TOT"), Ton::portocaliuSistem, {}};
     if (s == u"esuat")
         return {QStringLiteral("NU A PLECAT"), Ton::rosu, {}};
     if (s == u"amanat") {
@@ -134,12 +135,12 @@ std::optional<QString> textStarePanou(const Campanie &campanie, const Programari
     int programate = 0, publicate = 0, cuEroare = 0;
     for (const PostareCampanie &p : campanie.postari) {
         const auto job = programareaPostarii(programari, campanie, p);
-        if (!job || job->dinJurnal.value_or(false))
+        if (!job || (job->dinJurnal.value_or(false) && !job->publicatSingur()))
             continue;
         const QString &s = job->stare;
         if (s == u"asteapta" || s == u"in_curs")
             ++programate;
-        if (s == u"gata")
+        if (job->publicatSingur())
             ++publicate;
         if (s == u"esuat" || (s == u"asteapta" && !job->erori().isEmpty()))
             ++cuEroare;

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 
 namespace {
 
@@ -194,7 +195,16 @@ std::optional<ProgramareServer> ProgramareServer::dinPostariPublicate(const QLis
     p.stare = QStringLiteral("gata");
     p.incercari = 1;
     p.dinJurnal = true;
+    p.jurnalDeLaServer = std::all_of(intrari.cbegin(), intrari.cend(), [](const PostarePublicata &intrare) {
+        return intrare.sursa.startsWith(QLatin1String("programare:"));
+    });
     return p;
+}
+
+bool ProgramareServer::plecatPartial() const
+{
+    return stare == u"esuat"
+           && std::any_of(rezultate.cbegin(), rezultate.cend(), [](const RezultatServer &r) { return r.ePublicat(); });
 }
 
 std::optional<ConexiuneServer> ConexiuneServer::dinJson(const QJsonValue &valoare)

@@ -40,6 +40,9 @@ struct ProgramareServer
     std::optional<bool> story;
     std::optional<double> storyData; // whole seconds since 1970, as the job was sent
     std::optional<bool> dinJurnal;
+    // Made from the log of entries that the server's own job wrote ("programare:" sources): the job
+    // is no longer listed, but the post went out on its own all the same.
+    bool jurnalDeLaServer = false;
 
     static std::optional<ProgramareServer> dinJson(const QJsonValue &valoare);
     bool operator==(const ProgramareServer &) const = default;
@@ -47,6 +50,11 @@ struct ProgramareServer
     // The networks on which the job went out: published results whose key, before any "/", is a
     // network's raw value ("facebookStory" and the like name no network).
     QSet<Retea> retelePublicate() const;
+    // The post went out on its own, by the server's timed job, whether the server still lists the
+    // job or only the log remembers it.
+    bool publicatSingur() const { return stare == u"gata" && (!dinJurnal.value_or(false) || jurnalDeLaServer); }
+    // A failed job that still went out on some of its targets.
+    bool plecatPartial() const;
     // Whether a published result has the key `tinta` or `tinta` followed by "/".
     bool publicatPe(const QString &tinta) const;
 

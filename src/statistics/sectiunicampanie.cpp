@@ -1,6 +1,7 @@
 #include "statistics/sectiunicampanie.h"
 
 #include "publishing/jurnalpublicari.h"
+#include "scheduling/regulicalendar.h"
 #include "statistics/formatarenumar.h"
 
 #include <QHash>
@@ -56,9 +57,9 @@ QString SectiuniCampanie::textPerioada(const Campanie &campanie)
                                                     QStringLiteral("d MMM yyyy"));
 }
 
-int SectiuniCampanie::postariPlecate(const QList<PlecareCampanie> &plecari)
+int SectiuniCampanie::postariPlecate(const QList<PlecareCampanie> &plecari, const Campanie &campanie)
 {
-    QSet<QString> chei;
+    QSet<QString> chei = ReguliCalendar::idPostate(campanie);
     for (const PlecareCampanie &p : plecari)
         chei.insert(cheiePostare(p));
     return int(chei.size());

@@ -28,8 +28,9 @@ QString textStare(const Campanie &campanie, const QDate &azi);
 // "1 mar. – 31 mar. 2026".
 QString textPerioada(const Campanie &campanie);
 // Campaign posts gone out: every post counts once whatever its networks, a post added by its
-// link once on its own.
-int postariPlecate(const QList<PlecareCampanie> &plecari);
+// link once on its own. A post the campaign ticks as posted counts too, before the log has it, so
+// the figure is the calendar's.
+int postariPlecate(const QList<PlecareCampanie> &plecari, const Campanie &campanie);
 // "2 din 5 postări plecate", or "Nicio postare plecată încă".
 QString textPostari(int plecate, qsizetype total);
 // A sum as shown: the number in full, "–" for none.

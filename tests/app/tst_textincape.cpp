@@ -28,6 +28,7 @@
 #include <QTextDocument>
 
 Q_DECLARE_METATYPE(ModPublicare)
+Q_DECLARE_METATYPE(IstoricNotificari::Tip)
 
 namespace {
 
@@ -170,6 +171,14 @@ QStringList textNeincaput(QWidget *radacina)
         if (!parinte || w->isWindow() || !w->isVisibleTo(radacina) || !tinutIntreg(w)
             || qobject_cast<QAbstractScrollArea *>(parinte->parentWidget()))
             continue;
+        // A widget of fixed height given less than it asks for is cut at its own edge.
+        if (w->sizePolicy().verticalPolicy() == QSizePolicy::Fixed && !w->layout() && w->maximumHeight() >= w->sizeHint().height()
+            && w->height() + 1 < w->sizeHint().height())
+            probleme << QStringLiteral("%1 e strâns la %2 px din %3 în %4")
+                            .arg(descriere(w, w->accessibleName()))
+                            .arg(w->height())
+                            .arg(w->sizeHint().height())
+                            .arg(descriere(parinte, parinte->objectName()));
         if (!parinte->rect().adjusted(-1, -1, 1, 1).contains(w->geometry()))
             probleme << QStringLiteral("%1 iese din %2: %3,%4 %5x%6 în %7x%8")
                             .arg(descriere(w, w->accessibleName()), descriere(parinte, parinte->objectName()))
@@ -440,27 +449,63 @@ private slots:
         verifica(&foaie, QStringLiteral("campanie-noua"));
     }
 
-    // A published job's notice with a chip for each network it went to.
+    // A job's notice with a chip for each network it went to, alone or under a body of two lines.
+    void notificareCuRetele_data()
+    {
+        QTest::addColumn<IstoricNotificari::Tip>("tip");
+        QTest::addColumn<QString>("titlu");
+        QTest::addColumn<QString>("corp");
+        QTest::addColumn<QStringList>("retele");
+        QTest::newRow("publicat") << IstoricNotificari::Tip::publicat
+                                  << QStringLiteral("A plecat: „Turtă dulce cu glazură de lămâie, nuci din Vrancea și miere de salcâm de la bunica 👍🏽”")
+                                  << QStringLiteral("A plecat pe Facebook, Instagram, LinkedIn, Threads și Google.")
+                                  << QStringList{u"facebook"_qs, u"instagram"_qs, u"linkedin"_qs, u"threads"_qs,
+                                                 u"googleBusiness"_qs, u"Instagram Story"_qs, u"-tiktok"_qs};
+        QTest::newRow("parțial, două rânduri") << IstoricNotificari::Tip::partial
+                                               << QStringLiteral("Nu a plecat peste tot: „Lumina de dimineață 🇷🇴”")
+                                               << QStringLiteral("Se reîncearcă în 10 minute:\nLinkedIn: conexiunea a expirat.")
+                                               << QStringList{u"facebook"_qs, u"instagram"_qs, u"-linkedin"_qs};
+    }
     void notificareCuRetele()
     {
+        QFETCH(IstoricNotificari::Tip, tip);
+        QFETCH(QString, titlu);
+        QFETCH(QString, corp);
+        QFETCH(QStringList, retele);
+        IstoricNotificari::comun().stergeIstoricul(m_firma->idSeif());
         IstoricNotificari::Element e;
-        e.id = QStringLiteral("job-1|gata");
+        e.id = QStringLiteral("job-1|") + QString::number(int(tip));
         // An hour before the history's own now: it keeps no notice older than 90 days.
         e.data = IstoricNotificari::comun().acum().addSecs(-3600);
-        e.tip = IstoricNotificari::Tip::publicat;
-        e.titlu = QStringLiteral("A plecat: „Turtă dulce cu glazură de lămâie, nuci din Vrancea și miere de salcâm de la bunica 👍🏽”");
-        e.corp = QStringLiteral("A plecat pe Facebook, Instagram, LinkedIn, Threads și Google.");
+        e.tip = tip;
+        e.titlu = titlu;
+        e.corp = corp;
         e.firma = m_firma->idSeif();
         e.deschide = QStringLiteral("calendar");
-        for (const char *retea : {"facebook", "instagram", "linkedin", "threads", "googleBusiness"})
-            e.linkuri.append({QString::fromLatin1(retea), QStringLiteral("https://exemplu.ro/p/1"), QString::fromLatin1(retea), true});
-        e.linkuri.append({QStringLiteral("Instagram Story"), QStringLiteral("https://exemplu.ro/s/1"), QStringLiteral("instagram"), true});
-        e.linkuri.append({QStringLiteral("tiktok"), std::nullopt, QStringLiteral("tiktok"), false});
+        // A leading "-" marks a network it did not go to; a story is the network's post of its kind.
+        for (QString retea : retele) {
+            const bool plecat = !retea.startsWith(u'-');
+            retea.remove(u'-');
+            const QString cheie = retea.startsWith(u"Instagram") ? u"instagram"_qs : retea;
+            e.linkuri.append({retea, plecat ? std::optional(QStringLiteral("https://exemplu.ro/p/1")) : std::nullopt, cheie, plecat});
+        }
         IstoricNotificari::comun().adauga(e);
+        // Older notices below it fill the list past the window.
+        for (int i = 1; i <= 5; ++i) {
+            IstoricNotificari::Element vechi;
+            vechi.id = QStringLiteral("vechi-%1").arg(i);
+            vechi.data = IstoricNotificari::comun().acum().addDays(-i);
+            vechi.tip = IstoricNotificari::Tip::expira;
+            vechi.titlu = QStringLiteral("LinkedIn expiră pe 24 decembrie");
+            vechi.corp = QStringLiteral("Conectează din nou din Setări → Rețele, ca postările să plece și după această dată 👩‍🍳.");
+            vechi.firma = m_firma->idSeif();
+            vechi.deschide = QStringLiteral("setari");
+            IstoricNotificari::comun().adauga(vechi);
+        }
         Sectiune sectiune = Sectiune::notificari;
         auto p = pagina(sectiune);
         QVERIFY(p->findChild<RandNotificare *>());
-        verifica(p.get(), QStringLiteral("notificare-retele"));
+        verifica(p.get(), QStringLiteral("notificare-retele-") + QString::number(int(tip)));
     }
 
     void fereastraSetarilor()

@@ -13,6 +13,7 @@
 #include "mediudetest.h"
 #include "platform/setari.h"
 #include "scheduling/programare.h"
+#include "style/randalegere.h"
 #include "style/tema.h"
 
 #include <QAbstractButton>
@@ -262,6 +263,37 @@ private slots:
         }
         QCOMPARE(vedere == u"luna" ? c->stare()->luna() : c->stare()->zi(), dupa);
         QCOMPARE(titluri.removeDuplicates(), 0);
+    }
+
+    // A click on the mode switch changes the title's text and kind, not where the header stands: the
+    // option next clicked is still under the pointer, and the arrows where they were.
+    void antetulStaPeLocIntreModuri()
+    {
+        Navigare navigare;
+        auto f = deschide(&navigare);
+        f->fereastra.resize(1280, 819);
+        CalendarCampanii *c = f->calendar;
+        c->stare()->setVedere(u"luna"_qs);
+        QCoreApplication::processEvents();
+        auto *bara = c->findChild<RandAlegere *>();
+        QVERIFY(bara);
+        const auto locuri = [c, bara] {
+            QList<QPoint> l{bara->mapTo(c, QPoint(0, 0))};
+            for (const char *nume : {"inapoi", "inainte", "astazi"})
+                l << c->findChild<QAbstractButton *>(QLatin1String(nume))->mapTo(c, QPoint(0, 0));
+            return l;
+        };
+        const QList<QPoint> inceput = locuri();
+        QStringList titluri;
+        for (const auto &[parte, vedere] : {std::pair(1, u"zi"_qs), std::pair(3, u"saptamana"_qs), std::pair(5, u"luna"_qs),
+                                            std::pair(3, u"saptamana"_qs), std::pair(1, u"zi"_qs)}) {
+            QTest::mouseClick(bara, Qt::LeftButton, {}, QPoint(bara->width() * parte / 6, bara->height() / 2));
+            QCoreApplication::processEvents();
+            QCOMPARE(c->stare()->vedere(), vedere);
+            QCOMPARE(locuri(), inceput);
+            titluri << c->titlu()->text();
+        }
+        QCOMPARE(titluri.removeDuplicates(), 2);
     }
 
     void listaSaptamanaSiZiua()

@@ -13,7 +13,9 @@
 #include "serverdetest.h"
 #include "style/tema.h"
 
+#include <QLabel>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -86,13 +88,16 @@ private slots:
         };
         QCOMPARE(insigna(QDate(2026, 12, 3), QStringLiteral("z01")), QStringLiteral("PUBLICAT SINGUR"));
         QCOMPARE(insigna(QDate(2026, 12, 17), QStringLiteral("z03")), QStringLiteral("SE PUBLICĂ ACUM"));
-        QCOMPARE(insigna(QDate(2026, 12, 10), QStringLiteral("z02")), QStringLiteral("NU A PLECAT"));
+        // It went out on some networks before the others refused it.
+        QCOMPARE(insigna(QDate(2026, 12, 10), QStringLiteral("z02")), QStringLiteral("NU A PLECAT PESTE TOT"));
         Capturi::fa(&fereastra, QStringLiteral("demo-zi-esuat"));
         // Published early, from another computer: on the day it went out, before today.
         QCOMPARE(insigna(QDate(2026, 12, 15), QStringLiteral("z04")), QStringLiteral("PUBLICAT"));
         Capturi::fa(&fereastra, QStringLiteral("demo-zi-jurnal"));
 
-        // The campaign's question, then the demo's refusal in red.
+        // The campaign's question, then the demo's refusal in red, under the box whose button asked
+        // it, in view: the calendar as short as in a window of 1280 × 819 whose boxes show their next post.
+        fereastra.resize(1280, 520);
         s->setVedere(QStringLiteral("luna"));
         s->ceriConfirmareCampanie(*s->campania(firma + QStringLiteral("/Campanii/2027-01 Ianuarie fără zahăr")));
         QTRY_VERIFY(calendar->intrebare());
@@ -106,6 +111,16 @@ private slots:
         QTRY_VERIFY(!s->progres());
         QCoreApplication::processEvents();
         Capturi::fa(&fereastra, QStringLiteral("demo-refuz"));
+        QLabel *eroare = nullptr;
+        for (QLabel *l : calendar->findChildren<QLabel *>(QStringLiteral("eroareProgramare")))
+            if (l->isVisible())
+                eroare = l;
+        QVERIFY(eroare);
+        const QStringList lista = calendar->texteLista();
+        QCOMPARE(lista.indexOf(eroare->text()), lista.indexOf(QStringLiteral("Ianuarie fără zahăr")) + 1);
+        auto *derulare = calendar->findChild<QScrollArea *>(QStringLiteral("listaCampanii"));
+        QVERIFY(derulare);
+        QTRY_VERIFY(derulare->viewport()->rect().contains(QRect(eroare->mapTo(derulare->viewport(), QPoint(0, 0)), eroare->size())));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "editor/views/postarimacheta.h"
 #include "fondocupatdetest.h"
 #include "imaginidetest.h"
+#include "mediadetest.h"
 #include "mediudetest.h"
 #include "editor/views/butonpublica.h"
 #include "editor/views/confirmarepublicare.h"
@@ -333,6 +334,38 @@ private slots:
         s.setTip(TipMedia::video);
         QVERIFY(!s.alese().contains(Retea::youtube));
         QVERIFY(!s.alese().contains(Retea::googleBusiness));
+    }
+
+    // The page unticks what a film refuses as soon as the post becomes a film; the film must still
+    // give those networks back when it goes, and a photo added afterwards keeps them ticked.
+    void filmulScosRedaReteleleDebifateDePagina()
+    {
+        QTemporaryDir dosar;
+        const QString film = MediaDeTest::film(dosar.filePath(QStringLiteral("Degustare 🇷🇴.mp4")), QSize(36, 64), 20, 5, false);
+        const QString poza = dosar.filePath(QStringLiteral("Brad 🎄.png"));
+        QVERIFY(!film.isEmpty() && MediaDeTest::sferturi(QSize(40, 30)).save(poza));
+        Firma firma(QStringLiteral("Ceainăria Tei 🍵"), {}, QUuid::createUuid());
+        SchitaPostare s;
+        PostariMacheta m(firma, s);
+        const auto bifata = [&m](Retea r) { return m.baraActiuni()->rand(r)->date().ales; };
+        s.setAlese({Retea::facebook, Retea::instagram, Retea::googleBusiness});
+        s.adaugaFisier(film, false, false, {}, std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.seIncarca(), 30000);
+        QCOMPARE(s.tip(), TipMedia::video);
+        QVERIFY(!bifata(Retea::googleBusiness));
+
+        s.stergeMaterialul();
+        QVERIFY(bifata(Retea::googleBusiness));
+        QVERIFY(bifata(Retea::facebook) && bifata(Retea::instagram));
+        s.adaugaFisier(poza, false, false, {}, std::nullopt);
+        QTRY_COMPARE(s.listaFotografii().size(), 1);
+        QVERIFY(bifata(Retea::googleBusiness));
+        QCOMPARE(s.alese(), (QSet<Retea>{Retea::facebook, Retea::instagram, Retea::googleBusiness}));
+        s.reseteaza();
+        for (int i = 0; i < 5; ++i) {
+            asteaptaFondurileDeTest();
+            QCoreApplication::processEvents();
+        }
     }
 
     void derulareaColoaneiDeActiuni()

@@ -342,6 +342,8 @@ private slots:
         QTest::addColumn<int>("ton");
         QTest::newRow("bifata desi a esuat") << true << u"esuat"_qs << false << u"Postată"_qs << int(ReguliCalendar::Ton::verde);
         QTest::newRow("esuat") << false << u"esuat"_qs << false << u"Nu a plecat"_qs << int(ReguliCalendar::Ton::rosu);
+        QTest::newRow("esuat dupa ce a plecat pe una") << false << u"esuat partial"_qs << true << u"Nu a plecat peste tot"_qs
+                                                       << int(ReguliCalendar::Ton::portocaliuSistem);
         QTest::newRow("reincearca") << false << u"asteapta"_qs << true << u"Programată, se reîncearcă"_qs << int(ReguliCalendar::Ton::portocaliuSistem);
         QTest::newRow("asteapta") << false << u"asteapta"_qs << false << u"Programată"_qs << int(ReguliCalendar::Ton::portocaliuCalendar);
         QTest::newRow("anulata") << false << u"anulata"_qs << false << u"Neprogramată"_qs << int(ReguliCalendar::Ton::campanie);
@@ -356,7 +358,13 @@ private slots:
         QFETCH(int, ton);
         std::optional<ProgramareServer> p;
         if (!stare.isEmpty())
-            p = job(stare, cuEroare);
+            p = job(stare.section(u' ', 0, 0), cuEroare);
+        // A partial failure: one network went out before another refused.
+        if (stare.endsWith(u" partial")) {
+            ProgramareServer::RezultatServer plecat;
+            plecat.publicat = true;
+            p->rezultate.insert(QStringLiteral("instagram"), plecat);
+        }
         const ReguliCalendar::Stare s = ReguliCalendar::starePastila(postata, p);
         QCOMPARE(s.text, text);
         QCOMPARE(int(s.ton), ton);

@@ -116,6 +116,23 @@ private slots:
         QTest::newRow("în curs") << jobCarduri(u"in_curs"_qs) << u"SE PUBLICĂ ACUM"_qs
                                  << ton(ReguliCalendar::Ton::portocaliuCalendar);
         QTest::newRow("eșuat") << jobCarduri(u"esuat"_qs) << u"NU A PLECAT"_qs << ton(ReguliCalendar::Ton::rosu);
+        QTest::newRow("eșuat după ce a plecat pe unele")
+            << jobCarduri(u"esuat"_qs, {{u"facebook"_qs, true, {}}, {u"linkedin"_qs, false, u"Conexiunea a expirat"_qs}})
+            << u"NU A PLECAT PESTE TOT"_qs << ton(ReguliCalendar::Ton::portocaliuSistem);
+        // The server no longer lists the job; the log still says its own job published the post.
+        PostarePublicata dinServer;
+        dinServer.tinta = u"instagram"_qs;
+        dinServer.data = QDateTime(QDate(2026, 12, 3), QTime(7, 0), Qt::UTC);
+        dinServer.sursa = u"programare:abc"_qs;
+        dinServer.text = u"Turtă dulce 👍🏽"_qs;
+        PostarePublicata deAici = dinServer;
+        deAici.tinta = u"facebook"_qs;
+        deAici.sursa = u"mac:7f3e"_qs;
+        QTest::newRow("din jurnal, lăsat de server") << *ProgramareServer::dinPostariPublicate({dinServer}, u"abc"_qs)
+                                                    << u"PUBLICAT SINGUR"_qs << ton(ReguliCalendar::Ton::verde);
+        QTest::newRow("din jurnal, și de pe calculator")
+            << *ProgramareServer::dinPostariPublicate({dinServer, deAici}, u"abc"_qs) << u"PUBLICAT"_qs
+            << ton(ReguliCalendar::Ton::verde);
         QTest::newRow("amânat spune ziua") << amanat << u"SE PROGRAMEAZĂ PE 12 MARTIE"_qs
                                            << ton(ReguliCalendar::Ton::portocaliuCalendar);
         QTest::newRow("așteaptă cu eroare") << jobCarduri(u"asteapta"_qs, {{u"facebook"_qs, false, u"Limită atinsă"_qs}})

@@ -381,7 +381,12 @@ private slots:
         QCOMPARE(randuri[1].data, zi);
         QCOMPARE(randuri[1].titlu, *fb.postare.text);
         QCOMPARE(randuri[1].plecari, (QList{fb, story, ig, necunoscut}));
-        QCOMPARE(SectiuniCampanie::postariPlecate({necunoscut, fb, ig, story, manual}), 2);
+        Campanie c = campanieTest(lansare, {2026, 10, 1}, {2026, 10, 31}, {"z01", "z02", "z03"});
+        QCOMPARE(SectiuniCampanie::postariPlecate({necunoscut, fb, ig, story, manual}, c), 2);
+        // A post the server reported published is ticked before the log has it: it went out, as
+        // the calendar says; a tick of a post the campaign no longer has counts for nothing.
+        c.postate = {u"z01"_qs, u"z02"_qs, u"z07"_qs};
+        QCOMPARE(SectiuniCampanie::postariPlecate({necunoscut, fb, ig, story, manual}, c), 3);
 
         // "PE REȚELE" leaves the unknown target out and lists networks in their fixed order.
         const auto peRetele = SectiuniCampanie::peRetele({ig, necunoscut, fb, manual, story});

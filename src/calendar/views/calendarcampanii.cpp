@@ -18,6 +18,7 @@
 #include "style/tema.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QShowEvent>
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -87,54 +89,24 @@ private:
     bool m_inainte;
 };
 
-// The period's title. Its width is that of the widest title its mode can show, not of the one it
+// The period's title. Its width is that of the widest title any mode can show, not of the one it
 // shows: the arrow after it and the controls beyond stay where they are from one day, week, month
-// or year to the next.
+// or year to the next, and when the mode changes, so the mode switch stays under the pointer.
 class TitluPerioada : public EtichetaPotrivita
 {
 public:
     using EtichetaPotrivita::EtichetaPotrivita;
 
-    void seteaza(const QString &text, const QString &vedere)
+    void seteaza(const QString &text)
     {
         setText(text);
-        if (vedere == m_vedere)
+        if (m_latime)
             return;
-        m_vedere = vedere;
-        // Measured once per mode and font for the whole run: thousands of titles are formatted.
+        // Measured once per font for the whole run: thousands of titles are formatted.
         static QHash<QString, int> masurate;
-        const QString cheie = vedere + u'|' + font().key();
-        auto it = masurate.constFind(cheie);
-        if (it == masurate.cend()) {
-            // Ten years hold every weekday on every date and a spread of year digits. A title is
-            // measured once, and where the font's digits are all as wide, titles that differ only
-            // in their digits measure alike: the day view then measures a few hundred titles
-            // instead of thousands.
-            const QFontMetrics fm(font());
-            const int latimeCifra = fm.horizontalAdvance(QChar(u'0'));
-            bool cifreEgale = true;
-            for (char16_t c = u'1'; c <= u'9'; ++c)
-                cifreEgale = cifreEgale && fm.horizontalAdvance(QChar(c)) == latimeCifra;
-            QSet<QString> masurateAici;
-            int latime = 0;
-            // A week's title is its Monday's: 2019-12-30 is the Monday of the first week of 2020.
-            const bool saptamana = vedere == u"saptamana";
-            for (QDate zi = saptamana ? QDate(2019, 12, 30) : QDate(2020, 1, 1); zi.year() < 2030;
-                 zi = zi.addDays(vedere == u"luna" ? 28 : saptamana ? 7 : 1)) {
-                QString titlu = vedere == u"zi" ? ReguliCalendar::titluZi(zi)
-                                : saptamana     ? ReguliCalendar::titluSaptamana(zi)
-                                                : ReguliCalendar::titluLuna(QDate(zi.year(), zi.month(), 1));
-                if (cifreEgale)
-                    for (QChar &c : titlu)
-                        if (c.isDigit())
-                            c = u'0';
-                if (!masurateAici.contains(titlu)) {
-                    latime = std::max(latime, fm.horizontalAdvance(titlu));
-                    masurateAici.insert(titlu);
-                }
-            }
-            it = masurate.insert(cheie, latime + 2);
-        }
+        auto it = masurate.constFind(font().key());
+        if (it == masurate.cend())
+            it = masurate.insert(font().key(), latimeaCeaMaiMare(font()) + 2);
         m_latime = *it;
         updateGeometry();
     }
@@ -145,7 +117,39 @@ public:
     }
 
 private:
-    QString m_vedere;
+    static int latimeaCeaMaiMare(const QFont &font)
+    {
+        // Ten years hold every weekday on every date and a spread of year digits. A title is
+        // measured once, and where the font's digits are all as wide, titles that differ only in
+        // their digits measure alike: the days then give a few hundred titles instead of thousands.
+        const QFontMetrics fm(font);
+        const int latimeCifra = fm.horizontalAdvance(QChar(u'0'));
+        bool cifreEgale = true;
+        for (char16_t c = u'1'; c <= u'9'; ++c)
+            cifreEgale = cifreEgale && fm.horizontalAdvance(QChar(c)) == latimeCifra;
+        QSet<QString> masurateAici;
+        int latime = 0;
+        const auto masoara = [&](QString titlu) {
+            if (cifreEgale)
+                for (QChar &c : titlu)
+                    if (c.isDigit())
+                        c = u'0';
+            if (!masurateAici.contains(titlu)) {
+                latime = std::max(latime, fm.horizontalAdvance(titlu));
+                masurateAici.insert(titlu);
+            }
+        };
+        for (QDate zi(2020, 1, 1); zi.year() < 2030; zi = zi.addDays(1)) {
+            masoara(ReguliCalendar::titluZi(zi));
+            if (zi.day() == 1)
+                masoara(ReguliCalendar::titluLuna(zi));
+        }
+        // A week's title is its Monday's: 2019-12-30 is the Monday of the first week of 2020.
+        for (QDate luni(2019, 12, 30); luni.year() < 2030; luni = luni.addDays(7))
+            masoara(ReguliCalendar::titluSaptamana(luni));
+        return latime;
+    }
+
     int m_latime = 0;
 };
 
@@ -224,6 +228,7 @@ void CalendarCampanii::construieste()
     antet->setContentsMargins(0, 0, 0, 0);
     stivaColoana->addWidget(antetInalt);
     auto *derulareLista = new QScrollArea(coloana);
+    m_derulareLista = derulareLista;
     derulareLista->setFrameShape(QFrame::NoFrame);
     derulareLista->setWidgetResizable(true);
     // The boxes take the column's width and never more; a list taller than the window scrolls.
@@ -370,8 +375,7 @@ void CalendarCampanii::reconstruieste()
 {
     ++m_reconstruiri;
     const StareCampanii *campanii = m_stare->stare();
-    const QString vedere = modulAfisat(*m_stare);
-    static_cast<TitluPerioada *>(m_titlu)->seteaza(m_stare->titlu(), vedere);
+    static_cast<TitluPerioada *>(m_titlu)->seteaza(m_stare->titlu());
     const QStringList &erori = campanii->erori();
     m_notaAscunse->setVisible(!erori.isEmpty());
     m_notaAscunse->setText(QStringLiteral("⚠ ") + textAscunse(erori.size()));
@@ -419,16 +423,25 @@ void CalendarCampanii::deschideIntrebarile()
     if (const auto &c = s->deConfirmat()) {
         titlu = QStringLiteral("Programezi campania?");
         mesaj = s->rezumatCampanie(*c);
-        confirma = [s, campanie = *c] { s->programeazaCampania(campanie); };
+        confirma = [this, s, campanie = *c] {
+            m_campanieProgramata = campanie.folder;
+            s->programeazaCampania(campanie);
+        };
     } else if (const auto &p = s->postareDeConfirmat()) {
         titlu = s->intrebarePostare();
         mesaj = s->textConfirmarePostare(p->first);
-        confirma = [s, pereche = *p] { s->programeazaPostarea(pereche.first, pereche.second); };
+        confirma = [this, s, pereche = *p] {
+            m_campanieProgramata = pereche.second.folder;
+            s->programeazaPostarea(pereche.first, pereche.second);
+        };
     } else if (const auto &st = s->storyDeConfirmat()) {
         titlu = QStringLiteral("Publici story-ul acum?");
         mesaj = s->textConfirmareStory(st->first);
         da = QStringLiteral("Publică story-ul");
-        confirma = [s, pereche = *st] { s->publicaStory(pereche.first, pereche.second); };
+        confirma = [this, s, pereche = *st] {
+            m_campanieProgramata = pereche.second.folder;
+            s->publicaStory(pereche.first, pereche.second);
+        };
     } else {
         return;
     }
@@ -515,6 +528,33 @@ void CalendarCampanii::reconstruiesteCasetele()
         adauga(toate);
     }
 
+    // What came of the last scheduling stands under the box of the campaign it was asked for, where
+    // the user pressed the button, and is brought into view; without such a box, after the list.
+    // The day view and a chosen campaign's panel show it themselves.
+    const bool aiciProgres = !m_stare->eZi() && !m_stare->aleasa();
+    QWidget *rezultat = nullptr;
+    QString textRezultat;
+    const auto adaugaRezultatul = [&] {
+        if (rezultat || !aiciProgres)
+            return;
+        if (m_stare->progres()) {
+            auto *progres = new RandProgres(13, lista);
+            progres->seteaza(*m_stare->progres());
+            adauga(progres);
+            rezultat = progres;
+            textRezultat = *m_stare->progres();
+        }
+        if (m_stare->eroareProgramare()) {
+            auto *eroare = CuloriCalendar::eticheta({}, CuloriCalendar::font(13), CuloriCalendar::rosu(), lista);
+            eroare->setObjectName(QStringLiteral("eroareProgramare"));
+            eroare->setWordWrap(true);
+            eroare->setText(*m_stare->eroareProgramare());
+            adauga(eroare);
+            rezultat = eroare;
+            textRezultat += u'\n' + *m_stare->eroareProgramare();
+        }
+    };
+
     const QDateTime acum = QDateTime::currentDateTime();
     const auto caseta = [&](const Campanie &c, bool mica) {
         CasetaCampanie::Date date;
@@ -532,6 +572,8 @@ void CalendarCampanii::reconstruiesteCasetele()
         auto *w = new CasetaCampanie(std::move(date), std::move(actiuni), lista);
         adauga(w);
         m_casete << w;
+        if (c.folder == m_campanieProgramata)
+            adaugaRezultatul();
     };
 
     adauga(titlu(QStringLiteral("ÎN DERULARE")));
@@ -551,20 +593,20 @@ void CalendarCampanii::reconstruiesteCasetele()
             caseta(c, true);
     }
 
-    // The day view and a chosen campaign's panel show these themselves.
-    const bool aiciProgres = !m_stare->eZi() && !m_stare->aleasa();
-    if (m_stare->progres() && aiciProgres) {
-        auto *progres = new RandProgres(13, lista);
-        progres->seteaza(*m_stare->progres());
-        adauga(progres);
-    }
-    if (m_stare->eroareProgramare() && aiciProgres) {
-        auto *eroare = CuloriCalendar::eticheta({}, CuloriCalendar::font(13), CuloriCalendar::rosu(), lista);
-        eroare->setObjectName(QStringLiteral("eroareProgramare"));
-        eroare->setWordWrap(true);
-        eroare->setText(*m_stare->eroareProgramare());
-        adauga(eroare);
-    }
+    adaugaRezultatul();
+    if (!rezultat)
+        m_rezultatAratat.clear();
+    if (!rezultat || textRezultat == m_rezultatAratat)
+        return;
+    m_rezultatAratat = textRezultat;
+    // Once the list has laid out its new rows: a wrapped line's height follows its width only after
+    // the layouts above it have run, each pass possibly asking for the next.
+    QTimer::singleShot(0, rezultat, [this, rezultat] {
+        for (int pas = 0; pas < 3; ++pas)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (m_derulareLista)
+            m_derulareLista->ensureWidgetVisible(rezultat, 0, 12);
+    });
 }
 
 QStringList CalendarCampanii::texteLista() const

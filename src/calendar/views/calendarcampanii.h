@@ -94,6 +94,11 @@ private:
     QWidget *m_zonaCalendar = nullptr;
     PanouCampanie *m_panouDeschis = nullptr;
     QList<QWidget *> m_elementeLista;
+    // The campaign whose scheduling the user last confirmed: its outcome is shown under its box.
+    std::optional<QString> m_campanieProgramata;
+    // The outcome last brought into view, so a rebuild does not scroll the list again for it.
+    QString m_rezultatAratat;
+    QScrollArea *m_derulareLista = nullptr;
     QLabel *m_antetCampanii = nullptr;
     QLabel *m_titlu = nullptr;
     QLabel *m_notaAscunse = nullptr;

@@ -19,6 +19,20 @@
 
 namespace {
 
+// The list is narrower than the page: a height asked for at the page's width would be too short for
+// the rows as they wrap at the list's own, and the rows would be squeezed, their network marks cut.
+class AsezareListaNotificari : public QVBoxLayout
+{
+public:
+    using QVBoxLayout::QVBoxLayout;
+
+    int heightForWidth(int latime) const override
+    {
+        const QWidget *lista = parentWidget();
+        return QVBoxLayout::heightForWidth(lista ? std::min(latime, lista->maximumWidth()) : latime);
+    }
+};
+
 // A legend item: a 10-point dot in the outcome's colour, then its text 9 points further.
 QWidget *elementLegendaNotificari(const QColor &culoare, const QString &text, const QColor &secundar, QWidget *parinte)
 {
@@ -98,7 +112,7 @@ NotificariFirma::NotificariFirma(QUuid idFirma, Legatura<Sectiune> sectiune, Ist
 
     m_lista = new QWidget(m_cadru->suprafata());
     m_lista->setMaximumWidth(940);
-    auto *coloanaLista = new QVBoxLayout(m_lista);
+    auto *coloanaLista = new AsezareListaNotificari(m_lista);
     coloanaLista->setContentsMargins(0, 0, 0, 0);
     coloanaLista->setSpacing(34);
     m_gol = Implicare::eticheta(

@@ -340,7 +340,7 @@ void CasetaCampanieStatistici::completeazaAntet()
     if (const auto pentru = m_campanie.etichetaPentru())
         informatii.append(*pentru);
     m_informatii->setText(informatii.join(QStringLiteral("  ·  ")));
-    m_postari->setText(SectiuniCampanie::textPostari(SectiuniCampanie::postariPlecate(m_plecari), m_campanie.postari.size()));
+    m_postari->setText(SectiuniCampanie::textPostari(SectiuniCampanie::postariPlecate(m_plecari, m_campanie), m_campanie.postari.size()));
     const QStringList &etichete = SectiuniCampanie::eticheteCifre();
     for (int i = 0; i < 3; ++i)
         m_celule[i]->setText(SectiuniCampanie::textSuma(sumaCifrei(etichete[i], m_plecari)));
