@@ -28,6 +28,7 @@ StareCalendar::StareCalendar(QString numeFirma, Carlige carlige, StareCampanii *
     , m_azi(m_carlige.azi ? m_carlige.azi : [] { return calendarComun().zi(QDateTime::currentDateTime()); })
     , m_demo(Demo::esteDemo())
 {
+    m_serverProgramare.citesteProgramari = [](QUuid idSeif) { return Programare::citesteProgramari(idSeif); };
     m_serverProgramare.trimiteConturile = [](QUuid idSeif) { return Programare::trimiteConturile(idSeif); };
     m_serverProgramare.reimprospateazaContul = [] { return ContCorvalina::comun().reimprospateaza(); };
     m_serverProgramare.programeazaPostarea = [](PostareCampanie p, Campanie c, QUuid idSeif, bool storyAcum) {
@@ -449,7 +450,9 @@ QCoro::Task<> StareCalendar::sincronizeaza()
     const QUuid idSeif = m_idSeif;
     QList<ProgramareServer> joburi;
     try {
-        joburi = co_await Programare::citesteProgramari(idSeif);
+        // Held in a local: the hook may be replaced while the request is out.
+        const auto citeste = m_serverProgramare.citesteProgramari;
+        joburi = co_await citeste(idSeif);
     } catch (...) {
         co_return;
     }
