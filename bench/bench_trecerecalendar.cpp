@@ -2,7 +2,8 @@
 // its life:
 // - a pass that finds 500 finished jobs of posts not yet ticked (a weekend of a busy business, or
 //   the first opening after an import): the ticks are written and the cards follow;
-// - an idle pass: nothing changed, not the jobs, not the campaigns, not the 35 MB log.
+// - an idle pass: nothing changed, not the jobs, not the campaigns, not the 35 MB log;
+// - a pass after a post was ticked by hand: the campaigns read again, their posts as they were.
 // Reported: the window thread's CPU time in its longest gap between two 10 ms ticks while the pass
 // runs (a stall the user feels), the pass's wall time, and for the idle passes the process's CPU
 // time per pass.
@@ -195,5 +196,19 @@ int main(int argc, char **argv)
     std::printf("trecere fără schimbări, jurnal de 35 MB: fereastra %.1f ms CPU în cel mai lung gol, procesul "
                 "%.1f ms CPU pe trecere (%.2f%% dintr-un nucleu la o trecere la 30 s)\n",
                 Banc::medianaDin(gol), Banc::medianaDin(proces), Banc::medianaDin(proces) / 30000.0 * 100.0);
+
+    // A post ticked by hand between two passes: the campaigns are read again, their posts stay.
+    gol.clear();
+    proces.clear();
+    for (int i = 0; i < 3; ++i) {
+        Campanii::scrieStare(QStringLiteral("z02"), i % 2 == 0, foldere.at(inceputUltimei + 1));
+        Banc::asteapta(stare->reincarca());
+        const Masura m = masoara([stare] { return stare->sincronizeaza(); });
+        gol << m.golMaxMs;
+        proces << m.procesMs;
+    }
+    std::printf("trecere după o bifă de mână, jurnal de 35 MB: fereastra %.1f ms CPU în cel mai lung gol, procesul "
+                "%.1f ms CPU pe trecere\n",
+                Banc::medianaDin(gol), Banc::medianaDin(proces));
     return 0;
 }
