@@ -204,6 +204,8 @@ private slots:
         QCOMPARE(c->caseteFacute(), 3);
         QVERIFY(caseta(QStringLiteral("Crăciun"))->date().aleasa);
         QCOMPARE(caseta(QStringLiteral("Iarnă")), iarna);
+        // The box made again keeps the focus the pressed one had.
+        QCOMPARE(f->fereastra.focusWidget(), caseta(QStringLiteral("Crăciun")));
         // A box kept is pressed as the campaign it shows now.
         QTest::mouseClick(caseta(QStringLiteral("Crăciun")), Qt::LeftButton, {}, QPoint(30, 10));
         QCoreApplication::processEvents();

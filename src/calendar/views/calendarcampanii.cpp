@@ -19,6 +19,7 @@
 #include "style/tema.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QShowEvent>
@@ -491,6 +492,11 @@ void CalendarCampanii::reconstruiesteCasetele(bool refa)
         w->hide();
         w->deleteLater();
     };
+    // A box made again in place of the one that had the focus takes it over.
+    QString cuFocus;
+    for (const auto &c : std::as_const(m_casete))
+        if (c && (c->hasFocus() || c->isAncestorOf(QApplication::focusWidget())))
+            cuFocus = c->date().campanie.folder;
     for (QWidget *w : std::as_const(m_elementeLista)) {
         auto *c = qobject_cast<CasetaCampanie *>(w);
         if (c && avute.value(c->date().campanie.folder) == c)
@@ -502,6 +508,7 @@ void CalendarCampanii::reconstruiesteCasetele(bool refa)
     m_casete.clear();
     const int facuteInainte = m_caseteFacute;
     int pastrate = 0;
+    CasetaCampanie *deFocalizat = nullptr;
     QWidget *lista = m_listaCasete->parentWidget();
     const QColor estompat = Tema::textSecundar().rezolva(palette());
     const auto adauga = [this](QWidget *w, int spatiuSus = 0) {
@@ -558,6 +565,8 @@ void CalendarCampanii::reconstruiesteCasetele(bool refa)
                 scoate(w);
             w = new CasetaCampanie(std::move(date), std::move(actiuni), lista);
             ++m_caseteFacute;
+            if (c.folder == cuFocus)
+                deFocalizat = w;
         }
         adauga(w);
         m_casete << w;
@@ -607,6 +616,8 @@ void CalendarCampanii::reconstruiesteCasetele(bool refa)
                 ultim = u;
         }
     }
+    if (deFocalizat)
+        deFocalizat->setFocus(Qt::OtherFocusReason);
 }
 
 QStringList CalendarCampanii::texteLista() const
