@@ -28,6 +28,7 @@ StareCalendar::StareCalendar(QString numeFirma, Carlige carlige, StareCampanii *
     , m_azi(m_carlige.azi ? m_carlige.azi : [] { return calendarComun().zi(QDateTime::currentDateTime()); })
     , m_demo(Demo::esteDemo())
 {
+    m_serverProgramare.citesteProgramari = [](QUuid idSeif) { return Programare::citesteProgramari(idSeif); };
     m_serverProgramare.trimiteConturile = [](QUuid idSeif) { return Programare::trimiteConturile(idSeif); };
     m_serverProgramare.reimprospateazaContul = [] { return ContCorvalina::comun().reimprospateaza(); };
     m_serverProgramare.programeazaPostarea = [](PostareCampanie p, Campanie c, QUuid idSeif, bool storyAcum) {
@@ -449,7 +450,12 @@ QCoro::Task<> StareCalendar::sincronizeaza()
     const QUuid idSeif = m_idSeif;
     QList<ProgramareServer> joburi;
     try {
-        joburi = co_await Programare::citesteProgramari(idSeif);
+        // Held in a local: the step may be replaced while the request is out. A replacement
+        // that leaves it out keeps the server's.
+        const auto citeste = m_serverProgramare.citesteProgramari
+                                 ? m_serverProgramare.citesteProgramari
+                                 : std::function<QCoro::Task<QList<ProgramareServer>>(QUuid)>(&Programare::citesteProgramari);
+        joburi = co_await citeste(idSeif);
     } catch (...) {
         co_return;
     }
@@ -459,23 +465,37 @@ QCoro::Task<> StareCalendar::sincronizeaza()
     // decoded and matched to the campaigns away from the window, and dropped there too.
     const std::optional<QString> folder = m_folderFirma ? m_folderFirma() : std::nullopt;
     const QList<Campanie> campanii = m_stare->campanii();
-    // The log is decoded and matched again only when it or the campaigns changed since the last
-    // pass. The posts to tick are found there too: the first pass after a job finishes works out
-    // the job id of every post of every campaign.
+    // The log is decoded and matched again only when it or the campaigns' posts changed since the
+    // last pass. The posts to tick are found there too, and ticked there: a weekend of finished
+    // jobs is hundreds of posts, each campaign's file written once with all of its own.
     struct Potrivire
     {
         ReguliCalendar::Programari harta;
-        QList<std::pair<QString, QString>> deBifat;
+        bool bifate = false;
         std::shared_ptr<const SincronizareCalendar::JurnalPotrivit> jurnal;
     };
-    auto potriveste = [joburi, idSeif, folder, campanii, avut = m_jurnal] {
+    auto potriveste = [joburi, idSeif, folder, campanii, avut = m_jurnal, aratate = m_programari] {
         Potrivire p;
         p.harta = SincronizareCalendar::hartaJoburilor(joburi, PostariAmanate::citeste(), idSeif);
         if (folder) {
             p.jurnal = SincronizareCalendar::jurnalPotrivit(*folder, campanii, avut);
             SincronizareCalendar::aplicaJurnalul(p.harta, p.jurnal->inregistrari);
         }
-        p.deBifat = SincronizareCalendar::deBifat(p.harta, campanii);
+        // Years of log make many records: an unchanged map is told apart here, and the window's
+        // thread then sees the very map it shows.
+        if (p.harta == aratate)
+            p.harta = aratate;
+        QMap<QString, QStringList> peCampanii;
+        for (const auto &[idPostare, folderCampanie] : SincronizareCalendar::deBifat(p.harta, campanii))
+            peCampanii[folderCampanie].append(idPostare);
+        for (auto it = peCampanii.cbegin(); it != peCampanii.cend(); ++it) {
+            try {
+                Campanii::scrieStare(it.value(), true, it.key());
+                p.bifate = true;
+            } catch (...) {
+                // Tried again at the next pass.
+            }
+        }
         return p;
     };
     QCoro::Task<Potrivire> inCurs = Film::inFundal(std::move(potriveste));
@@ -486,15 +506,7 @@ QCoro::Task<> StareCalendar::sincronizeaza()
     std::swap(viu->m_jurnal, potrivire.jurnal);
     Eliberare::inFundal(std::move(potrivire.jurnal));
     viu->setProgramari(potrivire.harta);
-    const QList<std::pair<QString, QString>> deBifat = potrivire.deBifat;
-    for (const auto &[idPostare, folder] : deBifat) {
-        try {
-            Campanii::scrieStare(idPostare, true, folder);
-        } catch (...) {
-            // Tried again at the next pass.
-        }
-    }
-    if (!deBifat.isEmpty())
+    if (potrivire.bifate)
         co_await viu->m_stare->incarca(viu->m_numeFirma);
 }
 

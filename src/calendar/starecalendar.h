@@ -52,9 +52,10 @@ public:
         std::function<QDate()> azi;
     };
 
-    // The server steps of the three scheduling actions; tests replace them.
+    // The server steps of the three scheduling actions and of the pass; tests replace them.
     struct ServerProgramare
     {
+        std::function<QCoro::Task<QList<ProgramareServer>>(QUuid)> citesteProgramari;
         std::function<QCoro::Task<QStringList>(QUuid)> trimiteConturile;
         std::function<QCoro::Task<>()> reimprospateazaContul;
         std::function<QCoro::Task<bool>(PostareCampanie, Campanie, QUuid, bool)> programeazaPostarea;

@@ -106,8 +106,10 @@ std::optional<InstantaneuMesaje> InstantaneuMesaje::dinJSON(const QJsonValue &va
         const QJsonObject o = JsonStrict::obiect(valoare);
         InstantaneuMesaje s;
         const QJsonObject mapa = JsonStrict::obiect(o.value(u"conversatii"));
+        // The object hands its keys over in order: each goes in at the end of the map instead of
+        // being looked for from its root, which years of conversations make deep.
         for (auto it = mapa.begin(); it != mapa.end(); ++it)
-            s.conversatii.insert(it.key(), conversatieDinObiect(JsonStrict::obiect(it.value())));
+            s.conversatii.insert(s.conversatii.cend(), it.key(), conversatieDinObiect(JsonStrict::obiect(it.value())));
         const QJsonObject err = JsonStrict::obiect(o.value(u"erori"));
         for (auto it = err.begin(); it != err.end(); ++it) {
             if (!it.value().isString())

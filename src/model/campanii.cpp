@@ -886,6 +886,11 @@ void Campanii::scrieReteleFilmPostare(const QString &folder, const QStringList &
 
 void Campanii::scrieStare(const QString &idPostare, bool postata, const QString &folder)
 {
+    scrieStare(QStringList{idPostare}, postata, folder);
+}
+
+void Campanii::scrieStare(const QStringList &idPostari, bool postata, const QString &folder)
+{
     const QString cale = alatura(folder, numeStare);
     auto blocare = blocheaza(cale);
     const QString mesaj = QStringLiteral("stare.json nu respectă formatul.");
@@ -911,10 +916,12 @@ void Campanii::scrieStare(const QString &idPostare, bool postata, const QString 
             ids.insert(id.toString());
         }
     }
-    if (postata)
-        ids.insert(idPostare);
-    else
-        ids.remove(idPostare);
+    for (const QString &id : idPostari) {
+        if (postata)
+            ids.insert(id);
+        else
+            ids.remove(id);
+    }
     QStringList sortate(ids.begin(), ids.end());
     std::sort(sortate.begin(), sortate.end());
 

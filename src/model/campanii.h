@@ -47,6 +47,8 @@ void scrieRetelePostare(const QString &folder, const QString &idPostare, const Q
 void scrieReteleFilmPostare(const QString &folder, const QStringList &idPostari,
                             const std::optional<QList<Retea>> &retele);
 void scrieStare(const QString &idPostare, bool postata, const QString &folder);
+// Many posts of one campaign ticked or unticked in one write of its file.
+void scrieStare(const QStringList &idPostari, bool postata, const QString &folder);
 
 // The file form of crops: "x", "y" to 4 decimals, "marire" to 3, "proportie" when set.
 QJsonValue jsonIncadrari(const QList<std::optional<Incadrare>> &lista);

@@ -1,9 +1,12 @@
 #include "platform/timp.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace {
 const QDateTime &epoca2001()
@@ -164,10 +167,12 @@ qint64 decalajLocalMs(qint64 ms)
 
 } // namespace
 
-std::optional<QDateTime> Timp::momentLocal(const QDate &zi, const QTime &ora)
+namespace {
+
+// The wall-clock rule worked out in full: several conversions to local time, each asking the C
+// library to look at the zone again.
+qint64 momentLocalCalculat(const QDate &zi, const QTime &ora)
 {
-    if (!zi.isValid() || !ora.isValid())
-        return std::nullopt;
     // Qt moves a skipped time forward by the gap's length and picks either occurrence of a repeated
     // one as it pleases; the picker wants the end of the gap and the earlier occurrence.
     const qint64 perete = QDateTime(zi, ora, Qt::UTC).toMSecsSinceEpoch();
@@ -182,7 +187,7 @@ std::optional<QDateTime> Timp::momentLocal(const QDate &zi, const QTime &ora)
             primul = m;
     }
     if (primul)
-        return QDateTime::fromMSecsSinceEpoch(*primul, Qt::LocalTime);
+        return *primul;
 
     // In a gap: find the first instant whose wall clock lies past the wanted reading.
     qint64 jos = perete - std::max(inainte, dupa);
@@ -198,5 +203,66 @@ std::optional<QDateTime> Timp::momentLocal(const QDate &zi, const QTime &ora)
         else
             jos = mijloc;
     }
-    return QDateTime::fromMSecsSinceEpoch(sus, Qt::LocalTime);
+    return sus;
+}
+
+// What tells one local zone from another: the TZ variable and the identity of the zone file it
+// names (or of /etc/localtime), as the C library itself looks at them before it reads a zone again.
+QByteArray amprentaZoneiLocale()
+{
+    const QByteArray tz = qgetenv("TZ");
+    QByteArray fisier;
+    if (!qEnvironmentVariableIsSet("TZ")) {
+        fisier = "/etc/localtime";
+    } else if (!tz.isEmpty()) {
+        const QByteArray nume = tz.startsWith(':') ? tz.mid(1) : tz;
+        const QByteArray dosar = qEnvironmentVariableIsSet("TZDIR") ? qgetenv("TZDIR") : QByteArray("/usr/share/zoneinfo");
+        fisier = nume.startsWith('/') ? nume : dosar + '/' + nume;
+    }
+    QByteArray amprenta = qEnvironmentVariableIsSet("TZ") ? '=' + tz : QByteArray("-");
+    struct stat st {};
+    if (!fisier.isEmpty() && ::stat(fisier.constData(), &st) == 0)
+        amprenta += '|' + QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino))
+                    + ':' + QByteArray::number(qlonglong(st.st_size)) + ':' + QByteArray::number(qlonglong(st.st_mtim.tv_sec))
+                    + '.' + QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
+    return amprenta;
+}
+
+// Every post of every shown campaign asks for its moment at each redraw, mostly the same few
+// thousand: the answers are kept while the zone stays the same.
+struct MemorieMomenteLocale
+{
+    QMutex mutex;
+    QByteArray zona;
+    QHash<qint64, QDateTime> momente;
+};
+
+} // namespace
+
+std::optional<QDateTime> Timp::momentLocal(const QDate &zi, const QTime &ora)
+{
+    if (!zi.isValid() || !ora.isValid())
+        return std::nullopt;
+    static MemorieMomenteLocale memorie;
+    constexpr qint64 msZi = 86400 * 1000LL;
+    const qint64 cheie = zi.toJulianDay() * msZi + ora.msecsSinceStartOfDay();
+    const QByteArray zona = amprentaZoneiLocale();
+    {
+        QMutexLocker blocare(&memorie.mutex);
+        if (memorie.zona != zona) {
+            memorie.zona = zona;
+            memorie.momente.clear();
+        }
+        const auto it = memorie.momente.constFind(cheie);
+        if (it != memorie.momente.cend())
+            return *it;
+    }
+    const QDateTime moment = QDateTime::fromMSecsSinceEpoch(momentLocalCalculat(zi, ora), Qt::LocalTime);
+    QMutexLocker blocare(&memorie.mutex);
+    if (memorie.zona == zona) {
+        if (memorie.momente.size() >= (1 << 18))
+            memorie.momente.clear();
+        memorie.momente.insert(cheie, moment);
+    }
+    return moment;
 }

@@ -2,6 +2,7 @@
 
 #include "model/locfirma.h"
 #include "scheduling/programare.h"
+#include "scheduling/sincronizarecalendar.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -218,8 +219,11 @@ Stare stareCaseta(const Campanie &campanie, const Programari &programari, const 
     int programate = 0;
     int cuEroare = 0;
     int viitoare = 0;
-    for (const PostareCampanie &p : campanie.postari) {
-        if (const auto job = programareaPostarii(programari, campanie, p)) {
+    // The posts' job ids are kept from one redraw to the next instead of being hashed again.
+    const QStringList iduri = SincronizareCalendar::iduriPostari(campanie);
+    for (qsizetype k = 0; k < campanie.postari.size(); ++k) {
+        const PostareCampanie &p = campanie.postari.at(k);
+        if (const auto job = programari.constFind(iduri.at(k)); job != programari.cend()) {
             if (job->stare == u"asteapta" || job->stare == u"in_curs")
                 ++programate;
             if (job->stare == u"esuat" || (job->stare == u"asteapta" && !job->erori().isEmpty()))

@@ -42,6 +42,28 @@ struct IduriCampanieSincronizare
     QStringList iduri;
 };
 
+// What the log's records are worked out from: each campaign's folder and its posts' ids, in order.
+// A reload hands back new lists for campaigns that did not change, and a tick changes only what
+// went out: neither may make a pass decode years of log again.
+bool aceleasiPostariSincronizare(const QList<Campanie> &a, const QList<Campanie> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    if (a.constData() == b.constData())
+        return true;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const Campanie &x = a.at(i), &y = b.at(i);
+        if (x.folder != y.folder || x.postari.size() != y.postari.size())
+            return false;
+        if (x.postari.constData() == y.postari.constData())
+            continue;
+        for (qsizetype k = 0; k < x.postari.size(); ++k)
+            if (x.postari.at(k).id != y.postari.at(k).id)
+                return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QStringList SincronizareCalendar::iduriPostari(const Campanie &campanie)
@@ -51,10 +73,19 @@ QStringList SincronizareCalendar::iduriPostari(const Campanie &campanie)
     static qsizetype pragCuratare = 64;
     {
         QMutexLocker blocare(&mutex);
-        const auto it = memorie.constFind(campanie.folder);
-        if (it != memorie.cend() && it->postari.constData() == campanie.postari.constData()
-            && it->postari.size() == campanie.postari.size())
-            return it->iduri;
+        const auto it = memorie.find(campanie.folder);
+        if (it != memorie.end() && it->postari.size() == campanie.postari.size()) {
+            if (it->postari.constData() == campanie.postari.constData())
+                return it->iduri;
+            // A reload gives an unchanged campaign new lists: comparing the ids costs far less
+            // than working them out again.
+            const bool aceleasi = std::equal(it->postari.cbegin(), it->postari.cend(), campanie.postari.cbegin(),
+                                             [](const PostareCampanie &a, const PostareCampanie &b) { return a.id == b.id; });
+            if (aceleasi) {
+                it->postari = campanie.postari;
+                return it->iduri;
+            }
+        }
     }
     QStringList iduri;
     iduri.reserve(campanie.postari.size());
@@ -110,7 +141,7 @@ SincronizareCalendar::jurnalPotrivit(const QString &folderFirma, const QList<Cam
     const QString cale = JurnalPublicari::caleJurnal(folderFirma);
     const std::optional<Fisiere::Versiune> inainte = Fisiere::versiune(cale);
     if (avut && avut->versiune && inainte && avut->cale == cale && *avut->versiune == *inainte
-        && avut->campanii.constData() == campanii.constData() && avut->campanii.size() == campanii.size())
+        && aceleasiPostariSincronizare(avut->campanii, campanii))
         return avut;
     auto nou = std::make_shared<JurnalPotrivit>();
     nou->cale = cale;

@@ -44,10 +44,11 @@ struct JurnalPotrivit
     QString cale;
     // None: not to be used again (the file is missing, or was written too recently to tell).
     std::optional<Fisiere::Versiune> versiune;
-    QList<Campanie> campanii; // the very list the records were worked out for
+    QList<Campanie> campanii; // the list the records were worked out for
     ReguliCalendar::Programari inregistrari;
 };
-// `avut` again when neither the log of `folderFirma` nor the campaign list changed since it was made.
+// `avut` again when neither the log of `folderFirma` nor the campaigns' folders and post ids changed
+// since it was made.
 std::shared_ptr<const JurnalPotrivit> jurnalPotrivit(const QString &folderFirma, const QList<Campanie> &campanii,
                                                      std::shared_ptr<const JurnalPotrivit> avut);
 
@@ -55,9 +56,9 @@ std::shared_ptr<const JurnalPotrivit> jurnalPotrivit(const QString &folderFirma,
 QList<std::pair<QString, QString>> deBifat(const ReguliCalendar::Programari &programari,
                                            const QList<Campanie> &campanii);
 
-// The job ids of a campaign's posts, in post order. Kept while the campaign's posts are the very
-// list they were made from, so that a pass over years of campaigns works out only those of a
-// campaign that changed.
+// The job ids of a campaign's posts, in post order. Kept while the campaign's folder and its posts'
+// ids stay as they were, so that a pass over years of campaigns works out only those of a campaign
+// that changed.
 QStringList iduriPostari(const Campanie &campanie);
 
 } // namespace SincronizareCalendar

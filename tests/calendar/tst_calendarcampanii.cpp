@@ -11,8 +11,10 @@
 #include "capturi.h"
 #include "fisieredetest.h"
 #include "mediudetest.h"
+#include "model/campanii.h"
 #include "platform/setari.h"
 #include "scheduling/programare.h"
+#include "style/ordinetab.h"
 #include "style/randalegere.h"
 #include "style/tema.h"
 
@@ -174,6 +176,56 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(pastile(), (QStringList{u"p1@2026-12-19"_qs, u"p4@2026-12-11"_qs}));
         f->fereastra.grab();
+    }
+
+    // The list keeps a box that shows the same: changing the mode makes none, choosing a campaign
+    // or ticking one of its posts makes that campaign's box alone again.
+    void caseteleNeschimbateRaman()
+    {
+        Navigare navigare;
+        auto f = deschide(&navigare);
+        CalendarCampanii *c = f->calendar;
+        const auto caseta = [c](const QString &inceput) -> CasetaCampanie * {
+            for (CasetaCampanie *w : c->casete())
+                if (w->accessibleName().startsWith(inceput))
+                    return w;
+            return nullptr;
+        };
+        QCOMPARE(c->caseteFacute(), 2);
+        CasetaCampanie *iarna = caseta(QStringLiteral("Iarnă"));
+        QVERIFY(iarna);
+        for (const char *vedere : {"saptamana", "zi", "luna"}) {
+            c->stare()->setVedere(QLatin1String(vedere));
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(c->caseteFacute(), 2);
+
+        QTest::mouseClick(caseta(QStringLiteral("Crăciun")), Qt::LeftButton, {}, QPoint(30, 10));
+        QCoreApplication::processEvents();
+        QCOMPARE(c->caseteFacute(), 3);
+        QVERIFY(caseta(QStringLiteral("Crăciun"))->date().aleasa);
+        QCOMPARE(caseta(QStringLiteral("Iarnă")), iarna);
+        // The box made again keeps the focus the pressed one had.
+        QCOMPARE(f->fereastra.focusWidget(), caseta(QStringLiteral("Crăciun")));
+        // A box kept is pressed as the campaign it shows now.
+        QTest::mouseClick(caseta(QStringLiteral("Crăciun")), Qt::LeftButton, {}, QPoint(30, 10));
+        QCoreApplication::processEvents();
+        QVERIFY(!c->stare()->filtru());
+
+        Campanii::scrieStare(QStringLiteral("p2"), true, m_campanii + QStringLiteral("/Craciun"));
+        asteapta(c->stare()->reincarca());
+        QCoreApplication::processEvents();
+        QCOMPARE(c->caseteFacute(), 5);
+        QCOMPARE(caseta(QStringLiteral("Iarnă")), iarna);
+        QStringList texte;
+        for (QLabel *l : caseta(QStringLiteral("Crăciun"))->findChildren<QLabel *>())
+            texte << l->text();
+        QVERIFY2(texte.join(u'\n').contains(QStringLiteral("1 din 3 postate")), qPrintable(texte.join(u'\n')));
+        // Tab goes from the box made again to the box kept under it.
+        QWidget *dupa = OrdineTab::ultimulDin(caseta(QStringLiteral("Crăciun")))->nextInFocusChain();
+        while (!(dupa->focusPolicy() & Qt::TabFocus) || !dupa->isVisible())
+            dupa = dupa->nextInFocusChain();
+        QCOMPARE(dupa, iarna);
     }
 
     void casetaCampanieiIsiSpuneStarea()

@@ -16,6 +16,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QThread>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +80,36 @@ Campanie campaniaCraciun(const QSet<QString> &postate = {})
     c.postate = postate;
     return c;
 }
+
+// Counts the files put in place under a name in watched folders: an atomic write is one rename.
+class ScrieriDeTest
+{
+public:
+    ScrieriDeTest()
+        : m_fd(inotify_init1(IN_NONBLOCK))
+    {
+    }
+    ~ScrieriDeTest() { ::close(m_fd); }
+    void urmareste(const QString &folder) { inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_MOVED_TO); }
+    // The names put in place since the last call, one entry per write.
+    QStringList puse()
+    {
+        QStringList nume;
+        alignas(inotify_event) char tampon[8192];
+        for (ssize_t n; (n = ::read(m_fd, tampon, sizeof tampon)) > 0;) {
+            for (ssize_t i = 0; i < n;) {
+                const auto *e = reinterpret_cast<const inotify_event *>(tampon + i);
+                if (e->len)
+                    nume << QFile::decodeName(e->name);
+                i += ssize_t(sizeof(inotify_event) + e->len);
+            }
+        }
+        return nume;
+    }
+
+private:
+    int m_fd;
+};
 
 } // namespace
 
@@ -296,6 +328,34 @@ private slots:
         QVERIFY(!c->eroareProgramare());
     }
 
+    // Finished jobs of many posts: each campaign's ticks go in one write of its file, and the
+    // cards see all of them after the pass.
+    void bifeleOScrierePeCampanie()
+    {
+        const QString craciun = campaniePeDisc(QStringLiteral("Crăciun 🎄"));
+        const QString revelion = campaniePeDisc(QStringLiteral("Revelion 🥂"));
+        Campanii::scrieStare(QStringLiteral("p1"), true, revelion);
+        m_server->raspunde(QStringLiteral("/programari"), 200,
+                           listaJoburi({jobJson(Programare::idProgramare(craciun, QStringLiteral("p1")), "gata"),
+                                        jobJson(Programare::idProgramare(craciun, QStringLiteral("p2")), "gata"),
+                                        jobJson(Programare::idProgramare(revelion, QStringLiteral("p1")), "gata"),
+                                        jobJson(Programare::idProgramare(revelion, QStringLiteral("p2")), "gata")}));
+        auto c = calendar();
+        QCOMPARE(c->stare()->campanii().size(), 2);
+        ScrieriDeTest scrieri;
+        scrieri.urmareste(craciun);
+        scrieri.urmareste(revelion);
+
+        asteapta(c->sincronizeaza());
+        QCOMPARE(scrieri.puse(), (QStringList{u"stare.json"_qs, u"stare.json"_qs}));
+        for (const Campanie &campanie : c->stare()->campanii())
+            QCOMPARE(campanie.postate, (QSet<QString>{u"p1"_qs, u"p2"_qs}));
+
+        // All ticked: the next pass writes nothing.
+        asteapta(c->sincronizeaza());
+        QCOMPARE(scrieri.puse(), QStringList());
+    }
+
     void jurnalulDinFolderulFirmei()
     {
         const QString folder = campaniePeDisc(QStringLiteral("Crăciun 🎄"));
@@ -313,7 +373,7 @@ private slots:
     }
 
     // A pass every 30 seconds over years of log decodes it again only once the file or the
-    // campaign list changed; a log just written is read again at the next pass.
+    // campaigns' posts changed; a log just written is read again at the next pass.
     void jurnalulSeCitesteDoarCandSeSchimba()
     {
         const QString firma = m_dir->path() + QStringLiteral("/Brutăria 🇷🇴");
@@ -335,8 +395,18 @@ private slots:
         const auto asezat = SincronizareCalendar::jurnalPotrivit(firma, campanii, nullptr);
         QVERIFY(asezat->versiune);
         QCOMPARE(SincronizareCalendar::jurnalPotrivit(firma, campanii, asezat), asezat);
-        const QList<Campanie> alteCampanii(campanii.cbegin(), campanii.cend());
-        QVERIFY(SincronizareCalendar::jurnalPotrivit(firma, alteCampanii, asezat) != asezat);
+        // A reload hands back equal campaigns in new lists, and a tick changes only what went
+        // out: the match stands. Another post or another folder is matched again.
+        const QList<Campanie> reincarcate(campanii.cbegin(), campanii.cend());
+        QCOMPARE(SincronizareCalendar::jurnalPotrivit(firma, reincarcate, asezat), asezat);
+        QCOMPARE(SincronizareCalendar::jurnalPotrivit(firma, {campaniaCraciun({u"p1"_qs})}, asezat), asezat);
+        Campanie altaPostare = campaniaCraciun();
+        altaPostare.postari[1].id = QStringLiteral("p3 ⭐");
+        QVERIFY(SincronizareCalendar::jurnalPotrivit(firma, {altaPostare}, asezat) != asezat);
+        Campanie altFolder = campaniaCraciun();
+        altFolder.folder += QStringLiteral(" 2");
+        QVERIFY(SincronizareCalendar::jurnalPotrivit(firma, {altFolder}, asezat) != asezat);
+        QVERIFY(SincronizareCalendar::jurnalPotrivit(firma, {campaniaCraciun(), altFolder}, asezat) != asezat);
 
         scrie(QStringLiteral("p1"));
         const auto schimbat = SincronizareCalendar::jurnalPotrivit(firma, campanii, asezat);

@@ -1,6 +1,41 @@
 #include "mediudetest.h"
 #include "platform/timp.h"
 
+#include <ctime>
+
+namespace {
+
+// Sets the process's zone for one test and puts the one before back.
+class ZonaDeTest
+{
+public:
+    explicit ZonaDeTest(const QByteArray &zona)
+        : m_avea(qEnvironmentVariableIsSet("TZ"))
+        , m_inainte(qgetenv("TZ"))
+    {
+        schimba(zona);
+    }
+    ~ZonaDeTest()
+    {
+        if (m_avea)
+            qputenv("TZ", m_inainte);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    static void schimba(const QByteArray &zona)
+    {
+        qputenv("TZ", zona);
+        tzset();
+    }
+
+private:
+    bool m_avea;
+    QByteArray m_inainte;
+};
+
+} // namespace
+
 class TestTimp : public QObject
 {
     Q_OBJECT
@@ -42,6 +77,47 @@ private slots:
             QCOMPARE(*citit, *Timp::dinIsoStrictGeneral(text));
             QCOMPARE(citit->timeSpec(), Qt::UTC);
         }
+    }
+
+    // A post's wall-clock time in Bucharest at the clock changes of 2026: a skipped time goes to
+    // the end of the gap, a repeated one to its first occurrence. Asked twice, and again after the
+    // zone changed, each answer is that of the zone of the moment.
+    void momentLocalLaSchimbareaOrei_data()
+    {
+        QTest::addColumn<QDate>("zi");
+        QTest::addColumn<QTime>("ora");
+        QTest::addColumn<QDateTime>("utc");
+        const auto utc = [](int luna, int zi, int ora, int minut) {
+            return QDateTime(QDate(2026, luna, zi), QTime(ora, minut), Qt::UTC);
+        };
+        QTest::newRow("iarna") << QDate(2026, 1, 15) << QTime(10, 0) << utc(1, 15, 8, 0);
+        QTest::newRow("vara") << QDate(2026, 7, 1) << QTime(18, 30) << utc(7, 1, 15, 30);
+        QTest::newRow("înainte de salt") << QDate(2026, 3, 29) << QTime(2, 59) << utc(3, 29, 0, 59);
+        QTest::newRow("în salt: sfârșitul lui") << QDate(2026, 3, 29) << QTime(3, 30) << utc(3, 29, 1, 0);
+        QTest::newRow("începutul saltului") << QDate(2026, 3, 29) << QTime(3, 0) << utc(3, 29, 1, 0);
+        QTest::newRow("după salt") << QDate(2026, 3, 29) << QTime(4, 0) << utc(3, 29, 1, 0);
+        QTest::newRow("înainte de repetare") << QDate(2026, 10, 25) << QTime(2, 59) << utc(10, 24, 23, 59);
+        QTest::newRow("repetată: prima dată") << QDate(2026, 10, 25) << QTime(3, 30) << utc(10, 25, 0, 30);
+        QTest::newRow("după repetare") << QDate(2026, 10, 25) << QTime(4, 0) << utc(10, 25, 2, 0);
+        QTest::newRow("miezul nopții de Revelion") << QDate(2027, 1, 1) << QTime(0, 0)
+                                                   << QDateTime(QDate(2026, 12, 31), QTime(22, 0), Qt::UTC);
+    }
+    void momentLocalLaSchimbareaOrei()
+    {
+        QFETCH(QDate, zi);
+        QFETCH(QTime, ora);
+        QFETCH(QDateTime, utc);
+        const ZonaDeTest zona("Europe/Bucharest");
+        for (int runda = 0; runda < 2; ++runda) {
+            const std::optional<QDateTime> moment = Timp::momentLocal(zi, ora);
+            QVERIFY(moment);
+            QCOMPARE(moment->toUTC(), utc);
+            QCOMPARE(moment->timeSpec(), Qt::LocalTime);
+        }
+        ZonaDeTest::schimba("UTC");
+        QCOMPARE(Timp::momentLocal(zi, ora)->toUTC(), QDateTime(zi, ora, Qt::UTC));
+        ZonaDeTest::schimba("Europe/Bucharest");
+        QCOMPARE(Timp::momentLocal(zi, ora)->toUTC(), utc);
     }
 };
 

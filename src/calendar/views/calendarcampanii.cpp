@@ -14,10 +14,12 @@
 #include "style/baraalegere.h"
 #include "style/etichetapotrivita.h"
 #include "style/intrebare.h"
+#include "style/ordinetab.h"
 #include "style/stilcamp.h"
 #include "style/tema.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
@@ -353,7 +355,7 @@ void CalendarCampanii::changeEvent(QEvent *eveniment)
     QWidget::changeEvent(eveniment);
     if (eveniment->type() == QEvent::PaletteChange && m_titlu) {
         aplicaCulorile();
-        reconstruiesteCasetele();
+        reconstruiesteCasetele(true);
     }
 }
 
@@ -395,7 +397,9 @@ void CalendarCampanii::reconstruieste()
         m_vedereZi->reimprospateaza();
     reconstruiestePanourile();
     reconstruiesteCasetele();
-    aseazaGrila();
+    // The month's grid is laid out when it is shown: a change of the week or the day leaves it be.
+    if (luna)
+        aseazaGrila();
     // A question or the sheet may open a dialog: that waits until the rebuild is over.
     QMetaObject::invokeMethod(this, [this] {
         deschideIntrebarile();
@@ -486,15 +490,38 @@ void CalendarCampanii::deschideFoaia()
     foaie->open();
 }
 
-void CalendarCampanii::reconstruiesteCasetele()
+void CalendarCampanii::reconstruiesteCasetele(bool refa)
 {
+    // Every change of the calendar comes here, and years of campaigns are many boxes: one that
+    // still shows the same stays, and only its data is renewed. The titles and notes between
+    // them cost little and are made again.
+    QHash<QString, CasetaCampanie *> avute;
+    if (!refa)
+        for (const auto &c : std::as_const(m_casete))
+            if (c)
+                avute.insert(c->date().campanie.folder, c);
     // A box may be rebuilding from inside its own click: it goes once the event is handled.
-    for (QWidget *w : std::as_const(m_elementeLista)) {
+    const auto scoate = [](QWidget *w) {
         w->hide();
         w->deleteLater();
+    };
+    // A box made again in place of the one that had the focus takes it over.
+    QString cuFocus;
+    for (const auto &c : std::as_const(m_casete))
+        if (c && (c->hasFocus() || c->isAncestorOf(QApplication::focusWidget())))
+            cuFocus = c->date().campanie.folder;
+    for (QWidget *w : std::as_const(m_elementeLista)) {
+        auto *c = qobject_cast<CasetaCampanie *>(w);
+        if (c && avute.value(c->date().campanie.folder) == c)
+            m_listaCasete->removeWidget(w);
+        else
+            scoate(w);
     }
     m_elementeLista.clear();
     m_casete.clear();
+    const int facuteInainte = m_caseteFacute;
+    int pastrate = 0;
+    CasetaCampanie *deFocalizat = nullptr;
     QWidget *lista = m_listaCasete->parentWidget();
     const QColor estompat = Tema::textSecundar().rezolva(palette());
     const auto adauga = [this](QWidget *w, int spatiuSus = 0) {
@@ -569,7 +596,18 @@ void CalendarCampanii::reconstruiesteCasetele()
         actiuni.programeaza = [this, c] { m_stare->ceriConfirmareCampanie(c); };
         actiuni.toatePostarile = [this, c] { m_stare->comutaDeschiderea(c.folder); };
         actiuni.actiune = [this, c] { m_stare->alegeCampania(c); };
-        auto *w = new CasetaCampanie(std::move(date), std::move(actiuni), lista);
+        CasetaCampanie *w = avute.take(c.folder);
+        if (w && w->aratLaFel(date)) {
+            w->preia(std::move(date), std::move(actiuni));
+            ++pastrate;
+        } else {
+            if (w)
+                scoate(w);
+            w = new CasetaCampanie(std::move(date), std::move(actiuni), lista);
+            ++m_caseteFacute;
+            if (c.folder == cuFocus)
+                deFocalizat = w;
+        }
         adauga(w);
         m_casete << w;
         if (c.folder == m_campanieProgramata)
@@ -594,6 +632,22 @@ void CalendarCampanii::reconstruiesteCasetele()
     }
 
     adaugaRezultatul();
+    for (CasetaCampanie *w : std::as_const(avute))
+        scoate(w);
+    // A control made now joins the end of the window's Tab order, a kept box stays where it was:
+    // where both are in the list, Tab goes through it top to bottom again.
+    if (pastrate && (m_caseteFacute != facuteInainte || m_stare->filtru())) {
+        QWidget *ultim = nullptr;
+        for (QWidget *w : std::as_const(m_elementeLista)) {
+            if (ultim)
+                OrdineTab::aseazaDupa(ultim, {w});
+            if (QWidget *u = OrdineTab::ultimulDin(w))
+                ultim = u;
+        }
+    }
+    if (deFocalizat)
+        deFocalizat->setFocus(Qt::OtherFocusReason);
+
     if (!rezultat)
         m_rezultatAratat.clear();
     if (!rezultat || textRezultat == m_rezultatAratat)

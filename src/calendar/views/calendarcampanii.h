@@ -62,6 +62,8 @@ public:
     QStringList texteLista() const;
     // How many times the view was rebuilt from its state (an unchanged reload adds nothing).
     int reconstruiri() const { return m_reconstruiri; }
+    // How many campaign boxes were made so far: a box that would show the same is kept.
+    int caseteFacute() const { return m_caseteFacute; }
 
     static QString textNumar(qsizetype campanii);
     static QString textAscunse(qsizetype intrari);
@@ -75,7 +77,8 @@ protected:
 private:
     void construieste();
     void reconstruieste();
-    void reconstruiesteCasetele();
+    // `refa`: every box made again, as after a change of the colours.
+    void reconstruiesteCasetele(bool refa = false);
     void aseazaGrila();
     void aplicaCulorile();
     void reconstruiestePanourile();
@@ -86,6 +89,7 @@ private:
     QUuid m_idSeif;
     StareCalendar *m_stare;
     int m_reconstruiri = 0;
+    int m_caseteFacute = 0;
     bool m_aratat = false;
 
     QVBoxLayout *m_listaCasete = nullptr;

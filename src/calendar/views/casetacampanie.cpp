@@ -262,6 +262,25 @@ CasetaCampanie::CasetaCampanie(Date date, Actiuni actiuni, QWidget *parinte)
     coloana->addLayout(jos);
 }
 
+bool CasetaCampanie::aratLaFel(const Date &date) const
+{
+    const Date &a = m_date;
+    if (a.campanie != date.campanie || a.culoare != date.culoare || a.aleasa != date.aleasa || a.mica != date.mica
+        || a.progres != date.progres)
+        return false;
+    // The moment and the jobs show only through the status and the next post.
+    if (a.acum != date.acum && ReguliCalendar::urmatoareaPostare(a.campanie, a.acum)
+                                   != ReguliCalendar::urmatoareaPostare(date.campanie, date.acum))
+        return false;
+    return stare() == ReguliCalendar::stareCaseta(date.campanie, date.programari, date.acum);
+}
+
+void CasetaCampanie::preia(Date date, Actiuni actiuni)
+{
+    Eliberare::inFundal(std::exchange(m_date, std::move(date)));
+    m_actiuni = std::move(actiuni);
+}
+
 ReguliCalendar::Stare CasetaCampanie::stare() const
 {
     return ReguliCalendar::stareCaseta(m_date.campanie, m_date.programari, m_date.acum);

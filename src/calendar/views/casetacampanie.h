@@ -42,6 +42,10 @@ public:
     ~CasetaCampanie() override;
 
     const Date &date() const { return m_date; }
+    // Whether a box made from `date` would show exactly what this one shows.
+    bool aratLaFel(const Date &date) const;
+    // Takes the data and actions of a box that shows the same, without making its parts again.
+    void preia(Date date, Actiuni actiuni);
     ReguliCalendar::Stare stare() const;
     // The schedule button's title, or none when the box shows no such button.
     std::optional<QString> titluProgramare() const;

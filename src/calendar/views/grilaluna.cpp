@@ -89,9 +89,14 @@ GrilaLuna::GrilaLuna(StareCalendar *stare, QWidget *parinte)
 void GrilaLuna::aseaza(double latime, double inaltimeOferita)
 {
     m_latime = latime;
-    m_geometrie = ReguliCalendar::grila(m_stare->saptamaniLuna(), m_stare->campania(m_stare->aleasa()), latime,
-                                        inaltimeOferita);
-    m_randuriValide = false;
+    ReguliCalendar::GeometrieGrila geometrie = ReguliCalendar::grila(
+        m_stare->saptamaniLuna(), m_stare->campania(m_stare->aleasa()), latime, inaltimeOferita);
+    // The rows hold every post of the weeks shown: gathered again only for other weeks or another
+    // height of row (other campaigns are seen in `randuri`).
+    if (geometrie.randuri != m_geometrie.randuri || geometrie.restranse != m_geometrie.restranse
+        || geometrie.inaltimeRand != m_geometrie.inaltimeRand)
+        m_randuriValide = false;
+    m_geometrie = std::move(geometrie);
     const QList<Rand> &r = randuri();
     const double inaltime = r.isEmpty() ? 0 : r.last().y + r.last().inaltime;
     resize(int(latime), int(std::ceil(inaltime)));

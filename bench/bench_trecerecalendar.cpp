@@ -1,0 +1,214 @@
+// The shown calendar of a business with years of campaigns (4,000 of 30 posts), in two moments of
+// its life:
+// - a pass that finds 500 finished jobs of posts not yet ticked (a weekend of a busy business, or
+//   the first opening after an import): the ticks are written and the cards follow;
+// - an idle pass: nothing changed, not the jobs, not the campaigns, not the 35 MB log;
+// - a pass after a post was ticked by hand: the campaigns read again, their posts as they were.
+// Reported: the window thread's CPU time in its longest gap between two 10 ms ticks while the pass
+// runs (a stall the user feels), the pass's wall time, and for the idle passes the process's CPU
+// time per pass.
+#include "bench_comun.h"
+#include "campaniibanc.h"
+
+#include "calendar/starecalendar.h"
+#include "calendar/views/calendarcampanii.h"
+#include "calendar/views/casetacampanie.h"
+#include "model/campanii.h"
+#include "platform/json.h"
+#include "platform/timp.h"
+#include "platform/setari.h"
+#include "publishing/jurnalpublicari.h"
+#include "scheduling/programare.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+constexpr int campaniiTrecere = 4000;
+constexpr int campaniiCuBife = 25; // 20 posts not yet ticked each: 500 ticks
+
+double cpuMs(clockid_t ceas)
+{
+    timespec t{};
+    clock_gettime(ceas, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct Masura
+{
+    double golMaxMs = 0;  // the window thread's CPU in its longest gap
+    double peretiMs = 0;  // wall time of the pass
+    double procesMs = 0;  // the process's CPU for the pass
+};
+
+// Runs `trecere` while a 10 ms timer reads the window thread's CPU at each tick.
+Masura masoara(const std::function<QCoro::Task<>()> &trecere)
+{
+    Masura m;
+    double ultim = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+    QTimer tic;
+    tic.setTimerType(Qt::PreciseTimer);
+    tic.setInterval(10);
+    QObject::connect(&tic, &QTimer::timeout, [&] {
+        const double acum = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+        m.golMaxMs = std::max(m.golMaxMs, acum - ultim);
+        ultim = acum;
+    });
+    QElapsedTimer perete;
+    const double proces = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    perete.start();
+    tic.start();
+    Banc::asteapta(trecere());
+    // What the pass queued for later (a rebuild, a question) counts too.
+    QElapsedTimer coada;
+    coada.start();
+    while (coada.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const double acum = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+    m.golMaxMs = std::max(m.golMaxMs, acum - ultim);
+    m.peretiMs = double(perete.nsecsElapsed()) / 1e6 - 300;
+    m.procesMs = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - proces;
+    return m;
+}
+
+// A log of about 35 MB: entries of the campaigns' posts and of posts made outside them.
+void scrieJurnal(const QString &folderFirma, const QStringList &foldere)
+{
+    QByteArray text = "[";
+    int n = 0;
+    while (text.size() < 35'000'000) {
+        const QString folder = foldere.at(n % foldere.size());
+        const QString campanie = QFileInfo(folder).fileName();
+        const QString postare = QStringLiteral("z%1").arg(n % 30 + 1, 2, 10, QChar(u'0'));
+        const QJsonObject e{{"tinta", n % 2 ? "facebook" : "instagram"},
+                            {"data", QStringLiteral("2024-05-%1T09:00:00Z").arg(n % 28 + 1, 2, 10, QChar(u'0'))},
+                            {"sursa", QStringLiteral("programare:%1").arg(Programare::idProgramare(folder, postare))},
+                            {"link", QStringLiteral("https://exemplu.ro/p/%1").arg(n)},
+                            {"campanie", campanie},
+                            {"postare", postare},
+                            {"titlu", QStringLiteral("Cafeaua zilei ☕ 👩‍🍳 %1").arg(n)}};
+        if (n)
+            text += ',';
+        text += QJsonDocument(e).toJson(QJsonDocument::Compact);
+        ++n;
+    }
+    text += ']';
+    QFile f(JurnalPublicari::caleJurnal(folderFirma));
+    QDir().mkpath(QFileInfo(f).absolutePath());
+    f.open(QIODevice::WriteOnly);
+    f.write(text);
+    f.close();
+    // Written well in the past, so the calendar may trust its version.
+    f.open(QIODevice::ReadWrite);
+    f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir mediu;
+    Banc::mediuIzolat(mediu.path());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication aplicatie(argc, argv);
+
+    // The newest campaigns run around today; the 4,000 before them reach years back.
+    const QDate azi = QDate::currentDate();
+    const QString principal = mediu.path() + QStringLiteral("/Principal");
+    const QString firma = principal + QStringLiteral("/Cafeneaua Ștefan");
+    const int inceputUltimei = campaniiTrecere - 5;
+    const auto inceput = [&](int c) { return azi.addDays(c - inceputUltimei); };
+    const QStringList foldere = Banc::scrieCampaniiFirma(
+        firma,
+        [&](int c, int p) {
+            return QJsonObject{{"id", QStringLiteral("z%1").arg(p + 1, 2, 10, QChar(u'0'))},
+                               {"data", Timp::textZi(inceput(c).addDays(p % 7))},
+                               {"ora", p % 2 ? "10:00" : "18:30"},
+                               {"retele", QJsonArray{"facebook", "instagram"}},
+                               {"titlu", QStringLiteral("Cafeaua zilei ☕ %1").arg(p)},
+                               {"text", QStringLiteral("Vă așteptăm la o cafea 👍🏽🇷🇴 👩‍🍳")}};
+        },
+        [&](int c) { return Banc::PerioadaCampanie{Timp::textZi(inceput(c)), Timp::textZi(inceput(c).addDays(6))}; },
+        campaniiTrecere);
+    Setari::instanta().seteaza(QStringLiteral("folderPrincipal"), principal);
+    Setari::instanta().seteaza(QStringLiteral("foldereFirme"), QStringList{firma});
+
+    // The jobs of 500 posts that went out while nobody looked: those of the 25 campaigns ended
+    // most recently that are not ticked yet.
+    QList<ProgramareServer> gata;
+    for (int c = inceputUltimei - 8 - campaniiCuBife; c < inceputUltimei - 8; ++c)
+        for (int p = 0; p < 30; ++p) {
+            if (p % 3 == 0)
+                continue;
+            ProgramareServer j;
+            j.id = Programare::idProgramare(foldere.at(c), QStringLiteral("z%1").arg(p + 1, 2, 10, QChar(u'0')));
+            j.stare = QStringLiteral("gata");
+            j.cand = double(QDateTime(inceput(c), QTime(10, 0)).toMSecsSinceEpoch());
+            gata << j;
+        }
+    QList<ProgramareServer> joburi;
+
+    Navigare navigare;
+    CalendarCampanii vedere(QUuid::createUuid(), QStringLiteral("Cafeneaua Ștefan"), {}, {}, nullptr, nullptr,
+                            &navigare);
+    StareCalendar *stare = vedere.stare();
+    StareCalendar::ServerProgramare server;
+    server.citesteProgramari = [&joburi](QUuid) -> QCoro::Task<QList<ProgramareServer>> { co_return joburi; };
+    stare->setServerProgramare(server);
+    vedere.resize(1280, 800);
+    vedere.show();
+    stare->opresteBuclele();
+    Banc::asteapta(stare->reincarca());
+    QCoreApplication::processEvents();
+    std::printf("%lld campanii, %d casete\n", qlonglong(stare->stare()->campanii().size()),
+                int(vedere.casete().size()));
+
+    joburi = gata;
+    const Masura bife = masoara([stare] { return stare->sincronizeaza(); });
+    qsizetype bifate = 0;
+    for (const Campanie &c : stare->stare()->campanii())
+        bifate += c.postate.size();
+    std::printf("trecere cu 500 de bife: fereastra %.1f ms CPU în cel mai lung gol, %.0f ms de la început la "
+                "sfârșit (%lld postări bifate în total)\n",
+                bife.golMaxMs, bife.peretiMs, qlonglong(bifate));
+
+    // Idle: the log written long ago, nothing new. The first pass matches it; the rest find all as it was.
+    vedere.setFolderFirma([firma] { return std::optional<QString>(firma); });
+    scrieJurnal(firma, foldere);
+    Banc::asteapta(stare->sincronizeaza());
+    QList<double> gol, proces;
+    for (int i = 0; i < 5; ++i) {
+        Banc::asteapta(stare->reincarca());
+        const Masura m = masoara([stare] { return stare->sincronizeaza(); });
+        gol << m.golMaxMs;
+        proces << m.procesMs;
+    }
+    std::printf("trecere fără schimbări, jurnal de 35 MB: fereastra %.1f ms CPU în cel mai lung gol, procesul "
+                "%.1f ms CPU pe trecere (%.2f%% dintr-un nucleu la o trecere la 30 s)\n",
+                Banc::medianaDin(gol), Banc::medianaDin(proces), Banc::medianaDin(proces) / 30000.0 * 100.0);
+
+    // A post ticked by hand between two passes: the campaigns are read again, their posts stay.
+    gol.clear();
+    proces.clear();
+    for (int i = 0; i < 3; ++i) {
+        Campanii::scrieStare(QStringLiteral("z02"), i % 2 == 0, foldere.at(inceputUltimei + 1));
+        Banc::asteapta(stare->reincarca());
+        const Masura m = masoara([stare] { return stare->sincronizeaza(); });
+        gol << m.golMaxMs;
+        proces << m.procesMs;
+    }
+    std::printf("trecere după o bifă de mână, jurnal de 35 MB: fereastra %.1f ms CPU în cel mai lung gol, procesul "
+                "%.1f ms CPU pe trecere\n",
+                Banc::medianaDin(gol), Banc::medianaDin(proces));
+    return 0;
+}
