@@ -91,6 +91,18 @@ qint64 octetiAproximativiBrut(const QJsonValue &valoare)
     }
 }
 
+// Any JSON value as compact text and back: a document holds only an object or a list, so the
+// value travels as the one element of a list.
+QByteArray textBrut(const QJsonValue &valoare)
+{
+    return QJsonDocument(QJsonArray{valoare}).toJson(QJsonDocument::Compact);
+}
+
+QJsonValue valoareBrut(const QByteArray &text)
+{
+    return QJsonDocument::fromJson(text).array().at(0);
+}
+
 // Writes `valoare` as Json::text would, its outer lists and objects opened, so that the text held
 // at a time is about a megabyte and one item of a reply, never the text of every recorded reply.
 void scrieBrutInBucati(Json::InBucati &iesire, const QJsonValue &valoare, int adancime)
@@ -276,34 +288,42 @@ void Statistici::Brut::noteazaRezumat(const QString &cheie, const QJsonValue &va
 void Statistici::Brut::pastreaza(const QString &cheie, const QJsonValue &valoare)
 {
     QString libera = cheie;
-    for (int n = 2; date.contains(libera); ++n)
+    for (int n = 2; m_date.contains(libera); ++n)
         libera = cheie + QLatin1Char(' ') + QString::number(n);
-    date.insert(libera, faraCheiDeAcces(valoare));
+    m_date.insert(libera, textBrut(faraCheiDeAcces(valoare)));
+}
+
+QJsonObject Statistici::Brut::date() const
+{
+    QJsonObject rezultat;
+    for (auto it = m_date.begin(); it != m_date.end(); ++it)
+        rezultat.insert(it.key(), valoareBrut(it.value()));
+    return rezultat;
 }
 
 void Statistici::Brut::reseteaza(bool activNou)
 {
     QMutexLocker blocare(&lacat);
     activ = activNou;
-    date = QJsonObject();
+    m_date.clear();
     m_octeti = 0;
     m_lasate = 0;
 }
 
-QJsonObject Statistici::Brut::ia()
+QMap<QString, QByteArray> Statistici::Brut::ia()
 {
     QMutexLocker blocare(&lacat);
-    QJsonObject luate = std::exchange(date, QJsonObject());
+    QMap<QString, QByteArray> luate = std::exchange(m_date, QMap<QString, QByteArray>());
     if (m_lasate > 0) {
         luate.insert(QStringLiteral("TAIAT"),
-                     QJsonObject{
+                     textBrut(QJsonObject{
                          {QStringLiteral("limita_octeti"), limitaBrut},
                          {QStringLiteral("raspunsuri_lasate"), m_lasate},
                          {QStringLiteral("nota"),
                           QStringLiteral("Înregistrarea s-a oprit la %1 MiB de răspunsuri; %2 răspunsuri care au urmat nu sunt în fișier.")
                               .arg(limitaBrut / (1024 * 1024))
                               .arg(m_lasate)},
-                     });
+                     }));
     }
     m_octeti = 0;
     m_lasate = 0;
@@ -338,7 +358,7 @@ QString Statistici::folderBrut()
 QCoro::Task<> Statistici::scrieBrut(qint64 numar, std::optional<QString> nume)
 {
     // Taken, not copied: once in the file the replies need not stay in memory until the next reading.
-    const QJsonObject copie = Brut::comun().ia();
+    const QMap<QString, QByteArray> copie = Brut::comun().ia();
     const QString folder = folderBrut();
     if (folder.isEmpty())
         co_return;
@@ -362,6 +382,12 @@ QCoro::Task<> Statistici::scrieBrut(qint64 numar, std::optional<QString> nume)
                 scris += n;
         }
     });
-    scrieBrutInBucati(iesire, copie, 0);
+    // One reply read back at a time; the keys come sorted as the one JSON writer sorts them.
+    iesire.deschideObiect();
+    for (auto it = copie.begin(); it != copie.end(); ++it) {
+        iesire.membru(it.key());
+        scrieBrutInBucati(iesire, valoareBrut(it.value()), 1);
+    }
+    iesire.inchide();
     ::close(fd);
 }

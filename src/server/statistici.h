@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QByteArray>
 #include <QMap>
 #include <QMutex>
 #include <QString>
@@ -63,7 +64,6 @@ public:
 
     QMutex lacat;     // guards the fields below; never held across a wait or a file write
     bool activ = false;
-    QJsonObject date;
 
     // Keeps `valoare` under `cheie`, or "cheie 2", "cheie 3", ... when taken, unless it would take
     // the reading's replies past `limitaBrut`. `octeti` is the size of the body it was read from,
@@ -74,17 +74,23 @@ public:
     // cut recording apart from a reading that brought little.
     void noteazaRezumat(const QString &cheie, const QJsonValue &valoare);
 
+    // What is recorded, by key, read back. The caller holds `lacat`.
+    QJsonObject date() const;
+
     // Under the lock: recording on or off, and nothing recorded.
     void reseteaza(bool activNou);
 
-    // Under the lock: what was recorded, taken, with a "TAIAT" member when replies were left out;
-    // the next reading starts from nothing.
-    QJsonObject ia();
+    // Under the lock: what was recorded, each value as its compact JSON text by key, taken, with
+    // a "TAIAT" member when replies were left out; the next reading starts from nothing.
+    QMap<QString, QByteArray> ia();
 
 private:
     Brut() = default;
     void pastreaza(const QString &cheie, const QJsonValue &valoare);
 
+    // Each value as compact text: parsed, a reply holds several times its text, and a reading
+    // keeps every reply until its file is written.
+    QMap<QString, QByteArray> m_date;
     qint64 m_octeti = 0;
     qint64 m_lasate = 0;
 };

@@ -402,7 +402,7 @@ private slots:
         {
             Statistici::Brut &brut = Statistici::Brut::comun();
             QMutexLocker blocare(&brut.lacat);
-            QCOMPARE(brut.date.keys(), QStringList({"linkedin.comentarii", "linkedin.comentarii 2", "linkedin.postari"}));
+            QCOMPARE(brut.date().keys(), QStringList({"linkedin.comentarii", "linkedin.comentarii 2", "linkedin.postari"}));
         }
         Statistici::Brut::comun().reseteaza(false);
 

@@ -135,7 +135,7 @@ private slots:
     {
         m_server->raspunde("/i", 200, "{\"n\":1}");
         asteapta(Statistici::aduceJSON(adresa("/i"), "t", "facebook.insights"));
-        QVERIFY(Statistici::Brut::comun().date.isEmpty());
+        QVERIFY(Statistici::Brut::comun().date().isEmpty());
 
         Statistici::Brut::comun().reseteaza(true);
         for (int i = 0; i < 3; ++i)
@@ -143,7 +143,7 @@ private slots:
         // A refused reply is recorded too.
         m_server->raspunde("/r", 400, "{\"error\":{\"message\":\"nu\"}}");
         textulErorii(Statistici::aduceJSON(adresa("/r"), "t", "facebook.insights"));
-        QCOMPARE(Statistici::Brut::comun().date.keys(),
+        QCOMPARE(Statistici::Brut::comun().date().keys(),
                  (QStringList{"facebook.insights", "facebook.insights 2", "facebook.insights 3", "facebook.insights 4"}));
     }
 
