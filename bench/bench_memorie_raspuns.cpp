@@ -6,7 +6,9 @@
 // it), each with raw recording off and on (the comments' recording written to its file, as a
 // diagnostic reading ends), and the publishers (the answer as a clean JSON object); beside two
 // floors: the body taken and nothing done with it, and the body parsed into a document and
-// nothing more. Each figure is the growth of the process's peak resident size during the read,
+// nothing more. A comment reading brings many pages: the last column reads the page six times with
+// recording on and writes the file, as one diagnostic reading of six posts does, and still counts
+// against one body. Each figure is the growth of the process's peak resident size during the read,
 // divided by the body's size: the peak is reset and freed memory handed back before every read,
 // the reads are taken in turns, and each figure is the median of five.
 #include "bench_comun.h"
@@ -213,7 +215,7 @@ int main(int argc, char **argv)
     qputenv("CORVALINA_BANC_RETEA", QByteArray("http://127.0.0.1:") + QByteArray(port).trimmed());
     const QUrl baza = Http::adresaDeBaza(QStringLiteral("nefolosita"), "CORVALINA_BANC_RETEA", QStringLiteral("https://x.invalid"));
 
-    std::printf("răspuns           podea  document  statistici   +brut  comentarii   +brut  publicare   (creșterea vârfului rezident / corp)\n");
+    std::printf("răspuns           podea  document  statistici   +brut  comentarii   +brut   6x+brut  publicare   (creșterea vârfului rezident / corp)\n");
     for (const auto &[cifre, marime] : raspunsuriBanc()) {
         QUrl adresa = baza;
         adresa.setPath(caleBanc(cifre, marime));
@@ -248,11 +250,24 @@ int main(int argc, char **argv)
             {"comentarii+brut",
              [&] {
                  Statistici::Brut::comun().reseteaza(true);
-                 const QJsonObject raspuns =
-                     Banc::asteapta(Statistici::aduceJSON(adresa.toString(), tokenBanc, QStringLiteral("facebook.comentarii")));
-                 if (comentariiBanc(raspuns).size() < 0)
-                     std::abort();
+                 // As in a gathering, the file is written once the readers are done with their
+                 // replies and only the comments are left.
+                 QList<Comentariu> comentarii = comentariiBanc(
+                     Banc::asteapta(Statistici::aduceJSON(adresa.toString(), tokenBanc, QStringLiteral("facebook.comentarii"))));
                  Banc::asteapta(Statistici::scrieBrut(0, QStringLiteral("comentarii-brut")));
+                 if (comentarii.size() < 0)
+                     std::abort();
+             }},
+            {"comentarii 6x+brut",
+             [&] {
+                 Statistici::Brut::comun().reseteaza(true);
+                 QList<Comentariu> comentarii;
+                 for (int pagina = 0; pagina < 6; ++pagina)
+                     comentarii += comentariiBanc(
+                         Banc::asteapta(Statistici::aduceJSON(adresa.toString(), tokenBanc, QStringLiteral("facebook.comentarii"))));
+                 Banc::asteapta(Statistici::scrieBrut(0, QStringLiteral("comentarii-brut")));
+                 if (comentarii.size() < 0)
+                     std::abort();
              }},
             {"publicare",
              [&] {

@@ -95,7 +95,10 @@ qint64 octetiAproximativiBrut(const QJsonValue &valoare)
 // value travels as the one element of a list.
 QByteArray textBrut(const QJsonValue &valoare)
 {
-    return QJsonDocument(QJsonArray{valoare}).toJson(QJsonDocument::Compact);
+    QByteArray text = QJsonDocument(QJsonArray{valoare}).toJson(QJsonDocument::Compact);
+    // Written by doubling, the text may hold twice itself until the reading ends.
+    text.squeeze();
+    return text;
 }
 
 QJsonValue valoareBrut(const QByteArray &text)
