@@ -1,15 +1,21 @@
 // What reading one reply of a network costs in memory. A loopback server, in a process of its
-// own, answers a feed page and a page of daily figures of about 0.4, 1.5 and 3.6 MB each (under
-// the reply cap), the feed page echoing the request's token. Each is read the way the statistics
-// and comment readers read it (with raw recording off and on) and the way the publishers read
-// theirs (the answer as a clean JSON object), beside two floors: the body taken and nothing done
-// with it, and the body parsed into a document and nothing more. Each figure is the growth of the
-// process's peak resident size during the read, divided by the body's size: the peak is reset and
-// freed memory handed back before every read, the reads are taken in turns, and each figure is the
-// median of five.
+// own, answers a feed page (posts with their comments, big items) and a page of daily figures
+// (many small objects) of about 0.4, 1.5 and 3.6 MB each (under the reply cap), the feed page
+// echoing the request's token. Each is read the way every reader family reads it: the statistics
+// readers (the shared GET), the comment readers (the shared GET, then the comments taken out of
+// it), each with raw recording off and on (the comments' recording written to its file, as a
+// diagnostic reading ends), and the publishers (the answer as a clean JSON object); beside two
+// floors: the body taken and nothing done with it, and the body parsed into a document and
+// nothing more. A comment reading brings many pages: the last column reads the page six times with
+// recording on and writes the file, as one diagnostic reading of six posts does, and still counts
+// against one body. Each figure is the growth of the process's peak resident size during the read,
+// divided by the body's size: the peak is reset and freed memory handed back before every read,
+// the reads are taken in turns, and each figure is the median of five.
 #include "bench_comun.h"
 #include "serverdetest.h"
 
+#include "engagement/comentarii.h"
+#include "engagement/jsonretea.h"
 #include "server/http.h"
 #include "server/statistici.h"
 
@@ -19,6 +25,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <csignal>
 #include <malloc.h>
@@ -112,6 +119,33 @@ QByteArray cifreBanc(qint64 marime)
     return corp;
 }
 
+// The comments a comment reader takes out of a reply: every object of "data" with an id, and the
+// comments under it, each with its author, text and moment (the figures page has items but no
+// comments, as a network's odd answer may).
+QList<Comentariu> comentariiBanc(const QJsonObject &raspuns)
+{
+    QList<Comentariu> rezultat;
+    const auto unul = [&rezultat](const QJsonObject &o, const QString &postare) {
+        const auto id = JsonRetea::text(o, "id");
+        if (!id)
+            return;
+        Comentariu c;
+        c.retea = QStringLiteral("facebook");
+        c.idRetea = *id;
+        c.idPostare = postare;
+        c.autor = JsonRetea::text(o.value(u"from").toObject(), "name").value_or(QStringLiteral("Cineva"));
+        c.text = JsonRetea::text(o, "message").value_or(QString());
+        c.data = Comentarii::citesteData(o.value(u"created_time")).value_or(QDateTime());
+        rezultat.append(std::move(c));
+    };
+    for (const QJsonObject &postare : JsonRetea::obiecte(raspuns.value(u"data"))) {
+        const QString id = JsonRetea::text(postare, "id").value_or(QString());
+        for (const QJsonObject &c : JsonRetea::lista(postare, "comments"))
+            unul(c, id);
+    }
+    return rezultat;
+}
+
 QNetworkRequest cerereBanc(const QUrl &adresa)
 {
     QNetworkRequest cerere = Http::cerere(adresa);
@@ -172,12 +206,16 @@ int main(int argc, char **argv)
     }
     ::close(canal[0]);
 
+    // The comments' recording is written where a diagnostic reading writes it: a cache folder,
+    // here a temporary one.
+    QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
     QCoreApplication aplicatie(argc, argv);
     // The loopback server stands for the network, as in the tests.
     qputenv("CORVALINA_BANC_RETEA", QByteArray("http://127.0.0.1:") + QByteArray(port).trimmed());
     const QUrl baza = Http::adresaDeBaza(QStringLiteral("nefolosita"), "CORVALINA_BANC_RETEA", QStringLiteral("https://x.invalid"));
 
-    std::printf("răspuns           podea  document  statistici  +brut  publicare   (creșterea vârfului rezident / corp)\n");
+    std::printf("răspuns           podea  document  statistici   +brut  comentarii   +brut   6x+brut  publicare   (creșterea vârfului rezident / corp)\n");
     for (const auto &[cifre, marime] : raspunsuriBanc()) {
         QUrl adresa = baza;
         adresa.setPath(caleBanc(cifre, marime));
@@ -201,6 +239,36 @@ int main(int argc, char **argv)
                  Statistici::Brut::comun().reseteaza(true);
                  Banc::asteapta(Statistici::aduceJSON(adresa.toString(), tokenBanc, QStringLiteral("pagina")));
              }},
+            {"comentarii",
+             [&] {
+                 Statistici::Brut::comun().reseteaza(false);
+                 const QJsonObject raspuns =
+                     Banc::asteapta(Statistici::aduceJSON(adresa.toString(), tokenBanc, QStringLiteral("facebook.comentarii")));
+                 if (comentariiBanc(raspuns).size() < 0)
+                     std::abort();
+             }},
+            {"comentarii+brut",
+             [&] {
+                 Statistici::Brut::comun().reseteaza(true);
+                 // As in a gathering, the file is written once the readers are done with their
+                 // replies and only the comments are left.
+                 QList<Comentariu> comentarii = comentariiBanc(
+                     Banc::asteapta(Statistici::aduceJSON(adresa.toString(), tokenBanc, QStringLiteral("facebook.comentarii"))));
+                 Banc::asteapta(Statistici::scrieBrut(0, QStringLiteral("comentarii-brut")));
+                 if (comentarii.size() < 0)
+                     std::abort();
+             }},
+            {"comentarii 6x+brut",
+             [&] {
+                 Statistici::Brut::comun().reseteaza(true);
+                 QList<Comentariu> comentarii;
+                 for (int pagina = 0; pagina < 6; ++pagina)
+                     comentarii += comentariiBanc(
+                         Banc::asteapta(Statistici::aduceJSON(adresa.toString(), tokenBanc, QStringLiteral("facebook.comentarii"))));
+                 Banc::asteapta(Statistici::scrieBrut(0, QStringLiteral("comentarii-brut")));
+                 if (comentarii.size() < 0)
+                     std::abort();
+             }},
             {"publicare",
              [&] {
                  const Http::Raspuns raspuns = Banc::asteapta(Http::trimite(cerereBanc(adresa), "GET"));
@@ -221,7 +289,7 @@ int main(int argc, char **argv)
         std::printf("%-8s %4.1f MB", cifre ? "cifre" : "postări", double(lungime) / 1e6);
         for (std::vector<double> &r : rapoarte) {
             std::sort(r.begin(), r.end());
-            std::printf("  %6.1fx", r[r.size() / 2]);
+            std::printf("  %8.1fx", r[r.size() / 2]);
         }
         std::printf("\n");
     }

@@ -475,7 +475,7 @@ QCoro::Task<InstantaneuComentarii> Comentarii::aduce(QUuid idSeif, std::optional
         {
             Statistici::Brut &brut = Statistici::Brut::comun();
             QMutexLocker blocare(&brut.lacat);
-            brut.noteaza(QStringLiteral("REZUMAT"), rezumatComentarii(s));
+            brut.noteazaRezumat(QStringLiteral("REZUMAT"), rezumatComentarii(s));
         }
         co_await Statistici::scrieBrut(0, QStringLiteral("comentarii-brut"));
     }

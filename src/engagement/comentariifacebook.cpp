@@ -53,6 +53,12 @@ QJsonObject filmCaPostareFacebook(QJsonObject film, const QString &site)
     return film;
 }
 
+// A post, a film or a comment can be read with its id and its moment; without them it is nothing.
+bool postareCitibilaFacebook(const QJsonObject &o)
+{
+    return JsonRetea::text(o, "id") && Comentarii::citesteData(o.value(u"created_time"));
+}
+
 const QString campuriPostariFacebook = QStringLiteral(
     "/posts?fields=id,message,created_time,permalink_url,full_picture,comments.summary(true).limit(0)&limit=50");
 const QString campuriFilmeFacebook = QStringLiteral(
@@ -141,6 +147,7 @@ QCoro::Task<QList<Comentariu>> Comentarii::aduceFacebook(QUuid idSeif, QDateTime
         const QString segmentPagina = segmentFacebook(pagina.id);
         const QJsonObject postari = co_await Statistici::aduceJSON(baza + segmentPagina + campuriPostariFacebook,
                                                                    pagina.cheie, QStringLiteral("facebook.postari"));
+        JsonRetea::cereUnCitibil(postari.value(u"data"), &postareCitibilaFacebook);
         QList<QJsonObject> elemente = JsonRetea::obiecte(postari.value(u"data"));
         try {
             const QJsonObject filme = co_await Statistici::aduceJSON(baza + segmentPagina + campuriFilmeFacebook,
@@ -163,6 +170,7 @@ QCoro::Task<QList<Comentariu>> Comentarii::aduceFacebook(QUuid idSeif, QDateTime
             const QJsonObject raspuns = co_await Statistici::aduceJSON(baza + segmentFacebook(*idPostare)
                                                                            + campuriComentariiFacebook,
                                                                        pagina.cheie, QStringLiteral("facebook.comentarii"));
+            JsonRetea::cereUnCitibil(raspuns.value(u"data"), &postareCitibilaFacebook);
             for (const QJsonObject &obiect : JsonRetea::obiecte(raspuns.value(u"data"))) {
                 const auto id = JsonRetea::text(obiect, "id");
                 const auto data = citesteData(obiect.value(u"created_time"));

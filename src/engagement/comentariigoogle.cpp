@@ -1,4 +1,5 @@
 #include "engagement/comentarii.h"
+#include "engagement/jsonretea.h"
 
 #include "model/retea.h"
 #include "platform/eroare.h"
@@ -66,6 +67,9 @@ QCoro::Task<QList<Comentariu>> Comentarii::aduceReviewuriGoogle(QUuid idSeif)
             baza + QStringLiteral("/v4/") + *cont + QLatin1Char('/') + *locatie
                 + QStringLiteral("/reviews?pageSize=50&orderBy=updateTime%20desc"),
             token, QStringLiteral("google.reviewuri"));
+        JsonRetea::cereUnCitibil(raspuns.value(u"reviews"), [](const QJsonObject &recenzie) {
+            return textGoogle(recenzie, "name") && citesteData(recenzie.value(u"createTime"));
+        });
 
         for (const QJsonValue &v : raspuns.value(u"reviews").toArray()) {
             const QJsonObject recenzie = v.toObject();

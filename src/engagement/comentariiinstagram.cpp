@@ -23,6 +23,12 @@ const QString campuriMediaInstagram = QStringLiteral(
 const QString campuriComentariiInstagram = QStringLiteral(
     "/comments?fields=id,text,timestamp,username,from,like_count,replies%7Bid,text,timestamp,username,from%7D&limit=50");
 
+// A media or a comment can be read with its id and its moment; without them it is nothing.
+bool citibilInstagram(const QJsonObject &o)
+{
+    return JsonRetea::text(o, "id") && Comentarii::citesteData(o.value(u"timestamp"));
+}
+
 } // namespace
 
 bool Comentarii::esteAlNostruInstagram(const QJsonObject &obiect, const std::optional<QString> &idCont,
@@ -49,6 +55,7 @@ QCoro::Task<Comentarii::RezultatRetea> Comentarii::aduceInstagram(QUuid idSeif, 
     const QString baza = ContInstagram::baza() + QStringLiteral("/v26.0");
     const QJsonObject media = co_await Statistici::aduceJSON(baza + campuriMediaInstagram, token,
                                                              QStringLiteral("instagram.media"));
+    JsonRetea::cereUnCitibil(media.value(u"data"), &citibilInstagram);
     QList<Comentariu> comentarii;
     QList<ComentariiAscunse> ascunse;
     for (const QJsonObject &m : JsonRetea::obiecte(media.value(u"data"))) {
@@ -63,6 +70,7 @@ QCoro::Task<Comentarii::RezultatRetea> Comentarii::aduceInstagram(QUuid idSeif, 
         const QJsonObject raspuns = co_await Statistici::aduceJSON(
             baza + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(*idMedia)) + campuriComentariiInstagram,
             token, QStringLiteral("instagram.comentarii"));
+        JsonRetea::cereUnCitibil(raspuns.value(u"data"), &citibilInstagram);
 
         const std::optional<QString> imagine =
             JsonRetea::text(m, "media_type") == QStringLiteral("VIDEO") ? JsonRetea::text(m, "thumbnail_url")

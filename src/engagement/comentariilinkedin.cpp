@@ -1,4 +1,5 @@
 #include "engagement/comentarii.h"
+#include "engagement/jsonretea.h"
 #include "engagement/trimitere.h"
 
 #include "model/retea.h"
@@ -36,6 +37,14 @@ void noteazaLinkedIn(const QString &cheie, const QJsonObject &raspuns)
     brut.noteaza(cheie, raspuns);
 }
 
+// A comment can be read with its URN and its moment; without them it is nothing.
+bool comentariuCitibilLinkedIn(const QJsonObject &e)
+{
+    const QJsonValue urn = e.contains(u"commentUrn") ? e.value(u"commentUrn") : e.value(u"$URN");
+    return urn.isString() && e.value(u"created").isObject()
+        && Statistici::numarDinJSON(e.value(u"created").toObject().value(u"time"));
+}
+
 const QString siteComentariiLinkedIn = QStringLiteral("https://www.linkedin.com");
 
 } // namespace
@@ -55,6 +64,9 @@ QCoro::Task<QList<Comentariu>> Comentarii::aduceLinkedIn(QUuid idSeif, QDateTime
              + QStringLiteral("&count=20&sortBy=LAST_MODIFIED")),
         idSeif);
     noteazaLinkedIn(QStringLiteral("linkedin.postari"), postari);
+    JsonRetea::cereUnCitibil(postari.value(u"elements"), [](const QJsonObject &postare) {
+        return textLinkedIn(postare, "id") && Statistici::numarDinJSON(postare.value(u"createdAt"));
+    });
 
     QList<Comentariu> rezultat;
     for (const QJsonObject &postare : elementeLinkedIn(postari)) {
@@ -67,14 +79,15 @@ QCoro::Task<QList<Comentariu>> Comentarii::aduceLinkedIn(QUuid idSeif, QDateTime
             QUrl(baza + QStringLiteral("/rest/socialActions/") + codificaAlfanumeric(*id) + QStringLiteral("/comments?count=50")),
             idSeif);
         noteazaLinkedIn(QStringLiteral("linkedin.comentarii"), comentarii);
+        JsonRetea::cereUnCitibil(comentarii.value(u"elements"), &comentariuCitibilLinkedIn);
 
         const QString link = siteComentariiLinkedIn + QStringLiteral("/feed/update/") + *id;
         const std::optional<QString> textPostare = scurteazaText(textLinkedIn(postare, "commentary"));
         for (const QJsonObject &e : elementeLinkedIn(comentarii)) {
+            if (!comentariuCitibilLinkedIn(e))
+                continue;
             const QJsonValue urn = e.contains(u"commentUrn") ? e.value(u"commentUrn") : e.value(u"$URN");
             const auto timpMs = Statistici::numarDinJSON(e.value(u"created").toObject().value(u"time"));
-            if (!urn.isString() || !e.value(u"created").isObject() || !timpMs)
-                continue;
             const auto actor = textLinkedIn(e, "actor");
             const bool alNostru = actor && *actor == *urnPagina;
 

@@ -1,5 +1,6 @@
 #include "engagement/comentarii.h"
 
+#include "engagement/jsonretea.h"
 #include "model/retea.h"
 #include "server/conturi.h"
 #include "server/conturiafisare.h"
@@ -40,6 +41,12 @@ QList<QJsonObject> obiecteThreads(const QJsonObject &raspuns)
     return rezultat;
 }
 
+// A post or a reply can be read with its id and its moment; without them it is nothing.
+bool citibilThreads(const QJsonObject &o)
+{
+    return textThreads(o, "id") && Comentarii::citesteData(o.value(u"timestamp"));
+}
+
 QString autorThreads(const QJsonObject &o)
 {
     if (const auto u = textThreads(o, "username"))
@@ -67,6 +74,7 @@ QCoro::Task<QList<Comentariu>> Comentarii::aduceThreads(QUuid idSeif, QDateTime 
     const QString baza = bazaThreads();
 
     const QJsonObject fire = co_await Statistici::aduceJSON(baza + campuriFireThreads, token, QStringLiteral("threads.fire"));
+    JsonRetea::cereUnCitibil(fire.value(u"data"), &citibilThreads);
     QList<Comentariu> rezultat;
     for (const QJsonObject &fir : obiecteThreads(fire)) {
         const auto idFir = textThreads(fir, "id");
@@ -80,6 +88,7 @@ QCoro::Task<QList<Comentariu>> Comentarii::aduceThreads(QUuid idSeif, QDateTime 
         const QJsonObject raspunsuri = co_await Statistici::aduceJSON(
             baza + QLatin1Char('/') + segmentThreads(*idFir) + campuriRaspunsuriThreads + QStringLiteral("&reverse=true"), token,
             QStringLiteral("threads.raspunsuri"));
+        JsonRetea::cereUnCitibil(raspunsuri.value(u"data"), &citibilThreads);
         const std::optional<QString> imagine = textThreads(fir, tip == QLatin1String("VIDEO") ? "thumbnail_url" : "media_url");
 
         for (const QJsonObject &r : obiecteThreads(raspunsuri)) {

@@ -90,6 +90,13 @@ QCoro::Task<QList<Comentariu>> Comentarii::aduceYouTube(QUuid idSeif, QDateTime 
             + QString::fromLatin1(QUrl::toPercentEncoding(*idCanal))
             + QStringLiteral("&maxResults=100&order=time&textFormat=plainText"),
         token, QStringLiteral("youtube.comentarii"));
+    JsonRetea::cereUnCitibil(fire.value(u"items"), [](const QJsonObject &e) {
+        const auto snippet = obiectYouTube(e, "snippet");
+        const auto principal = snippet ? obiectYouTube(*snippet, "topLevelComment") : std::nullopt;
+        const auto snippetComentariu = principal ? obiectYouTube(*principal, "snippet") : std::nullopt;
+        return snippet && textYouTube(*snippet, "videoId") && principal && textYouTube(*principal, "id")
+            && snippetComentariu && citesteData(snippetComentariu->value(u"publishedAt"));
+    });
     const QList<QJsonObject> elemente = JsonRetea::obiecte(fire.value(u"items"));
 
     QStringList filme;

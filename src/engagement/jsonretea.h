@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/eroare.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -36,6 +38,23 @@ inline QList<QJsonObject> obiecte(const QJsonValue &lista)
 inline QList<QJsonObject> lista(const QJsonObject &o, const char *cheie)
 {
     return obiecte(o.value(QLatin1String(cheie)).toObject().value(u"data"));
+}
+
+// A reply's list that holds elements of which `citibil` takes none (items without the fields every
+// record needs, or no records at all) is no answer of the network's: it fails as a refused request
+// does, so the gathering keeps what it had stored for that network instead of replacing it with
+// nothing. An empty or absent list is an answer: the network has nothing there.
+template<typename F>
+void cereUnCitibil(const QJsonValue &lista, F citibil)
+{
+    const QJsonArray elemente = lista.toArray();
+    if (elemente.isEmpty())
+        return;
+    for (const QJsonValue &v : elemente) {
+        if (v.isObject() && citibil(v.toObject()))
+            return;
+    }
+    throw EroareConexiune(QStringLiteral("Rețeaua nu a răspuns."));
 }
 
 } // namespace JsonRetea

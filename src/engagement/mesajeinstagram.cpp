@@ -79,6 +79,9 @@ QCoro::Task<QList<ConversatiePrivata>> Mesaje::aduceInstagram(QUuid idSeif)
     const ContInstagram cont = ContInstagram::al(idSeif);
     const QJsonObject raspuns = co_await Statistici::aduceJSON(ContInstagram::baza() + cereriConversatiiInstagram, cont.cheie,
                                                                QStringLiteral("instagram.mesaje"));
+    JsonRetea::cereUnCitibil(raspuns.value(u"data"), [&cont](const QJsonObject &o) {
+        return conversatieInstagram(o, cont.id, cont.eticheta).has_value();
+    });
     QList<ConversatiePrivata> rezultat;
     for (const QJsonValue &v : raspuns.value(u"data").toArray()) {
         if (!v.isObject())

@@ -74,6 +74,9 @@ QCoro::Task<QList<ConversatiePrivata>> Mesaje::aduceMessenger(QUuid idSeif)
         const QJsonObject raspuns = co_await Statistici::aduceJSON(
             baza + QString::fromLatin1(QUrl::toPercentEncoding(pagina.id)) + campuriConversatiiMessenger, pagina.cheie,
             QStringLiteral("facebook.mesaje"));
+        JsonRetea::cereUnCitibil(raspuns.value(u"data"), [&pagina](const QJsonObject &o) {
+            return conversatieMessenger(o, pagina.id, pagina.nume).has_value();
+        });
         for (const QJsonValue &v : raspuns.value(u"data").toArray()) {
             if (!v.isObject())
                 continue;

@@ -262,28 +262,38 @@ std::optional<QJsonValue> Json::inlocuieste(const QJsonValue &valoare, const Inl
         return std::nullopt;
     const QJsonObject obiect = valoare.toObject();
     // Gathered first and made after: the object is not changed while it is walked.
-    QList<std::pair<QString, QJsonValue>> valoriNoi;
-    QList<std::pair<QString, QString>> numeNoi;
-    for (auto it = obiect.begin(); it != obiect.end(); ++it) {
+    struct Schimbare
+    {
+        qsizetype pozitie;
+        std::optional<QString> nume;
+        std::optional<QJsonValue> valoare;
+    };
+    QList<Schimbare> schimbari;
+    qsizetype pozitie = 0;
+    for (auto it = obiect.begin(); it != obiect.end(); ++it, ++pozitie) {
         const QString cheie = it.key();
         std::optional<QJsonValue> nou = schimba.membru ? schimba.membru(cheie) : std::nullopt;
         if (!nou)
             nou = inlocuieste(it.value(), schimba);
-        if (nou)
-            valoriNoi.append({cheie, *nou});
-        if (schimba.text) {
-            if (const std::optional<QString> nume = schimba.text(cheie))
-                numeNoi.append({cheie, *nume});
-        }
+        std::optional<QString> nume = schimba.text ? schimba.text(cheie) : std::nullopt;
+        if (nou || nume)
+            schimbari.append({pozitie, std::move(nume), std::move(nou)});
     }
-    if (valoriNoi.isEmpty() && numeNoi.isEmpty())
+    if (schimbari.isEmpty())
         return std::nullopt;
-    QJsonObject rezultat = obiect;
-    for (const auto &[cheie, nou] : std::as_const(valoriNoi))
-        rezultat.insert(cheie, nou);
-    for (const auto &[cheie, nume] : std::as_const(numeNoi)) {
-        const QJsonValue v = rezultat.take(cheie);
-        rezultat.insert(nume, v);
+    // Made again member by member rather than changed by name: a name the parser keeps out of its
+    // order (one that began with a byte-order mark it dropped) cannot be found by name, and a
+    // `take` or `insert` by it would leave the original member, secret and all, beside the new one.
+    QJsonObject rezultat;
+    auto urmatoarea = schimbari.cbegin();
+    pozitie = 0;
+    for (auto it = obiect.begin(); it != obiect.end(); ++it, ++pozitie) {
+        if (urmatoarea != schimbari.cend() && urmatoarea->pozitie == pozitie) {
+            rezultat.insert(urmatoarea->nume.value_or(it.key()), urmatoarea->valoare ? *urmatoarea->valoare : it.value());
+            ++urmatoarea;
+        } else {
+            rezultat.insert(it.key(), it.value());
+        }
     }
     return QJsonValue(rezultat);
 }

@@ -127,44 +127,97 @@ QString tiparFormaSecret(const QString &forma)
     return tipar;
 }
 
+// The Base64 characters that stand for `secret` alone wherever it sits inside a longer encoded
+// value ("Basic " + base64("client:" + secret), which servers print back): one run per place the
+// secret can start within a group of three bytes, without the characters shared with the bytes
+// around it. None holds fewer than seven characters for a secret of the shortest length.
+QStringList interioareBase64(const QByteArray &secret, QByteArray::Base64Options optiuni)
+{
+    QStringList interioare;
+    for (qsizetype inainte = 0; inainte < 3; ++inainte) {
+        const QByteArray codat = (QByteArray(inainte, '\0') + secret).toBase64(optiuni | QByteArray::OmitTrailingEquals);
+        const qsizetype primul = (inainte * 8 + 5) / 6;
+        const qsizetype capat = (inainte + secret.size()) * 8 / 6;
+        interioare << QString::fromLatin1(codat.mid(primul, capat - primul));
+    }
+    return interioare;
+}
+
+bool caracterBase64(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'+' || c == u'/'
+        || c == u'-' || c == u'_';
+}
+
 // Every spelling of `secrete` a reply may echo: as they are, percent-encoded, and in standard or
-// URL-safe Base64 with or without padding (Base64 forms percent-encoded too), as one expression.
+// URL-safe Base64 with or without padding (Base64 forms percent-encoded too), whole or inside a
+// longer Base64 value, as one expression.
 class FormeSecrete
 {
 public:
     explicit FormeSecrete(const QStringList &secrete)
     {
         QStringList forme;
+        QStringList codate;
         for (const QString &s : secrete) {
             if (s.size() < lungimeMinimaSecret)
                 continue;
             const QByteArray octeti = s.toUtf8();
             forme << s;
             for (const auto optiuni : {QByteArray::Base64Encoding, QByteArray::Base64UrlEncoding}) {
-                forme << QString::fromLatin1(octeti.toBase64(optiuni));
-                forme << QString::fromLatin1(octeti.toBase64(optiuni | QByteArray::OmitTrailingEquals));
+                codate << QString::fromLatin1(octeti.toBase64(optiuni));
+                codate << QString::fromLatin1(octeti.toBase64(optiuni | QByteArray::OmitTrailingEquals));
+                codate << interioareBase64(octeti, optiuni);
             }
         }
         forme.removeDuplicates();
+        codate.removeDuplicates();
         if (forme.isEmpty())
             return;
         // The longest first, so a secret that holds another (or a padded form its bare one) is not
         // left half blanked.
-        std::sort(forme.begin(), forme.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
-        QStringList tipare;
-        for (const QString &f : std::as_const(forme))
-            tipare << tiparFormaSecret(f);
-        m_expresie.setPattern(tipare.join(QLatin1Char('|')));
+        const auto tipare = [](QStringList lista) {
+            std::sort(lista.begin(), lista.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+            QStringList rezultat;
+            for (const QString &f : std::as_const(lista))
+                rezultat << tiparFormaSecret(f);
+            return rezultat.join(QLatin1Char('|'));
+        };
+        // The secret as it is is tried before its Base64 spellings at the same place.
+        m_expresie.setPattern(QStringLiteral("(?:") + tipare(forme) + QStringLiteral(")|(?<codat>") + tipare(codate)
+                              + QLatin1Char(')'));
         m_activ = true;
     }
 
-    // The text clean, or none when it holds no secret.
+    // The text clean, or none when it holds no secret. A secret in Base64, alone or inside a
+    // longer Base64 value, blanks the whole value: what is left around it holds a few of the
+    // secret's bits and no meaning of its own.
     std::optional<QString> curatat(const QString &text) const
     {
-        if (!m_activ || text.isEmpty() || !m_expresie.match(text).hasMatch())
+        if (!m_activ || text.isEmpty())
             return std::nullopt;
-        QString curat = text;
-        curat.replace(m_expresie, QStringLiteral("…"));
+        QRegularExpressionMatchIterator potriviri = m_expresie.globalMatch(text);
+        if (!potriviri.hasNext())
+            return std::nullopt;
+        QString curat;
+        qsizetype copiat = 0;
+        while (potriviri.hasNext()) {
+            const QRegularExpressionMatch p = potriviri.next();
+            qsizetype inceput = p.capturedStart();
+            qsizetype sfarsit = p.capturedEnd();
+            if (inceput < copiat)
+                continue; // inside a value already blanked
+            if (p.capturedStart(u"codat") >= 0) {
+                while (inceput > copiat && caracterBase64(text.at(inceput - 1)))
+                    --inceput;
+                while (sfarsit < text.size() && (caracterBase64(text.at(sfarsit)) || text.at(sfarsit) == u'='))
+                    ++sfarsit;
+            }
+            curat += QStringView(text).mid(copiat, inceput - copiat);
+            curat += QChar(0x2026);
+            copiat = sfarsit;
+        }
+        curat += QStringView(text).mid(copiat);
         return curat;
     }
 

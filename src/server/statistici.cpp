@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -65,6 +66,76 @@ bool listaPrincipalaStatistici(const QJsonObject &raspuns)
     return (data.isUndefined() || data.isArray() || data.isObject()) && (elemente.isUndefined() || elemente.isArray());
 }
 
+// What a value recorded without its body's size weighs: its texts' characters and a little for
+// every other element, near what its compact text takes.
+qint64 octetiAproximativiBrut(const QJsonValue &valoare)
+{
+    switch (valoare.type()) {
+    case QJsonValue::String:
+        return valoare.toString().size() + 2;
+    case QJsonValue::Array: {
+        qint64 suma = 2;
+        for (const QJsonValue &v : valoare.toArray())
+            suma += octetiAproximativiBrut(v) + 1;
+        return suma;
+    }
+    case QJsonValue::Object: {
+        const QJsonObject obiect = valoare.toObject();
+        qint64 suma = 2;
+        for (auto it = obiect.begin(); it != obiect.end(); ++it)
+            suma += it.key().size() + 4 + octetiAproximativiBrut(it.value());
+        return suma;
+    }
+    default:
+        return 8;
+    }
+}
+
+// Any JSON value as compact text and back: a document holds only an object or a list, so the
+// value travels as the one element of a list.
+QByteArray textBrut(const QJsonValue &valoare)
+{
+    QByteArray text = QJsonDocument(QJsonArray{valoare}).toJson(QJsonDocument::Compact);
+    // Written by doubling, the text may hold twice itself until the reading ends.
+    text.squeeze();
+    return text;
+}
+
+QJsonValue valoareBrut(const QByteArray &text)
+{
+    return QJsonDocument::fromJson(text).array().at(0);
+}
+
+// Writes `valoare` as Json::text would, its outer lists and objects opened, so that the text held
+// at a time is about a megabyte and one item of a reply, never the text of every recorded reply.
+void scrieBrutInBucati(Json::InBucati &iesire, const QJsonValue &valoare, int adancime)
+{
+    constexpr int adancimeDeschisa = 5;
+    if (adancime >= adancimeDeschisa || !(valoare.isObject() || valoare.isArray())) {
+        iesire.valoare(valoare);
+        return;
+    }
+    if (valoare.isArray()) {
+        iesire.deschideLista();
+        for (const QJsonValue &v : valoare.toArray())
+            scrieBrutInBucati(iesire, v, adancime + 1);
+        iesire.inchide();
+        return;
+    }
+    const QJsonObject obiect = valoare.toObject();
+    QList<std::pair<QString, QJsonValue>> membri;
+    membri.reserve(obiect.size());
+    for (auto it = obiect.begin(); it != obiect.end(); ++it)
+        membri.append({it.key(), it.value()});
+    std::sort(membri.begin(), membri.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    iesire.deschideObiect();
+    for (const auto &[cheie, v] : std::as_const(membri)) {
+        iesire.membru(cheie);
+        scrieBrutInBucati(iesire, v, adancime + 1);
+    }
+    iesire.inchide();
+}
+
 bool cheieSecretaStatistici(const QString &cheie)
 {
     return cheie.compare(QLatin1String("access_token"), Qt::CaseInsensitive) == 0
@@ -103,7 +174,7 @@ QCoro::Task<QJsonObject> Statistici::aduceJSON(QString adresa, QString token, QS
     {
         Brut &brut = Brut::comun();
         QMutexLocker blocare(&brut.lacat);
-        brut.noteaza(cheieInregistrare, obiect.value_or(QJsonObject()));
+        brut.noteaza(cheieInregistrare, obiect.value_or(QJsonObject()), obiect ? raspuns.corp.size() : -1);
     }
     if (raspuns.status != 200)
         throw EroareConexiune(mesajRefuzStatistici(obiect.value_or(QJsonObject())));
@@ -197,21 +268,69 @@ Statistici::Brut &Statistici::Brut::comun()
     return *instanta;
 }
 
-void Statistici::Brut::noteaza(const QString &cheie, const QJsonValue &valoare)
+void Statistici::Brut::noteaza(const QString &cheie, const QJsonValue &valoare, qint64 octeti)
 {
     if (!activ)
         return;
+    if (octeti < 0)
+        octeti = octetiAproximativiBrut(valoare);
+    if (m_octeti + octeti > limitaBrut) {
+        ++m_lasate;
+        return;
+    }
+    m_octeti += octeti;
+    pastreaza(cheie, valoare);
+}
+
+void Statistici::Brut::noteazaRezumat(const QString &cheie, const QJsonValue &valoare)
+{
+    if (activ)
+        pastreaza(cheie, valoare);
+}
+
+void Statistici::Brut::pastreaza(const QString &cheie, const QJsonValue &valoare)
+{
     QString libera = cheie;
-    for (int n = 2; date.contains(libera); ++n)
+    for (int n = 2; m_date.contains(libera); ++n)
         libera = cheie + QLatin1Char(' ') + QString::number(n);
-    date.insert(libera, faraCheiDeAcces(valoare));
+    m_date.insert(libera, textBrut(faraCheiDeAcces(valoare)));
+}
+
+QJsonObject Statistici::Brut::date() const
+{
+    QJsonObject rezultat;
+    for (auto it = m_date.begin(); it != m_date.end(); ++it)
+        rezultat.insert(it.key(), valoareBrut(it.value()));
+    return rezultat;
 }
 
 void Statistici::Brut::reseteaza(bool activNou)
 {
     QMutexLocker blocare(&lacat);
     activ = activNou;
-    date = QJsonObject();
+    m_date.clear();
+    m_octeti = 0;
+    m_lasate = 0;
+}
+
+QMap<QString, QByteArray> Statistici::Brut::ia()
+{
+    QMutexLocker blocare(&lacat);
+    QMap<QString, QByteArray> luate = std::exchange(m_date, QMap<QString, QByteArray>());
+    if (m_lasate > 0) {
+        luate.insert(QStringLiteral("TAIAT"),
+                     textBrut(QJsonObject{
+                         {QStringLiteral("limita_octeti"), limitaBrut},
+                         {QStringLiteral("raspunsuri_lasate"), m_lasate},
+                         {QStringLiteral("nota"),
+                          QStringLiteral("Înregistrarea s-a oprit la %1 MiB de răspunsuri; %2 răspunsuri care au urmat nu sunt în fișier.")
+                              .arg(limitaBrut / (1024 * 1024))
+                              .arg(m_lasate)},
+                     }));
+    }
+    m_octeti = 0;
+    m_lasate = 0;
+    return luate;
 }
 
 QJsonValue Statistici::faraCheiDeAcces(const QJsonValue &valoare)
@@ -242,19 +361,13 @@ QString Statistici::folderBrut()
 QCoro::Task<> Statistici::scrieBrut(qint64 numar, std::optional<QString> nume)
 {
     // Taken, not copied: once in the file the replies need not stay in memory until the next reading.
-    QJsonObject copie;
-    {
-        Brut &brut = Brut::comun();
-        QMutexLocker blocare(&brut.lacat);
-        copie = std::exchange(brut.date, QJsonObject());
-    }
+    const QMap<QString, QByteArray> copie = Brut::comun().ia();
     const QString folder = folderBrut();
     if (folder.isEmpty())
         co_return;
     QDir().mkpath(folder);
     const QString numeFisier = nume ? *nume + QStringLiteral(".json")
                                     : QStringLiteral("statistici-brut-") + QString::number(numar) + QStringLiteral(".json");
-    const QByteArray continut = Json::text(copie);
     const QByteArray cale = QFile::encodeName(folder + QLatin1Char('/') + numeFisier);
     // Recorded replies may still name accounts and pages: this user alone reads them, and a link
     // planted at the name is not followed.
@@ -262,12 +375,22 @@ QCoro::Task<> Statistici::scrieBrut(qint64 numar, std::optional<QString> nume)
     if (fd < 0)
         co_return;
     ::fchmod(fd, 0600);
-    qsizetype scris = 0;
-    while (scris < continut.size()) {
-        const ssize_t n = ::write(fd, continut.constData() + scris, size_t(continut.size() - scris));
-        if (n <= 0)
-            break;
-        scris += n;
+    bool esuat = false;
+    Json::InBucati iesire([fd, &esuat](const QByteArray &bucata) {
+        for (qsizetype scris = 0; !esuat && scris < bucata.size();) {
+            const ssize_t n = ::write(fd, bucata.constData() + scris, size_t(bucata.size() - scris));
+            if (n <= 0)
+                esuat = true;
+            else
+                scris += n;
+        }
+    });
+    // One reply read back at a time; the keys come sorted as the one JSON writer sorts them.
+    iesire.deschideObiect();
+    for (auto it = copie.begin(); it != copie.end(); ++it) {
+        iesire.membru(it.key());
+        scrieBrutInBucati(iesire, valoareBrut(it.value()), 1);
     }
+    iesire.inchide();
     ::close(fd);
 }

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QByteArray>
 #include <QMap>
 #include <QMutex>
 #include <QString>
@@ -47,26 +48,51 @@ QMap<QString, qint64> totaluri(const QJsonObject &raspuns);
 // The day of a moment as "yyyy-MM-dd" in the computer's time zone.
 QString textZi(const QDateTime &moment);
 
+// The most one reading records of the networks' replies, in bytes of their bodies. A network or a
+// proxy that answers every request with a large body would otherwise make the recording, and the
+// memory holding it until the file is written, grow without bound; the first replies are what a
+// diagnosis needs.
+inline constexpr qint64 limitaBrut = 8 * 1024 * 1024;
+
 // The raw-response recorder of diagnostic runs: one per process. While `activ` holds, every noted
-// reply is kept under its key, with every access token blanked first.
+// reply is kept under its key, with every access token blanked first, until the replies kept since
+// the reading began reach `limitaBrut`; later ones are counted and left out, and the file says so.
 class Brut
 {
 public:
     static Brut &comun();
 
-    QMutex lacat;     // guards the two fields below; never held across a wait or a file write
+    QMutex lacat;     // guards the fields below; never held across a wait or a file write
     bool activ = false;
-    QJsonObject date;
 
-    // Keeps `valoare` under `cheie`, or "cheie 2", "cheie 3", ... when taken. The caller holds
-    // `lacat`. Nothing is kept while recording is off.
-    void noteaza(const QString &cheie, const QJsonValue &valoare);
+    // Keeps `valoare` under `cheie`, or "cheie 2", "cheie 3", ... when taken, unless it would take
+    // the reading's replies past `limitaBrut`. `octeti` is the size of the body it was read from,
+    // measured from the value when not given. The caller holds `lacat`. Nothing is kept while
+    // recording is off.
+    void noteaza(const QString &cheie, const QJsonValue &valoare, qint64 octeti = -1);
+    // The reading's own summary, kept whatever the limit: it is small, and it is what tells a
+    // cut recording apart from a reading that brought little.
+    void noteazaRezumat(const QString &cheie, const QJsonValue &valoare);
+
+    // What is recorded, by key, read back. The caller holds `lacat`.
+    QJsonObject date() const;
 
     // Under the lock: recording on or off, and nothing recorded.
     void reseteaza(bool activNou);
 
+    // Under the lock: what was recorded, each value as its compact JSON text by key, taken, with
+    // a "TAIAT" member when replies were left out; the next reading starts from nothing.
+    QMap<QString, QByteArray> ia();
+
 private:
     Brut() = default;
+    void pastreaza(const QString &cheie, const QJsonValue &valoare);
+
+    // Each value as compact text: parsed, a reply holds several times its text, and a reading
+    // keeps every reply until its file is written.
+    QMap<QString, QByteArray> m_date;
+    qint64 m_octeti = 0;
+    qint64 m_lasate = 0;
 };
 
 // A value with every "access_token" and "Authorization" field, every "access_token=" query
@@ -80,7 +106,9 @@ QString folderBrut();
 
 // Writes everything recorded so far, pretty-printed with sorted keys, to "<nume>.json", or
 // "statistici-brut-<numar>.json" without a name, replacing an earlier file; readable by this user
-// alone. What was recorded is let go (recording stays on). Failures are not reported.
+// alone. A reading cut at `limitaBrut` says so under "TAIAT": the limit in "limita_octeti", the
+// replies left out in "raspunsuri_lasate" and a sentence in "nota". What was recorded is let go
+// (recording stays on). Failures are not reported.
 QCoro::Task<> scrieBrut(qint64 numar, std::optional<QString> nume = std::nullopt);
 
 } // namespace Statistici

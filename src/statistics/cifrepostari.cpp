@@ -115,7 +115,7 @@ QCoro::Task<QList<CifrePostare>> Statistici::citesteCifrePostari(QList<PostarePu
         {
             Brut &brut = Brut::comun();
             QMutexLocker blocare(&brut.lacat);
-            brut.noteaza(QStringLiteral("POSTARI"), QJsonObject{{QStringLiteral("postari"), lista}});
+            brut.noteazaRezumat(QStringLiteral("POSTARI"), QJsonObject{{QStringLiteral("postari"), lista}});
         }
         co_await scrieBrut(0);
     }

@@ -211,8 +211,8 @@ QCoro::Task<QList<StatisticiCont>> Statistici::citesteConturile(QUuid idSeif, qi
         {
             Brut &brut = Brut::comun();
             QMutexLocker blocare(&brut.lacat);
-            brut.noteaza(QStringLiteral("CASETE ") + QString::number(zile) + QStringLiteral(" zile"),
-                         QJsonObject{{QStringLiteral("casete"), casete}});
+            brut.noteazaRezumat(QStringLiteral("CASETE ") + QString::number(zile) + QStringLiteral(" zile"),
+                                QJsonObject{{QStringLiteral("casete"), casete}});
         }
         co_await scrieBrut(zile);
     }

@@ -480,7 +480,7 @@ private slots:
         QVERIFY(s->ascunse);
         QCOMPARE(s->ascunse->size(), 2);
         // No diagnostic run: nothing recorded, no raw file.
-        QVERIFY(Statistici::Brut::comun().date.isEmpty());
+        QVERIFY(Statistici::Brut::comun().date().isEmpty());
     }
 
     void cerereaDeDiagnostic_data()

@@ -288,6 +288,28 @@ private slots:
                  afacerea);
     }
 
+    // A 200 whose conversations cannot be read (no id, or no conversations at all) fails the
+    // network as a refusal does, so the conversations stored for it stay.
+    void conversatiiNecitibileCadCaUnRefuz_data()
+    {
+        QTest::addColumn<QString>("retea");
+        QTest::newRow("Messenger fără id") << "facebook";
+        QTest::newRow("Instagram fără conversații") << "instagram";
+    }
+    void conversatiiNecitibileCadCaUnRefuz()
+    {
+        QFETCH(QString, retea);
+        if (retea == "facebook") {
+            fixturaMessenger(200, {}, 200, listaMesaje({QJsonObject{{"link", "/fara/id"}, {"updated_time", m_client1}}}));
+        } else {
+            fixturaMessenger();
+            scrieInSeif(m_firma, Retea::instagram, {{"access_token", "tok-ig"}, {"cont", QJsonObject{{"id", "17841"}}}});
+            m_server->raspundeJson("/v26.0/me/conversations", 200, QJsonObject{{"data", QJsonArray{1, "ig_1 👩‍🍳"}}});
+        }
+        const InstantaneuMesaje s = asteapta(Mesaje::aduce(m_firma));
+        QCOMPARE(s.erori.value(retea), QStringLiteral("Rețeaua nu a răspuns."));
+    }
+
     void adunareMessengerCazutInstagramCitit()
     {
         fixturaMessenger(500, QJsonObject{{"error", QJsonObject{{"message", "Eroare internă 🙁"}}}});

@@ -402,7 +402,7 @@ private slots:
         {
             Statistici::Brut &brut = Statistici::Brut::comun();
             QMutexLocker blocare(&brut.lacat);
-            QCOMPARE(brut.date.keys(), QStringList({"linkedin.comentarii", "linkedin.comentarii 2", "linkedin.postari"}));
+            QCOMPARE(brut.date().keys(), QStringList({"linkedin.comentarii", "linkedin.comentarii 2", "linkedin.postari"}));
         }
         Statistici::Brut::comun().reseteaza(false);
 
@@ -520,6 +520,61 @@ private slots:
         QCOMPARE(stocat->erori, (QMap<QString, QString>{{"linkedin", "Token expirat."}}));
         QVERIFY(stocat->comentarii.contains("linkedin|urn:li:comment:(urn:li:activity:7100,1)"));
         QVERIFY(stocat->comentarii.contains("threads|1811"));
+    }
+
+    // A 200 whose items cannot be read (no id, no moment, or no comments at all) is no answer: the
+    // network keeps what the cache held, as when its request fails, and says the network did not
+    // answer.
+    void raspunsFaraNimicCitibilPastreazaStocul_data()
+    {
+        QTest::addColumn<QString>("retea");
+        QTest::addColumn<QString>("cale");
+        QTest::addColumn<QJsonObject>("corp");
+        QTest::addColumn<QString>("pastrat");
+        QTest::newRow("postări Threads fără id")
+            << "threads" << "/v1.0/me/threads"
+            << QJsonObject{{"data", QJsonArray{QJsonObject{{"text", "Prăjituri 🎄"}, {"timestamp", iso(inceputRetele.addSecs(5))}}}}}
+            << "threads|1811";
+        QTest::newRow("răspunsuri Threads fără moment")
+            << "threads" << "/v1.0/1800/replies"
+            << QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "1811"}, {"text", "Minunat 😍"}}}}} << "threads|1811";
+        QTest::newRow("YouTube fără comentarii deloc")
+            << "youtube" << "/youtube/v3/commentThreads" << QJsonObject{{"items", QJsonArray{1, "Ugz1", QJsonArray{}}}}
+            << "youtube|Ugz1";
+        QTest::newRow("comentarii LinkedIn fără URN")
+            << "linkedin" << "/rest/socialActions/urn:li:share:7100/comments"
+            << QJsonObject{{"elements", QJsonArray{QJsonObject{{"message", QJsonObject{{"text", "Bravo 👍🏽"}}}}}}}
+            << "linkedin|urn:li:comment:(urn:li:activity:7100,1)";
+        QTest::newRow("review-uri Google fără nume")
+            << "googleBusiness" << "/v4/accounts/11/locations/22/reviews"
+            << QJsonObject{{"reviews", QJsonArray{QJsonObject{{"comment", "Ecler bun 🥐"}, {"createTime", "2026-03-01T09:30:00Z"}}}}}
+            << "googleBusiness|accounts/11/locations/22/reviews/r1";
+    }
+    void raspunsFaraNimicCitibilPastreazaStocul()
+    {
+        QFETCH(QString, retea);
+        QFETCH(QString, cale);
+        QFETCH(QJsonObject, corp);
+        QFETCH(QString, pastrat);
+        fixturaThreads();
+        fixturaYouTube();
+        fixturaLinkedIn();
+        fixturaGoogle();
+        m_server->raspundeJson("/v1.0/1801/replies", 200, QJsonObject{{"data", QJsonArray{}}});
+        m_server->raspundeJson("/rest/socialActions/urn:li:share:7000/comments", 200, QJsonObject{{"elements", QJsonArray{}}});
+        // The first pass reads the fixture; the second gets this answer.
+        m_server->raspundeJson(cale, 200, corp);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/Cofetăria Dulcinela 🍰";
+        QDir().mkpath(folder);
+
+        asteapta(Comentarii::aduceSiSalveaza(m_firma, folder));
+        QVERIFY(Comentarii::citeste(folder)->comentarii.contains(pastrat));
+        asteapta(Comentarii::aduceSiSalveaza(m_firma, folder));
+        const auto stocat = Comentarii::citeste(folder);
+        QVERIFY(stocat);
+        QVERIFY2(stocat->comentarii.contains(pastrat), qPrintable(stocat->comentarii.keys().join(", ")));
+        QCOMPARE(stocat->erori, (QMap<QString, QString>{{retea, "Rețeaua nu a răspuns."}}));
     }
 };
 

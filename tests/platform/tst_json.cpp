@@ -347,6 +347,9 @@ private slots:
                                      << QByteArray(R"({"a": [{"b": "cheie … 👩‍🍳"}, 2], "c": "liber"})");
         QTest::newRow("numele unui membru") << QByteArray(R"({"TAINA": [1], "d": true})")
                                             << QByteArray(R"({"…": [1], "d": true})");
+        // The parser drops the byte-order mark and keeps the name where the mark would sort it.
+        QTest::newRow("nume după U+FEFF") << QByteArray("{\"a\": 1, \"\xef\xbb\xbfTAINA\": [1], \"\xc8\x99ir\": true}")
+                                         << QByteArray(R"({"a": 1, "…": [1], "șir": true})");
         QTest::newRow("membru întreg") << QByteArray(R"({"access_token": {"x": "TAINA"}, "e": "TAINA"})")
                                        << QByteArray(R"({"access_token": "", "e": "…"})");
     }

@@ -322,6 +322,12 @@ private slots:
         QTest::newRow("ecou Base64 URL") << "sesiune" << "base64url";
         QTest::newRow("ecou Base64 URL fără =") << "antet" << "base64url fara egal";
         QTest::newRow("ecou Base64 în %xx") << "formular" << "base64 procent mic";
+        // The parser drops the mark at the head of a member name and keeps the name out of order.
+        QTest::newRow("ecou după U+FEFF") << "antet" << "bom";
+        // Inside a longer Base64 value, at each of the three places a group of three bytes allows.
+        QTest::newRow("ecou Basic client:") << "antet" << "basic 7";
+        QTest::newRow("ecou Basic client1:") << "json" << "basic 8";
+        QTest::newRow("ecou Basic clientul: URL") << "interogare" << "basic url 9";
     }
     void secreteleCereriiNuIesDinRaspuns()
     {
@@ -346,9 +352,15 @@ private slots:
             {"base64url", QString::fromLatin1(base64Url)},
             {"base64url fara egal", QString::fromLatin1(base64Url).remove(QLatin1Char('='))},
             {"base64 procent mic", procentMic(QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(base64))))},
+            {"bom", QChar(0xFEFF) + secret},
+            {"basic 7", QString::fromLatin1(("client:" + secret.toUtf8() + ":ro").toBase64())},
+            {"basic 8", QString::fromLatin1(("client1:" + secret.toUtf8()).toBase64())},
+            {"basic url 9", QString::fromLatin1(("clientul:" + secret.toUtf8()).toBase64(QByteArray::Base64UrlEncoding))},
         };
         QVERIFY(forme.contains(ecou));
         const QString forma = forme.value(ecou);
+        // What stands where the form stood: the mark before a secret is no part of it.
+        const QString ramas = ecou == "bom" ? QChar(0xFEFF) + QStringLiteral("…") : QStringLiteral("…");
         ServerDeTest retea;
         qputenv("CORVALINA_TEST_RETEA", retea.adresa().toString().toUtf8());
         const QUrl baza = Http::adresaDeBaza(QStringLiteral("nefolosita"), "CORVALINA_TEST_RETEA", QStringLiteral("https://x.invalid"));
@@ -390,12 +402,13 @@ private slots:
         QVERIFY(obiect);
         const QByteArray citit = QJsonDocument(*obiect).toJson();
         QVERIFY2(!citit.contains(secret.toUtf8()) && !citit.contains(codat) && !citit.contains(forma.toUtf8()), citit.constData());
-        QCOMPARE(obiect->value("error").toObject().value("message").toString(), "Invalid OAuth access token: …");
-        QCOMPARE(obiect->value("name").toString(), "Cofetăria … 🎂");
+        QCOMPARE(obiect->value("error").toObject().value("message").toString(), "Invalid OAuth access token: " + ramas);
+        QCOMPARE(obiect->value("name").toString(), "Cofetăria " + ramas + " 🎂");
         for (const auto &[nume, valoare] : raspuns.antete)
             QVERIFY2(!valoare.contains(forma.toUtf8()), valoare.constData());
-        QCOMPARE(raspuns.antet("www-authenticate"), std::optional<QByteArray>("Bearer realm=\"graph\", token=\"…\""));
-        QCOMPARE(raspuns.curat("Cheia " + forma + " a expirat."), "Cheia … a expirat.");
+        QCOMPARE(raspuns.antet("www-authenticate"),
+                 std::optional<QByteArray>("Bearer realm=\"graph\", token=\"" + ramas.toUtf8() + "\""));
+        QCOMPARE(raspuns.curat("Cheia Basic " + forma + " a expirat."), "Cheia Basic " + ramas + " a expirat.");
     }
 
     void adreseNesigureRefuzate_data()

@@ -3,6 +3,7 @@
 #include "interfetedetest.h"
 #include "mediudetest.h"
 #include "serverdetest.h"
+#include "platform/json.h"
 #include "server/conturi.h"
 #include "server/statistici.h"
 
@@ -134,7 +135,7 @@ private slots:
     {
         m_server->raspunde("/i", 200, "{\"n\":1}");
         asteapta(Statistici::aduceJSON(adresa("/i"), "t", "facebook.insights"));
-        QVERIFY(Statistici::Brut::comun().date.isEmpty());
+        QVERIFY(Statistici::Brut::comun().date().isEmpty());
 
         Statistici::Brut::comun().reseteaza(true);
         for (int i = 0; i < 3; ++i)
@@ -142,7 +143,7 @@ private slots:
         // A refused reply is recorded too.
         m_server->raspunde("/r", 400, "{\"error\":{\"message\":\"nu\"}}");
         textulErorii(Statistici::aduceJSON(adresa("/r"), "t", "facebook.insights"));
-        QCOMPARE(Statistici::Brut::comun().date.keys(),
+        QCOMPARE(Statistici::Brut::comun().date().keys(),
                  (QStringList{"facebook.insights", "facebook.insights 2", "facebook.insights 3", "facebook.insights 4"}));
     }
 
@@ -190,6 +191,47 @@ private slots:
         const QJsonObject scris =
             QJsonDocument::fromJson(FisiereDeTest::continut(Statistici::folderBrut() + "/statistici-brut-30.json")).object();
         QCOMPARE(scris, (QJsonObject{{"b", QJsonObject{{"a doua", 2}}}}));
+    }
+
+    // A network that answers every request with a large body: one reading records its first
+    // replies up to the limit, leaves the rest out and says so in the file, and keeps its summary;
+    // the next reading starts afresh.
+    void oCitireMareSeTaieSiOSpune()
+    {
+        QJsonArray postari;
+        QByteArray corp;
+        for (int i = 0; corp.size() < 3 * 1024 * 1024; ++i) {
+            postari.append(QJsonObject{{"id", QStringLiteral("101_%1").arg(i)},
+                                       {"message", QStringLiteral("Cozonac cu nucă și cacao 🇷🇴👩‍🍳 — comanda nr. %1 👍🏽").arg(i)}});
+            if (i % 512 == 0)
+                corp = QJsonDocument(QJsonObject{{"data", postari}}).toJson(QJsonDocument::Compact);
+        }
+        m_server->raspunde("/v26.0/101/feed", 200, corp);
+        Statistici::Brut &brut = Statistici::Brut::comun();
+        brut.reseteaza(true);
+        for (int i = 0; i < 3; ++i)
+            asteapta(Statistici::aduceJSON(adresa("/v26.0/101/feed"), "t", "facebook.postari"));
+        {
+            QMutexLocker blocare(&brut.lacat);
+            brut.noteazaRezumat("REZUMAT", QJsonObject{{"comentarii", 0}});
+        }
+        asteapta(Statistici::scrieBrut(0, QStringLiteral("comentarii-brut")));
+        const QString cale = Statistici::folderBrut() + "/comentarii-brut.json";
+        const QByteArray scris = FisiereDeTest::continut(cale);
+        const QJsonObject citit = QJsonDocument::fromJson(scris).object();
+        QCOMPARE(citit.keys(), (QStringList{"REZUMAT", "TAIAT", "facebook.postari", "facebook.postari 2"}));
+        QCOMPARE(citit.value("facebook.postari 2").toObject().value("data").toArray(), postari);
+        const QJsonObject taiat = citit.value("TAIAT").toObject();
+        QCOMPARE(taiat.value("raspunsuri_lasate").toInt(), 1);
+        QCOMPARE(taiat.value("limita_octeti").toInteger(), Statistici::limitaBrut);
+        QVERIFY(taiat.value("nota").toString().contains("1 răspunsuri"));
+        // Written in pieces, the file is what the one JSON writer gives for the whole.
+        QCOMPARE(scris, Json::text(citit));
+
+        brut.reseteaza(true);
+        asteapta(Statistici::aduceJSON(adresa("/v26.0/101/feed"), "t", "facebook.postari"));
+        asteapta(Statistici::scrieBrut(0, QStringLiteral("comentarii-brut")));
+        QCOMPARE(QJsonDocument::fromJson(FisiereDeTest::continut(cale)).object().keys(), QStringList{"facebook.postari"});
     }
 
     void numarDinJSON_data()

@@ -173,7 +173,7 @@ private slots:
         asteapta(Statistici::citesteConturile(m_firma, 30, false));
         QMutexLocker blocare(&Statistici::Brut::comun().lacat);
         QVERIFY(!Statistici::Brut::comun().activ);
-        QVERIFY(Statistici::Brut::comun().date.isEmpty());
+        QVERIFY(Statistici::Brut::comun().date().isEmpty());
     }
 
     void citireaZilnica_data()

@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(asteapta(Statistici::citesteCifrePostari({}, m_firma, false)), QList<CifrePostare>{});
         QMutexLocker blocare(&brut.lacat);
         QVERIFY(!brut.activ);
-        QVERIFY(brut.date.isEmpty());
+        QVERIFY(brut.date().isEmpty());
     }
 
     void facebookPostari()

@@ -501,9 +501,9 @@ private slots:
 
         Statistici::Brut &brut = Statistici::Brut::comun();
         QMutexLocker blocare(&brut.lacat);
-        QCOMPARE(brut.date.keys(), (QStringList{"linkedin.postare", "linkedin.postare 2"}));
-        QCOMPARE(brut.date.value("linkedin.postare 2").toObject().value("elements").toArray().size(), 1);
-        QVERIFY(!QJsonDocument(brut.date).toJson().contains("tok-li"));
+        QCOMPARE(brut.date().keys(), (QStringList{"linkedin.postare", "linkedin.postare 2"}));
+        QCOMPARE(brut.date().value("linkedin.postare 2").toObject().value("elements").toArray().size(), 1);
+        QVERIFY(!QJsonDocument(brut.date()).toJson().contains("tok-li"));
     }
 
     // The pass reaches every new reader through its row, and the dump keeps each one's replies.
@@ -542,7 +542,7 @@ private slots:
                               "youtube.filme"}));
         Statistici::Brut &brut = Statistici::Brut::comun();
         QMutexLocker blocare(&brut.lacat);
-        QVERIFY(brut.date.isEmpty());
+        QVERIFY(brut.date().isEmpty());
     }
 };
 

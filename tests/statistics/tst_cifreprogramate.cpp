@@ -253,7 +253,7 @@ private slots:
         Statistici::Brut &brut = Statistici::Brut::comun();
         QMutexLocker blocare(&brut.lacat);
         QVERIFY(!brut.activ);
-        QVERIFY(brut.date.isEmpty());
+        QVERIFY(brut.date().isEmpty());
     }
 };
 

@@ -502,7 +502,7 @@ private slots:
         Statistici::Brut &inregistrari = Statistici::Brut::comun();
         QMutexLocker blocare(&inregistrari.lacat);
         const QJsonObject asteptat = brut == -2 ? QJsonObject{} : QJsonObject{{"telegram.abonati", QJsonObject{{"abonati", brut}}}};
-        QCOMPARE(inregistrari.date, asteptat);
+        QCOMPARE(inregistrari.date(), asteptat);
         inregistrari.activ = false;
     }
 
