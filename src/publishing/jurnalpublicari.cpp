@@ -10,6 +10,7 @@
 #include "platform/timp.h"
 #include "server/grafeme.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -150,33 +151,127 @@ void puneOptionalJurnal(QJsonObject &obiect, const char *cheie, const std::optio
         obiect.insert(QLatin1String(cheie), *valoare);
 }
 
-// How the stored file stood when an add read it.
-enum class StareJurnal { citit, nedecodat, necitit };
+// How the stored file stood when it was read.
+enum class StareJurnal { lipsa, citit, nedecodat, necitit };
 
+// The log as its file holds it: the entries that decode, and those that do not kept as their
+// text at their place among all of them, so that a write gives them back as they were.
 struct CitireJurnal
 {
-    StareJurnal stare = StareJurnal::citit;
+    StareJurnal stare = StareJurnal::lipsa;
     QList<PostarePublicata> intrari;
+    QList<std::pair<qsizetype, QByteArray>> nedecodate; // place in the whole list, text
 };
 
-CitireJurnal citesteJurnalPentruScriere(const QString &cale)
+// One element of the list as an entry; none when it lacks a required key, has a key of another
+// type, or carries a date in any other form than whole seconds with "Z" or an offset.
+std::optional<PostarePublicata> intrareDinJsonJurnal(const QByteArray &text, qsizetype inceput, qsizetype sfarsit,
+                                                     TexteComune &comune)
+{
+    const std::optional<QJsonValue> valoare = JsonPeMembri::valoare(text, inceput, sfarsit);
+    if (!valoare || !valoare->isObject())
+        return std::nullopt;
+    const QJsonObject o = valoare->toObject();
+    const QJsonValue tinta = o.value(u"tinta");
+    const QJsonValue sursa = o.value(u"sursa");
+    const QJsonValue data = o.value(u"data");
+    if (!tinta.isString() || !sursa.isString() || !data.isString())
+        return std::nullopt;
+    const auto moment = Timp::dinIsoStrict(data.toString());
+    if (!moment)
+        return std::nullopt;
+    PostarePublicata p;
+    p.tinta = tinta.toString();
+    p.sursa = sursa.toString();
+    p.data = *moment;
+    if (!campOptionalJurnal(o, "id", p.id) || !campOptionalJurnal(o, "link", p.link)
+        || !campOptionalJurnal(o, "text", p.text) || !campOptionalJurnal(o, "campanie", p.campanie)
+        || !campOptionalJurnal(o, "postare", p.postare))
+        return std::nullopt;
+    comune.comun(p.tinta);
+    // A publication to several networks logs one entry per network with the same text, and
+    // campaigns name their posts alike.
+    for (std::optional<QString> *camp : {&p.campanie, &p.postare, &p.text})
+        if (*camp)
+            comune.comun(**camp);
+    return p;
+}
+
+// The number of elements of the list the device holds; none when it holds no list.
+std::optional<qsizetype> numarElementeJurnal(QIODevice &sursa)
+{
+    JsonPeMembri::Flux flux(sursa);
+    if (!flux.deschide('['))
+        return std::nullopt;
+    qsizetype numar = 0;
+    for (;;) {
+        const JsonPeMembri::Flux::Pas pas = flux.urmator();
+        if (pas == JsonPeMembri::Flux::Pas::sfarsit)
+            break;
+        qsizetype inceput = 0;
+        qsizetype sfarsit = 0;
+        if (pas == JsonPeMembri::Flux::Pas::gresit || !flux.valoare(inceput, sfarsit))
+            return std::nullopt;
+        ++numar;
+    }
+    if (!flux.terminat())
+        return std::nullopt;
+    return numar;
+}
+
+// Reads the log from the device a piece at a time. An entry that does not decode is skipped,
+// and kept as its text when `pastreaza` says so; only a text that is no list at all, or one whose
+// elements cannot even be told apart, is `nedecodat`.
+void decodeazaJurnal(QIODevice &sursa, bool pastreaza, CitireJurnal &rezultat)
+{
+    // Counted first, so that years of entries are held once, never beside a list grown past them.
+    const std::optional<qsizetype> numar = numarElementeJurnal(sursa);
+    if (!numar || !sursa.seek(0)) {
+        rezultat.stare = StareJurnal::nedecodat;
+        return;
+    }
+    rezultat.intrari.reserve(*numar);
+    // Years of entries name the same few targets, campaigns and posts.
+    TexteComune comune;
+    JsonPeMembri::Flux flux(sursa);
+    flux.deschide('[');
+    for (qsizetype loc = 0;; ++loc) {
+        const JsonPeMembri::Flux::Pas pas = flux.urmator();
+        if (pas == JsonPeMembri::Flux::Pas::sfarsit)
+            break;
+        qsizetype inceput = 0;
+        qsizetype sfarsit = 0;
+        if (pas == JsonPeMembri::Flux::Pas::gresit || !flux.valoare(inceput, sfarsit)) {
+            // The file changed between the two passes: as if read at the first.
+            rezultat.stare = StareJurnal::nedecodat;
+            return;
+        }
+        if (std::optional<PostarePublicata> p = intrareDinJsonJurnal(flux.text(), inceput, sfarsit, comune))
+            rezultat.intrari.append(std::move(*p));
+        else if (pastreaza)
+            rezultat.nedecodate.append({loc, flux.text().mid(inceput, sfarsit - inceput)});
+    }
+    rezultat.stare = flux.eroareCitire() ? StareJurnal::necitit : StareJurnal::citit;
+}
+
+// The log file at `cale`, read a piece at a time on the decoding thread.
+CitireJurnal citesteFisierJurnal(const QString &cale, bool pastreaza)
 {
     CitireJurnal rezultat;
-    std::optional<QByteArray> continut;
-    try {
-        continut = Fisiere::citeste(cale, Fisiere::faraLimita);
-    } catch (const Eroare &) {
-        rezultat.stare = StareJurnal::necitit;
-        return rezultat;
+    CopiiFisiere::peFirulDecodarii([&] {
+        QFile fisier(cale);
+        if (!fisier.open(QIODevice::ReadOnly)) {
+            rezultat.stare = fisier.exists() ? StareJurnal::necitit : StareJurnal::lipsa;
+            return;
+        }
+        decodeazaJurnal(fisier, pastreaza, rezultat);
+        if (fisier.error() != QFileDevice::NoError)
+            rezultat.stare = StareJurnal::necitit;
+    });
+    if (rezultat.stare == StareJurnal::nedecodat || rezultat.stare == StareJurnal::necitit) {
+        rezultat.intrari.clear();
+        rezultat.nedecodate.clear();
     }
-    if (!continut)
-        return rezultat;
-    std::optional<QList<PostarePublicata>> intrari;
-    CopiiFisiere::peFirulDecodarii([&] { intrari = JurnalPublicari::decodeaza(*continut); });
-    if (intrari)
-        rezultat.intrari = std::move(*intrari);
-    else
-        rezultat.stare = StareJurnal::nedecodat;
     return rezultat;
 }
 
@@ -201,60 +296,33 @@ QString JurnalPublicari::caleJurnal(const QString &folderFirma)
 
 std::optional<QList<PostarePublicata>> JurnalPublicari::decodeaza(const QByteArray &continut)
 {
-    // Entry by entry: the parsed form of the whole log would hold several times its bytes.
-    QList<PostarePublicata> intrari;
-    // Counted first, so that years of entries are held once, never beside a list grown past them.
-    qsizetype numar = 0;
-    if (!JsonPeMembri::pentruElemente(continut, [&numar](qsizetype, qsizetype) {
-            ++numar;
-            return true;
-        }))
+    QBuffer sursa;
+    sursa.setData(continut);
+    sursa.open(QIODevice::ReadOnly);
+    CitireJurnal citire;
+    decodeazaJurnal(sursa, false, citire);
+    if (citire.stare != StareJurnal::citit)
         return std::nullopt;
-    intrari.reserve(numar);
-    // Years of entries name the same few targets, campaigns and posts.
-    TexteComune comune;
-    const bool citit = JsonPeMembri::pentruElemente(continut, [&](qsizetype inceput, qsizetype sfarsit) {
-        const std::optional<QJsonValue> valoare = JsonPeMembri::valoare(continut, inceput, sfarsit);
-        if (!valoare || !valoare->isObject())
-            return false;
-        const QJsonObject o = valoare->toObject();
-        const QJsonValue tinta = o.value(u"tinta");
-        const QJsonValue sursa = o.value(u"sursa");
-        const QJsonValue data = o.value(u"data");
-        if (!tinta.isString() || !sursa.isString() || !data.isString())
-            return false;
-        const auto moment = Timp::dinIsoStrict(data.toString());
-        if (!moment)
-            return false;
-        PostarePublicata p;
-        p.tinta = tinta.toString();
-        p.sursa = sursa.toString();
-        p.data = *moment;
-        if (!campOptionalJurnal(o, "id", p.id) || !campOptionalJurnal(o, "link", p.link)
-            || !campOptionalJurnal(o, "text", p.text) || !campOptionalJurnal(o, "campanie", p.campanie)
-            || !campOptionalJurnal(o, "postare", p.postare))
-            return false;
-        comune.comun(p.tinta);
-        // A publication to several networks logs one entry per network with the same text, and
-        // campaigns name their posts alike.
-        for (std::optional<QString> *camp : {&p.campanie, &p.postare, &p.text})
-            if (*camp)
-                comune.comun(**camp);
-        intrari.append(std::move(p));
-        return true;
-    });
-    if (!citit)
-        return std::nullopt;
-    return intrari;
+    return std::move(citire.intrari);
 }
 
 namespace {
 
-// The entries as the file holds them, handed to `json` one at a time.
-void scrieJurnal(Json::InBucati &json, const QList<PostarePublicata> &intrari)
+// The entries as the file holds them, handed to `json` one at a time; the texts of `nedecodate`
+// go back at their places.
+void scrieJurnal(Json::InBucati &json, const QList<PostarePublicata> &intrari,
+                 const QList<std::pair<qsizetype, QByteArray>> &nedecodate = {})
 {
     json.deschideLista();
+    auto brut = nedecodate.cbegin();
+    qsizetype loc = 0;
+    const auto bruteLaLoc = [&] {
+        for (; brut != nedecodate.cend() && brut->first <= loc; ++brut, ++loc)
+            json.brut(brut->second);
+    };
     for (const PostarePublicata &p : intrari) {
+        bruteLaLoc();
+        ++loc;
         QJsonObject o;
         o.insert(QStringLiteral("tinta"), p.tinta);
         puneOptionalJurnal(o, "id", p.id);
@@ -266,6 +334,9 @@ void scrieJurnal(Json::InBucati &json, const QList<PostarePublicata> &intrari)
         puneOptionalJurnal(o, "postare", p.postare);
         json.valoare(o);
     }
+    bruteLaLoc();
+    for (; brut != nedecodate.cend(); ++brut)
+        json.brut(brut->second);
     json.inchide();
 }
 
@@ -290,7 +361,12 @@ void JurnalPublicari::scrie(const QString &cale, const QList<PostarePublicata> &
 QList<PostarePublicata> JurnalPublicari::citeste(const QString &folderFirma)
 {
     // The calendar, the matching, the comments and the statistics read the same log, often at once.
-    static CopiiFisier<QList<PostarePublicata>> copii(&JurnalPublicari::decodeaza);
+    static CopiiFisier<QList<PostarePublicata>> copii([](const QString &cale) -> std::optional<QList<PostarePublicata>> {
+        CitireJurnal citire = citesteFisierJurnal(cale, false);
+        if (citire.stare != StareJurnal::citit)
+            return std::nullopt;
+        return std::move(citire.intrari);
+    });
     return copii.citeste(caleJurnal(folderFirma));
 }
 
@@ -319,7 +395,7 @@ void JurnalPublicari::adauga(const QList<PostarePublicata> &intrari, const QStri
     // read-merge-write at a time per file, so none loses another's entries.
     auto blocare = Campanii::blocheaza(cale);
 
-    CitireJurnal citire = citesteJurnalPentruScriere(cale);
+    CitireJurnal citire = citesteFisierJurnal(cale, true);
     if (citire.stare == StareJurnal::necitit)
         return;
     QList<PostarePublicata> lista = std::move(citire.intrari);
@@ -334,6 +410,9 @@ void JurnalPublicari::adauga(const QList<PostarePublicata> &intrari, const QStri
 
     bool schimbat = false;
     for (const PostarePublicata &noua : intrari) {
+        // Written, it would be an entry no reader could date.
+        if (!Timp::scriibilIso(noua.data))
+            continue;
         const QString cheie = cheieImbinareJurnal(noua);
         const auto gasit = index.constFind(cheie);
         if (gasit == index.constEnd()) {
@@ -361,7 +440,10 @@ void JurnalPublicari::adauga(const QList<PostarePublicata> &intrari, const QStri
     std::stable_sort(lista.begin(), lista.end(),
                      [](const PostarePublicata &a, const PostarePublicata &b) { return a.data < b.data; });
     try {
-        scrie(cale, lista);
+        Fisiere::scrieAtomicInBucati(cale, [&](const Fisiere::Scriere &scriere) {
+            Json::InBucati json(scriere);
+            scrieJurnal(json, lista, citire.nedecodate);
+        });
     } catch (const Eroare &) {
         // The old file stands; the next add tries again with these entries among its own.
     }
@@ -413,6 +495,9 @@ void JurnalPublicari::adaugaDinProgramare(const QList<ProgramareServer> &program
         return;
     QList<PostarePublicata> intrari;
     for (const ProgramareServer &programare : programari) {
+        // The job carries its own error for a moment that no entry could hold.
+        if (programare.eroareMoment)
+            continue;
         const QDateTime moment = QDateTime::fromMSecsSinceEpoch(qint64(programare.cand), Qt::UTC);
         const auto campanie = dinCampanie.constFind(programare.id);
         const bool areCampanie = campanie != dinCampanie.constEnd();

@@ -40,6 +40,10 @@ struct ProgramareServer
     std::optional<bool> story;
     std::optional<double> storyData; // whole seconds since 1970, as the job was sent
     std::optional<bool> dinJurnal;
+    // Set when "cand" is no moment the application can keep (a count in microseconds, a year past
+    // 9999): the sentence that says so, shown with the job's notes. `cand` is then 0, and none of
+    // the job's results goes into the log of published posts.
+    std::optional<QString> eroareMoment;
 
     static std::optional<ProgramareServer> dinJson(const QJsonValue &valoare);
     bool operator==(const ProgramareServer &) const = default;
@@ -51,7 +55,7 @@ struct ProgramareServer
     bool publicatPe(const QString &tinta) const;
 
     // "<label>: <text>" lines for display, sorted by code point: the errors of results not
-    // published, and the notes of every result, published or not.
+    // published, and the notes of every result, published or not, with `eroareMoment` among them.
     QStringList erori() const;
     QStringList note() const;
 
