@@ -3,6 +3,7 @@
 #include "model/campanii.h"
 #include "platform/copiifisier.h"
 #include "platform/eroare.h"
+#include "platform/film/infundal.h"
 #include "platform/fisiere.h"
 #include "platform/json.h"
 #include "platform/jsonpemembri.h"
@@ -524,6 +525,32 @@ void JurnalPublicari::adaugaDinProgramare(const QList<ProgramareServer> &program
         }
     }
     adauga(intrari, *folderFirma);
+}
+
+QCoro::Task<> JurnalPublicari::adaugaDePeMacInFundal(QList<RezultatPublicare> rezultate, std::optional<QString> text,
+                                                     std::optional<QString> folderFirma, QDateTime moment,
+                                                     std::optional<std::pair<QString, QString>> postareCampanie)
+{
+    if (!folderFirma)
+        co_return;
+    auto lucru = [rezultate = std::move(rezultate), text = std::move(text), folderFirma = std::move(folderFirma),
+                  moment = std::move(moment), postareCampanie = std::move(postareCampanie)] {
+        adaugaDePeMac(rezultate, text, folderFirma, moment, postareCampanie);
+    };
+    QCoro::Task<> inCurs = Film::inFundal(std::move(lucru));
+    co_await std::move(inCurs);
+}
+
+QCoro::Task<> JurnalPublicari::adaugaDinProgramareInFundal(QList<ProgramareServer> programari,
+                                                          QMap<QString, DinCampanie> dinCampanie,
+                                                          std::optional<QString> folderFirma)
+{
+    if (!folderFirma)
+        co_return;
+    auto lucru = [programari = std::move(programari), dinCampanie = std::move(dinCampanie),
+                  folderFirma = std::move(folderFirma)] { adaugaDinProgramare(programari, dinCampanie, folderFirma); };
+    QCoro::Task<> inCurs = Film::inFundal(std::move(lucru));
+    co_await std::move(inCurs);
 }
 
 PostarePublicata JurnalPublicari::adaugaLink(const QString &tastat, const QString &campanie,

@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QString>
 #include <optional>
+#include <qcoro/qcorotask.h>
 #include <utility>
 
 // The log of published posts of a business.
@@ -75,6 +76,14 @@ void adaugaDePeMac(const QList<RezultatPublicare> &rezultate, const std::optiona
 // The published results of server jobs; `dinCampanie` maps a job id to its campaign post.
 void adaugaDinProgramare(const QList<ProgramareServer> &programari, const QMap<QString, DinCampanie> &dinCampanie,
                          const std::optional<QString> &folderFirma);
+
+// The same two on a thread of the pool of long tasks: an add reads and writes the whole log
+// again, and years of entries take seconds. Done when the entries are in the file.
+QCoro::Task<> adaugaDePeMacInFundal(QList<RezultatPublicare> rezultate, std::optional<QString> text,
+                                    std::optional<QString> folderFirma, QDateTime moment,
+                                    std::optional<std::pair<QString, QString>> postareCampanie = std::nullopt);
+QCoro::Task<> adaugaDinProgramareInFundal(QList<ProgramareServer> programari, QMap<QString, DinCampanie> dinCampanie,
+                                          std::optional<QString> folderFirma);
 
 // A post link typed by the user for a campaign; gives the entry added. Throws EroareConexiune
 // with the sentence the statistics page shows.
