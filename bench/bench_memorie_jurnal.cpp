@@ -90,6 +90,7 @@ void tiparesteCitireBanc(const char *ce, int scara, double megaocteti, const Cit
 int main(int argc, char **argv)
 {
     QCoreApplication aplicatie(argc, argv);
+    Q_INIT_RESOURCE(demo);
     Eliberare::stabilestePolitica();
     for (int scara : Banc::scari()) {
         QTemporaryDir dir;
