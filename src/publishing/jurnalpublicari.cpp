@@ -223,7 +223,7 @@ std::optional<qsizetype> numarElementeJurnal(QIODevice &sursa)
 // Reads the log from the device a piece at a time. An entry that does not decode is skipped,
 // and kept as its text when `pastreaza` says so; only a text that is no list at all, or one whose
 // elements cannot even be told apart, is `nedecodat`.
-void decodeazaJurnal(QIODevice &sursa, bool pastreaza, CitireJurnal &rezultat)
+void decodeazaJurnal(QIODevice &sursa, bool pastreaza, CitireJurnal &rezultat, qsizetype rezerva = 0)
 {
     // Counted first, so that years of entries are held once, never beside a list grown past them.
     const std::optional<qsizetype> numar = numarElementeJurnal(sursa);
@@ -231,7 +231,8 @@ void decodeazaJurnal(QIODevice &sursa, bool pastreaza, CitireJurnal &rezultat)
         rezultat.stare = StareJurnal::nedecodat;
         return;
     }
-    rezultat.intrari.reserve(*numar);
+    // Room for what an add brings too, so that years of entries are never moved to a larger list.
+    rezultat.intrari.reserve(*numar + rezerva);
     // Years of entries name the same few targets, campaigns and posts.
     TexteComune comune;
     JsonPeMembri::Flux flux(sursa);
@@ -256,7 +257,7 @@ void decodeazaJurnal(QIODevice &sursa, bool pastreaza, CitireJurnal &rezultat)
 }
 
 // The log file at `cale`, read a piece at a time on the decoding thread.
-CitireJurnal citesteFisierJurnal(const QString &cale, bool pastreaza)
+CitireJurnal citesteFisierJurnal(const QString &cale, bool pastreaza, qsizetype rezerva = 0)
 {
     CitireJurnal rezultat;
     CopiiFisiere::peFirulDecodarii([&] {
@@ -265,7 +266,7 @@ CitireJurnal citesteFisierJurnal(const QString &cale, bool pastreaza)
             rezultat.stare = fisier.exists() ? StareJurnal::necitit : StareJurnal::lipsa;
             return;
         }
-        decodeazaJurnal(fisier, pastreaza, rezultat);
+        decodeazaJurnal(fisier, pastreaza, rezultat, rezerva);
         if (fisier.error() != QFileDevice::NoError)
             rezultat.stare = StareJurnal::necitit;
     });
@@ -396,19 +397,24 @@ void JurnalPublicari::adauga(const QList<PostarePublicata> &intrari, const QStri
     // read-merge-write at a time per file, so none loses another's entries.
     auto blocare = Campanii::blocheaza(cale);
 
-    CitireJurnal citire = citesteFisierJurnal(cale, true);
+    CitireJurnal citire = citesteFisierJurnal(cale, true, intrari.size());
     if (citire.stare == StareJurnal::necitit)
         return;
     QList<PostarePublicata> lista = std::move(citire.intrari);
 
-    // A file changed elsewhere may repeat a key: its first entry is the one completed.
+    // Only the keys of the new entries are looked for: an index of years of stored keys would
+    // hold nearly as much again as the entries. A file changed elsewhere may repeat a key: its
+    // first entry is the one completed.
     QHash<QString, qsizetype> index;
+    for (const PostarePublicata &noua : intrari)
+        index.insert(cheieImbinareJurnal(noua), -1);
     for (qsizetype i = 0; i < lista.size(); ++i) {
-        const QString cheie = cheieImbinareJurnal(lista.at(i));
-        if (!index.contains(cheie))
-            index.insert(cheie, i);
+        const auto gasit = index.find(cheieImbinareJurnal(lista.at(i)));
+        if (gasit != index.end() && *gasit < 0)
+            *gasit = i;
     }
 
+    const qsizetype stocate = lista.size();
     bool schimbat = false;
     for (const PostarePublicata &noua : intrari) {
         // Written, it would be an entry no reader could date.
@@ -416,7 +422,7 @@ void JurnalPublicari::adauga(const QList<PostarePublicata> &intrari, const QStri
             continue;
         const QString cheie = cheieImbinareJurnal(noua);
         const auto gasit = index.constFind(cheie);
-        if (gasit == index.constEnd()) {
+        if (*gasit < 0) {
             index.insert(cheie, lista.size());
             lista.append(noua);
             schimbat = true;
@@ -438,8 +444,17 @@ void JurnalPublicari::adauga(const QList<PostarePublicata> &intrari, const QStri
 
     if (citire.stare == StareJurnal::nedecodat && !punDeoparteJurnal(cale))
         return;
-    std::stable_sort(lista.begin(), lista.end(),
-                     [](const PostarePublicata &a, const PostarePublicata &b) { return a.data < b.data; });
+    const auto maiDevreme = [](const PostarePublicata &a, const PostarePublicata &b) { return a.data < b.data; };
+    if (std::is_sorted(lista.cbegin(), lista.cbegin() + stocate, maiDevreme)) {
+        // The stored log is in order, as written here: each new entry moves in after the entries
+        // of its date, in place. A sort of the whole would take half the list again in memory.
+        for (qsizetype i = stocate; i < lista.size(); ++i) {
+            const auto loc = std::upper_bound(lista.begin(), lista.begin() + i, lista.at(i), maiDevreme);
+            std::rotate(loc, lista.begin() + i, lista.begin() + i + 1);
+        }
+    } else {
+        std::stable_sort(lista.begin(), lista.end(), maiDevreme);
+    }
     try {
         Fisiere::scrieAtomicInBucati(cale, [&](const Fisiere::Scriere &scriere) {
             Json::InBucati json(scriere);
