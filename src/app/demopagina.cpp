@@ -142,7 +142,11 @@ QCoro::Task<> DemoPagina::publica(QList<RezultatPublicare> rezultate, QList<Rete
             co_return;
     }
     m_schita.setPostareDirecta(tinta);
-    JurnalPublicari::adaugaDePeMac(rezultate, titlu, loc->folderFirma, QDateTime::currentDateTime(), tinta);
+    QCoro::Task<> noteaza =
+        JurnalPublicari::adaugaDePeMacInFundal(rezultate, titlu, loc->folderFirma, QDateTime::currentDateTime(), tinta);
+    co_await std::move(noteaza);
+    if (!self)
+        co_return;
     emit publicata();
 }
 

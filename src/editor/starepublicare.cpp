@@ -261,7 +261,9 @@ struct FluxuriPublicare
             if (loc) {
                 QMap<QString, JurnalPublicari::DinCampanie> dinCampanie;
                 dinCampanie.insert(job->id, {QFileInfo(loc->first).fileName(), loc->second, d.eticheta});
-                JurnalPublicari::adaugaDinProgramare({*job}, dinCampanie, folderFirma(d.firma));
+                QList<ProgramareServer> joburi{*job};
+                QCoro::Task<> noteaza = JurnalPublicari::adaugaDinProgramareInFundal(joburi, dinCampanie, folderFirma(d.firma));
+                co_await std::move(noteaza);
             }
         }
         if (cevaPublicat)
@@ -351,8 +353,10 @@ struct FluxuriPublicare
         const LegaturaCampanie directa = s ? s->postareDirecta() : LegaturaCampanie();
         const LegaturaCampanie loc = co_await StareConfirmarePublicare::noteazaPostareaDirecta(
             deTinut, directa, d.instantaneu, d.loc, plecate);
-        JurnalPublicari::adaugaDePeMac(rezultate, eticheta, folderFirma(d.firma), QDateTime::currentDateTime(),
-                                       d.dinCampanie ? d.dinCampanie : loc);
+        const LegaturaCampanie inJurnal = d.dinCampanie ? d.dinCampanie : loc;
+        QCoro::Task<> noteaza = JurnalPublicari::adaugaDePeMacInFundal(rezultate, eticheta, folderFirma(d.firma),
+                                                                       QDateTime::currentDateTime(), inJurnal);
+        co_await std::move(noteaza);
         s = d.draft.vie();
         const bool toate = std::all_of(rezultate.cbegin(), rezultate.cend(), [](const RezultatPublicare &r) { return r.plecat; });
         if (s && toate && StareConfirmarePublicare::reteleNepublicabile(*s, st->m_conectate).isEmpty())
@@ -458,11 +462,15 @@ struct FluxuriPublicare
         }
         if (eticheta.isEmpty() && imagini.isEmpty())
             eticheta = titluPostare;
-        JurnalPublicari::adaugaDePeMac(rezultateFoto, eticheta, folderFirma(d.firma), QDateTime::currentDateTime(), loc);
+        QCoro::Task<> noteaza = JurnalPublicari::adaugaDePeMacInFundal(rezultateFoto, eticheta, folderFirma(d.firma),
+                                                                       QDateTime::currentDateTime(), loc);
+        co_await std::move(noteaza);
         if (job && loc) {
             QMap<QString, JurnalPublicari::DinCampanie> dinCampanie;
             dinCampanie.insert(job->id, {QFileInfo(loc->first).fileName(), loc->second, eticheta});
-            JurnalPublicari::adaugaDinProgramare({*job}, dinCampanie, folderFirma(d.firma));
+            QList<ProgramareServer> joburi{*job};
+            QCoro::Task<> noteazaJob = JurnalPublicari::adaugaDinProgramareInFundal(joburi, dinCampanie, folderFirma(d.firma));
+            co_await std::move(noteazaJob);
         }
         if (!rezultateFoto.isEmpty())
             st->setRezultate(rezultateFoto);
@@ -510,7 +518,10 @@ struct FluxuriPublicare
             const LegaturaCampanie directa = s ? s->postareDirecta() : d.directa;
             loc = co_await StareConfirmarePublicare::noteazaPostareaDirecta(deTinut, directa, d.instantaneu, d.loc, tiktok);
         }
-        JurnalPublicari::adaugaDePeMac({rezultat}, d.eticheta, d.folderFirma, QDateTime::currentDateTime(), loc);
+        QList<RezultatPublicare> rezultate{rezultat};
+        QCoro::Task<> noteaza = JurnalPublicari::adaugaDePeMacInFundal(rezultate, d.eticheta, d.folderFirma,
+                                                                       QDateTime::currentDateTime(), loc);
+        co_await std::move(noteaza);
     }
 
     static void tiktokPostat(const DateTikTok &d, const RezultatPublicare &rezultat)

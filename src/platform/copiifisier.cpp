@@ -1,6 +1,7 @@
 #include "platform/copiifisier.h"
 
 #include <QSemaphore>
+#include <QTimer>
 #include <QThreadPool>
 #include <exception>
 
@@ -26,4 +27,15 @@ void CopiiFisiere::peFirulDecodarii(const std::function<void()> &lucru)
     gata.acquire();
     if (eroare)
         std::rethrow_exception(eroare);
+}
+
+void CopiiFisiere::maiTarziu(int ms, std::function<void()> lucru)
+{
+    QCoreApplication *aplicatie = QCoreApplication::instance();
+    if (!aplicatie)
+        return;
+    // The timer is made on the application's thread, whichever thread asks.
+    QMetaObject::invokeMethod(
+        aplicatie, [aplicatie, ms, lucru = std::move(lucru)] { QTimer::singleShot(ms, aplicatie, lucru); },
+        Qt::QueuedConnection);
 }

@@ -22,19 +22,25 @@ namespace CopiiFisiere {
 // thread, they reuse one heap. Never call it from `lucru` itself.
 void peFirulDecodarii(const std::function<void()> &lucru);
 
+// Runs `lucru` on the application's main thread after `ms` milliseconds, from whichever thread
+// asks; nothing without an application.
+void maiTarziu(int ms, std::function<void()> lucru);
+
 } // namespace CopiiFisiere
 
 // The decoded value of a file the application keeps growing (the published-posts log, the post
 // figures), one per version of the file: readers that ask while another still holds the value of
 // the file as it stands share that one instead of decoding a copy each. `T` is an implicitly
 // shared Qt container, so a reader's copy shares its data. Nothing is kept for a value nobody else
-// holds any more: it is let go at the next read, off the window's thread.
+// holds any more: a look every few seconds lets it go, off the window's thread, and the memory it
+// held goes back to the system.
 template<typename T>
 class CopiiFisier
 {
 public:
-    // The value of the file's bytes; none when they do not decode.
-    using Decodare = std::function<std::optional<T>(const QByteArray &continut)>;
+    // The value of the file at the path, read by the decoder itself a piece at a time, on the
+    // decoding thread; none when it does not decode. It may throw Eroare for a file it cannot read.
+    using Decodare = std::function<std::optional<T>(const QString &cale)>;
 
     explicit CopiiFisier(Decodare decodeaza)
         : m_decodeaza(std::move(decodeaza))
@@ -54,18 +60,17 @@ public:
         if (const auto gasita = m_copii.constFind(cale); gasita != m_copii.cend() && gasita->versiune == *inainte)
             return gasita->valoare;
         T valoare;
-        CopiiFisiere::peFirulDecodarii([&] {
-            try {
-                if (const std::optional<QByteArray> date = Fisiere::citeste(cale, Fisiere::faraLimita))
-                    if (std::optional<T> decodat = m_decodeaza(*date))
-                        valoare = std::move(*decodat);
-            } catch (const Eroare &) {
-            }
-        });
+        try {
+            if (std::optional<T> decodat = m_decodeaza(cale))
+                valoare = std::move(*decodat);
+        } catch (const Eroare &) {
+        }
         // Shared only when the file did not change while it was read and its times lie well in
         // the past, so that a later write in the same tick cannot pass for this version.
-        if (inainte->asezata() && Fisiere::versiune(cale) == inainte)
+        if (inainte->asezata() && Fisiere::versiune(cale) == inainte) {
             m_copii.insert(cale, Copie{*inainte, valoare});
+            urmatoareaPrivire();
+        }
         return valoare;
     }
 
@@ -76,9 +81,11 @@ private:
         T valoare;
     };
 
-    // Drops the values only this cache still holds, and those of files changed since.
-    void lasaNefolosite()
+    // Drops the values only this cache still holds, and those of files changed since; true when
+    // one went.
+    bool lasaNefolosite()
     {
+        bool lasat = false;
         for (auto it = m_copii.begin(); it != m_copii.end();) {
             if (!it->valoare.isDetached()) {
                 ++it;
@@ -86,12 +93,39 @@ private:
             }
             T valoare = std::move(it->valoare);
             it = m_copii.erase(it);
+            lasat = true;
             if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
                 Eliberare::inFundal(std::move(valoare));
         }
+        return lasat;
+    }
+
+    // While values are kept, a look every few seconds drops those whose last reader let go.
+    void urmatoareaPrivire()
+    {
+        if (m_privireInCurs)
+            return;
+        m_privireInCurs = true;
+        CopiiFisiere::maiTarziu(2000, [this] { priveste(); });
+    }
+
+    void priveste()
+    {
+        // The window never waits for a read in progress: the look comes again later.
+        if (!m_mutex.tryLock()) {
+            CopiiFisiere::maiTarziu(2000, [this] { priveste(); });
+            return;
+        }
+        m_privireInCurs = false;
+        if (lasaNefolosite())
+            Eliberare::dupaEliberareMare();
+        if (!m_copii.isEmpty())
+            urmatoareaPrivire();
+        m_mutex.unlock();
     }
 
     Decodare m_decodeaza;
     QMutex m_mutex;
     QHash<QString, Copie> m_copii;
+    bool m_privireInCurs = false;
 };

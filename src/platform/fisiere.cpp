@@ -97,14 +97,12 @@ QSet<QByteArray> &temporareInLucru()
 // Removes what writers of `nume` left in `folder` when they were killed mid-write. A live writer
 // holds a lock on its file until the file is in place; a dead one holds none. Only regular files of
 // this user that carry the writer's pattern are touched.
-void stergeResturiFisiere(const QByteArray &folder, const QByteArray &nume)
+void stergeResturiCuFisiere(const QByteArray &folder, const std::function<bool(const char *nume)> &alScriitorului)
 {
-    const QByteArray prefix = prefixTemporarFisiere(nume);
     QList<QByteArray> gasite;
     if (DIR *d = ::opendir(folder.constData())) {
         while (const dirent *intrare = ::readdir(d)) {
-            if (std::strncmp(intrare->d_name, prefix.constData(), size_t(prefix.size())) == 0
-                && esteSufixTemporarFisiere(intrare->d_name + prefix.size()))
+            if (alScriitorului(intrare->d_name))
                 gasite.append(QByteArray(intrare->d_name));
         }
         ::closedir(d);
@@ -129,6 +127,15 @@ void stergeResturiFisiere(const QByteArray &folder, const QByteArray &nume)
         }
         ::close(fd);
     }
+}
+
+void stergeResturiFisiere(const QByteArray &folder, const QByteArray &nume)
+{
+    const QByteArray prefix = prefixTemporarFisiere(nume);
+    stergeResturiCuFisiere(folder, [&prefix](const char *gasit) {
+        return std::strncmp(gasit, prefix.constData(), size_t(prefix.size())) == 0
+               && esteSufixTemporarFisiere(gasit + prefix.size());
+    });
 }
 
 struct TemporarFisier
@@ -436,9 +443,30 @@ bool Fisiere::esteInauntru(const QString &cale, const QString &folder)
     return rezolvat == radacina || rezolvat.startsWith(radacina + QStringLiteral("/"));
 }
 
+void Fisiere::stergeResturiCopiiDatate(const QString &folder, const QString &prefix)
+{
+    // Each copy has a name of its own, so the clean-up of one name never meets what a writer of
+    // another moment left: "." + prefix + "-" + the moment's digits and dashes + ".json.tmp-" + the
+    // writer's letters and digits.
+    const QByteArray inceput = "." + QFile::encodeName(prefix) + "-";
+    static constexpr char mijloc[] = ".json.tmp-";
+    stergeResturiCuFisiere(QFile::encodeName(QFileInfo(folder).absoluteFilePath()), [&inceput](const char *gasit) {
+        if (std::strncmp(gasit, inceput.constData(), size_t(inceput.size())) != 0)
+            return false;
+        const char *rest = gasit + inceput.size();
+        const char *moment = rest;
+        while ((*rest >= '0' && *rest <= '9') || *rest == '-')
+            ++rest;
+        if (rest == moment || std::strncmp(rest, mijloc, sizeof(mijloc) - 1) != 0)
+            return false;
+        return esteSufixTemporarFisiere(rest + sizeof(mijloc) - 1);
+    });
+}
+
 bool Fisiere::pastreazaCopieDatata(const QString &folder, const QString &prefix, const QDateTime &moment,
                                    const QByteArray &continut)
 {
+    stergeResturiCopiiDatate(folder, prefix);
     const QString zi = QLocale::c().toString(moment.toLocalTime(), QStringLiteral("yyyy-MM-dd-HHmmss"));
     try {
         scrieSubNumeLiber(

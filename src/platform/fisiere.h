@@ -55,6 +55,10 @@ NumeLiber scrieSubNumeLiber(const QString &folder, const std::function<QString(i
 // could not be written, so that the caller leaves the original where it is.
 bool pastreazaCopieDatata(const QString &folder, const QString &prefix, const QDateTime &moment,
                           const QByteArray &continut);
+// Removes what writers of such copies left in `folder` when they were killed mid-write: the
+// writer's files of "<prefix>-<moment>.json" that no live writer holds, nothing else.
+// `pastreazaCopieDatata` does it first; a file's next write may do it as well.
+void stergeResturiCopiiDatate(const QString &folder, const QString &prefix);
 // The same with a copy of the file `sursa`. When `acelasi` says that a taken name already holds this
 // very file, nothing is added and that name is returned with `existent` set.
 NumeLiber copiazaSubNumeLiber(const QString &sursa, const QString &folder, const std::function<QString(int)> &nume,

@@ -198,6 +198,13 @@ void Json::InBucati::valoare(const QJsonValue &valoare)
     dupaValoare();
 }
 
+void Json::InBucati::brut(const QByteArray &text)
+{
+    inainteDeValoare();
+    m_tampon += text;
+    dupaValoare();
+}
+
 void Json::InBucati::inchide()
 {
     const Deschis deschis = m_deschise.last();

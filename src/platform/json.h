@@ -34,6 +34,9 @@ public:
     void membru(const QString &cheie);
     // A whole value: an element of the open list, a member's value, or the whole text.
     void valoare(const QJsonValue &valoare);
+    // A value given as its text, written as it stands: a record of the file that this version
+    // cannot decode goes back exactly as it was read.
+    void brut(const QByteArray &text);
     // Closes the innermost open list or object.
     void inchide();
 

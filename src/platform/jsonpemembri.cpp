@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -182,4 +183,128 @@ bool JsonPeMembri::pentruElemente(const QByteArray &text,
 std::optional<QList<JsonPeMembri::Membru>> JsonPeMembri::membri(const QByteArray &text)
 {
     return membri(text, 0, text.size());
+}
+
+JsonPeMembri::Flux::Flux(QIODevice &sursa)
+    : m_sursa(sursa)
+{
+}
+
+bool JsonPeMembri::Flux::asigura(qsizetype numar)
+{
+    while (m_tampon.size() - m_poz < numar && !m_gata) {
+        // What was taken goes before more comes, so the piece held stays one value's size.
+        if (m_poz > 0) {
+            m_tampon.remove(0, m_poz);
+            m_poz = 0;
+        }
+        constexpr qsizetype bucata = 1024 * 1024;
+        const qsizetype aveam = m_tampon.size();
+        m_tampon.resize(std::max(aveam + bucata, numar));
+        const qint64 citit = m_sursa.read(m_tampon.data() + aveam, m_tampon.size() - aveam);
+        if (citit <= 0) {
+            m_eroare = citit < 0;
+            m_gata = true;
+            m_tampon.resize(aveam);
+        } else {
+            m_tampon.resize(aveam + citit);
+        }
+    }
+    return m_tampon.size() - m_poz >= numar;
+}
+
+bool JsonPeMembri::Flux::maiMult()
+{
+    if (m_gata)
+        return false;
+    // Twice what is held: a value longer than a piece is scanned again only a few times.
+    asigura(2 * (m_tampon.size() - m_poz) + 1);
+    return true;
+}
+
+bool JsonPeMembri::Flux::saraSpatii()
+{
+    if (m_inceput) {
+        m_inceput = false;
+        if (asigura(3) && QByteArray::fromRawData(m_tampon.constData() + m_poz, 3) == "\xEF\xBB\xBF")
+            m_poz += 3;
+    }
+    for (;;) {
+        if (!asigura(1))
+            return false;
+        m_poz = saraSpatiiJsonPeMembri(m_tampon, m_poz, m_tampon.size());
+        if (m_poz < m_tampon.size())
+            return true;
+    }
+}
+
+bool JsonPeMembri::Flux::terminat()
+{
+    return !saraSpatii() && !m_eroare;
+}
+
+bool JsonPeMembri::Flux::deschide(char deschidere)
+{
+    if (!saraSpatii() || m_tampon.at(m_poz) != deschidere)
+        return false;
+    ++m_poz;
+    m_niveluri.append({deschidere == '{' ? '}' : ']', true});
+    return true;
+}
+
+JsonPeMembri::Flux::Pas JsonPeMembri::Flux::urmator(QString *cheie)
+{
+    if (m_niveluri.isEmpty() || !saraSpatii())
+        return Pas::gresit;
+    Nivel &nivel = m_niveluri.last();
+    if (m_tampon.at(m_poz) == nivel.inchidere) {
+        ++m_poz;
+        m_niveluri.removeLast();
+        return Pas::sfarsit;
+    }
+    if (!nivel.primul) {
+        if (m_tampon.at(m_poz) != ',')
+            return Pas::gresit;
+        ++m_poz;
+        if (!saraSpatii())
+            return Pas::gresit;
+    }
+    nivel.primul = false;
+    if (nivel.inchidere == '}') {
+        if (m_tampon.at(m_poz) != '"')
+            return Pas::gresit;
+        qsizetype sfarsitCheie = sfarsitTextJsonPeMembri(m_tampon, m_poz, m_tampon.size());
+        while (sfarsitCheie < 0 && maiMult())
+            sfarsitCheie = sfarsitTextJsonPeMembri(m_tampon, m_poz, m_tampon.size());
+        if (sfarsitCheie < 0)
+            return Pas::gresit;
+        const std::optional<QJsonValue> nume = JsonPeMembri::valoare(m_tampon, m_poz, sfarsitCheie);
+        if (!nume || !nume->isString())
+            return Pas::gresit;
+        m_poz = sfarsitCheie;
+        if (!saraSpatii() || m_tampon.at(m_poz) != ':')
+            return Pas::gresit;
+        ++m_poz;
+        if (cheie)
+            *cheie = nume->toString();
+    }
+    return Pas::element;
+}
+
+bool JsonPeMembri::Flux::valoare(qsizetype &inceput, qsizetype &sfarsit)
+{
+    if (!saraSpatii())
+        return false;
+    for (;;) {
+        const qsizetype capat = sfarsitValoareJsonPeMembri(m_tampon, m_poz, m_tampon.size());
+        // A value that reaches the end of the piece (a number or a word) may go on in the next.
+        if (capat > m_poz && (capat < m_tampon.size() || m_gata)) {
+            inceput = m_poz;
+            sfarsit = capat;
+            m_poz = capat;
+            return true;
+        }
+        if ((capat >= 0 && capat <= m_poz) || !maiMult())
+            return false;
+    }
 }

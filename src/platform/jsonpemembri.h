@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -39,5 +40,52 @@ bool pentruElemente(const QByteArray &text, const std::function<bool(qsizetype i
 
 // The value whose text lies in bytes [inceput, sfarsit); none when it is not valid JSON.
 std::optional<QJsonValue> valoare(const QByteArray &text, qsizetype inceput, qsizetype sfarsit);
+
+// The same walk over a file read a piece at a time: years of records are never held as bytes
+// beside the records made from them, only the piece that holds the current value. Lists and
+// objects are entered with `deschide`, their elements or members taken with `urmator`, each value
+// either taken whole with `valoare` or entered in turn.
+class Flux
+{
+public:
+    explicit Flux(QIODevice &sursa);
+
+    // Enters the list ('[') or object ('{') that comes next; false when something else comes.
+    bool deschide(char deschidere);
+    enum class Pas { element, sfarsit, gresit };
+    // Inside the innermost open list or object: `element` when another element or member follows
+    // (a member's name in `cheie`, its value next), `sfarsit` when it has closed, `gresit` when the
+    // text is not such a value.
+    Pas urmator(QString *cheie = nullptr);
+    // The next value taken whole: its text lies in `text()` at [inceput, sfarsit) until the next
+    // call. False when no value can be delimited there.
+    bool valoare(qsizetype &inceput, qsizetype &sfarsit);
+    const QByteArray &text() const { return m_tampon; }
+    // Nothing but white space is left.
+    bool terminat();
+    // The file could not be read to its end.
+    bool eroareCitire() const { return m_eroare; }
+
+private:
+    // At least `numar` bytes from the position, unless the file ends first.
+    bool asigura(qsizetype numar);
+    // Reads on; false when the file has already ended.
+    bool maiMult();
+    // The position on the next byte that is not white space; false at the end.
+    bool saraSpatii();
+
+    QIODevice &m_sursa;
+    QByteArray m_tampon;
+    qsizetype m_poz = 0;
+    bool m_gata = false;
+    bool m_eroare = false;
+    bool m_inceput = true;
+    struct Nivel
+    {
+        char inchidere;
+        bool primul;
+    };
+    QList<Nivel> m_niveluri;
+};
 
 } // namespace JsonPeMembri

@@ -119,6 +119,14 @@ std::optional<QDateTime> Timp::dinIsoStrictGeneral(const QString &text)
     return moment.toUTC();
 }
 
+bool Timp::scriibilIso(const QDateTime &moment)
+{
+    if (!moment.isValid())
+        return false;
+    const int an = moment.toUTC().date().year();
+    return an >= 1 && an <= 9999;
+}
+
 qint64 Timp::milisecunde(const QDateTime &moment)
 {
     return moment.toMSecsSinceEpoch();

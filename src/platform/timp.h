@@ -27,6 +27,10 @@ std::optional<QDateTime> dinIsoStrict(const QString &text);
 // form: what that path must always agree with.
 std::optional<QDateTime> dinIsoStrictGeneral(const QString &text);
 
+// Whether `textIso` writes the moment in the form `dinIsoStrict` reads back: a valid moment
+// whose year in UTC has four digits (1 to 9999).
+bool scriibilIso(const QDateTime &moment);
+
 // Milliseconds since 1970 (moments sent to the server).
 qint64 milisecunde(const QDateTime &moment);
 QDateTime dinMilisecunde(qint64 ms);

@@ -3,6 +3,7 @@
 #include "model/campanii.h"
 #include "platform/copiifisier.h"
 #include "platform/eroare.h"
+#include "platform/film/infundal.h"
 #include "platform/fisiere.h"
 #include "platform/json.h"
 #include "platform/jsonpemembri.h"
@@ -10,6 +11,7 @@
 #include "platform/timp.h"
 #include "server/grafeme.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -150,33 +152,128 @@ void puneOptionalJurnal(QJsonObject &obiect, const char *cheie, const std::optio
         obiect.insert(QLatin1String(cheie), *valoare);
 }
 
-// How the stored file stood when an add read it.
-enum class StareJurnal { citit, nedecodat, necitit };
+// How the stored file stood when it was read.
+enum class StareJurnal { lipsa, citit, nedecodat, necitit };
 
+// The log as its file holds it: the entries that decode, and those that do not kept as their
+// text at their place among all of them, so that a write gives them back as they were.
 struct CitireJurnal
 {
-    StareJurnal stare = StareJurnal::citit;
+    StareJurnal stare = StareJurnal::lipsa;
     QList<PostarePublicata> intrari;
+    QList<std::pair<qsizetype, QByteArray>> nedecodate; // place in the whole list, text
 };
 
-CitireJurnal citesteJurnalPentruScriere(const QString &cale)
+// One element of the list as an entry; none when it lacks a required key, has a key of another
+// type, or carries a date in any other form than whole seconds with "Z" or an offset.
+std::optional<PostarePublicata> intrareDinJsonJurnal(const QByteArray &text, qsizetype inceput, qsizetype sfarsit,
+                                                     TexteComune &comune)
+{
+    const std::optional<QJsonValue> valoare = JsonPeMembri::valoare(text, inceput, sfarsit);
+    if (!valoare || !valoare->isObject())
+        return std::nullopt;
+    const QJsonObject o = valoare->toObject();
+    const QJsonValue tinta = o.value(u"tinta");
+    const QJsonValue sursa = o.value(u"sursa");
+    const QJsonValue data = o.value(u"data");
+    if (!tinta.isString() || !sursa.isString() || !data.isString())
+        return std::nullopt;
+    const auto moment = Timp::dinIsoStrict(data.toString());
+    if (!moment)
+        return std::nullopt;
+    PostarePublicata p;
+    p.tinta = tinta.toString();
+    p.sursa = sursa.toString();
+    p.data = *moment;
+    if (!campOptionalJurnal(o, "id", p.id) || !campOptionalJurnal(o, "link", p.link)
+        || !campOptionalJurnal(o, "text", p.text) || !campOptionalJurnal(o, "campanie", p.campanie)
+        || !campOptionalJurnal(o, "postare", p.postare))
+        return std::nullopt;
+    comune.comun(p.tinta);
+    // A publication to several networks logs one entry per network with the same text, and
+    // campaigns name their posts alike.
+    for (std::optional<QString> *camp : {&p.campanie, &p.postare, &p.text})
+        if (*camp)
+            comune.comun(**camp);
+    return p;
+}
+
+// The number of elements of the list the device holds; none when it holds no list.
+std::optional<qsizetype> numarElementeJurnal(QIODevice &sursa)
+{
+    JsonPeMembri::Flux flux(sursa);
+    if (!flux.deschide('['))
+        return std::nullopt;
+    qsizetype numar = 0;
+    for (;;) {
+        const JsonPeMembri::Flux::Pas pas = flux.urmator();
+        if (pas == JsonPeMembri::Flux::Pas::sfarsit)
+            break;
+        qsizetype inceput = 0;
+        qsizetype sfarsit = 0;
+        if (pas == JsonPeMembri::Flux::Pas::gresit || !flux.valoare(inceput, sfarsit))
+            return std::nullopt;
+        ++numar;
+    }
+    if (!flux.terminat())
+        return std::nullopt;
+    return numar;
+}
+
+// Reads the log from the device a piece at a time. An entry that does not decode is skipped,
+// and kept as its text when `pastreaza` says so; only a text that is no list at all, or one whose
+// elements cannot even be told apart, is `nedecodat`.
+void decodeazaJurnal(QIODevice &sursa, bool pastreaza, CitireJurnal &rezultat, qsizetype rezerva = 0)
+{
+    // Counted first, so that years of entries are held once, never beside a list grown past them.
+    const std::optional<qsizetype> numar = numarElementeJurnal(sursa);
+    if (!numar || !sursa.seek(0)) {
+        rezultat.stare = StareJurnal::nedecodat;
+        return;
+    }
+    // Room for what an add brings too, so that years of entries are never moved to a larger list.
+    rezultat.intrari.reserve(*numar + rezerva);
+    // Years of entries name the same few targets, campaigns and posts.
+    TexteComune comune;
+    JsonPeMembri::Flux flux(sursa);
+    flux.deschide('[');
+    for (qsizetype loc = 0;; ++loc) {
+        const JsonPeMembri::Flux::Pas pas = flux.urmator();
+        if (pas == JsonPeMembri::Flux::Pas::sfarsit)
+            break;
+        qsizetype inceput = 0;
+        qsizetype sfarsit = 0;
+        if (pas == JsonPeMembri::Flux::Pas::gresit || !flux.valoare(inceput, sfarsit)) {
+            // The file changed between the two passes: as if read at the first.
+            rezultat.stare = StareJurnal::nedecodat;
+            return;
+        }
+        if (std::optional<PostarePublicata> p = intrareDinJsonJurnal(flux.text(), inceput, sfarsit, comune))
+            rezultat.intrari.append(std::move(*p));
+        else if (pastreaza)
+            rezultat.nedecodate.append({loc, flux.text().mid(inceput, sfarsit - inceput)});
+    }
+    rezultat.stare = flux.eroareCitire() ? StareJurnal::necitit : StareJurnal::citit;
+}
+
+// The log file at `cale`, read a piece at a time on the decoding thread.
+CitireJurnal citesteFisierJurnal(const QString &cale, bool pastreaza, qsizetype rezerva = 0)
 {
     CitireJurnal rezultat;
-    std::optional<QByteArray> continut;
-    try {
-        continut = Fisiere::citeste(cale, Fisiere::faraLimita);
-    } catch (const Eroare &) {
-        rezultat.stare = StareJurnal::necitit;
-        return rezultat;
+    CopiiFisiere::peFirulDecodarii([&] {
+        QFile fisier(cale);
+        if (!fisier.open(QIODevice::ReadOnly)) {
+            rezultat.stare = fisier.exists() ? StareJurnal::necitit : StareJurnal::lipsa;
+            return;
+        }
+        decodeazaJurnal(fisier, pastreaza, rezultat, rezerva);
+        if (fisier.error() != QFileDevice::NoError)
+            rezultat.stare = StareJurnal::necitit;
+    });
+    if (rezultat.stare == StareJurnal::nedecodat || rezultat.stare == StareJurnal::necitit) {
+        rezultat.intrari.clear();
+        rezultat.nedecodate.clear();
     }
-    if (!continut)
-        return rezultat;
-    std::optional<QList<PostarePublicata>> intrari;
-    CopiiFisiere::peFirulDecodarii([&] { intrari = JurnalPublicari::decodeaza(*continut); });
-    if (intrari)
-        rezultat.intrari = std::move(*intrari);
-    else
-        rezultat.stare = StareJurnal::nedecodat;
     return rezultat;
 }
 
@@ -201,60 +298,33 @@ QString JurnalPublicari::caleJurnal(const QString &folderFirma)
 
 std::optional<QList<PostarePublicata>> JurnalPublicari::decodeaza(const QByteArray &continut)
 {
-    // Entry by entry: the parsed form of the whole log would hold several times its bytes.
-    QList<PostarePublicata> intrari;
-    // Counted first, so that years of entries are held once, never beside a list grown past them.
-    qsizetype numar = 0;
-    if (!JsonPeMembri::pentruElemente(continut, [&numar](qsizetype, qsizetype) {
-            ++numar;
-            return true;
-        }))
+    QBuffer sursa;
+    sursa.setData(continut);
+    sursa.open(QIODevice::ReadOnly);
+    CitireJurnal citire;
+    decodeazaJurnal(sursa, false, citire);
+    if (citire.stare != StareJurnal::citit)
         return std::nullopt;
-    intrari.reserve(numar);
-    // Years of entries name the same few targets, campaigns and posts.
-    TexteComune comune;
-    const bool citit = JsonPeMembri::pentruElemente(continut, [&](qsizetype inceput, qsizetype sfarsit) {
-        const std::optional<QJsonValue> valoare = JsonPeMembri::valoare(continut, inceput, sfarsit);
-        if (!valoare || !valoare->isObject())
-            return false;
-        const QJsonObject o = valoare->toObject();
-        const QJsonValue tinta = o.value(u"tinta");
-        const QJsonValue sursa = o.value(u"sursa");
-        const QJsonValue data = o.value(u"data");
-        if (!tinta.isString() || !sursa.isString() || !data.isString())
-            return false;
-        const auto moment = Timp::dinIsoStrict(data.toString());
-        if (!moment)
-            return false;
-        PostarePublicata p;
-        p.tinta = tinta.toString();
-        p.sursa = sursa.toString();
-        p.data = *moment;
-        if (!campOptionalJurnal(o, "id", p.id) || !campOptionalJurnal(o, "link", p.link)
-            || !campOptionalJurnal(o, "text", p.text) || !campOptionalJurnal(o, "campanie", p.campanie)
-            || !campOptionalJurnal(o, "postare", p.postare))
-            return false;
-        comune.comun(p.tinta);
-        // A publication to several networks logs one entry per network with the same text, and
-        // campaigns name their posts alike.
-        for (std::optional<QString> *camp : {&p.campanie, &p.postare, &p.text})
-            if (*camp)
-                comune.comun(**camp);
-        intrari.append(std::move(p));
-        return true;
-    });
-    if (!citit)
-        return std::nullopt;
-    return intrari;
+    return std::move(citire.intrari);
 }
 
 namespace {
 
-// The entries as the file holds them, handed to `json` one at a time.
-void scrieJurnal(Json::InBucati &json, const QList<PostarePublicata> &intrari)
+// The entries as the file holds them, handed to `json` one at a time; the texts of `nedecodate`
+// go back at their places.
+void scrieJurnal(Json::InBucati &json, const QList<PostarePublicata> &intrari,
+                 const QList<std::pair<qsizetype, QByteArray>> &nedecodate = {})
 {
     json.deschideLista();
+    auto brut = nedecodate.cbegin();
+    qsizetype loc = 0;
+    const auto bruteLaLoc = [&] {
+        for (; brut != nedecodate.cend() && brut->first <= loc; ++brut, ++loc)
+            json.brut(brut->second);
+    };
     for (const PostarePublicata &p : intrari) {
+        bruteLaLoc();
+        ++loc;
         QJsonObject o;
         o.insert(QStringLiteral("tinta"), p.tinta);
         puneOptionalJurnal(o, "id", p.id);
@@ -266,6 +336,9 @@ void scrieJurnal(Json::InBucati &json, const QList<PostarePublicata> &intrari)
         puneOptionalJurnal(o, "postare", p.postare);
         json.valoare(o);
     }
+    bruteLaLoc();
+    for (; brut != nedecodate.cend(); ++brut)
+        json.brut(brut->second);
     json.inchide();
 }
 
@@ -290,7 +363,12 @@ void JurnalPublicari::scrie(const QString &cale, const QList<PostarePublicata> &
 QList<PostarePublicata> JurnalPublicari::citeste(const QString &folderFirma)
 {
     // The calendar, the matching, the comments and the statistics read the same log, often at once.
-    static CopiiFisier<QList<PostarePublicata>> copii(&JurnalPublicari::decodeaza);
+    static CopiiFisier<QList<PostarePublicata>> copii([](const QString &cale) -> std::optional<QList<PostarePublicata>> {
+        CitireJurnal citire = citesteFisierJurnal(cale, false);
+        if (citire.stare != StareJurnal::citit)
+            return std::nullopt;
+        return std::move(citire.intrari);
+    });
     return copii.citeste(caleJurnal(folderFirma));
 }
 
@@ -319,24 +397,32 @@ void JurnalPublicari::adauga(const QList<PostarePublicata> &intrari, const QStri
     // read-merge-write at a time per file, so none loses another's entries.
     auto blocare = Campanii::blocheaza(cale);
 
-    CitireJurnal citire = citesteJurnalPentruScriere(cale);
+    CitireJurnal citire = citesteFisierJurnal(cale, true, intrari.size());
     if (citire.stare == StareJurnal::necitit)
         return;
     QList<PostarePublicata> lista = std::move(citire.intrari);
 
-    // A file changed elsewhere may repeat a key: its first entry is the one completed.
+    // Only the keys of the new entries are looked for: an index of years of stored keys would
+    // hold nearly as much again as the entries. A file changed elsewhere may repeat a key: its
+    // first entry is the one completed.
     QHash<QString, qsizetype> index;
+    for (const PostarePublicata &noua : intrari)
+        index.insert(cheieImbinareJurnal(noua), -1);
     for (qsizetype i = 0; i < lista.size(); ++i) {
-        const QString cheie = cheieImbinareJurnal(lista.at(i));
-        if (!index.contains(cheie))
-            index.insert(cheie, i);
+        const auto gasit = index.find(cheieImbinareJurnal(lista.at(i)));
+        if (gasit != index.end() && *gasit < 0)
+            *gasit = i;
     }
 
+    const qsizetype stocate = lista.size();
     bool schimbat = false;
     for (const PostarePublicata &noua : intrari) {
+        // Written, it would be an entry no reader could date.
+        if (!Timp::scriibilIso(noua.data))
+            continue;
         const QString cheie = cheieImbinareJurnal(noua);
         const auto gasit = index.constFind(cheie);
-        if (gasit == index.constEnd()) {
+        if (*gasit < 0) {
             index.insert(cheie, lista.size());
             lista.append(noua);
             schimbat = true;
@@ -358,10 +444,22 @@ void JurnalPublicari::adauga(const QList<PostarePublicata> &intrari, const QStri
 
     if (citire.stare == StareJurnal::nedecodat && !punDeoparteJurnal(cale))
         return;
-    std::stable_sort(lista.begin(), lista.end(),
-                     [](const PostarePublicata &a, const PostarePublicata &b) { return a.data < b.data; });
+    const auto maiDevreme = [](const PostarePublicata &a, const PostarePublicata &b) { return a.data < b.data; };
+    if (std::is_sorted(lista.cbegin(), lista.cbegin() + stocate, maiDevreme)) {
+        // The stored log is in order, as written here: each new entry moves in after the entries
+        // of its date, in place. A sort of the whole would take half the list again in memory.
+        for (qsizetype i = stocate; i < lista.size(); ++i) {
+            const auto loc = std::upper_bound(lista.begin(), lista.begin() + i, lista.at(i), maiDevreme);
+            std::rotate(loc, lista.begin() + i, lista.begin() + i + 1);
+        }
+    } else {
+        std::stable_sort(lista.begin(), lista.end(), maiDevreme);
+    }
     try {
-        scrie(cale, lista);
+        Fisiere::scrieAtomicInBucati(cale, [&](const Fisiere::Scriere &scriere) {
+            Json::InBucati json(scriere);
+            scrieJurnal(json, lista, citire.nedecodate);
+        });
     } catch (const Eroare &) {
         // The old file stands; the next add tries again with these entries among its own.
     }
@@ -413,6 +511,9 @@ void JurnalPublicari::adaugaDinProgramare(const QList<ProgramareServer> &program
         return;
     QList<PostarePublicata> intrari;
     for (const ProgramareServer &programare : programari) {
+        // The job carries its own error for a moment that no entry could hold.
+        if (programare.eroareMoment)
+            continue;
         const QDateTime moment = QDateTime::fromMSecsSinceEpoch(qint64(programare.cand), Qt::UTC);
         const auto campanie = dinCampanie.constFind(programare.id);
         const bool areCampanie = campanie != dinCampanie.constEnd();
@@ -439,6 +540,32 @@ void JurnalPublicari::adaugaDinProgramare(const QList<ProgramareServer> &program
         }
     }
     adauga(intrari, *folderFirma);
+}
+
+QCoro::Task<> JurnalPublicari::adaugaDePeMacInFundal(QList<RezultatPublicare> rezultate, std::optional<QString> text,
+                                                     std::optional<QString> folderFirma, QDateTime moment,
+                                                     std::optional<std::pair<QString, QString>> postareCampanie)
+{
+    if (!folderFirma)
+        co_return;
+    auto lucru = [rezultate = std::move(rezultate), text = std::move(text), folderFirma = std::move(folderFirma),
+                  moment = std::move(moment), postareCampanie = std::move(postareCampanie)] {
+        adaugaDePeMac(rezultate, text, folderFirma, moment, postareCampanie);
+    };
+    QCoro::Task<> inCurs = Film::inFundal(std::move(lucru));
+    co_await std::move(inCurs);
+}
+
+QCoro::Task<> JurnalPublicari::adaugaDinProgramareInFundal(QList<ProgramareServer> programari,
+                                                          QMap<QString, DinCampanie> dinCampanie,
+                                                          std::optional<QString> folderFirma)
+{
+    if (!folderFirma)
+        co_return;
+    auto lucru = [programari = std::move(programari), dinCampanie = std::move(dinCampanie),
+                  folderFirma = std::move(folderFirma)] { adaugaDinProgramare(programari, dinCampanie, folderFirma); };
+    QCoro::Task<> inCurs = Film::inFundal(std::move(lucru));
+    co_await std::move(inCurs);
 }
 
 PostarePublicata JurnalPublicari::adaugaLink(const QString &tastat, const QString &campanie,

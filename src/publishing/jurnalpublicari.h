@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QString>
 #include <optional>
+#include <qcoro/qcorotask.h>
 #include <utility>
 
 // The log of published posts of a business.
@@ -46,12 +47,13 @@ struct DinCampanie
     bool operator==(const DinCampanie &) const = default;
 };
 
-// The folder's log; a missing file, one that cannot be read or one that does not decode as a
-// whole is an empty log.
+// The folder's log, without the entries that do not decode; a missing file, one that cannot be
+// read or one that holds no list is an empty log.
 QList<PostarePublicata> citeste(const QString &folderFirma);
 
-// Entries to and from the file form. `decodeaza` refuses the whole list when one entry lacks a
-// required key or carries a date in any other form than whole seconds with "Z" or an offset.
+// Entries to and from the file form. `decodeaza` leaves out an entry that lacks a required key
+// or carries a date in any other form than whole seconds with "Z" or an offset; none only when
+// the text is no list whose elements can be told apart.
 std::optional<QList<PostarePublicata>> decodeaza(const QByteArray &continut);
 QByteArray codeaza(const QList<PostarePublicata> &intrari);
 // The same text written to `cale` an entry at a time through Fisiere::scrieAtomicInBucati.
@@ -62,9 +64,11 @@ void scrie(const QString &cale, const QList<PostarePublicata> &intrari);
 std::optional<QString> textScurt(const std::optional<QString> &text);
 
 // Merges the entries into the folder's log by source and target, filling only what stored entries
-// lack, and rewrites the file when anything changed. Adds for one folder are serialised. A log
-// that exists but does not decode is kept aside under a dated name before a new one is begun; a
-// log that cannot be read is left alone and nothing is written. Never throws.
+// lack, and rewrites the file when anything changed, the entries it cannot decode written back
+// as they were, at their places. Adds for one folder are serialised. A log in which nothing can
+// be read is kept aside under a dated name before a new one is begun; a log that cannot be read
+// is left alone and nothing is written. Entries whose date the file cannot hold are not added.
+// Never throws.
 void adauga(const QList<PostarePublicata> &intrari, const QString &folderFirma);
 
 // What went out from this Mac in one publishing; `postareCampanie` is (campaign folder, post id).
@@ -75,6 +79,14 @@ void adaugaDePeMac(const QList<RezultatPublicare> &rezultate, const std::optiona
 // The published results of server jobs; `dinCampanie` maps a job id to its campaign post.
 void adaugaDinProgramare(const QList<ProgramareServer> &programari, const QMap<QString, DinCampanie> &dinCampanie,
                          const std::optional<QString> &folderFirma);
+
+// The same two on a thread of the pool of long tasks: an add reads and writes the whole log
+// again, and years of entries take seconds. Done when the entries are in the file.
+QCoro::Task<> adaugaDePeMacInFundal(QList<RezultatPublicare> rezultate, std::optional<QString> text,
+                                    std::optional<QString> folderFirma, QDateTime moment,
+                                    std::optional<std::pair<QString, QString>> postareCampanie = std::nullopt);
+QCoro::Task<> adaugaDinProgramareInFundal(QList<ProgramareServer> programari, QMap<QString, DinCampanie> dinCampanie,
+                                          std::optional<QString> folderFirma);
 
 // A post link typed by the user for a campaign; gives the entry added. Throws EroareConexiune
 // with the sentence the statistics page shows.

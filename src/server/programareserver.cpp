@@ -3,11 +3,13 @@
 #include "platform/eroare.h"
 #include "platform/json.h"
 #include "platform/text.h"
+#include "platform/timp.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -104,6 +106,16 @@ QList<T> elementeDinRaspuns(const QByteArray &corp, const char *cheie, const QSt
     return elemente;
 }
 
+// Whether a job's "cand" (milliseconds since 1970) is a moment the application's files can hold.
+bool momentPastrabilProgramare(double ms)
+{
+    // Past this no calendar date exists anyway, and the cast below stays defined.
+    constexpr double limita = 8.64e15;
+    if (!std::isfinite(ms) || std::abs(ms) > limita)
+        return false;
+    return Timp::scriibilIso(QDateTime::fromMSecsSinceEpoch(qint64(ms), Qt::UTC));
+}
+
 } // namespace
 
 std::optional<ProgramareServer::RezultatServer> ProgramareServer::RezultatServer::dinJson(const QJsonValue &valoare)
@@ -149,6 +161,13 @@ std::optional<ProgramareServer> ProgramareServer::dinJson(const QJsonValue &valo
     p.dinJurnal = c.booleanOptional("dinJurnal");
     if (!c.ok())
         return std::nullopt;
+    // Refused here, on this job alone: the rest of the reply and of the job still stand.
+    if (!momentPastrabilProgramare(p.cand)) {
+        p.eroareMoment = QStringLiteral("Serverul a trimis pentru această programare un moment pe care aplicația nu "
+                                        "îl poate folosi (%1); publicarea ei nu a fost trecută în jurnalul postărilor.")
+                             .arg(QString::number(p.cand, 'f', 0));
+        p.cand = 0;
+    }
     return p;
 }
 
@@ -289,6 +308,8 @@ QStringList ProgramareServer::note() const
         if (it->nota)
             linii << Programare::etichetaRezultat(it.key()) + QStringLiteral(": ") + *it->nota;
     }
+    if (eroareMoment)
+        linii << *eroareMoment;
     Text::sorteazaPuncteCod(linii);
     return linii;
 }

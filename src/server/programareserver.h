@@ -43,6 +43,10 @@ struct ProgramareServer
     // Made from the log of entries that the server's own job wrote ("programare:" sources): the job
     // is no longer listed, but the post went out on its own all the same.
     bool jurnalDeLaServer = false;
+    // Set when "cand" is no moment the application can keep (a count in microseconds, a year past
+    // 9999): the sentence that says so, shown with the job's notes. `cand` is then 0, and none of
+    // the job's results goes into the log of published posts.
+    std::optional<QString> eroareMoment;
 
     static std::optional<ProgramareServer> dinJson(const QJsonValue &valoare);
     bool operator==(const ProgramareServer &) const = default;
@@ -59,7 +63,7 @@ struct ProgramareServer
     bool publicatPe(const QString &tinta) const;
 
     // "<label>: <text>" lines for display, sorted by code point: the errors of results not
-    // published, and the notes of every result, published or not.
+    // published, and the notes of every result, published or not, with `eroareMoment` among them.
     QStringList erori() const;
     QStringList note() const;
 

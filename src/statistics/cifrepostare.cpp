@@ -9,7 +9,9 @@
 #include "platform/textecomune.h"
 #include "platform/timp.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
@@ -113,10 +115,14 @@ QString caleCifrePostare(const QString &folder)
 // Keeps an undecodable figures file beside it under a dated name that no earlier copy holds.
 // False when it could not be kept: then nothing may replace it, since the one- and two-day
 // readings it holds can never be taken again.
+QString prefixNedecodatCifrePostare()
+{
+    return QStringLiteral(".statistici-postari-nedecodat");
+}
+
 bool pastreazaNedecodatCifrePostare(const QString &folder, const QByteArray &date)
 {
-    return Fisiere::pastreazaCopieDatata(folder, QStringLiteral(".statistici-postari-nedecodat"),
-                                         QDateTime::currentDateTime(), date);
+    return Fisiere::pastreazaCopieDatata(folder, prefixNedecodatCifrePostare(), QDateTime::currentDateTime(), date);
 }
 
 } // namespace
@@ -248,127 +254,213 @@ QJsonObject InstantaneuPostari::json() const
     return {{QStringLiteral("postari"), harta}};
 }
 
-void InstantaneuPostari::scrie(const QString &cale) const
-{
-    Fisiere::scrieAtomicInBucati(cale, [this](const Fisiere::Scriere &scriere) {
-        Json::InBucati json(scriere);
-        json.deschideObiect();
-        json.membru(QStringLiteral("postari"));
-        json.deschideObiect();
-        // The map's order is the sorted order of the names that the whole-object text has.
-        for (auto it = postari.cbegin(); it != postari.cend(); ++it) {
-            json.membru(it.key());
-            json.valoare(it.value().json());
-        }
-        json.inchide();
-        json.inchide();
-    });
-}
-
 namespace {
 
-// Where the "postari" object of a figures file lies: as in the parsed form, a later "postari"
-// stands for an earlier one, and every other member still has to be valid JSON. None when the text
-// is not such an object.
-std::optional<JsonPeMembri::Membru> postariCifrePostare(const QByteArray &continut)
+// Walks the records of a figures file a piece at a time: each member of "postari" goes to
+// `membru` with its key and its value's text. As in the parsed form, a later "postari" stands for
+// an earlier one (`dinNou` is called as it begins) and a later member of a key for an earlier one.
+// False when the text is no object with a "postari" object, or its parts cannot even be told
+// apart: then nothing in it can be read.
+bool parcurgeCifrePostare(QIODevice &sursa, const std::function<void()> &dinNou,
+                          const std::function<void(QString &&cheie, const QByteArray &text, qsizetype inceput, qsizetype sfarsit)> &membru)
 {
-    const std::optional<QList<JsonPeMembri::Membru>> sus = JsonPeMembri::membri(continut);
-    if (!sus)
-        return std::nullopt;
-    const JsonPeMembri::Membru *postari = nullptr;
-    for (const JsonPeMembri::Membru &m : *sus) {
-        if (m.cheie == u"postari") {
-            if (postari && !JsonPeMembri::valoare(continut, postari->inceput, postari->sfarsit))
-                return std::nullopt;
-            postari = &m;
-        } else if (!JsonPeMembri::valoare(continut, m.inceput, m.sfarsit)) {
-            return std::nullopt;
+    using Pas = JsonPeMembri::Flux::Pas;
+    JsonPeMembri::Flux flux(sursa);
+    if (!flux.deschide('{'))
+        return false;
+    bool arePostari = false;
+    for (;;) {
+        QString sus;
+        const Pas pas = flux.urmator(&sus);
+        if (pas == Pas::sfarsit)
+            break;
+        if (pas == Pas::gresit)
+            return false;
+        if (sus == u"postari" && flux.deschide('{')) {
+            dinNou();
+            arePostari = true;
+            for (;;) {
+                QString cheie;
+                const Pas pasPostare = flux.urmator(&cheie);
+                if (pasPostare == Pas::sfarsit)
+                    break;
+                qsizetype inceput = 0;
+                qsizetype sfarsit = 0;
+                if (pasPostare == Pas::gresit || !flux.valoare(inceput, sfarsit))
+                    return false;
+                membru(std::move(cheie), flux.text(), inceput, sfarsit);
+            }
+            continue;
+        }
+        qsizetype inceput = 0;
+        qsizetype sfarsit = 0;
+        if (!flux.valoare(inceput, sfarsit))
+            return false;
+        // A later "postari" that is no object stands for the earlier one as well.
+        if (sus == u"postari") {
+            dinNou();
+            arePostari = false;
         }
     }
-    if (!postari)
-        return std::nullopt;
-    return *postari;
+    return arePostari && flux.terminat();
 }
 
-} // namespace
-
-std::optional<InstantaneuPostari> InstantaneuPostari::decodeaza(const QByteArray &continut)
+// The figures file as it stands: the records that decode, and those that do not kept as their
+// text under their keys, so that a write gives them back as they were.
+struct CitireCifrePostare
 {
-    // Record by record: the parsed form of the whole file would hold several times its bytes, and
-    // years of posts make this the largest file of a business.
-    const std::optional<JsonPeMembri::Membru> postari = postariCifrePostare(continut);
-    if (!postari)
-        return std::nullopt;
+    InstantaneuPostari instantaneu;
+    QMap<QString, QByteArray> nedecodate;
+};
 
-    InstantaneuPostari rezultat;
+std::optional<CitireCifrePostare> decodeazaCifrePostare(QIODevice &sursa, bool pastreaza)
+{
+    CitireCifrePostare rezultat;
     // Every record repeats the same few labels, in up to three readings, and the same notes.
     TexteComune etichete;
     const auto comune = [&etichete](QList<CifraStatistica> &cifre) {
         for (CifraStatistica &c : cifre)
             etichete.comun(c.eticheta);
     };
-    const bool citit = JsonPeMembri::pentruMembri(continut, postari->inceput, postari->sfarsit, [&](JsonPeMembri::Membru &&m) {
-        const std::optional<QJsonValue> valoare = JsonPeMembri::valoare(continut, m.inceput, m.sfarsit);
-        if (!valoare)
-            return false;
-        std::optional<CifrePostare> cifre = valoare->isObject() ? CifrePostare::dinJSON(valoare->toObject()) : std::nullopt;
-        if (!cifre)
-            return false;
-        comune(cifre->cifre);
-        for (std::optional<CitireLaVarsta> *citire : {&cifre->la24h, &cifre->la48h})
-            if (*citire)
-                comune((*citire)->cifre);
-        // Notes and errors are the same few sentences.
-        for (std::optional<QString> *text : {&cifre->nota, &cifre->eroare})
-            if (*text)
-                etichete.comun(**text);
-        // The map key is what every caller looks records up by; the record shares its text. A
-        // later record of the same key stands, as in the parsed form.
-        cifre->cheie = m.cheie;
-        rezultat.postari.insert(m.cheie, std::move(*cifre));
-        return true;
-    });
+    const bool citit = parcurgeCifrePostare(
+        sursa,
+        [&] {
+            rezultat.instantaneu.postari.clear();
+            rezultat.nedecodate.clear();
+        },
+        [&](QString &&cheie, const QByteArray &text, qsizetype inceput, qsizetype sfarsit) {
+            const std::optional<QJsonValue> valoare = JsonPeMembri::valoare(text, inceput, sfarsit);
+            std::optional<CifrePostare> cifre =
+                valoare && valoare->isObject() ? CifrePostare::dinJSON(valoare->toObject()) : std::nullopt;
+            if (!cifre) {
+                rezultat.instantaneu.postari.remove(cheie);
+                if (pastreaza)
+                    rezultat.nedecodate.insert(cheie, text.mid(inceput, sfarsit - inceput));
+                return;
+            }
+            rezultat.nedecodate.remove(cheie);
+            comune(cifre->cifre);
+            for (std::optional<CitireLaVarsta> *citire : {&cifre->la24h, &cifre->la48h})
+                if (*citire)
+                    comune((*citire)->cifre);
+            // Notes and errors are the same few sentences.
+            for (std::optional<QString> *t : {&cifre->nota, &cifre->eroare})
+                if (*t)
+                    etichete.comun(**t);
+            // The map key is what every caller looks records up by; the record shares its text.
+            cifre->cheie = cheie;
+            rezultat.instantaneu.postari.insert(cheie, std::move(*cifre));
+        });
     if (!citit)
         return std::nullopt;
     return rezultat;
 }
 
+enum class StareCifrePostare { lipsa, citit, nedecodat, necitit };
+
+// The folder's figures file, read a piece at a time on the decoding thread.
+StareCifrePostare citesteFisierCifrePostare(const QString &cale, bool pastreaza, CitireCifrePostare &rezultat)
+{
+    StareCifrePostare stare = StareCifrePostare::lipsa;
+    CopiiFisiere::peFirulDecodarii([&] {
+        QFile fisier(cale);
+        if (!fisier.open(QIODevice::ReadOnly)) {
+            stare = fisier.exists() ? StareCifrePostare::necitit : StareCifrePostare::lipsa;
+            return;
+        }
+        std::optional<CitireCifrePostare> citit = decodeazaCifrePostare(fisier, pastreaza);
+        if (fisier.error() != QFileDevice::NoError)
+            stare = StareCifrePostare::necitit;
+        else if (!citit)
+            stare = StareCifrePostare::nedecodat;
+        else {
+            stare = StareCifrePostare::citit;
+            rezultat = std::move(*citit);
+        }
+    });
+    return stare;
+}
+
+void scrieCifrePostare(const QString &cale, const QMap<QString, CifrePostare> &postari,
+                       const QMap<QString, QByteArray> &nedecodate)
+{
+    Fisiere::scrieAtomicInBucati(cale, [&](const Fisiere::Scriere &scriere) {
+        Json::InBucati json(scriere);
+        json.deschideObiect();
+        json.membru(QStringLiteral("postari"));
+        json.deschideObiect();
+        // Both maps keep the sorted order of the names that the whole-object text has.
+        auto it = postari.cbegin();
+        auto brut = nedecodate.cbegin();
+        while (it != postari.cend() || brut != nedecodate.cend()) {
+            if (brut == nedecodate.cend() || (it != postari.cend() && it.key() < brut.key())) {
+                json.membru(it.key());
+                json.valoare(it.value().json());
+                ++it;
+            } else {
+                json.membru(brut.key());
+                json.brut(brut.value());
+                ++brut;
+            }
+        }
+        json.inchide();
+        json.inchide();
+    });
+}
+
+} // namespace
+
+void InstantaneuPostari::scrie(const QString &cale) const
+{
+    scrieCifrePostare(cale, postari, {});
+}
+
+std::optional<InstantaneuPostari> InstantaneuPostari::decodeaza(const QByteArray &continut)
+{
+    QBuffer sursa;
+    sursa.setData(continut);
+    sursa.open(QIODevice::ReadOnly);
+    std::optional<CitireCifrePostare> citit = decodeazaCifrePostare(sursa, false);
+    if (!citit)
+        return std::nullopt;
+    return std::move(citit->instantaneu);
+}
+
 QHash<QString, QString> InstantaneuPostari::iduriGasite(const QString &folder)
 {
     QHash<QString, QString> iduri;
-    try {
-        const std::optional<QByteArray> date = Fisiere::citeste(caleCifrePostare(folder), Fisiere::faraLimita);
-        if (!date)
-            return {};
-        const std::optional<JsonPeMembri::Membru> postari = postariCifrePostare(*date);
-        if (!postari)
-            return {};
-        const bool citit = JsonPeMembri::pentruMembri(*date, postari->inceput, postari->sfarsit, [&](JsonPeMembri::Membru &&m) {
-            const std::optional<QJsonValue> valoare = JsonPeMembri::valoare(*date, m.inceput, m.sfarsit);
-            if (!valoare)
-                return false;
-            const QJsonValue id = valoare->toObject().value(u"idGasit");
-            // A later record of the same key stands, as in the parsed form.
-            if (id.isString())
-                iduri.insert(m.cheie, id.toString());
-            else
-                iduri.remove(m.cheie);
-            return true;
-        });
-        if (citit)
-            return iduri;
-    } catch (const Eroare &) {
-    }
-    return {};
+    bool citit = false;
+    CopiiFisiere::peFirulDecodarii([&] {
+        QFile fisier(caleCifrePostare(folder));
+        if (!fisier.open(QIODevice::ReadOnly))
+            return;
+        citit = parcurgeCifrePostare(
+            fisier, [&iduri] { iduri.clear(); },
+            [&iduri](QString &&cheie, const QByteArray &text, qsizetype inceput, qsizetype sfarsit) {
+                const std::optional<QJsonValue> valoare = JsonPeMembri::valoare(text, inceput, sfarsit);
+                const QJsonValue id = valoare ? valoare->toObject().value(u"idGasit") : QJsonValue();
+                // A later record of the same key stands, as in the parsed form.
+                if (id.isString())
+                    iduri.insert(cheie, id.toString());
+                else
+                    iduri.remove(cheie);
+            });
+        citit = citit && fisier.error() == QFileDevice::NoError;
+    });
+    if (!citit)
+        return {};
+    return iduri;
 }
 
 QMap<QString, CifrePostare> InstantaneuPostari::citeste(const QString &folder)
 {
     // The statistics page, its choice of posts to read and the scheduled readings read the same
     // file, often at once.
-    static CopiiFisier<QMap<QString, CifrePostare>> copii([](const QByteArray &continut) {
-        std::optional<InstantaneuPostari> citit = decodeaza(continut);
-        return citit ? std::optional(std::move(citit->postari)) : std::nullopt;
+    static CopiiFisier<QMap<QString, CifrePostare>> copii([](const QString &cale) -> std::optional<QMap<QString, CifrePostare>> {
+        CitireCifrePostare citit;
+        if (citesteFisierCifrePostare(cale, false, citit) != StareCifrePostare::citit)
+            return std::nullopt;
+        return std::move(citit.instantaneu.postari);
     });
     return copii.citeste(caleCifrePostare(folder));
 }
@@ -381,27 +473,32 @@ void InstantaneuPostari::actualizeaza(const QList<CifrePostare> &proaspete, cons
     static QMutex oSingura;
     QMutexLocker blocare(&oSingura);
     const QString cale = caleCifrePostare(folder);
-    std::optional<QByteArray> date;
-    try {
-        date = Fisiere::citeste(cale, Fisiere::faraLimita);
-    } catch (const Eroare &) {
-        // A file that cannot be read now may read next time: it is not replaced.
+    CitireCifrePostare citit;
+    const StareCifrePostare stare = citesteFisierCifrePostare(cale, true, citit);
+    // A file that cannot be read now may read next time: it is not replaced.
+    if (stare == StareCifrePostare::necitit)
         return;
-    }
-    InstantaneuPostari stocat;
-    if (date) {
-        std::optional<InstantaneuPostari> citit;
-        CopiiFisiere::peFirulDecodarii([&] { citit = decodeaza(*date); });
-        if (citit)
-            stocat = std::move(*citit);
-        else if (!pastreazaNedecodatCifrePostare(folder, *date))
+    if (stare == StareCifrePostare::nedecodat) {
+        // Nothing in it reads: it is kept aside whole, and only then may a new file begin. Read
+        // again for the copy, since the readings it holds can never be taken again.
+        std::optional<QByteArray> date;
+        try {
+            date = Fisiere::citeste(cale, Fisiere::faraLimita);
+        } catch (const Eroare &) {
             return;
-        // Years of figures: the text goes before the merge, so it is never held beside the text
-        // written next.
-        date.reset();
+        }
+        if (date && !pastreazaNedecodatCifrePostare(folder, *date))
+            return;
     }
+    InstantaneuPostari &stocat = citit.instantaneu;
+    // Copies kept aside by a run killed while it wrote them.
+    Fisiere::stergeResturiCopiiDatate(folder, prefixNedecodatCifrePostare());
 
     for (const CifrePostare &proaspat : proaspete) {
+        // A record this version cannot decode is kept as it is, never replaced by a reading
+        // that knows nothing of what it held.
+        if (citit.nedecodate.contains(proaspat.cheie))
+            continue;
         const auto gasit = stocat.postari.constFind(proaspat.cheie);
         const CifrePostare *vechi = gasit != stocat.postari.constEnd() ? &gasit.value() : nullptr;
         // A failed or empty reading never replaces figures already kept.
@@ -426,7 +523,7 @@ void InstantaneuPostari::actualizeaza(const QList<CifrePostare> &proaspete, cons
     }
 
     try {
-        stocat.scrie(cale);
+        scrieCifrePostare(cale, stocat.postari, citit.nedecodate);
     } catch (const Eroare &) {
         // The write is atomic: the earlier file stands.
     }

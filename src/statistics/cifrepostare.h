@@ -66,11 +66,14 @@ struct InstantaneuPostari
     QMap<QString, CifrePostare> postari;
 
     QJsonObject json() const;
+    // Records that do not decode are left out; none only when the text holds no "postari" object
+    // whose members can be told apart.
     static std::optional<InstantaneuPostari> decodeaza(const QByteArray &continut);
     // The text of `json()` written to `cale` a record at a time, never held whole. Throws EroareFisier.
     void scrie(const QString &cale) const;
 
-    // The folder's stored figures by key; an empty map on any failure.
+    // The folder's stored figures by key, without the records that do not decode; an empty map
+    // when the file is missing, cannot be read or holds no "postari" object.
     static QMap<QString, CifrePostare> citeste(const QString &folder);
     // Only the "idGasit" of each record by its key, read a record at a time: records the strict
     // reader refuses still give theirs. Empty when the file is missing or is not such an object.
@@ -79,9 +82,10 @@ struct InstantaneuPostari
     // Merges fresh readings into the folder's file: a reading without figures never replaces one
     // with figures, the publication moment and the one- and two-day readings carry over, and a
     // reading that falls inside a window (24 to under 30 hours, 48 to under 54) is frozen there
-    // once. An empty list touches nothing. A file that reads but does not decode is first kept
-    // aside under a dated name; one that cannot be read at all is left as it is and nothing is
-    // written. Never throws.
+    // once. An empty list touches nothing. A record that does not decode is written back as it
+    // was, and a reading of its key is not stored over it. A file in which nothing can be read is
+    // first kept aside under a dated name; one that cannot be read at all is left as it is and
+    // nothing is written. Never throws.
     //
     // Read, merge and write happen under one lock shared by every merge, so two merges for one
     // business cannot drop each other's records whichever threads they run on.

@@ -1,11 +1,37 @@
 #include "mediudetest.h"
 #include "platform/jsonpemembri.h"
 
+#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
+
+// The elements of the list the device holds, walked a piece at a time; none where the walk fails.
+std::optional<QJsonArray> elementeDinFlux(QIODevice &sursa)
+{
+    JsonPeMembri::Flux flux(sursa);
+    if (!flux.deschide('['))
+        return std::nullopt;
+    QJsonArray lista;
+    for (;;) {
+        const JsonPeMembri::Flux::Pas pas = flux.urmator();
+        if (pas == JsonPeMembri::Flux::Pas::sfarsit)
+            break;
+        qsizetype inceput = 0;
+        qsizetype sfarsit = 0;
+        if (pas == JsonPeMembri::Flux::Pas::gresit || !flux.valoare(inceput, sfarsit))
+            return std::nullopt;
+        const std::optional<QJsonValue> valoare = JsonPeMembri::valoare(flux.text(), inceput, sfarsit);
+        if (!valoare)
+            return std::nullopt;
+        lista.append(*valoare);
+    }
+    if (!flux.terminat())
+        return std::nullopt;
+    return lista;
+}
 
 // The object as the member-by-member reading gives it, each value parsed alone and a later member
 // of a key standing for an earlier one; none when any part is refused.
@@ -117,6 +143,38 @@ private slots:
         QCOMPARE(citit, valid);
         if (valid)
             QCOMPARE(citita, doc.array());
+
+        // Read from a file a piece at a time, the same text gives the same.
+        QBuffer sursa(&text);
+        QVERIFY(sursa.open(QIODevice::ReadOnly));
+        QCOMPARE(elementeDinFlux(sursa), valid ? std::optional(doc.array()) : std::nullopt);
+    }
+
+    // A value cut by the end of a piece read from the file is taken whole: a number, a word, a
+    // text whose escape or emoji falls on the cut, an object.
+    void valoareTaiataDeBucata_data()
+    {
+        QTest::addColumn<QByteArray>("valoare");
+        QTest::addColumn<int>("inainte"); // bytes of the value before the cut
+        QTest::newRow("număr") << QByteArray("12345678901234567") << 5;
+        QTest::newRow("cuvânt") << QByteArray("true") << 2;
+        QTest::newRow("ghilimea scăpată") << QByteArray("\"Țara \\\"mea\\\" 🇷🇴\"") << 8;
+        QTest::newRow("emoji") << QByteArray("\"👩‍🍳 la cuptor\"") << 3;
+        QTest::newRow("obiect") << QByteArray("{\"a\": [1, {\"b\": \"}\"}]}") << 12;
+    }
+    void valoareTaiataDeBucata()
+    {
+        QFETCH(QByteArray, valoare);
+        QFETCH(int, inainte);
+        constexpr qsizetype bucata = 1024 * 1024;
+        // A first element that ends where the value must start for the cut to fall inside it.
+        const QByteArray inceput = "[\"";
+        const QByteArray umplutura(bucata - inainte - inceput.size() - 3, 'a');
+        QByteArray text = inceput + umplutura + "\", " + valoare + ", 7]";
+        QCOMPARE(text.indexOf(valoare), bucata - inainte);
+        QBuffer sursa(&text);
+        QVERIFY(sursa.open(QIODevice::ReadOnly));
+        QCOMPARE(elementeDinFlux(sursa), std::optional(QJsonDocument::fromJson(text).array()));
     }
 
     // The members of an object nested in the text, read in place, in the order of the text.

@@ -5,6 +5,7 @@
 
 #include <QDirIterator>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
 #include <QTimeZone>
@@ -242,15 +243,11 @@ private slots:
     {
         QTest::addColumn<QByteArray>("vechi");
         QTest::newRow("nu e JSON") << QByteArray("[{\"tinta\": ");
-        QTest::newRow("dată cu fracțiuni")
-            << QByteArray(R"([{"tinta": "instagram", "sursa": "mac:A", "data": "2026-12-04T10:00:00.500Z"}])");
-        QTest::newRow("fără sursă") << QByteArray(R"([{"tinta": "instagram", "data": "2026-12-04T10:00:00Z"}])");
+        QTest::newRow("obiect în loc de listă") << QByteArray(R"({"tinta": "instagram"})");
         QTest::newRow("virgulă după ultima intrare")
             << QByteArray(R"([{"tinta": "instagram", "sursa": "mac:A", "data": "2026-12-04T10:00:00Z"},])");
         QTest::newRow("ceva după listă")
             << QByteArray(R"([{"tinta": "instagram", "sursa": "mac:A", "data": "2026-12-04T10:00:00Z"}] [])");
-        QTest::newRow("o intrare care nu e obiect")
-            << QByteArray(R"([{"tinta": "instagram", "sursa": "mac:A", "data": "2026-12-04T10:00:00Z"}, "Țară 🇷🇴"])");
     }
 
     void jurnalNedecodatStaDeoparte()
@@ -267,6 +264,70 @@ private slots:
         QCOMPARE(deoparte.size(), 2);
         for (const QString &nume : deoparte)
             QCOMPARE(continut(m_folder + u'/' + nume), vechi);
+    }
+
+    // One entry that cannot be decoded never hides the others: it is skipped on screen and goes
+    // back into the file as it was, at its place, when the next entry is added.
+    void intrareNedecodataRamaneCumEra_data()
+    {
+        QTest::addColumn<QJsonValue>("stricata");
+        const auto cu = [](const char *cheie, const QJsonValue &valoare) {
+            QJsonObject o{{"tinta", "instagram"}, {"sursa", "programare:ț1 🇷🇴"}, {"data", "2026-12-04T09:00:00Z"},
+                          {"text", "Colaci 👩‍🍳 calzi 👍🏽"}};
+            o.insert(QLatin1String(cheie), valoare);
+            return QJsonValue(o);
+        };
+        QTest::newRow("anul 10000") << cu("data", "10000-01-01T00:00:00Z");
+        QTest::newRow("dată goală") << cu("data", "");
+        QTest::newRow("dată cu fracțiuni") << cu("data", "2026-12-04T10:00:00.500Z");
+        QTest::newRow("fără sursă") << QJsonValue(QJsonObject{{"tinta", "threads"}, {"data", "2026-12-04T09:00:00Z"}});
+        QTest::newRow("link număr") << cu("link", 5);
+        QTest::newRow("nu e obiect") << QJsonValue("Țară 🇷🇴");
+    }
+    void intrareNedecodataRamaneCumEra()
+    {
+        QFETCH(QJsonValue, stricata);
+        const auto obiect = [](const PostarePublicata &p) {
+            return QJsonDocument::fromJson(JurnalPublicari::codeaza({p})).array().first();
+        };
+        PostarePublicata colaci = intrareJurnal("mac:A", "facebook", "101_1", std::nullopt, laOra(8));
+        colaci.text = QStringLiteral("Colaci 🇷🇴");
+        const PostarePublicata cozonac = intrareJurnal("mac:B", "instagram", "17", std::nullopt, laOra(10));
+        scrieFisier(cale(), Json::text(QJsonArray{obiect(colaci), stricata, obiect(cozonac)}));
+        QCOMPARE(JurnalPublicari::citeste(m_folder), (QList{colaci, cozonac}));
+
+        // Added before the others, the new entry goes first; the undecodable one keeps its place.
+        const PostarePublicata devreme = intrareJurnal("mac:C", "threads", "th👍🏽", std::nullopt, laOra(7));
+        JurnalPublicari::adauga({devreme}, m_folder);
+        QCOMPARE(continut(cale()), Json::text(QJsonArray{obiect(devreme), stricata, obiect(colaci), obiect(cozonac)}));
+        QCOMPARE(JurnalPublicari::citeste(m_folder), (QList{devreme, colaci, cozonac}));
+        QCOMPARE(QDir(m_folder).entryList({".postari-publicate.json.*"}, QDir::Hidden | QDir::Files), QStringList{});
+    }
+
+    // A server job whose moment the log cannot write (a count in microseconds) is refused where
+    // it comes in: the job says so, the log takes none of its results, and the other jobs of the
+    // reply go on as before.
+    void jobCuMomentGresitNuIntraInJurnal()
+    {
+        const QByteArray raspuns = R"({"programari": [
+            {"id": "rău", "cand": 1766000000000000, "stare": "gata", "incercari": 1,
+             "rezultate": {"instagram": {"publicat": true, "id": "178", "nota": "Story 👍🏽"}}},
+            {"id": "bun", "cand": 1764838800000, "stare": "gata", "incercari": 1,
+             "rezultate": {"facebook": {"publicat": true, "id": "101_7"}}}]})";
+        const QList<ProgramareServer> joburi = Programare::RaspunsProgramari::decodeaza(raspuns).programari;
+        QCOMPARE(joburi.size(), 2);
+        const ProgramareServer &rau = joburi.at(0);
+        QVERIFY(rau.eroareMoment);
+        QVERIFY(rau.eroareMoment->contains(QStringLiteral("1766000000000000")));
+        QCOMPARE(rau.cand, 0.0);
+        QCOMPARE(rau.note(), (QStringList{QStringLiteral("Instagram: Story 👍🏽"), *rau.eroareMoment}));
+        QVERIFY(!joburi.at(1).eroareMoment);
+
+        JurnalPublicari::adaugaDinProgramare(joburi, {}, m_folder);
+        const QList<PostarePublicata> jurnal = JurnalPublicari::citeste(m_folder);
+        QCOMPARE(jurnal.size(), 1);
+        QCOMPARE(jurnal.first().sursa, QStringLiteral("programare:bun"));
+        QCOMPARE(jurnal.first().data, QDateTime::fromMSecsSinceEpoch(1764838800000, Qt::UTC));
     }
 
     void jurnalNecititNuSeScrie()

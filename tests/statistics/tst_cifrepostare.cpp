@@ -248,12 +248,9 @@ private slots:
         const QByteArray bun = R"("cheie":"mac:1|tiktok","cifre":[],"adus":"2025-03-01T10:00:00Z")";
         QTest::newRow("nu e JSON") << QByteArray("{\"postari\": {");
         QTest::newRow("fără postari") << QByteArray("{\"altceva\": {}}");
-        QTest::newRow("o intrare fără adus") << QByteArray(R"({"postari":{"mac:1|tiktok":{)" + bun + R"(},"mac:2|x":{"cheie":"mac:2|x","cifre":[]}}})");
-        QTest::newRow("dată cu decalaj") << QByteArray(R"({"postari":{"a":{"cheie":"a","cifre":[],"adus":"2025-03-01T10:00:00+02:00"}}})");
-        QTest::newRow("dată cu fracțiuni") << QByteArray(R"({"postari":{"a":{"cheie":"a","cifre":[],"adus":"2025-03-01T10:00:00.5Z"}}})");
-        QTest::newRow("citire fără varsta_ore")
-            << QByteArray(R"({"postari":{"a":{)" + bun + R"(,"la_24h":{"cifre":[],"adus":"2025-03-01T10:00:00Z"}}}})");
-        QTest::newRow("cifră fără valoare") << QByteArray(R"({"postari":{"a":{"cheie":"a","cifre":[{"eticheta":"x"}],"adus":"2025-03-01T10:00:00Z"}}})");
+        QTest::newRow("postari nu e obiect") << QByteArray(R"({"postari": [{)" + bun + R"(}]})");
+        QTest::newRow("un al doilea postari gol de sens") << QByteArray(R"({"postari":{"a":{)" + bun + R"(}},"postari":5})");
+        QTest::newRow("ceva după obiect") << QByteArray(R"({"postari":{}} [])");
     }
     void fisierNedecodat()
     {
@@ -276,6 +273,98 @@ private slots:
             continuturi << QString::fromUtf8(FisiereDeTest::continut(folder() + "/" + nume));
         QVERIFY(continuturi.contains(QString::fromUtf8(continut)));
         QVERIFY(continuturi.contains("stricat din nou"));
+    }
+
+    // A record the reader cannot decode never hides the others: it is skipped on screen and goes
+    // back into the file as it was, under its key, at the next merge, which never replaces it.
+    void inregistrareNedecodataRamaneCumEra_data()
+    {
+        QTest::addColumn<QJsonValue>("stricata");
+        const QJsonObject bun{{"cheie", "mac:🇷🇴|x"}, {"cifre", QJsonArray()}, {"adus", "2025-03-01T10:00:00Z"}};
+        const auto cu = [&bun](const char *cheie, const QJsonValue &valoare) {
+            QJsonObject o = bun;
+            o.insert(QLatin1String(cheie), valoare);
+            return QJsonValue(o);
+        };
+        QTest::newRow("fără adus") << QJsonValue(QJsonObject{{"cheie", "mac:🇷🇴|x"}, {"cifre", QJsonArray()}});
+        QTest::newRow("anul 10000") << cu("adus", "10000-01-01T00:00:00Z");
+        QTest::newRow("dată cu decalaj") << cu("adus", "2025-03-01T10:00:00+02:00");
+        QTest::newRow("dată cu fracțiuni") << cu("adus", "2025-03-01T10:00:00.5Z");
+        QTest::newRow("citire fără varsta_ore")
+            << cu("la_24h", QJsonObject{{"cifre", QJsonArray()}, {"adus", "2025-03-01T10:00:00Z"}});
+        QTest::newRow("cifră fără valoare") << cu("cifre", QJsonArray{QJsonObject{{"eticheta", "Aprecieri 👍🏽"}}});
+        QTest::newRow("număr") << QJsonValue(5);
+    }
+    void inregistrareNedecodataRamaneCumEra()
+    {
+        QFETCH(QJsonValue, stricata);
+        QVERIFY(QDir().mkpath(folder()));
+        InstantaneuPostari::actualizeaza({citireCafea(25, 8)}, folder());
+        const QJsonObject cafea = QJsonDocument::fromJson(FisiereDeTest::continut(fisier())).object();
+        QJsonObject postari = cafea.value("postari").toObject();
+        const QString cheieStricata = QStringLiteral("mac:🇷🇴|x");
+        postari.insert(cheieStricata, stricata);
+        FisiereDeTest::scrieFisier(fisier(), Json::text(QJsonObject{{"postari", postari}}));
+        QCOMPARE(InstantaneuPostari::citeste(folder()).keys(), QStringList{cheieCafea});
+
+        // A reading of the same key leaves the record as it was; one of another key is merged.
+        // Read before the one-day window, so that the merge keeps the reading as it is.
+        CifrePostare aceeasi = citireCafea(12, 9);
+        aceeasi.cheie = cheieStricata;
+        CifrePostare alta = citireCafea(12, 9);
+        alta.cheie = QStringLiteral("potrivire:9|tiktok");
+        InstantaneuPostari::actualizeaza({aceeasi, alta}, folder());
+        postari.insert(alta.cheie, alta.json());
+        QCOMPARE(FisiereDeTest::continut(fisier()), Json::text(QJsonObject{{"postari", postari}}));
+        QCOMPARE(InstantaneuPostari::citeste(folder()).keys(), (QStringList{alta.cheie, cheieCafea}));
+        QVERIFY(pastrate().isEmpty());
+    }
+
+    // As in the parsed form, a later member of a key stands for an earlier one, and a later
+    // "postari" for an earlier one, whether the earlier decodes or not.
+    void ultimaCheieSta_data()
+    {
+        QTest::addColumn<QByteArray>("continut");
+        QTest::addColumn<QStringList>("chei");
+        QTest::addColumn<QStringList>("iduri");
+        const QByteArray bun = R"({"cheie":"k","cifre":[],"adus":"2025-03-01T10:00:00Z","idGasit":"4👍🏽"})";
+        QTest::newRow("nedecodat, apoi bun") << QByteArray(R"({"postari":{"k":5,"k":)" + bun + "}}")
+                                             << QStringList{"k"} << QStringList{"4👍🏽"};
+        QTest::newRow("bun, apoi nedecodat") << QByteArray(R"({"postari":{"k":)" + bun + R"(,"k":{"idGasit":"5"}}})")
+                                             << QStringList{} << QStringList{"5"};
+        QTest::newRow("al doilea postari") << QByteArray(R"({"postari":{"k":)" + bun + R"(},"postari":{"j":)" + bun + "}}")
+                                           << QStringList{"j"} << QStringList{"4👍🏽"};
+    }
+    void ultimaCheieSta()
+    {
+        QFETCH(QByteArray, continut);
+        QFETCH(QStringList, chei);
+        QFETCH(QStringList, iduri);
+        FisiereDeTest::scrieFisier(fisier(), continut);
+        QCOMPARE(InstantaneuPostari::citeste(folder()).keys(), chei);
+        const QHash<QString, QString> gasite = InstantaneuPostari::iduriGasite(folder());
+        QStringList valori = gasite.values();
+        QCOMPARE(valori, iduri);
+    }
+
+    // Writers of the kept-aside copy killed mid-write leave their files; the next write of the
+    // figures clears them, and nothing else.
+    void resturileCopiilorSeSterg()
+    {
+        QVERIFY(QDir().mkpath(folder()));
+        const QStringList resturi{"..statistici-postari-nedecodat-2026-12-01-101500.json.tmp-k3x9",
+                                  "..statistici-postari-nedecodat-2026-12-02-080000-2.json.tmp-a1"};
+        const QStringList straine{"..statistici-postari-nedecodat-2026-12-01-101500.json.tmp-K3",
+                                  ".statistici-postari-nedecodat-2026-12-01-101500.json",
+                                  "..comentarii-nedecodat-2026-12-01-101500.json.tmp-k3x9",
+                                  "..statistici-postari-nedecodat-ziua.json.tmp-k3x9", "Notițe 🇷🇴.txt"};
+        for (const QString &nume : resturi + straine)
+            FisiereDeTest::scrieFisier(folder() + "/" + nume, "{");
+        InstantaneuPostari::actualizeaza({citireCafea(25, 8)}, folder());
+        for (const QString &nume : resturi)
+            QVERIFY2(!QFile::exists(folder() + "/" + nume), qPrintable(nume));
+        for (const QString &nume : straine)
+            QVERIFY2(QFile::exists(folder() + "/" + nume), qPrintable(nume));
     }
 
     void fisierNecititNuEsteInlocuit()
