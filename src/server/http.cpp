@@ -456,7 +456,13 @@ QCoro::Task<Http::Raspuns> asteapta(QNetworkReply *raspuns, QStringList secrete,
         }
         citire->corp += raspuns->readAll();
     };
-    QObject::connect(raspuns, &QNetworkReply::metaDataChanged, raspuns, preia);
+    // The bound is given again once the reply has begun: on a loaded machine the one given above has
+    // been seen not to hold in the network thread, which then read on without pause and handed
+    // hundreds of megabytes over in a single readyRead, long after the limit had passed.
+    QObject::connect(raspuns, &QNetworkReply::metaDataChanged, raspuns, [raspuns, preia] {
+        raspuns->setReadBufferSize(Http::limitaRaspuns);
+        preia();
+    });
     QObject::connect(raspuns, &QNetworkReply::readyRead, raspuns, preia);
     if (!raspuns->isFinished())
         co_await qCoro(raspuns).waitForFinished(std::chrono::milliseconds(-1));
