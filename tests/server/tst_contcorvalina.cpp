@@ -18,6 +18,11 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 QJsonObject obiect(const QByteArray &corp)
@@ -97,6 +102,36 @@ private:
     }
 
     qint64 m_lungimeAnuntata;
+};
+
+// A loopback port bound without listening: a connection to it is refused, and no other program
+// can take it while this lives.
+class PortLegatFaraAscultare
+{
+public:
+    PortLegatFaraAscultare()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in adresa{};
+        adresa.sin_family = AF_INET;
+        adresa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t lungime = sizeof adresa;
+        if (m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr *>(&adresa), sizeof adresa) == 0
+            && ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&adresa), &lungime) == 0)
+            m_port = ntohs(adresa.sin_port);
+    }
+    ~PortLegatFaraAscultare()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    PortLegatFaraAscultare(const PortLegatFaraAscultare &) = delete;
+    PortLegatFaraAscultare &operator=(const PortLegatFaraAscultare &) = delete;
+    quint16 port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    quint16 m_port = 0;
 };
 
 } // namespace
@@ -279,11 +314,14 @@ private slots:
         QFETCH(bool, inchideLaConectare);
         QFETCH(QString, text);
         // A port nobody listens on, or one that hangs up at once, named by a test override so
-        // plain http is allowed.
+        // plain http is allowed. The refusing port stays bound, never listening, for the whole
+        // case: a port closed and given back could be taken by another test program meanwhile.
         QTcpServer liber;
-        QVERIFY(liber.listen(QHostAddress::LocalHost, 0));
-        const quint16 port = liber.serverPort();
+        PortLegatFaraAscultare refuza;
+        quint16 port = 0;
         if (inchideLaConectare) {
+            QVERIFY(liber.listen(QHostAddress::LocalHost, 0));
+            port = liber.serverPort();
             connect(&liber, &QTcpServer::newConnection, &liber, [&liber] {
                 while (QTcpSocket *s = liber.nextPendingConnection()) {
                     s->close();
@@ -291,7 +329,8 @@ private slots:
                 }
             });
         } else {
-            liber.close();
+            port = refuza.port();
+            QVERIFY(port != 0);
         }
         const QByteArray adresaInchisa = QByteArray("http://127.0.0.1:") + QByteArray::number(port);
         qputenv(serverPropriu ? "CORVALINA_SERVER" : "CORVALINA_TEST_INCHIS", adresaInchisa);
