@@ -137,8 +137,12 @@ QStringList textNeincaput(QWidget *radacina)
         }
         if (!problema.isEmpty())
             probleme << problema;
-        if (zona.isValid())
-            zone.append({w, QRect(w->mapTo(radacina, zona.topLeft()), zona.size()), text});
+        // A text scrolled partly out of its view is drawn only inside it, as inside every parent.
+        QRect global(w->mapTo(radacina, zona.topLeft()), zona.size());
+        for (const QWidget *p = w->parentWidget(); p && p != radacina; p = p->parentWidget())
+            global &= QRect(p->mapTo(radacina, QPoint()), p->size());
+        if (zona.isValid() && global.isValid())
+            zone.append({w, global, text});
     }
     for (QAbstractScrollArea *a : radacina->findChildren<QAbstractScrollArea *>()) {
         // A scroll area's view is covered by what it holds: its own visible region is empty.
