@@ -4,6 +4,7 @@
 #include "calendar/views/calendarcampanii.h"
 #include "calendar/views/campanienoua.h"
 #include "calendar/views/grilaluna.h"
+#include "calendar/views/panoucampanie.h"
 #include "capturi.h"
 #include "editor/schitapostare.h"
 #include "fisieredetest.h"
@@ -136,8 +137,12 @@ QStringList textNeincaput(QWidget *radacina)
         }
         if (!problema.isEmpty())
             probleme << problema;
-        if (zona.isValid())
-            zone.append({w, QRect(w->mapTo(radacina, zona.topLeft()), zona.size()), text});
+        // A text scrolled partly out of its view is drawn only inside it, as inside every parent.
+        QRect global(w->mapTo(radacina, zona.topLeft()), zona.size());
+        for (const QWidget *p = w->parentWidget(); p && p != radacina; p = p->parentWidget())
+            global &= QRect(p->mapTo(radacina, QPoint()), p->size());
+        if (zona.isValid() && global.isValid())
+            zone.append({w, global, text});
     }
     for (QAbstractScrollArea *a : radacina->findChildren<QAbstractScrollArea *>()) {
         // A scroll area's view is covered by what it holds: its own visible region is empty.
@@ -526,6 +531,50 @@ private slots:
         QVERIFY(!c->stare()->stare()->campanii().isEmpty());
         c->stare()->setDeschisa(c->stare()->stare()->campanii().first().folder);
         verifica(p.get(), QStringLiteral("campanie"));
+    }
+
+    // A post chosen in the month grid: the campaign's weeks and its panel share the height under
+    // the weekday titles, at a small window and a larger one, for a campaign over five weeks and
+    // for one whose weeks carry two bands and so grow taller.
+    void campaniaAleasaInLuna_data()
+    {
+        QTest::addColumn<QSize>("marime");
+        QTest::addColumn<QString>("campanie");
+        QTest::addColumn<QDate>("luna");
+        for (const QSize m : {QSize(1280, 819), QSize(1600, 1000)}) {
+            QTest::addRow("craciun %dx%d", m.width(), m.height()) << m << u"Crăciun la Boabe Bune"_qs << QDate(2026, 12, 1);
+            QTest::addRow("doua benzi %dx%d", m.width(), m.height()) << m << u"Postări directe · ianuarie 2027"_qs << QDate(2027, 1, 1);
+        }
+    }
+    void campaniaAleasaInLuna()
+    {
+        QFETCH(QSize, marime);
+        QFETCH(QString, campanie);
+        QFETCH(QDate, luna);
+        scrieDemo();
+        Sectiune sectiune = Sectiune::calendar;
+        auto p = pagina(sectiune);
+        p->resize(marime);
+        CalendarCampanii *c = calendar(p.get());
+        QVERIFY(c);
+        c->stare()->setVedere(u"luna"_qs);
+        c->stare()->setLuna(luna);
+        std::optional<Campanie> aleasa;
+        for (const Campanie &k : c->stare()->stare()->campanii())
+            if (k.nume == campanie)
+                aleasa = k;
+        QVERIFY(aleasa && !aleasa->postari.isEmpty());
+        c->stare()->alegePostarea(aleasa->postari.last(), *aleasa);
+        QCoreApplication::processEvents();
+        PanouCampanie *panou = c->panouAles();
+        QVERIFY(panou->isVisible());
+        verifica(p.get(), QStringLiteral("calendar-aleasa-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
+        // The weeks and the panel lie one above the other, and the panel is in view.
+        const auto global = [](const QWidget *w) { return QRect(w->mapToGlobal(QPoint()), w->size()); };
+        const QRect grila = global(c->derulareGrila());
+        QVERIFY2(!grila.intersects(global(panou)),
+                 qPrintable(QDebug::toString(grila) + QStringLiteral(" / ") + QDebug::toString(global(panou))));
+        QVERIFY(global(c).contains(global(panou)));
     }
 };
 

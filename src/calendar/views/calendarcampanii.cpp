@@ -307,7 +307,13 @@ void CalendarCampanii::construieste()
     zona->addLayout(antetCalendar);
 
     m_moduri = new QStackedWidget(m_zonaCalendar);
-    m_vedereLuna = new QWidget(m_moduri);
+    m_derulareLuna = new QScrollArea(m_moduri);
+    m_derulareLuna->setFrameShape(QFrame::NoFrame);
+    m_derulareLuna->setWidgetResizable(true);
+    m_derulareLuna->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_derulareLuna->viewport()->setAutoFillBackground(false);
+    m_derulareLuna->viewport()->installEventFilter(this);
+    m_vedereLuna = new QWidget;
     auto *luna = new QVBoxLayout(m_vedereLuna);
     luna->setContentsMargins(0, 0, 0, 0);
     luna->setSpacing(18);
@@ -327,7 +333,10 @@ void CalendarCampanii::construieste()
     m_panouAles = new PanouCampanie(m_vedereLuna);
     m_panouAles->setObjectName(QStringLiteral("panouAles"));
     luna->addWidget(m_panouAles, 1);
-    m_moduri->addWidget(m_vedereLuna);
+    m_derulareLuna->setWidget(m_vedereLuna);
+    // The scroll area paints what it holds; the calendar's background shows through instead.
+    m_vedereLuna->setAutoFillBackground(false);
+    m_moduri->addWidget(m_derulareLuna);
     m_vedereSaptamana = new VedereSaptamana(m_stare, m_moduri);
     m_moduri->addWidget(m_vedereSaptamana);
     m_vedereZi = new VedereZi(m_stare, m_idSeif, m_moduri);
@@ -738,12 +747,48 @@ void CalendarCampanii::aseazaGrila()
         m_derulareGrila->setFixedHeight(std::max(int(std::ceil(*g.inaltimeFixa)), m_grila->height()));
     const bool deruleaza = g.deruleaza || (!g.inaltimeFixa && m_grila->height() > m_derulareGrila->viewport()->height());
     m_derulareGrila->setVerticalScrollBarPolicy(deruleaza ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    aseazaPanoulAles();
+}
+
+void CalendarCampanii::aseazaPanoulAles()
+{
+    if (!m_panouAles->isVisibleTo(m_vedereLuna)) {
+        m_panouAles->setMinimumHeight(0);
+        m_alegereAratata.clear();
+        return;
+    }
+    // A chosen campaign's weeks keep their whole height. When the panel cannot have its own below
+    // them, it gets the whole view, and the month scrolls between the weeks and the panel rather
+    // than pressing one onto the other.
+    QVBoxLayout *luna = static_cast<QVBoxLayout *>(m_vedereLuna->layout());
+    const int loc = m_derulareLuna->viewport()->height();
+    // Both are of fixed height by now, though the layout may not have placed them yet.
+    const int deasupra = m_zileAntet->minimumHeight() + m_derulareGrila->minimumHeight() + 2 * luna->spacing();
+    m_panouAles->setMinimumHeight(0);
+    const int ceruta = m_panouAles->minimumSizeHint().height();
+    m_panouAles->setMinimumHeight(deasupra + ceruta > loc ? std::max(loc, ceruta) : 0);
+    // Brought into view once for each choice, not at every reload while it stays.
+    const QString alegere = m_stare->aleasa().value_or(QString()) + u'\n' + m_stare->postareAleasa().value_or(QString());
+    if (alegere == m_alegereAratata)
+        return;
+    m_alegereAratata = alegere;
+    QMetaObject::invokeMethod(this, [this] {
+        if (!m_panouAles->isVisibleTo(m_vedereLuna))
+            return;
+        // The month takes its new height first, or the panel's place would be the old one.
+        m_vedereLuna->layout()->activate();
+        QEvent cerere(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(m_derulareLuna, &cerere);
+        m_derulareLuna->ensureWidgetVisible(m_panouAles, 0, 0);
+    }, Qt::QueuedConnection);
 }
 
 bool CalendarCampanii::eventFilter(QObject *obiect, QEvent *eveniment)
 {
     if (obiect == m_derulareGrila->viewport() && eveniment->type() == QEvent::Resize)
         m_grila->aseaza(m_derulareGrila->viewport()->width(), m_derulareGrila->viewport()->height());
+    if (obiect == m_derulareLuna->viewport() && eveniment->type() == QEvent::Resize)
+        aseazaPanoulAles();
     return QWidget::eventFilter(obiect, eveniment);
 }
 

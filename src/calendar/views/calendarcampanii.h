@@ -80,6 +80,7 @@ private:
     // `refa`: every box made again, as after a change of the colours.
     void reconstruiesteCasetele(bool refa = false);
     void aseazaGrila();
+    void aseazaPanoulAles();
     void aplicaCulorile();
     void reconstruiestePanourile();
     PanouCampanie::Actiuni actiuniPanou(const Campanie &campanie, bool deschisa);
@@ -109,11 +110,16 @@ private:
     QLabel *m_numar = nullptr;
     BaraAlegereBaza *m_bara = nullptr;
     QStackedWidget *m_moduri = nullptr;
+    // The month view scrolls as a whole when a chosen campaign's weeks and its panel do not fit one
+    // above the other.
+    QScrollArea *m_derulareLuna = nullptr;
     QWidget *m_vedereLuna = nullptr;
     ZileSaptamaniiAntet *m_zileAntet = nullptr;
     QScrollArea *m_derulareGrila = nullptr;
     GrilaLuna *m_grila = nullptr;
     PanouCampanie *m_panouAles = nullptr;
+    // The chosen campaign and post whose panel was last brought into view.
+    QString m_alegereAratata;
     VedereSaptamana *m_vedereSaptamana = nullptr;
     VedereZi *m_vedereZi = nullptr;
     QPointer<QMessageBox> m_dialog;
