@@ -92,7 +92,7 @@ qint64 calculeazaStatisticiBanc(const QList<Campanie> &campanii, const CititeSta
         const QList<PlecareCampanie> ale = plecari.value(DateCampanii::numeFolder(campanie));
         for (const QString &eticheta : SectiuniCampanie::eticheteCifre())
             control += sumaCifrei(eticheta, ale).value_or(0);
-        control += SectiuniCampanie::postariPlecate(ale);
+        control += SectiuniCampanie::postariPlecate(ale, campanie);
         for (const auto &[retea, randuri] : SectiuniCampanie::peRetele(ale))
             control += SectiuniCampanie::randRetea(randuri).celule.size();
         control += SectiuniCampanie::randuriPostari(ale).size();
