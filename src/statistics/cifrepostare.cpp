@@ -323,9 +323,11 @@ std::optional<InstantaneuPostari> InstantaneuPostari::decodeaza(const QByteArray
             if (*text)
                 etichete.comun(**text);
         // The map key is what every caller looks records up by; the record shares its text. A
-        // later record of the same key stands, as in the parsed form.
+        // later record of the same key stands, as in the parsed form. The file keeps its keys in
+        // order: each goes in at the end of the map instead of being looked for from its root,
+        // which years of posts make deep (a key out of order is still looked for).
         cifre->cheie = m.cheie;
-        rezultat.postari.insert(m.cheie, std::move(*cifre));
+        rezultat.postari.insert(rezultat.postari.cend(), m.cheie, *cifre);
         return true;
     });
     if (!citit)
