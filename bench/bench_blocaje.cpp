@@ -158,6 +158,10 @@ bool asteaptaLinisteBlocaje(const std::function<bool()> &gata)
             return true;
         asteaptaBlocaje(50);
     }
+    // What kept the step from settling, so that a step that never does can be looked into.
+    std::fprintf(stderr, "  nu s-a asezat: fire active %d (Qt) si %d (fundal), asteptarea %s\n",
+                 QThreadPool::globalInstance()->activeThreadCount(), Fundal::fire().activeThreadCount(),
+                 !gata ? "-" : gata() ? "implinita" : "neimplinita");
     return false;
 }
 

@@ -78,7 +78,9 @@ std::optional<InstantaneuComentarii> decodeazaInstantaneuComentarii(QByteArray d
         std::optional<Comentariu> comentariu = valoare ? Comentariu::dinJSON(*valoare) : std::nullopt;
         if (!comentariu)
             return std::nullopt;
-        instantaneu->comentarii.insert(m.cheie, std::move(*comentariu));
+        // The file keeps its keys in order: each goes in at the end of the map instead of being
+        // looked for from its root (a key out of order is still looked for).
+        instantaneu->comentarii.insert(instantaneu->comentarii.cend(), m.cheie, *comentariu);
     }
     return instantaneu;
 }

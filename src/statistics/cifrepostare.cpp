@@ -347,9 +347,12 @@ std::optional<CitireCifrePostare> decodeazaCifrePostare(QIODevice &sursa, bool p
             for (std::optional<QString> *t : {&cifre->nota, &cifre->eroare})
                 if (*t)
                     etichete.comun(**t);
-            // The map key is what every caller looks records up by; the record shares its text.
+            // The map key is what every caller looks records up by; the record shares its text. A
+            // later record of the same key stands, as in the parsed form. The file keeps its keys in
+            // order: each goes in at the end of the map instead of being looked for from its root,
+            // which years of posts make deep (a key out of order is still looked for).
             cifre->cheie = cheie;
-            rezultat.instantaneu.postari.insert(cheie, std::move(*cifre));
+            rezultat.instantaneu.postari.insert(rezultat.instantaneu.postari.cend(), cheie, std::move(*cifre));
         });
     if (!citit)
         return std::nullopt;

@@ -230,7 +230,7 @@ QCoro::Task<> StareStatisticiFirma::ruleazaSarcina(quint64 sarcina)
         auto [jurnal, cifre] = deAplicatStatisticiFirma(std::move(citite), true, true);
         setJurnalSiCifre(std::move(jurnal), std::move(cifre), true);
         if (!istoric.neschimbat)
-            setIstoric(std::move(istoric.zile), std::move(istoric.peConturi), std::move(istoric.curbe));
+            setIstoric(std::move(istoric.zile), std::move(istoric.peConturi), std::move(istoric.curbe), true);
     }
 
     const qint64 zile = m_zile;
@@ -379,7 +379,7 @@ QCoro::Task<> StareStatisticiFirma::citeste(std::optional<quint64> sarcina)
         if (!aratata())
             co_return;
         if (!istoric.neschimbat)
-            paza->setIstoric(std::move(istoric.zile), std::move(istoric.peConturi), std::move(istoric.curbe));
+            paza->setIstoric(std::move(istoric.zile), std::move(istoric.peConturi), std::move(istoric.curbe), true);
         // Another reading may have begun during the read; it ends the progress itself.
         if (paza->m_rulare != numar)
             co_return;
@@ -532,9 +532,10 @@ void StareStatisticiFirma::setJurnalSiCifre(std::optional<QList<PostarePublicata
 }
 
 void StareStatisticiFirma::setIstoric(QMap<QString, QMap<QString, qint64>> istoric,
-                                      QHash<QString, QList<ValoareZi>> peConturi, QHash<QString, QPainterPath> curbe)
+                                      QHash<QString, QList<ValoareZi>> peConturi, QHash<QString, QPainterPath> curbe,
+                                      bool comparate)
 {
-    const bool schimbat = istoric != m_istoric;
+    const bool schimbat = comparate || istoric != m_istoric;
     if (schimbat) {
         std::swap(m_istoric, istoric);
         std::swap(m_istoricPeConturi, peConturi);

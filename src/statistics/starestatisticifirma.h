@@ -133,9 +133,10 @@ private:
     // window's thread); otherwise it is compared here.
     void setJurnalSiCifre(std::optional<QList<PostarePublicata>> jurnal, std::optional<InstantaneuPostari> cifre,
                           bool comparate = false);
-    // The history by day, and by account as `Statistici::urmaritoriPeConturi` works it out.
+    // The history by day, and by account as `Statistici::urmaritoriPeConturi` works it out;
+    // `comparate` as for `setJurnalSiCifre`.
     void setIstoric(QMap<QString, QMap<QString, qint64>> istoric, QHash<QString, QList<ValoareZi>> peConturi,
-                    QHash<QString, QPainterPath> curbe);
+                    QHash<QString, QPainterPath> curbe, bool comparate = false);
     void laSetare(const QString &cheie);
 
     QUuid m_idSeif;

@@ -102,11 +102,13 @@ std::optional<QMap<QString, QMap<QString, qint64>>> decodeazaUrmaritori(const QB
     QMap<QString, QMap<QString, qint64>> istoric;
     // Years of days name the same few accounts.
     TexteComune conturiCunoscute;
+    // The object hands its keys over in order: each day, and each account of a day, goes in at
+    // the end of its map instead of being looked for from the root, which years of days make deep.
     const QJsonObject zile = doc.object();
     for (auto zi = zile.begin(); zi != zile.end(); ++zi) {
         if (!zi.value().isObject())
             return std::nullopt;
-        QMap<QString, qint64> &conturi = istoric[zi.key()];
+        QMap<QString, qint64> conturi;
         const QJsonObject valori = zi.value().toObject();
         for (auto cont = valori.begin(); cont != valori.end(); ++cont) {
             const auto n = Json::intreg(cont.value());
@@ -114,8 +116,9 @@ std::optional<QMap<QString, QMap<QString, qint64>>> decodeazaUrmaritori(const QB
                 return std::nullopt;
             QString id = cont.key();
             conturiCunoscute.comun(id);
-            conturi.insert(id, *n);
+            conturi.insert(conturi.cend(), id, *n);
         }
+        istoric.insert(istoric.cend(), zi.key(), conturi);
     }
     return istoric;
 }

@@ -203,6 +203,31 @@ private slots:
         QCOMPARE(citit->postari, scris.postari);
     }
 
+    // Another tool may write the file by hand: keys out of order and a key twice read as the
+    // parsed form reads them, every key found and the later record standing.
+    void cheiInAltaOrdine()
+    {
+        const auto inregistrare = [](const QString &cheie, qint64 aprecieri) {
+            CifrePostare c = citireCafea(30, aprecieri);
+            c.cheie = cheie;
+            return QString::fromUtf8(Json::text(c.json()));
+        };
+        const QString text = QStringLiteral(R"({"postari":{"mac:c|facebook":%1,"mac:a|instagram":%2,"mac:ț|tiktok":%3,)"
+                                            R"("mac:a|instagram":%4,"mac:b|🇷🇴":%5}})")
+                                 .arg(inregistrare(QStringLiteral("mac:c|facebook"), 1),
+                                      inregistrare(QStringLiteral("mac:a|instagram"), 2),
+                                      inregistrare(QStringLiteral("mac:ț|tiktok"), 3),
+                                      inregistrare(QStringLiteral("mac:a|instagram"), 4),
+                                      inregistrare(QStringLiteral("mac:b|🇷🇴"), 5));
+        const std::optional<InstantaneuPostari> citit = InstantaneuPostari::decodeaza(text.toUtf8());
+        QVERIFY(citit);
+        QCOMPARE(citit->postari.keys(),
+                 (QStringList{"mac:a|instagram", "mac:b|🇷🇴", "mac:c|facebook", "mac:ț|tiktok"}));
+        QCOMPARE(citit->postari.value(QStringLiteral("mac:a|instagram")).cifre.first().valoare, qint64(4));
+        QCOMPARE(citit->postari.value(QStringLiteral("mac:ț|tiktok")).cifre.first().valoare, qint64(3));
+        QCOMPARE(citit->postari.value(QStringLiteral("mac:b|🇷🇴")).cheie, QStringLiteral("mac:b|🇷🇴"));
+    }
+
     // The figures file is written a record at a time: byte for byte the text of the whole object,
     // names sorted as the whole-object text sorts them (upper case, digits and diacritics
     // included), and the merge leaves the same bytes for the same records.

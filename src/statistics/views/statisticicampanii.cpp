@@ -146,7 +146,11 @@ StatisticiCampanii::~StatisticiCampanii()
 
 void StatisticiCampanii::seteazaDate(const QList<PostarePublicata> &jurnal, const InstantaneuPostari &cifre)
 {
-    if (jurnal == m_jurnal && cifre.postari == m_cifre.postari)
+    // The page hands over only what its state found changed, compared off the window's thread:
+    // years of entries are not compared again here, only recognised when they are the very lists
+    // held already.
+    if (jurnal.constData() == m_jurnal.constData() && jurnal.size() == m_jurnal.size()
+        && cifre.postari.isSharedWith(m_cifre.postari))
         return;
     // The state may have handed its earlier values to the pool already: this last hold goes there too.
     Eliberare::inFundal(std::exchange(m_jurnal, jurnal), std::exchange(m_cifre, cifre));
