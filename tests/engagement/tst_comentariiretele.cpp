@@ -177,6 +177,18 @@ class TestComentariiRetele : public QObject
         m_server->raspundeJson("/rest/socialActions/urn:li:ugcPost:7200/comments", 200, QJsonObject{{"elements", QJsonArray{}}});
     }
 
+    // The four networks a daily pass reads, with the posts of the 60-day window the readers'
+    // 30-day start leaves out answered empty.
+    void fixturaTrecereZilnica()
+    {
+        fixturaThreads();
+        fixturaYouTube();
+        fixturaLinkedIn();
+        fixturaGoogle();
+        m_server->raspundeJson("/v1.0/1801/replies", 200, QJsonObject{{"data", QJsonArray{}}});
+        m_server->raspundeJson("/rest/socialActions/urn:li:share:7000/comments", 200, QJsonObject{{"elements", QJsonArray{}}});
+    }
+
     void fixturaGoogle()
     {
         scrieInSeif(m_firma, Retea::googleBusiness,
@@ -493,13 +505,7 @@ private slots:
     // its earlier entries with its sentence.
     void treceriaZilnica()
     {
-        fixturaThreads();
-        fixturaYouTube();
-        fixturaLinkedIn();
-        fixturaGoogle();
-        // The 60-day window also holds the posts that sit on the readers' 30-day start.
-        m_server->raspundeJson("/v1.0/1801/replies", 200, QJsonObject{{"data", QJsonArray{}}});
-        m_server->raspundeJson("/rest/socialActions/urn:li:share:7000/comments", 200, QJsonObject{{"elements", QJsonArray{}}});
+        fixturaTrecereZilnica();
         // The second pass finds LinkedIn refusing.
         m_server->raspundeJson("/rest/posts", 401, QJsonObject{{"message", "Token expirat."}});
         QTemporaryDir dir;
@@ -556,12 +562,7 @@ private slots:
         QFETCH(QString, cale);
         QFETCH(QJsonObject, corp);
         QFETCH(QString, pastrat);
-        fixturaThreads();
-        fixturaYouTube();
-        fixturaLinkedIn();
-        fixturaGoogle();
-        m_server->raspundeJson("/v1.0/1801/replies", 200, QJsonObject{{"data", QJsonArray{}}});
-        m_server->raspundeJson("/rest/socialActions/urn:li:share:7000/comments", 200, QJsonObject{{"elements", QJsonArray{}}});
+        fixturaTrecereZilnica();
         // The first pass reads the fixture; the second gets this answer.
         m_server->raspundeJson(cale, 200, corp);
         QTemporaryDir dir;

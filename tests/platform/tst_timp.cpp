@@ -1,40 +1,6 @@
 #include "mediudetest.h"
 #include "platform/timp.h"
-
-#include <ctime>
-
-namespace {
-
-// Sets the process's zone for one test and puts the one before back.
-class ZonaDeTest
-{
-public:
-    explicit ZonaDeTest(const QByteArray &zona)
-        : m_avea(qEnvironmentVariableIsSet("TZ"))
-        , m_inainte(qgetenv("TZ"))
-    {
-        schimba(zona);
-    }
-    ~ZonaDeTest()
-    {
-        if (m_avea)
-            qputenv("TZ", m_inainte);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-    static void schimba(const QByteArray &zona)
-    {
-        qputenv("TZ", zona);
-        tzset();
-    }
-
-private:
-    bool m_avea;
-    QByteArray m_inainte;
-};
-
-} // namespace
+#include "zonadetest.h"
 
 class TestTimp : public QObject
 {

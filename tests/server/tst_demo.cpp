@@ -17,6 +17,7 @@
 #include "server/serverchei.h"
 #include "server/serverdemo.h"
 #include "server/telegram.h"
+#include "zonadetest.h"
 #include "scheduling/programare.h"
 
 #include <QDBusConnection>
@@ -51,29 +52,6 @@ void scrie(const QString &cale, const QByteArray &continut)
 }
 
 const QString uuid = QStringLiteral("3F2A8C1E-6B4D-4E7A-9C21-5D8E0F1A2B3C");
-
-// The process's time zone for one test, the previous one put back after it.
-class FusOrarDemo
-{
-public:
-    explicit FusOrarDemo(const QByteArray &zona) : m_inainte(qgetenv("TZ")), m_avea(qEnvironmentVariableIsSet("TZ"))
-    {
-        qputenv("TZ", zona);
-        tzset();
-    }
-    ~FusOrarDemo()
-    {
-        if (m_avea)
-            qputenv("TZ", m_inainte);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    QByteArray m_inainte;
-    bool m_avea;
-};
 
 } // namespace
 
@@ -369,7 +347,7 @@ private slots:
     {
         QFETCH(QByteArray, zona);
         QFETCH(QDateTime, momentul);
-        const FusOrarDemo fus(zona);
+        const ZonaDeTest fus(zona);
         const QDateTime acum = momentul.toLocalTime();
         QVERIFY(QDir(Demo::folder()).removeRecursively());
         Demo::porneste();
