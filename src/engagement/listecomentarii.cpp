@@ -128,45 +128,51 @@ std::vector<const ListeComentarii::Index::Intrare *> filtrateDinIndex(const List
 // The groups of the chosen comments, in the order they are shown: `alese` is newest first, so
 // the posts are met in that order (by their newest comment, ties as met). Nothing is allocated
 // per group beyond its key: every comment is placed once in one array, by group and, within it,
-// oldest first (a stable sort keeps equal moments as met), and each group is a window of it.
+// oldest first with equal moments as met, and each group is a window of it. `alese` is already in
+// moment order, so each comment's place is counted out rather than sorted for: years of comments
+// would otherwise cost more per comment the more there are.
 QList<ListeComentarii::GrupPostare> grupuriDinIndex(const ListeComentarii::Index &index,
                                                     const std::vector<const ListeComentarii::Index::Intrare *> &alese)
 {
-    struct Loc
-    {
-        qsizetype ordine; // of the group, as shown
-        qint64 moment;
-        const Comentariu *comentariu;
-    };
+    // Group -> its place as shown, then each shown group's size and, below, where it is filled next.
     std::vector<qsizetype> ordineGrup(size_t(index.cheiGrupuri.size()), -1);
     std::vector<qsizetype> grupInOrdine;
-    std::vector<Loc> locuri;
-    locuri.reserve(alese.size());
+    std::vector<size_t> urmatorul;
     for (const ListeComentarii::Index::Intrare *i : alese) {
         qsizetype &ordine = ordineGrup[size_t(i->grup)];
         if (ordine < 0) {
             ordine = qsizetype(grupInOrdine.size());
             grupInOrdine.push_back(i->grup);
+            urmatorul.push_back(0);
         }
-        locuri.push_back({ordine, i->moment, i->comentariu});
+        ++urmatorul[size_t(ordine)];
     }
-    std::stable_sort(locuri.begin(), locuri.end(), [](const Loc &a, const Loc &b) {
-        return a.ordine != b.ordine ? a.ordine < b.ordine : a.moment < b.moment;
-    });
+    std::vector<size_t> inceput(urmatorul.size() + 1, 0);
+    for (size_t g = 0; g < urmatorul.size(); ++g) {
+        inceput[g + 1] = inceput[g] + urmatorul[g];
+        urmatorul[g] = inceput[g];
+    }
+    // Oldest first with equal moments as met: the runs of equal moments from the last one back,
+    // each run in its own order.
+    std::vector<const Comentariu *> locuri(alese.size(), nullptr);
+    size_t sfarsitRulaj = alese.size();
+    while (sfarsitRulaj > 0) {
+        size_t inceputRulaj = sfarsitRulaj - 1;
+        while (inceputRulaj > 0 && alese[inceputRulaj - 1]->moment == alese[sfarsitRulaj - 1]->moment)
+            --inceputRulaj;
+        for (size_t k = inceputRulaj; k < sfarsitRulaj; ++k)
+            locuri[urmatorul[size_t(ordineGrup[size_t(alese[k]->grup)])]++] = alese[k]->comentariu;
+        sfarsitRulaj = inceputRulaj;
+    }
     Pozitii<Comentariu> inOrdine(index.instantaneu.comentarii);
     inOrdine.reserve(qsizetype(locuri.size()));
-    for (const Loc &l : locuri)
-        inOrdine.adauga(*l.comentariu);
+    for (const Comentariu *c : locuri)
+        inOrdine.adauga(*c);
     QList<ListeComentarii::GrupPostare> lista;
     lista.reserve(qsizetype(grupInOrdine.size()));
-    size_t de = 0;
-    for (size_t g = 0; g < grupInOrdine.size(); ++g) {
-        size_t pana = de;
-        while (pana < locuri.size() && locuri[pana].ordine == qsizetype(g))
-            ++pana;
-        lista.append({index.cheiGrupuri.at(grupInOrdine[g]), inOrdine.felie(qsizetype(de), qsizetype(pana - de))});
-        de = pana;
-    }
+    for (size_t g = 0; g < grupInOrdine.size(); ++g)
+        lista.append({index.cheiGrupuri.at(grupInOrdine[g]),
+                      inOrdine.felie(qsizetype(inceput[g]), qsizetype(inceput[g + 1] - inceput[g]))});
     return lista;
 }
 
