@@ -10,6 +10,7 @@
 #include <QHash>
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -54,25 +55,66 @@ QString DateCampanii::numeFolder(const Campanie &campanie)
 PlecariCampanii DateCampanii::plecari(const QList<Campanie> &campanii, const QList<PostarePublicata> &jurnal,
                                       const QMap<QString, CifrePostare> &cifre)
 {
-    QHash<QString, QString> dupaProgramare;
-    for (const Campanie &c : campanii) {
-        const QString nume = numeFolder(c);
-        for (const PostareCampanie &p : c.postari)
-            dupaProgramare.insert(QStringLiteral("programare:") + Programare::idProgramare(nume, p.id), nume);
+    // A job's campaign is asked for only by an entry that names none and came from a job: the
+    // jobs of every campaign post (a hash each) are worked out only once one does.
+    const QString prefixProgramare = QStringLiteral("programare:");
+    std::optional<QHash<QString, QString>> dupaProgramare;
+    const auto campaniaJobului = [&](const QString &sursa) -> const QString * {
+        if (!sursa.startsWith(prefixProgramare))
+            return nullptr;
+        if (!dupaProgramare) {
+            dupaProgramare.emplace();
+            for (const Campanie &c : campanii) {
+                const QString nume = numeFolder(c);
+                for (const PostareCampanie &p : c.postari)
+                    dupaProgramare->insert(prefixProgramare + Programare::idProgramare(nume, p.id), nume);
+            }
+        }
+        const auto gasita = dupaProgramare->constFind(sursa);
+        return gasita != dupaProgramare->cend() ? &gasita.value() : nullptr;
+    };
+    // First each entry's campaign, as a place among the names met, and how many rows each gets:
+    // every list is then made at its size once, instead of growing (and copying its rows) as
+    // years of entries arrive. Entries of one campaign mostly follow each other.
+    QHash<QString, qsizetype> locuri;
+    QList<const QString *> nume;
+    QList<qsizetype> numar;
+    std::vector<qsizetype> locIntrare(size_t(jurnal.size()), -1);
+    for (qsizetype i = 0; i < jurnal.size(); ++i) {
+        const PostarePublicata &intrare = jurnal.at(i);
+        const QString *campanie = intrare.campanie ? &*intrare.campanie : campaniaJobului(intrare.sursa);
+        if (!campanie)
+            continue;
+        qsizetype loc = i > 0 ? locIntrare[size_t(i - 1)] : -1;
+        if (loc < 0 || *nume.at(loc) != *campanie) {
+            const auto gasit = locuri.constFind(*campanie);
+            if (gasit != locuri.cend()) {
+                loc = gasit.value();
+            } else {
+                loc = nume.size();
+                locuri.insert(*campanie, loc);
+                nume.append(campanie);
+                numar.append(0);
+            }
+        }
+        locIntrare[size_t(i)] = loc;
+        ++numar[loc];
     }
     PlecariCampanii rezultat;
-    for (const PostarePublicata &intrare : jurnal) {
-        QString campanie;
-        if (intrare.campanie)
-            campanie = *intrare.campanie;
-        else if (const auto gasita = dupaProgramare.constFind(intrare.sursa); gasita != dupaProgramare.cend())
-            campanie = *gasita;
-        else
+    rezultat.reserve(nume.size());
+    for (qsizetype loc = 0; loc < nume.size(); ++loc)
+        rezultat[*nume.at(loc)].reserve(numar.at(loc));
+    // Every name is in: the lists stay where they are while they fill.
+    std::vector<QList<PlecareCampanie> *> liste(size_t(nume.size()), nullptr);
+    for (qsizetype loc = 0; loc < nume.size(); ++loc)
+        liste[size_t(loc)] = &rezultat[*nume.at(loc)];
+    for (qsizetype i = 0; i < jurnal.size(); ++i) {
+        const qsizetype loc = locIntrare[size_t(i)];
+        if (loc < 0)
             continue;
-        PlecareCampanie rand{intrare, std::nullopt};
+        PlecareCampanie &rand = liste[size_t(loc)]->emplaceBack(PlecareCampanie{jurnal.at(i), std::nullopt});
         if (const auto c = cifre.constFind(rand.id()); c != cifre.cend())
             rand.cifre = *c;
-        rezultat[campanie].append(rand);
     }
     return rezultat;
 }
