@@ -27,6 +27,19 @@ const CifraStatistica *cifraVizualizariSectiuni(const QList<CifraStatistica> &ci
     return gasita == cifre.cend() ? nullptr : &*gasita;
 }
 
+// "HH:mm" of the moment in local time, as the Romanian pattern writes it (Latin digits), without
+// reading a pattern again for each of years of posts.
+QString oraSectiuni(const QDateTime &moment)
+{
+    if (!moment.isValid())
+        return DateCampanii::formateazaDataStatistici(moment, QStringLiteral("HH:mm"));
+    const QTime ora = moment.toLocalTime().time();
+    const auto cifra = [](int n) { return QChar(u'0' + n); };
+    const QChar text[] = {cifra(ora.hour() / 10), cifra(ora.hour() % 10), QLatin1Char(':'), cifra(ora.minute() / 10),
+                          cifra(ora.minute() % 10)};
+    return QString(text, 5);
+}
+
 } // namespace
 
 const QStringList &SectiuniCampanie::eticheteCifre()
@@ -149,11 +162,11 @@ SectiuniCampanie::RandRetea SectiuniCampanie::randRetea(const QList<PlecareCampa
 QList<SectiuniCampanie::RandPostare> SectiuniCampanie::randuriPostari(const QList<PlecareCampanie> &plecari)
 {
     QList<RandPostare> randuri;
-    for (const auto &[cheie, grupa] : grupeazaPePostari(plecari)) {
+    for (auto &[cheie, grupa] : grupeazaPePostari(plecari)) {
         RandPostare rand;
         rand.cheie = cheie;
         rand.data = grupa.first().postare.data;
-        for (const PlecareCampanie &p : grupa) {
+        for (const PlecareCampanie &p : std::as_const(grupa)) {
             if (p.postare.data < rand.data)
                 rand.data = p.postare.data;
             if (rand.titlu.isNull() && p.postare.text)
@@ -161,10 +174,11 @@ QList<SectiuniCampanie::RandPostare> SectiuniCampanie::randuriPostari(const QLis
         }
         if (rand.titlu.isNull())
             rand.titlu = QStringLiteral("Postare");
-        rand.plecari = grupa;
+        // The group's own rows, not a copy of them for the sort to change.
+        rand.plecari = std::move(grupa);
         std::stable_sort(rand.plecari.begin(), rand.plecari.end(),
                          [](const PlecareCampanie &a, const PlecareCampanie &b) { return rangRetea(a) < rangRetea(b); });
-        randuri.append(rand);
+        randuri.append(std::move(rand));
     }
     std::stable_sort(randuri.begin(), randuri.end(),
                      [](const RandPostare &a, const RandPostare &b) { return a.data > b.data; });
@@ -173,21 +187,33 @@ QList<SectiuniCampanie::RandPostare> SectiuniCampanie::randuriPostari(const QLis
 
 QList<SectiuniCampanie::OraPostare> SectiuniCampanie::oreDePostare(const QList<PlecareCampanie> &plecari)
 {
-    QMap<QString, QList<qint64>> totaluri;
-    for (const auto &[cheie, grupa] : grupeazaPePostari(plecari)) {
+    // Each post's earliest moment and the sum of its networks' one-day views, posts as first met:
+    // only these two are needed of every post, not a copy of its rows.
+    struct PostareOra
+    {
+        QDateTime primul;
         std::optional<qint64> total;
-        QDateTime primul = grupa.first().postare.data;
-        for (const PlecareCampanie &p : grupa) {
-            if (p.postare.data < primul)
-                primul = p.postare.data;
-            if (!p.cifre || !p.cifre->la24h)
-                continue;
-            if (const CifraStatistica *v = cifraVizualizariSectiuni(p.cifre->la24h->cifre))
-                total = adunaSaturatSectiuni(total.value_or(0), v->valoare);
+    };
+    QHash<QString, qsizetype> pozitii;
+    QList<PostareOra> postari;
+    for (const PlecareCampanie &p : plecari) {
+        auto gasita = pozitii.constFind(cheiePostare(p));
+        if (gasita == pozitii.cend()) {
+            gasita = pozitii.insert(cheiePostare(p), postari.size());
+            postari.append({p.postare.data, std::nullopt});
         }
-        if (total)
-            totaluri[DateCampanii::formateazaDataStatistici(primul, QStringLiteral("HH:mm"))].append(*total);
+        PostareOra &postare = postari[*gasita];
+        if (p.postare.data < postare.primul)
+            postare.primul = p.postare.data;
+        if (!p.cifre || !p.cifre->la24h)
+            continue;
+        if (const CifraStatistica *v = cifraVizualizariSectiuni(p.cifre->la24h->cifre))
+            postare.total = adunaSaturatSectiuni(postare.total.value_or(0), v->valoare);
     }
+    QMap<QString, QList<qint64>> totaluri;
+    for (const PostareOra &postare : std::as_const(postari))
+        if (postare.total)
+            totaluri[oraSectiuni(postare.primul)].append(*postare.total);
     QList<OraPostare> ore;
     for (auto it = totaluri.cbegin(); it != totaluri.cend(); ++it) {
         qint64 suma = 0;
