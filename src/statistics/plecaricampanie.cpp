@@ -148,15 +148,29 @@ PlecariCampanii DateCampanii::plecariDemo(const QList<Campanie> &campanii, const
 
 QList<Campanie> DateCampanii::campaniiOrdonate(const QList<Campanie> &campanii, const QDate &azi)
 {
-    const auto grupa = [&azi](const Campanie &c) { return c.inceput > azi ? 2 : c.sfarsit < azi ? 1 : 0; };
-    QList<Campanie> ordonate = campanii;
-    std::stable_sort(ordonate.begin(), ordonate.end(), [&grupa](const Campanie &a, const Campanie &b) {
-        const int ga = grupa(a);
-        const int gb = grupa(b);
-        if (ga != gb)
-            return ga < gb;
+    // Small keys are sorted, and each campaign copied once into its place: years of campaigns,
+    // each with its posts, are not moved about by the sort.
+    struct Loc
+    {
+        int grupa;
+        qint64 inceput;
+        qsizetype index;
+    };
+    std::vector<Loc> locuri;
+    locuri.reserve(size_t(campanii.size()));
+    for (qsizetype i = 0; i < campanii.size(); ++i) {
+        const Campanie &c = campanii.at(i);
+        locuri.push_back({c.inceput > azi ? 2 : c.sfarsit < azi ? 1 : 0, c.inceput.toJulianDay(), i});
+    }
+    std::stable_sort(locuri.begin(), locuri.end(), [](const Loc &a, const Loc &b) {
+        if (a.grupa != b.grupa)
+            return a.grupa < b.grupa;
         return a.inceput > b.inceput;
     });
+    QList<Campanie> ordonate;
+    ordonate.reserve(campanii.size());
+    for (const Loc &l : locuri)
+        ordonate.append(campanii.at(l.index));
     return ordonate;
 }
 
