@@ -1,5 +1,6 @@
 #include "fisieredetest.h"
 #include "mediudetest.h"
+#include "zonadetest.h"
 #include "publishing/jurnalpublicari.h"
 #include "scheduling/programare.h"
 #include "statistics/formatarenumar.h"
@@ -267,6 +268,22 @@ private slots:
         QCOMPARE(numereObtinute, numere);
         QCOMPARE(bareObtinute, bare);
         QCOMPARE(celeMaiBuneObtinute, celeMaiBune);
+    }
+
+    // The hour is the local clock's, whatever zone the log's moments were written in: a moment in
+    // UTC shows as Bucharest's, summer or winter, even on the day after.
+    void oreDePostareInOraLocala()
+    {
+        const ZonaDeTest zona("Europe/Bucharest");
+        const QList<PlecareCampanie> randuri{
+            randLa("z01", "facebook", QDateTime(QDate(2026, 10, 3), QTime(7, 0), Qt::UTC), 100),
+            randLa("z02", "instagram", QDateTime(QDate(2026, 12, 3), QTime(8, 30), Qt::UTC), 40),
+            randLa("z03", "facebook", QDateTime(QDate(2026, 12, 24), QTime(22, 45), Qt::UTC), 7),
+        };
+        QStringList ore;
+        for (const SectiuniCampanie::OraPostare &o : SectiuniCampanie::oreDePostare(randuri))
+            ore << o.ora + u'=' + QString::number(o.medie);
+        QCOMPARE(ore, (QStringList{"00:45=7", "10:00=100", "10:30=40"}));
     }
 
     void textDinPostari()
