@@ -1005,6 +1005,16 @@ PostarePublicata JurnalPublicari::adaugaLink(const QString &tastat, const QStrin
     return intrare;
 }
 
+QCoro::Task<PostarePublicata> JurnalPublicari::adaugaLinkInFundal(QString tastat, QString campanie,
+                                                                 std::optional<QString> folderFirma)
+{
+    auto lucru = [tastat = std::move(tastat), campanie = std::move(campanie), folderFirma = std::move(folderFirma)] {
+        return adaugaLink(tastat, campanie, folderFirma);
+    };
+    QCoro::Task<PostarePublicata> inCurs = Film::inFundal(std::move(lucru));
+    co_return co_await std::move(inCurs);
+}
+
 std::optional<Retea> reteaDinTinta(const QString &tinta)
 {
     QString baza = Programare::primaParte(tinta);

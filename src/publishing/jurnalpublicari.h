@@ -91,6 +91,9 @@ QCoro::Task<> adaugaDinProgramareInFundal(QList<ProgramareServer> programari, QM
 // A post link typed by the user for a campaign; gives the entry added. Throws EroareConexiune
 // with the sentence the statistics page shows.
 PostarePublicata adaugaLink(const QString &tastat, const QString &campanie, const std::optional<QString> &folderFirma);
+// The same on a thread of the pool of long tasks, for the window: the check for the same link
+// and the add both read the whole log.
+QCoro::Task<PostarePublicata> adaugaLinkInFundal(QString tastat, QString campanie, std::optional<QString> folderFirma);
 
 } // namespace JurnalPublicari
 

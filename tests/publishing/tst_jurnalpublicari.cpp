@@ -1,4 +1,6 @@
+#include "asteptaredetest.h"
 #include "fisieredetest.h"
+#include "model/campanii.h"
 #include "mediudetest.h"
 #include "platform/json.h"
 #include "publishing/jurnalpublicari.h"
@@ -513,6 +515,27 @@ private slots:
                  QStringLiteral("Linkul e deja în listă."));
         QCOMPARE(mesajEroare([&] { JurnalPublicari::adaugaLink(tastat, campanie, std::nullopt); }),
                  QStringLiteral("Firma nu are folder de lucru."));
+    }
+
+    // The link typed on the statistics page goes in on a thread of the pool: while the window's
+    // thread holds the log the add waits, and a refusal comes back as the same sentence.
+    void linkulTastatIntraInFundal()
+    {
+        const QString tastat = QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ");
+        const QString campanie = QStringLiteral("2026-12 Crăciun 🇷🇴");
+        std::optional<std::unique_lock<std::recursive_mutex>> blocare = Campanii::blocheaza(cale());
+        QCoro::Task<PostarePublicata> inCurs = JurnalPublicari::adaugaLinkInFundal(tastat, campanie, m_folder);
+        QTest::qWait(50);
+        QVERIFY(!QFileInfo::exists(cale()));
+        blocare.reset();
+        const PostarePublicata intrare = asteapta(std::move(inCurs));
+        QCOMPARE(intrare.id, QStringLiteral("dQw4w9WgXcQ"));
+        const QList<PostarePublicata> jurnal = JurnalPublicari::citeste(m_folder);
+        QCOMPARE(jurnal.size(), 1);
+        QCOMPARE(jurnal.first().sursa, QStringLiteral("link:") + tastat);
+        QCOMPARE(jurnal.first().campanie, campanie);
+        QCOMPARE(textulErorii(JurnalPublicari::adaugaLinkInFundal(tastat, campanie, m_folder)),
+                 QStringLiteral("Linkul e deja în listă."));
     }
 
     void reteaDinTinta_data()
