@@ -520,13 +520,20 @@ struct RecitireJurnal
 {
 };
 
+// How an add in place ended.
+enum class PeLocJurnal {
+    facuta,    // written, or nothing to change
+    existenta, // with `doarNoi`, the key of a new entry is already in the log: nothing written
+    intreaga,  // only the whole list can take it: nothing written
+};
+
 // An add to a log in the writer's own form, without decoding the entries it leaves as they are:
 // one walk over the file finds the entries of the new keys and the places of the new dates, and
 // the new file is the old one's bytes with those few entries put in or written again; when
 // nothing changes, nothing is written. It gives exactly the text the merge of the whole list
-// gives. False, with nothing written, for what only the whole list can do: a log in another form,
-// out of date order, a new entry going before one that does not decode, or one that cannot be read.
-bool adaugaPeLocJurnal(const QList<PostarePublicata> &intrari, const QString &cale)
+// gives. Left to the whole list: a log in another form, out of date order, a new entry going
+// before one that does not decode, or one that cannot be read.
+PeLocJurnal adaugaPeLocJurnal(const QList<PostarePublicata> &intrari, const QString &cale, bool doarNoi = false)
 {
     // One entry per key, as the whole-list merge makes of several new entries with one key.
     QList<NouaJurnal> noi;
@@ -551,7 +558,7 @@ bool adaugaPeLocJurnal(const QList<PostarePublicata> &intrari, const QString &ca
         }
     }
     if (noi.isEmpty())
-        return true;
+        return PeLocJurnal::facuta;
     // In date order, those of one moment in their order, as the merge places them.
     QList<qsizetype> ordine(noi.size());
     std::iota(ordine.begin(), ordine.end(), qsizetype(0));
@@ -563,13 +570,13 @@ bool adaugaPeLocJurnal(const QList<PostarePublicata> &intrari, const QString &ca
 
     QFile fisier(cale);
     if (!fisier.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return false;
+        return PeLocJurnal::intreaga;
     const qint64 marime = fisier.size();
     const QDateTime modificat = fisier.fileTime(QFileDevice::FileModificationTime);
 
     JsonPeMembri::Flux flux(fisier);
     if (!flux.deschide('['))
-        return false;
+        return PeLocJurnal::intreaga;
     TexteComune comune;
     qsizetype faraLoc = 0; // in `ordine`: the first new entry whose place is not yet found
     char dataPrecedenta[lungimeDataJurnal] = {};
@@ -587,22 +594,22 @@ bool adaugaPeLocJurnal(const QList<PostarePublicata> &intrari, const QString &ca
         qsizetype inceput = 0;
         qsizetype sfarsit = 0;
         if (pas == JsonPeMembri::Flux::Pas::gresit || !flux.valoare(inceput, sfarsit))
-            return false;
+            return PeLocJurnal::intreaga;
         const QByteArray &text = flux.text();
         const qint64 octetInceput = flux.inceputText() + inceput;
         const char *separator = numar == 0 ? inaintePrimeiJurnal : intreIntrariJurnal;
         if (octetInceput != sfarsitPrecedent + lungimeSeparatorJurnal || inceput < lungimeSeparatorJurnal
             || std::memcmp(text.constData() + inceput - lungimeSeparatorJurnal, separator, lungimeSeparatorJurnal) != 0)
-            return false;
+            return PeLocJurnal::intreaga;
         sfarsitPrecedent = flux.inceputText() + sfarsit;
 
         const ElementJurnal element = citesteElementJurnal(text, inceput, sfarsit);
         if (element.stare == ElementJurnal::Stare::necunoscut)
-            return false;
+            return PeLocJurnal::intreaga;
         NouaJurnal *aceeasiCheie = nullptr;
         if (element.stare == ElementJurnal::Stare::datat) {
             if (areDataPrecedenta && std::memcmp(dataPrecedenta, element.data, lungimeDataJurnal) > 0)
-                return false;
+                return PeLocJurnal::intreaga;
             std::memcpy(dataPrecedenta, element.data, lungimeDataJurnal);
             areDataPrecedenta = true;
             for (; faraLoc < ordine.size(); ++faraLoc) {
@@ -641,8 +648,10 @@ bool adaugaPeLocJurnal(const QList<PostarePublicata> &intrari, const QString &ca
         || std::memcmp(flux.text().constData() + inchidere - 2, dupaUltimeiJurnal, 2) != 0 || !flux.terminat()
         || flux.eroareCitire() || flux.inceputText() + flux.text().size() != sfarsitPrecedent + 3
         || flux.text().back() != '\n' || sfarsitPrecedent + 3 != marime)
-        return false;
+        return PeLocJurnal::intreaga;
 
+    if (doarNoi && std::any_of(noi.cbegin(), noi.cend(), [](const NouaJurnal &n) { return n.stocata.has_value(); }))
+        return PeLocJurnal::existenta;
     QList<SchimbareJurnal> schimbari;
     for (const qsizetype i : std::as_const(ordine)) {
         const NouaJurnal &n = noi.at(i);
@@ -653,14 +662,14 @@ bool adaugaPeLocJurnal(const QList<PostarePublicata> &intrari, const QString &ca
                 schimbari.append({n.inceputStocata, n.sfarsitStocata - n.inceputStocata, textElementJurnal(completata)});
         } else if (n.inainteDe >= 0) {
             if (ultimaNedecodata >= n.inainteDe)
-                return false;
+                return PeLocJurnal::intreaga;
             schimbari.append({n.octetInainteDe, 0, textElementJurnal(n.intrare) + intreIntrariJurnal});
         } else {
             schimbari.append({sfarsitPrecedent, 0, intreIntrariJurnal + textElementJurnal(n.intrare)});
         }
     }
     if (schimbari.isEmpty())
-        return true;
+        return PeLocJurnal::facuta;
     // What goes in before an element comes before that element written again.
     std::stable_sort(schimbari.begin(), schimbari.end(), [](const SchimbareJurnal &a, const SchimbareJurnal &b) {
         return a.loc != b.loc ? a.loc < b.loc : (a.sterse == 0 && b.sterse > 0);
@@ -668,7 +677,7 @@ bool adaugaPeLocJurnal(const QList<PostarePublicata> &intrari, const QString &ca
 
     // The very file walked: a log put in its place meanwhile is another file.
     if (fisier.size() != marime || fisier.fileTime(QFileDevice::FileModificationTime) != modificat)
-        return false;
+        return PeLocJurnal::intreaga;
     try {
         Fisiere::scrieAtomicInBucati(cale, [&](const Fisiere::Scriere &scriere) {
             if (!fisier.seek(0))
@@ -698,9 +707,9 @@ bool adaugaPeLocJurnal(const QList<PostarePublicata> &intrari, const QString &ca
                 throw RecitireJurnal{};
         });
     } catch (const RecitireJurnal &) {
-        return false;
+        return PeLocJurnal::intreaga;
     }
-    return true;
+    return PeLocJurnal::facuta;
 }
 
 } // namespace
@@ -829,7 +838,7 @@ void JurnalPublicari::adauga(const QList<PostarePublicata> &intrari, const QStri
     // read-merge-write at a time per file, so none loses another's entries.
     auto blocare = Campanii::blocheaza(cale);
     try {
-        if (adaugaPeLocJurnal(intrari, cale))
+        if (adaugaPeLocJurnal(intrari, cale) == PeLocJurnal::facuta)
             return;
     } catch (const Eroare &) {
         // The old file stands; the next add tries again with these entries among its own.
@@ -993,15 +1002,31 @@ PostarePublicata JurnalPublicari::adaugaLink(const QString &tastat, const QStrin
     intrare.sursa = QStringLiteral("link:") + link;
     intrare.campanie = campanie;
 
-    const QString cheie = cheieImbinareJurnal(intrare);
-    {
-        auto blocare = Campanii::blocheaza(caleJurnal(*folderFirma));
-        for (const PostarePublicata &p : citeste(*folderFirma)) {
-            if (cheieImbinareJurnal(p) == cheie)
-                throw EroareConexiune(QStringLiteral("Linkul e deja în listă."));
+    const auto dejaInLista = [] { return EroareConexiune(QStringLiteral("Linkul e deja în listă.")); };
+    const QString cale = caleJurnal(*folderFirma);
+    auto blocare = Campanii::blocheaza(cale);
+    try {
+        // The check for the same link and the add are one walk over the log.
+        switch (adaugaPeLocJurnal({intrare}, cale, true)) {
+        case PeLocJurnal::facuta:
+            return intrare;
+        case PeLocJurnal::existenta:
+            throw dejaInLista();
+        case PeLocJurnal::intreaga:
+            break;
         }
-        adauga({intrare}, *folderFirma);
+    } catch (const EroareConexiune &) {
+        throw;
+    } catch (const Eroare &) {
+        // The old file stands, as with any add that cannot write.
+        return intrare;
     }
+    const QString cheie = cheieImbinareJurnal(intrare);
+    for (const PostarePublicata &p : citeste(*folderFirma)) {
+        if (cheieImbinareJurnal(p) == cheie)
+            throw dejaInLista();
+    }
+    adauga({intrare}, *folderFirma);
     return intrare;
 }
 
