@@ -554,6 +554,8 @@ PeLocJurnal adaugaPeLocJurnal(const QList<PostarePublicata> &intrari, const QStr
             n.sursa = sirScrisJurnal(p.sursa);
             n.tinta = sirScrisJurnal(p.tinta);
             n.data = Timp::textIso(p.data).toUtf8();
+            if (!dataScrisaJurnal(n.data.constData(), n.data.size()))
+                return PeLocJurnal::intreaga;
             noi.append(std::move(n));
         }
     }
