@@ -450,6 +450,31 @@ private slots:
         QVERIFY(QFileInfo(cale()).size() > marimeInainte);
     }
 
+    // An add copies the entries it does not change as they stand, a member this version does not
+    // know included, across a log of several megabytes read a piece at a time.
+    void intrarileNeschimbateRamanOctetCuOctet()
+    {
+        const QString text = QStringLiteral("Cozonac cu nucă 🇷🇴 și 👩‍🍳 la cuptor 👍🏽 ").repeated(30);
+        QJsonArray stocate;
+        for (int i = 0; i < 6000; ++i) {
+            PostarePublicata p = intrareJurnal(QStringLiteral("programare:ț%1").arg(i), "facebook",
+                                               QStringLiteral("100_%1").arg(i), std::nullopt, laOra(10).addSecs(-60 * (6000 - i)));
+            p.text = text.left(200 + i % 300);
+            QJsonObject o = QJsonDocument::fromJson(JurnalPublicari::codeaza({p})).array().first().toObject();
+            if (i % 1000 == 0)
+                o.insert(QStringLiteral("nota"), QStringLiteral("scrisă de alt program 🇷🇴"));
+            stocate.append(o);
+        }
+        scrieFisier(cale(), Json::text(stocate));
+        QVERIFY(QFileInfo(cale()).size() > 3 * 1024 * 1024);
+
+        PostarePublicata noua = intrareJurnal("mac:Ștefan", "threads", "th🎄", std::nullopt, laOra(11));
+        noua.text = QStringLiteral("Gogoși 👩‍🍳 👍🏽");
+        JurnalPublicari::adauga({noua}, m_folder);
+        stocate.append(QJsonDocument::fromJson(JurnalPublicari::codeaza({noua})).array().first());
+        QCOMPARE(continut(cale()), Json::text(stocate));
+    }
+
     void textScurt_data()
     {
         QTest::addColumn<QString>("text"); // null: none
