@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -23,12 +24,21 @@ qsizetype saraSpatiiJsonPeMembri(const QByteArray &text, qsizetype i, qsizetype 
 // The end of the string that opens at `i`; -1 when it does not close before `sfarsit`.
 qsizetype sfarsitTextJsonPeMembri(const QByteArray &text, qsizetype i, qsizetype sfarsit)
 {
-    for (++i; i < sfarsit; ++i) {
-        const char c = text.at(i);
-        if (c == '\\')
-            ++i;
-        else if (c == '"')
-            return i + 1;
+    // Quotes are found a block at a time: years of post texts are most of a log's bytes. A quote
+    // closes the string unless an odd run of backslashes stands right before it.
+    const char *octeti = text.constData();
+    const qsizetype interior = i + 1;
+    for (i = interior; i < sfarsit;) {
+        const void *gasit = std::memchr(octeti + i, '"', size_t(sfarsit - i));
+        if (!gasit)
+            return -1;
+        const qsizetype ghilimea = static_cast<const char *>(gasit) - octeti;
+        qsizetype bare = 0;
+        while (ghilimea - bare - 1 >= interior && octeti[ghilimea - bare - 1] == '\\')
+            ++bare;
+        if (bare % 2 == 0)
+            return ghilimea + 1;
+        i = ghilimea + 1;
     }
     return -1;
 }
