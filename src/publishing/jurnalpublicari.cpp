@@ -579,7 +579,6 @@ PeLocJurnal adaugaPeLocJurnal(const QList<PostarePublicata> &intrari, const QStr
     JsonPeMembri::Flux flux(fisier);
     if (!flux.deschide('['))
         return PeLocJurnal::intreaga;
-    TexteComune comune;
     qsizetype faraLoc = 0; // in `ordine`: the first new entry whose place is not yet found
     char dataPrecedenta[lungimeDataJurnal] = {};
     bool areDataPrecedenta = false;
@@ -632,8 +631,11 @@ PeLocJurnal adaugaPeLocJurnal(const QList<PostarePublicata> &intrari, const QStr
         if (!decodeazaTot && !aceeasiCheie)
             continue;
         std::optional<PostarePublicata> decodata;
-        if (element.stare == ElementJurnal::Stare::datat)
+        if (element.stare == ElementJurnal::Stare::datat) {
+            // Each is let go at once: no texts gathered for entries that are not kept.
+            TexteComune comune;
             decodata = intrareDinJsonJurnal(text, inceput, sfarsit, comune);
+        }
         if (!decodata) {
             ultimaNedecodata = numar;
             continue;
