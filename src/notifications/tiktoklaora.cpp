@@ -251,6 +251,7 @@ QCoro::Task<> TikTokLaOra::deschideConfirmarea(QMap<QString, QString> info)
         plecare.video = video;
         plecare.text = compuneTextRetea(Retea::tiktok, postare->titlu, postare->text, postare->hashtaguri,
                                         postare->peRetea, true);
+        // The window closes meanwhile; the entry goes into the log on its own.
         plecare.laFinal = [confirmare](const RezultatPublicare &rezultat) { noteazaConfirmarea(rezultat, confirmare); };
         if (legaturi().deschideEcran)
             legaturi().deschideEcran(plecare);
