@@ -46,11 +46,13 @@ public:
 };
 
 // A broken or hostile server on a thread of its own, as a remote one runs beside the window thread:
-// every request gets a 200 whose body does not end. Without a length it sends as fast as the client's
-// end of the connection takes it, until the client hangs up or `plafon` bytes went out; with an
-// announced length it sends a first piece and then waits. When a request comes it keeps the window
-// thread busy, as a page being drawn would, until it has sent `prag` bytes or a second has passed: a
-// client that leaves its bound to the window thread then takes in far more than it may hold.
+// every request gets a 200 whose body does not end. With an announced length it sends a first piece
+// and then waits. Without one it sends as fast as the client's end of the connection takes it, until
+// the client hangs up or `plafon` bytes went out, and meanwhile keeps the window thread busy, as a
+// page being drawn would, until `prag` bytes went out or a second has passed: a client whose bound
+// the network thread does not hold then takes in far more than it may. It answers only once the
+// window thread has turned to it, so whatever the client asked of its network thread before the
+// answer is asked by then, however the threads are scheduled.
 class ServerFaraSfarsit
 {
 public:
@@ -100,16 +102,21 @@ private:
         if (s->property("raspuns").toBool())
             return;
         s->setProperty("raspuns", true);
-        QByteArray antet = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
-        antet += m_lungimeAnuntata > 0 ? "Content-Length: " + QByteArray::number(m_lungimeAnuntata) + "\r\n"
-                                       : QByteArray("Transfer-Encoding: chunked\r\n");
-        s->write(antet + "\r\n");
+        const QByteArray antet = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
         if (m_lungimeAnuntata > 0) {
+            s->write(antet + "Content-Length: " + QByteArray::number(m_lungimeAnuntata) + "\r\n\r\n");
             s->write("{\"firma\": \"Cafeneaua Boabe Bune ☕\", \"date\": [");
             return;
         }
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [destulTrimis = m_destulTrimis] { destulTrimis->tryAcquire(1, 1000); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [poate = m_poateRaspunde, destulTrimis = m_destulTrimis] {
+                poate->release();
+                destulTrimis->tryAcquire(1, 1000);
+            },
+            Qt::QueuedConnection);
+        m_poateRaspunde->tryAcquire(1, 20000);
+        s->write(antet + "Transfer-Encoding: chunked\r\n\r\n");
         const auto trimite = [this, s] {
             const QByteArray bucata = QByteArray("[\"🇷🇴👍🏽\"],").repeated(8192);
             while (s->bytesToWrite() < 1024 * 1024 && m_trimise < plafon) {
@@ -131,6 +138,7 @@ private:
     quint16 m_port = 0;
     std::atomic<qint64> m_trimise = 0;
     std::atomic<bool> m_inchisDeClient = false;
+    const std::shared_ptr<QSemaphore> m_poateRaspunde = std::make_shared<QSemaphore>();
     const std::shared_ptr<QSemaphore> m_destulTrimis = std::make_shared<QSemaphore>();
 };
 
@@ -538,7 +546,7 @@ private slots:
         QCOMPARE(textulErorii(Http::trimite(cerere, "GET")), text);
         if (lungimeAnuntata == 0) {
             // The client hung up, having taken no more than it may hold.
-            QTRY_VERIFY_WITH_TIMEOUT(ostil.inchisDeClient(), 20000);
+            QTRY_VERIFY2_WITH_TIMEOUT(ostil.inchisDeClient(), QByteArray::number(ostil.trimise()).constData(), 20000);
             QVERIFY2(ostil.trimise() <= Http::limitaRaspuns + marja, QByteArray::number(ostil.trimise()).constData());
         }
     }
