@@ -426,20 +426,17 @@ bool catreServerulPropriu(const QNetworkRequest &cerere)
     return cerere.attribute(atributServerPropriu).toBool();
 }
 
-// How much of a reply the network thread may hand over before the window thread has taken it. With
-// what was already taken this bounds what a reply can make us hold to the limit and this window.
-constexpr qint64 fereastraCitire = Http::limitaRaspuns / 4;
-
-// Bounds what the network thread reads of `raspuns` ahead of us. The bound travels to that thread as
-// a queued signal, and only once the reply has started there: a reply whose request carries a body
-// (every one of ours does, even an empty one) starts from the event queue, so a bound given as soon
-// as the request is made reaches nothing, and the network thread then reads without pause. The
-// window thread hears of what it read only once it has caught up with every piece queued for it, so
-// under load a hostile server could fill memory before any check of ours ran. Queued behind the
-// start, the bound reaches the network thread right behind the request, ahead of its answer.
+// Bounds what the network thread reads of `raspuns` ahead of us to the limit, so that with what we
+// took already no reply makes us hold more than twice the limit. The bound travels to that thread
+// as a queued signal, and only once the reply has started there: a reply whose request carries a
+// body (every one of ours does, even an empty one) starts from the event queue, so a bound given as
+// soon as the request is made reaches nothing, and the network thread then reads without pause.
+// The window thread hears of what it read only once it has caught up with every piece queued for
+// it, so under load a hostile server could fill memory before any check of ours ran. Queued behind
+// the start, the bound reaches the network thread right behind the request, ahead of its answer.
 void limiteazaCitirea(QNetworkReply *raspuns)
 {
-    QMetaObject::invokeMethod(raspuns, [raspuns] { raspuns->setReadBufferSize(fereastraCitire); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(raspuns, [raspuns] { raspuns->setReadBufferSize(Http::limitaRaspuns); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<Http::Raspuns> asteapta(QNetworkReply *raspuns, QStringList secrete, bool serverPropriu)
@@ -473,7 +470,7 @@ QCoro::Task<Http::Raspuns> asteapta(QNetworkReply *raspuns, QStringList secrete,
     // A body read from a sequential device is gathered before the reply starts, which can come after
     // the bound above; given again as the answer begins, it holds from there on.
     QObject::connect(raspuns, &QNetworkReply::metaDataChanged, raspuns, [raspuns, preia] {
-        raspuns->setReadBufferSize(fereastraCitire);
+        raspuns->setReadBufferSize(Http::limitaRaspuns);
         preia();
     });
     QObject::connect(raspuns, &QNetworkReply::readyRead, raspuns, preia);
