@@ -9,11 +9,11 @@
 #include "server/http.h"
 #include "server/seif.h"
 
+#include <QFile>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QFile>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -526,8 +526,9 @@ private slots:
         QFETCH(qint64, lungimeAnuntata);
         QFETCH(bool, serverPropriu);
         QFETCH(QString, text);
-        // What the client may hold: the limit, and what the kernel buffers of one loopback connection
-        // and the server's own pending bytes can hold besides.
+        // What may have left the server before the client hangs up: what the client took and what its
+        // network thread may read ahead (the limit each), what the kernel's buffers of one loopback
+        // connection hold at most, and the server's own unsent megabyte.
         const auto maximDinSistem = [](const char *fisier) {
             QFile f(QString::fromLatin1(fisier));
             const QList<QByteArray> valori = f.open(QIODevice::ReadOnly) ? f.readAll().simplified().split(' ') : QList<QByteArray>();
