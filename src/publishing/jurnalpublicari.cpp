@@ -765,11 +765,12 @@ std::optional<QString> JurnalPublicari::textScurt(const std::optional<QString> &
 namespace {
 
 // The add by the whole list: every entry decoded, the new ones merged in, all written again.
-void adaugaIntregJurnal(const QList<PostarePublicata> &intrari, const QString &cale)
+// False when the entries could not be put in the file: it could not be read, kept aside or written.
+bool adaugaIntregJurnal(const QList<PostarePublicata> &intrari, const QString &cale)
 {
     CitireJurnal citire = citesteFisierJurnal(cale, true, intrari.size());
     if (citire.stare == StareJurnal::necitit)
-        return;
+        return false;
     QList<PostarePublicata> lista = std::move(citire.intrari);
 
     // Only the keys of the new entries are looked for: an index of years of stored keys would
@@ -806,10 +807,10 @@ void adaugaIntregJurnal(const QList<PostarePublicata> &intrari, const QString &c
         }
     }
     if (!schimbat)
-        return;
+        return true;
 
     if (citire.stare == StareJurnal::nedecodat && !punDeoparteJurnal(cale))
-        return;
+        return false;
     const auto maiDevreme = [](const PostarePublicata &a, const PostarePublicata &b) { return a.data < b.data; };
     if (std::is_sorted(lista.cbegin(), lista.cbegin() + stocate, maiDevreme)) {
         // The stored log is in order, as written here: each new entry moves in after the entries
@@ -828,7 +829,9 @@ void adaugaIntregJurnal(const QList<PostarePublicata> &intrari, const QString &c
         });
     } catch (const Eroare &) {
         // The old file stands; the next add tries again with these entries among its own.
+        return false;
     }
+    return true;
 }
 
 } // namespace
@@ -1007,6 +1010,11 @@ PostarePublicata JurnalPublicari::adaugaLink(const QString &tastat, const QStrin
     intrare.campanie = campanie;
 
     const auto dejaInLista = [] { return EroareConexiune(QStringLiteral("Linkul e deja în listă.")); };
+    // A typed link is not tried again later, as a publication's entries are: one that could not be
+    // written is said so, and the address stays in its field.
+    const auto nescris = [] {
+        return EroareConexiune(QStringLiteral("Linkul nu a putut fi trecut în jurnalul postărilor. Încearcă din nou."));
+    };
     const QString cale = caleJurnal(*folderFirma);
     auto blocare = Campanii::blocheaza(cale);
     try {
@@ -1022,15 +1030,15 @@ PostarePublicata JurnalPublicari::adaugaLink(const QString &tastat, const QStrin
     } catch (const EroareConexiune &) {
         throw;
     } catch (const Eroare &) {
-        // The old file stands, as with any add that cannot write.
-        return intrare;
+        throw nescris();
     }
     const QString cheie = cheieImbinareJurnal(intrare);
     for (const PostarePublicata &p : citeste(*folderFirma)) {
         if (cheieImbinareJurnal(p) == cheie)
             throw dejaInLista();
     }
-    adauga({intrare}, *folderFirma);
+    if (!adaugaIntregJurnal({intrare}, cale))
+        throw nescris();
     return intrare;
 }
 

@@ -542,6 +542,32 @@ private slots:
                  QStringLiteral("Firma nu are folder de lucru."));
     }
 
+    // A link that could not go into the log is not taken for added: the user is told, and the
+    // address stays to be tried again.
+    void linkNescrisSeSpune_data()
+    {
+        QTest::addColumn<bool>("jurnalEsteFolder");
+        QTest::newRow("folderul firmei sub un fișier") << false;
+        QTest::newRow("jurnalul e un folder") << true;
+    }
+
+    void linkNescrisSeSpune()
+    {
+        QFETCH(bool, jurnalEsteFolder);
+        QString folder = m_folder;
+        if (jurnalEsteFolder) {
+            QVERIFY(QDir(m_folder).mkpath(cale()));
+        } else {
+            scrieFisier(QDir(m_folder).filePath(QStringLiteral("fișier")), "🥐");
+            folder = QDir(m_folder).filePath(QStringLiteral("fișier/firmă"));
+        }
+        QCOMPARE(mesajEroare([&] {
+                     JurnalPublicari::adaugaLink(QStringLiteral("https://www.facebook.com/101_555"),
+                                                 QStringLiteral("2026-12 Crăciun 👩‍🍳"), folder);
+                 }),
+                 QStringLiteral("Linkul nu a putut fi trecut în jurnalul postărilor. Încearcă din nou."));
+    }
+
     // The link typed on the statistics page goes in on a thread of the pool: while the window's
     // thread holds the log the add waits, and a refusal comes back as the same sentence.
     void linkulTastatIntraInFundal()
