@@ -155,6 +155,8 @@ int main(int argc, char **argv)
     Banc::mediuIzolat(mediu.path());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplicatie(argc, argv);
+    // The demo business's log, grown to the scales measured.
+    Q_INIT_RESOURCE(demo);
 
     // The newest campaigns run around today; the 4,000 before them reach years back.
     const QDate azi = QDate::currentDate();
