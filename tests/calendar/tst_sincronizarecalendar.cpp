@@ -498,6 +498,53 @@ private slots:
         QVERIFY(!jurnalNou->harta.contains(idP(u"p2"_qs)));
     }
 
+    // The calendar's passes with nothing changed between them, then each input changed in turn:
+    // every change shows at the next pass.
+    void trecereaVedeOriceSchimbare()
+    {
+        const QString folder = campaniePeDisc(QStringLiteral("Crăciun 🎄"));
+        const auto id = [&folder](const QString &postare) { return Programare::idProgramare(folder, postare); };
+        const QString firma = m_dir->path() + QStringLiteral("/Brutăria 🇷🇴");
+        const QString jurnal = firma + QStringLiteral("/.postari-publicate.json");
+        FisiereDeTest::scrieFisier(jurnal, "[]");
+        QThread::msleep(2100);
+        // The server's answers in turn: the same list at two passes, then another from the third.
+        for (const QString &stareP1 : {u"asteapta"_qs, u"asteapta"_qs, u"esuat"_qs})
+            m_server->raspunde(QStringLiteral("/programari"), 200,
+                               listaJoburi({jobJson(id(u"p1"_qs), stareP1), jobJson(id(u"p3"_qs), u"gata"_qs)}));
+        auto c = calendar(firma);
+        asteapta(c->sincronizeaza());
+        asteapta(c->sincronizeaza());
+        QCOMPARE(c->programari().value(id(u"p1"_qs)).stare, u"asteapta"_qs);
+        QVERIFY(c->stare()->campanii().first().postate.isEmpty());
+
+        asteapta(c->sincronizeaza());
+        QCOMPARE(c->programari().value(id(u"p1"_qs)).stare, u"esuat"_qs);
+
+        PostariAmanate::Film amanat = film(u"p2"_qs, firmaNoastra);
+        amanat.id = id(u"p2"_qs);
+        PostariAmanate::scrie({amanat});
+        asteapta(c->sincronizeaza());
+        QCOMPARE(c->programari().value(id(u"p2"_qs)).stare, u"amanat"_qs);
+
+        // Another program gives the campaign the post whose job has finished: it is ticked.
+        FisiereDeTest::scrieFisier(folder + QStringLiteral("/campanie.json"), QStringLiteral(
+            R"({"nume": "Crăciun 🎄", "firma": "%1", "inceput": "2026-12-01", "sfarsit": "2027-01-10", "postari": [
+                {"id": "p1", "data": "2026-12-20", "titlu": "Colinde 👩‍👩‍👧"},
+                {"id": "p3", "data": "2026-12-25", "titlu": "Crăciun fericit 🎄"},
+                {"id": "p5", "data": "2026-12-31", "titlu": "La mulți ani 🥂"}]})").arg(m_firma).toUtf8());
+        asteapta(c->reincarca());
+        asteapta(c->sincronizeaza());
+        QCOMPARE(c->stare()->campanii().first().postate, QSet<QString>{u"p3"_qs});
+
+        FisiereDeTest::scrieFisier(jurnal, QStringLiteral(
+            R"([{"tinta":"instagram","data":"2026-12-31T10:00:00Z","sursa":"mac:1","campanie":"Crăciun 🎄","postare":"p5"}])")
+                                               .toUtf8());
+        asteapta(c->sincronizeaza());
+        QCOMPARE(c->programari().value(id(u"p5"_qs)).dinJurnal, std::optional<bool>(true));
+        QCOMPARE(c->stare()->campanii().first().postate, (QSet<QString>{u"p3"_qs, u"p5"_qs}));
+    }
+
     void anulareaPeServer()
     {
         const QString id = idP(QStringLiteral("p1"));
