@@ -76,11 +76,11 @@ Masura masoara(const std::function<QCoro::Task<>()> &trecere)
     perete.start();
     tic.start();
     Banc::asteapta(trecere());
-    // What the pass queued for later (a rebuild, a question) counts too.
-    QElapsedTimer coada;
-    coada.start();
-    while (coada.elapsed() < 300)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // What the pass queued for later (a rebuild, a question) counts too. Waited for in an event
+    // loop: polling for it would count the polling as the pass's cost.
+    QEventLoop coada;
+    QTimer::singleShot(300, &coada, &QEventLoop::quit);
+    coada.exec();
     const double acum = cpuMs(CLOCK_THREAD_CPUTIME_ID);
     m.golMaxMs = std::max(m.golMaxMs, acum - ultim);
     m.peretiMs = double(perete.nsecsElapsed()) / 1e6 - 300;
@@ -154,6 +154,7 @@ int main(int argc, char **argv)
     QTemporaryDir mediu;
     Banc::mediuIzolat(mediu.path());
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication aplicatie(argc, argv);
     // The demo business's log, grown to the scales measured.
     Q_INIT_RESOURCE(demo);
@@ -232,6 +233,17 @@ int main(int argc, char **argv)
     std::printf("trecere fără schimbări, jurnal de 35 MB: fereastra %.1f ms CPU în cel mai lung gol, procesul "
                 "%.1f ms CPU pe trecere (%.2f%% dintr-un nucleu la o trecere la 30 s)\n",
                 Banc::medianaDin(gol), Banc::medianaDin(proces), Banc::medianaDin(proces) / 30000.0 * 100.0);
+
+    // The reload every 3 seconds that finds every campaign file as it was.
+    {
+        constexpr int reincarcari = 20;
+        const double inainte = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        for (int i = 0; i < reincarcari; ++i)
+            Banc::asteapta(stare->reincarca());
+        const double pe = (cpuMs(CLOCK_PROCESS_CPUTIME_ID) - inainte) / reincarcari;
+        std::printf("reîncărcare fără schimbări: procesul %.1f ms CPU (%.2f%% dintr-un nucleu la una la 3 s)\n", pe,
+                    pe / 3000.0 * 100.0);
+    }
 
     // A post ticked by hand between two passes: the campaigns are read again, their posts stay.
     gol.clear();
