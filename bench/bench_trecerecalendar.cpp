@@ -19,6 +19,7 @@
 #include "calendar/views/calendarcampanii.h"
 #include "calendar/views/casetacampanie.h"
 #include "model/campanii.h"
+#include "platform/fundal.h"
 #include "platform/json.h"
 #include "platform/timp.h"
 #include "platform/setari.h"
@@ -34,6 +35,7 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -275,8 +277,14 @@ int main(int argc, char **argv)
         Banc::asteapta(stare->reincarca());
         Banc::asteapta(stare->sincronizeaza());
         Banc::asteapta(stare->sincronizeaza());
+        // What the warm-up let go is freed on the pools: the floor is taken once they are done.
+        Fundal::fire().waitForDone();
+        QThreadPool::globalInstance()->waitForDone();
+        procentNucleu(3);
         const double ascuns = procentNucleu(secundeAscuns);
         vedere.show();
+        // Drawn once as it comes into view; what is measured is the calendar left open after.
+        procentNucleu(5);
         const double deschis = procentNucleu(secundeDeschis);
         std::printf("calendar deschis %d s fără schimbări, %d campanii, jurnal %dx (%.0f MB): procesul %.2f%% dintr-un "
                     "nucleu; cu calendarul ascuns %.2f%%\n",
