@@ -8,8 +8,9 @@
 // still resident a few seconds after the last reader let go, the event loop running meanwhile, as
 // a share of the records.
 //
-// Adding one entry to the log: its wall time and the growth of the peak, beside one read and one
-// write of the same file (the floor); the adding thread is this one, the decoding its own.
+// Adding one entry to the log as the application keeps it: its wall time and the growth of the
+// peak, beside one read and one write of the same file (the floor); then the same entry again,
+// which changes nothing. The adding thread is this one.
 #include "implicarebanc.h"
 
 #include "platform/eliberare.h"
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <malloc.h>
 
@@ -117,6 +119,16 @@ int main(int argc, char **argv)
         });
         tiparesteCitireBanc("cifre", scara, mbCifre, cifreBucati, cifreIntreg);
 
+        // The log as the application keeps it, in date order in its writer's form; the grown one
+        // is neither.
+        {
+            QList<PostarePublicata> intrari = JurnalPublicari::citeste(folder);
+            std::stable_sort(intrari.begin(), intrari.end(),
+                             [](const PostarePublicata &a, const PostarePublicata &b) { return a.data < b.data; });
+            JurnalPublicari::scrie(caleJurnal, intrari);
+        }
+        ::malloc_trim(0);
+
         // One read and one write of the log's bytes, beside it.
         reseteazaVarfJurnalBanc();
         QElapsedTimer ceas;
@@ -144,6 +156,16 @@ int main(int argc, char **argv)
                     "inregistrarile\n",
                     scara, mbJurnal, adaugaMs, podeaMs > 0 ? adaugaMs / podeaMs : 0, podeaMs, varfAdauga / 1e6,
                     jurnalBucati.tinut > 0 ? varfAdauga / double(jurnalBucati.tinut) : 0);
+
+        // The same entry again, as the job poll brings the same jobs back: nothing to write.
+        reseteazaVarfJurnalBanc();
+        const qint64 inainteIar = rezidentJurnalBanc();
+        ceas.restart();
+        JurnalPublicari::adauga({noua}, folder);
+        const double iarMs = double(ceas.nsecsElapsed()) / 1e6;
+        const double varfIar = double(Banc::memorieProcesBanc("VmHWM:") - inainteIar);
+        std::printf("aceeasi adaugare din nou %dx: %.0f ms, %.2fx o citire si o scriere; varf %.0f MB\n", scara, iarMs,
+                    podeaMs > 0 ? iarMs / podeaMs : 0, varfIar / 1e6);
         std::fflush(stdout);
     }
     return 0;

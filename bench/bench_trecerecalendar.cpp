@@ -3,17 +3,23 @@
 // - a pass that finds 500 finished jobs of posts not yet ticked (a weekend of a busy business, or
 //   the first opening after an import): the ticks are written and the cards follow;
 // - an idle pass: nothing changed, not the jobs, not the campaigns, not the 35 MB log;
-// - a pass after a post was ticked by hand: the campaigns read again, their posts as they were.
+// - a pass after a post was ticked by hand: the campaigns read again, their posts as they were;
+// - the calendar left open with nothing written, its two loops running on their own timers (the
+//   pass every 30 seconds, the campaigns read again every 3), beside a log of the size a business
+//   grown 10x and 100x has (BANC_SCARA picks one; run 100x under the shared lock).
 // Reported: the window thread's CPU time in its longest gap between two 10 ms ticks while the pass
-// runs (a stall the user feels), the pass's wall time, and for the idle passes the process's CPU
-// time per pass.
+// runs (a stall the user feels), the pass's wall time, for the idle passes the process's CPU time
+// per pass, and for the open calendar the process's CPU as a share of one core beside the same
+// process with the calendar hidden.
 #include "bench_comun.h"
 #include "campaniibanc.h"
+#include "implicarebanc.h"
 
 #include "calendar/starecalendar.h"
 #include "calendar/views/calendarcampanii.h"
 #include "calendar/views/casetacampanie.h"
 #include "model/campanii.h"
+#include "platform/fundal.h"
 #include "platform/json.h"
 #include "platform/timp.h"
 #include "platform/setari.h"
@@ -28,7 +34,10 @@
 #include <QJsonDocument>
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -69,11 +78,11 @@ Masura masoara(const std::function<QCoro::Task<>()> &trecere)
     perete.start();
     tic.start();
     Banc::asteapta(trecere());
-    // What the pass queued for later (a rebuild, a question) counts too.
-    QElapsedTimer coada;
-    coada.start();
-    while (coada.elapsed() < 300)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // What the pass queued for later (a rebuild, a question) counts too. Waited for in an event
+    // loop: polling for it would count the polling as the pass's cost.
+    QEventLoop coada;
+    QTimer::singleShot(300, &coada, &QEventLoop::quit);
+    coada.exec();
     const double acum = cpuMs(CLOCK_THREAD_CPUTIME_ID);
     m.golMaxMs = std::max(m.golMaxMs, acum - ultim);
     m.peretiMs = double(perete.nsecsElapsed()) / 1e6 - 300;
@@ -81,12 +90,17 @@ Masura masoara(const std::function<QCoro::Task<>()> &trecere)
     return m;
 }
 
-// A log of about 35 MB: entries of the campaigns' posts and of posts made outside them.
-void scrieJurnal(const QString &folderFirma, const QStringList &foldere)
+// A log of about `octeti` bytes: entries of the campaigns' posts and of posts made outside them,
+// written a piece at a time so that the largest log needs no more memory than the smallest.
+void scrieJurnal(const QString &folderFirma, const QStringList &foldere, qint64 octeti = 35'000'000)
 {
+    QFile f(JurnalPublicari::caleJurnal(folderFirma));
+    QDir().mkpath(QFileInfo(f).absolutePath());
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     QByteArray text = "[";
+    qint64 scrisi = 0;
     int n = 0;
-    while (text.size() < 35'000'000) {
+    while (scrisi + text.size() < octeti) {
         const QString folder = foldere.at(n % foldere.size());
         const QString campanie = QFileInfo(folder).fileName();
         const QString postare = QStringLiteral("z%1").arg(n % 30 + 1, 2, 10, QChar(u'0'));
@@ -101,16 +115,38 @@ void scrieJurnal(const QString &folderFirma, const QStringList &foldere)
             text += ',';
         text += QJsonDocument(e).toJson(QJsonDocument::Compact);
         ++n;
+        if (text.size() > 4'000'000) {
+            scrisi += f.write(text);
+            text.clear();
+        }
     }
     text += ']';
-    QFile f(JurnalPublicari::caleJurnal(folderFirma));
-    QDir().mkpath(QFileInfo(f).absolutePath());
-    f.open(QIODevice::WriteOnly);
     f.write(text);
     f.close();
     // Written well in the past, so the calendar may trust its version.
     f.open(QIODevice::ReadWrite);
     f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime);
+}
+
+// The size of the log of the demo business grown to `scara`, as the other benchmarks write it.
+qint64 octetiJurnalLaScara(int scara)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/Firma");
+    Banc::statisticiCrescute(1, folder, false);
+    return QFileInfo(JurnalPublicari::caleJurnal(folder)).size() * scara;
+}
+
+// The process's CPU as a share of one core while the event loop runs for `secunde`.
+double procentNucleu(int secunde)
+{
+    QEventLoop bucla;
+    QTimer::singleShot(std::chrono::seconds(secunde), &bucla, &QEventLoop::quit);
+    QElapsedTimer perete;
+    const double proces = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    perete.start();
+    bucla.exec();
+    return (cpuMs(CLOCK_PROCESS_CPUTIME_ID) - proces) / double(perete.elapsed()) * 100.0;
 }
 
 } // namespace
@@ -120,7 +156,10 @@ int main(int argc, char **argv)
     QTemporaryDir mediu;
     Banc::mediuIzolat(mediu.path());
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication aplicatie(argc, argv);
+    // The demo business's log, grown to the scales measured.
+    Q_INIT_RESOURCE(demo);
 
     // The newest campaigns run around today; the 4,000 before them reach years back.
     const QDate azi = QDate::currentDate();
@@ -197,6 +236,17 @@ int main(int argc, char **argv)
                 "%.1f ms CPU pe trecere (%.2f%% dintr-un nucleu la o trecere la 30 s)\n",
                 Banc::medianaDin(gol), Banc::medianaDin(proces), Banc::medianaDin(proces) / 30000.0 * 100.0);
 
+    // The reload every 3 seconds that finds every campaign file as it was.
+    {
+        constexpr int reincarcari = 20;
+        const double inainte = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        for (int i = 0; i < reincarcari; ++i)
+            Banc::asteapta(stare->reincarca());
+        const double pe = (cpuMs(CLOCK_PROCESS_CPUTIME_ID) - inainte) / reincarcari;
+        std::printf("reîncărcare fără schimbări: procesul %.1f ms CPU (%.2f%% dintr-un nucleu la una la 3 s)\n", pe,
+                    pe / 3000.0 * 100.0);
+    }
+
     // A post ticked by hand between two passes: the campaigns are read again, their posts stay.
     gol.clear();
     proces.clear();
@@ -210,5 +260,36 @@ int main(int argc, char **argv)
     std::printf("trecere după o bifă de mână, jurnal de 35 MB: fereastra %.1f ms CPU în cel mai lung gol, procesul "
                 "%.1f ms CPU pe trecere\n",
                 Banc::medianaDin(gol), Banc::medianaDin(proces));
+
+    // Left open with nothing written: the loops run on their own timers, as in the application.
+    // The same process with the calendar hidden (its loops stopped) is the floor.
+    constexpr int secundeDeschis = 90, secundeAscuns = 30;
+    for (const int scara : Banc::scari()) {
+        if (scara < 10)
+            continue;
+        vedere.hide();
+        QCoreApplication::processEvents();
+        const qint64 octeti = octetiJurnalLaScara(scara);
+        scrieJurnal(firma, foldere, octeti);
+        // A version is trusted once its times lie two seconds back: the open calendar would
+        // otherwise read the log again at its first passes for a reason no user meets.
+        QThread::sleep(3);
+        Banc::asteapta(stare->reincarca());
+        Banc::asteapta(stare->sincronizeaza());
+        Banc::asteapta(stare->sincronizeaza());
+        // What the warm-up let go is freed on the pools: the floor is taken once they are done.
+        Fundal::fire().waitForDone();
+        QThreadPool::globalInstance()->waitForDone();
+        procentNucleu(3);
+        const double ascuns = procentNucleu(secundeAscuns);
+        vedere.show();
+        // Drawn once as it comes into view; what is measured is the calendar left open after.
+        procentNucleu(5);
+        const double deschis = procentNucleu(secundeDeschis);
+        std::printf("calendar deschis %d s fără schimbări, %d campanii, jurnal %dx (%.0f MB): procesul %.2f%% dintr-un "
+                    "nucleu; cu calendarul ascuns %.2f%%\n",
+                    secundeDeschis, int(stare->stare()->campanii().size()), scara, double(octeti) / 1e6, deschis, ascuns);
+        std::fflush(stdout);
+    }
     return 0;
 }

@@ -51,7 +51,7 @@ StareCalendar::StareCalendar(QString numeFirma, Carlige carlige, StareCampanii *
 StareCalendar::~StareCalendar()
 {
     // A busy business's jobs and log records are many small blocks: freed off the window's thread.
-    Eliberare::inFundal(std::move(m_programari), std::move(m_jurnal), std::move(m_vizibile), std::move(m_peZile));
+    Eliberare::inFundal(std::move(m_programari), std::move(m_trecere), std::move(m_vizibile), std::move(m_peZile));
 }
 
 // Every field is stored only when it differs; fields of the history's part also report the new
@@ -466,27 +466,19 @@ QCoro::Task<> StareCalendar::sincronizeaza()
     const std::optional<QString> folder = m_folderFirma ? m_folderFirma() : std::nullopt;
     const QList<Campanie> campanii = m_stare->campanii();
     // The log is decoded and matched again only when it or the campaigns' posts changed since the
-    // last pass. The posts to tick are found there too, and ticked there: a weekend of finished
-    // jobs is hundreds of posts, each campaign's file written once with all of its own.
+    // last pass, and nothing is worked out at all when no input changed. The posts to tick are
+    // found there too, and ticked there: a weekend of finished jobs is hundreds of posts, each
+    // campaign's file written once with all of its own.
     struct Potrivire
     {
-        ReguliCalendar::Programari harta;
+        std::shared_ptr<const SincronizareCalendar::Trecere> trecere;
         bool bifate = false;
-        std::shared_ptr<const SincronizareCalendar::JurnalPotrivit> jurnal;
     };
-    auto potriveste = [joburi, idSeif, folder, campanii, avut = m_jurnal, aratate = m_programari] {
+    auto potriveste = [joburi, idSeif, folder, campanii, avuta = m_trecere, aratate = m_programari] {
         Potrivire p;
-        p.harta = SincronizareCalendar::hartaJoburilor(joburi, PostariAmanate::citeste(), idSeif);
-        if (folder) {
-            p.jurnal = SincronizareCalendar::jurnalPotrivit(*folder, campanii, avut);
-            SincronizareCalendar::aplicaJurnalul(p.harta, p.jurnal->inregistrari);
-        }
-        // Years of log make many records: an unchanged map is told apart here, and the window's
-        // thread then sees the very map it shows.
-        if (p.harta == aratate)
-            p.harta = aratate;
+        p.trecere = SincronizareCalendar::trece(joburi, PostariAmanate::citeste(), idSeif, folder, campanii, aratate, avuta);
         QMap<QString, QStringList> peCampanii;
-        for (const auto &[idPostare, folderCampanie] : SincronizareCalendar::deBifat(p.harta, campanii))
+        for (const auto &[idPostare, folderCampanie] : p.trecere->deBifat)
             peCampanii[folderCampanie].append(idPostare);
         for (auto it = peCampanii.cbegin(); it != peCampanii.cend(); ++it) {
             try {
@@ -502,10 +494,11 @@ QCoro::Task<> StareCalendar::sincronizeaza()
     Potrivire potrivire = co_await std::move(inCurs);
     if (!viu)
         co_return;
+    const ReguliCalendar::Programari harta = potrivire.trecere->harta;
     // The records a changed log replaced are many: they are let go off the window's thread.
-    std::swap(viu->m_jurnal, potrivire.jurnal);
-    Eliberare::inFundal(std::move(potrivire.jurnal));
-    viu->setProgramari(potrivire.harta);
+    std::swap(viu->m_trecere, potrivire.trecere);
+    Eliberare::inFundal(std::move(potrivire.trecere));
+    viu->setProgramari(harta);
     if (potrivire.bifate)
         co_await viu->m_stare->incarca(viu->m_numeFirma);
 }

@@ -22,7 +22,7 @@
 #include <qcoro/qcorotask.h>
 
 namespace SincronizareCalendar {
-struct JurnalPotrivit;
+struct Trecere;
 }
 
 // The calendar screen's state: mode, shown month and day, the chosen, filtered and opened
@@ -228,8 +228,9 @@ private:
     std::optional<QString> m_postareAleasa;
     bool m_campanieNoua = false;
     ReguliCalendar::Programari m_programari;
-    // What the business's log gave the campaigns at the last pass, kept while neither changes.
-    std::shared_ptr<const SincronizareCalendar::JurnalPotrivit> m_jurnal;
+    // The last pass's inputs and map, with what the business's log gave the campaigns: a pass
+    // that finds them as they were does no work.
+    std::shared_ptr<const SincronizareCalendar::Trecere> m_trecere;
     std::optional<QString> m_progres;
     std::optional<QString> m_eroareProgramare;
     std::optional<Campanie> m_deConfirmat;

@@ -251,6 +251,7 @@ QCoro::Task<> TikTokLaOra::deschideConfirmarea(QMap<QString, QString> info)
         plecare.video = video;
         plecare.text = compuneTextRetea(Retea::tiktok, postare->titlu, postare->text, postare->hashtaguri,
                                         postare->peRetea, true);
+        // The window closes meanwhile; the entry goes into the log on its own.
         plecare.laFinal = [confirmare](const RezultatPublicare &rezultat) { noteazaConfirmarea(rezultat, confirmare); };
         if (legaturi().deschideEcran)
             legaturi().deschideEcran(plecare);
@@ -259,16 +260,19 @@ QCoro::Task<> TikTokLaOra::deschideConfirmarea(QMap<QString, QString> info)
     }
 }
 
-void TikTokLaOra::noteazaConfirmarea(const RezultatPublicare &rezultat, const Confirmare &confirmare)
+QCoro::Task<> TikTokLaOra::noteazaConfirmarea(RezultatPublicare rezultat, Confirmare confirmare)
 {
     QSet<QString> deja = confirmate();
     deja.insert(confirmare.idProgramare);
     salveazaConfirmate(deja);
     // Without a working folder the log has nowhere to write.
-    if (confirmare.folderFirma)
-        JurnalPublicari::adaugaDePeMac({rezultat}, confirmare.titlu, confirmare.folderFirma,
-                                       QDateTime::currentDateTime(),
-                                       std::make_pair(confirmare.folderCampanie, confirmare.idPostare));
+    if (!confirmare.folderFirma)
+        co_return;
+    QList<RezultatPublicare> rezultate{rezultat};
+    QCoro::Task<> noteaza = JurnalPublicari::adaugaDePeMacInFundal(
+        rezultate, confirmare.titlu, confirmare.folderFirma, QDateTime::currentDateTime(),
+        std::make_pair(confirmare.folderCampanie, confirmare.idPostare));
+    co_await std::move(noteaza);
 }
 
 void TikTokLaOra::anuntaNeconfirmat(IstoricNotificari &istoric, const QString &publishId, const QUuid &firma)

@@ -57,8 +57,9 @@ struct Confirmare
     QString folderCampanie;
     QString idPostare;
 };
-// The window's `laFinal` for a reminder's post: confirmed, then logged.
-void noteazaConfirmarea(const RezultatPublicare &rezultat, const Confirmare &confirmare);
+// The window's `laFinal` for a reminder's post: confirmed at once, then logged on a thread of the
+// pool (the log is read and written again); done when the entry is in the log.
+QCoro::Task<> noteazaConfirmarea(RezultatPublicare rezultat, Confirmare confirmare);
 
 // Notes in `istoric`, and shows on the desktop, that TikTok never confirmed the sent post
 // `publishId` (the TikTok window's notice; the application hands it to the window at start).

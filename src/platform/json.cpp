@@ -119,15 +119,14 @@ void scrieValoare(QByteArray &iesire, const QJsonValue &v, int nivel)
             iesire += "{}";
             break;
         }
-        QStringList chei = obiect.keys();
-        std::sort(chei.begin(), chei.end());
+        const QList<std::pair<QString, QJsonValue>> membri = Json::membriInOrdine(obiect);
         iesire += "{\n";
-        for (qsizetype i = 0; i < chei.size(); ++i) {
+        for (qsizetype i = 0; i < membri.size(); ++i) {
             indent(iesire, nivel + 1);
-            scrieSir(iesire, chei.at(i));
+            scrieSir(iesire, membri.at(i).first);
             iesire += " : ";
-            scrieValoare(iesire, obiect.value(chei.at(i)), nivel + 1);
-            iesire += i + 1 < chei.size() ? ",\n" : "\n";
+            scrieValoare(iesire, membri.at(i).second, nivel + 1);
+            iesire += i + 1 < membri.size() ? ",\n" : "\n";
         }
         indent(iesire, nivel);
         iesire += '}';
@@ -215,6 +214,16 @@ void Json::InBucati::inchide()
     }
     m_tampon += deschis.inchidere;
     dupaValoare();
+}
+
+QList<std::pair<QString, QJsonValue>> Json::membriInOrdine(const QJsonObject &obiect)
+{
+    QList<std::pair<QString, QJsonValue>> membri;
+    membri.reserve(obiect.size());
+    for (auto it = obiect.constBegin(); it != obiect.constEnd(); ++it)
+        membri.append({it.key(), it.value()});
+    std::stable_sort(membri.begin(), membri.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    return membri;
 }
 
 QByteArray Json::text(const QJsonValue &valoare)

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 #include <QVarLengthArray>
 #include <functional>
 #include <optional>
+#include <utility>
 
 // The one JSON writer of the application: pretty-printed, keys sorted at every level, "/" never
 // escaped, integers kept exactly (64-bit included), text as UTF-8 of whole characters (emoji
@@ -13,6 +16,12 @@
 namespace Json {
 
 QByteArray text(const QJsonValue &valoare);
+
+// The members of `obiect` in the order `text` writes them (QString's `<` of their names, members of
+// one name in the object's own order), each with its own value. Walked rather than looked up by
+// name: the parser drops a byte-order mark at the head of a name and keeps the member where the
+// mark sorted it, where its name no longer finds it.
+QList<std::pair<QString, QJsonValue>> membriInOrdine(const QJsonObject &obiect);
 
 // A JSON whole number, exactly (identifiers past 2^53 included); none for anything else.
 std::optional<qint64> intreg(const QJsonValue &valoare);

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -23,12 +24,21 @@ qsizetype saraSpatiiJsonPeMembri(const QByteArray &text, qsizetype i, qsizetype 
 // The end of the string that opens at `i`; -1 when it does not close before `sfarsit`.
 qsizetype sfarsitTextJsonPeMembri(const QByteArray &text, qsizetype i, qsizetype sfarsit)
 {
-    for (++i; i < sfarsit; ++i) {
-        const char c = text.at(i);
-        if (c == '\\')
-            ++i;
-        else if (c == '"')
-            return i + 1;
+    // Quotes are found a block at a time: years of post texts are most of a log's bytes. A quote
+    // closes the string unless an odd run of backslashes stands right before it.
+    const char *octeti = text.constData();
+    const qsizetype interior = i + 1;
+    for (i = interior; i < sfarsit;) {
+        const void *gasit = std::memchr(octeti + i, '"', size_t(sfarsit - i));
+        if (!gasit)
+            return -1;
+        const qsizetype ghilimea = static_cast<const char *>(gasit) - octeti;
+        qsizetype bare = 0;
+        while (ghilimea - bare - 1 >= interior && octeti[ghilimea - bare - 1] == '\\')
+            ++bare;
+        if (bare % 2 == 0)
+            return ghilimea + 1;
+        i = ghilimea + 1;
     }
     return -1;
 }
@@ -99,8 +109,11 @@ namespace {
 // Walks the object or list (`deschidere` '{' or '[') that fills bytes [inceput, sfarsit) and hands
 // each member or element to `parte`: the member's name (empty in a list) and its value's range.
 // False when the text is not such a value or `parte` says to stop.
+// With `numeBrute` a member's name is not decoded: `parte` gets it empty and finds its range in
+// `inceputNume`/`sfarsitNume`.
 bool parcurgeJsonPeMembri(const QByteArray &text, qsizetype inceput, qsizetype sfarsit, char deschidere,
-                          const std::function<bool(QString &&cheie, qsizetype inceput, qsizetype sfarsit)> &parte)
+                          const std::function<bool(QString &&cheie, qsizetype inceput, qsizetype sfarsit)> &parte,
+                          bool numeBrute = false, qsizetype *inceputNume = nullptr, qsizetype *sfarsitNume = nullptr)
 {
     const bool obiect = deschidere == '{';
     const char inchidere = obiect ? '}' : ']';
@@ -121,13 +134,18 @@ bool parcurgeJsonPeMembri(const QByteArray &text, qsizetype inceput, qsizetype s
             const qsizetype sfarsitCheie = sfarsitTextJsonPeMembri(text, i, sfarsit);
             if (sfarsitCheie < 0)
                 return false;
-            const std::optional<QJsonValue> cheie = JsonPeMembri::valoare(text, i, sfarsitCheie);
-            if (!cheie || !cheie->isString())
-                return false;
+            if (numeBrute) {
+                *inceputNume = i;
+                *sfarsitNume = sfarsitCheie;
+            } else {
+                const std::optional<QJsonValue> cheie = JsonPeMembri::valoare(text, i, sfarsitCheie);
+                if (!cheie || !cheie->isString())
+                    return false;
+                nume = cheie->toString();
+            }
             i = saraSpatiiJsonPeMembri(text, sfarsitCheie, sfarsit);
             if (i >= sfarsit || text.at(i) != ':')
                 return false;
-            nume = cheie->toString();
             i = saraSpatiiJsonPeMembri(text, i + 1, sfarsit);
         }
         const qsizetype sfarsitValoare = sfarsitValoareJsonPeMembri(text, i, sfarsit);
@@ -173,6 +191,18 @@ bool JsonPeMembri::pentruMembri(const QByteArray &text, qsizetype inceput, qsize
                                 });
 }
 
+bool JsonPeMembri::pentruMembriBruti(
+    const QByteArray &text, qsizetype inceput, qsizetype sfarsit,
+    const std::function<bool(qsizetype inceputNume, qsizetype sfarsitNume, qsizetype inceput, qsizetype sfarsit)> &membru)
+{
+    qsizetype inceputNume = 0;
+    qsizetype sfarsitNume = 0;
+    return parcurgeJsonPeMembri(
+        text, inceput, sfarsit, '{',
+        [&](QString &&, qsizetype i, qsizetype s) { return membru(inceputNume, sfarsitNume, i, s); }, true,
+        &inceputNume, &sfarsitNume);
+}
+
 bool JsonPeMembri::pentruElemente(const QByteArray &text,
                                   const std::function<bool(qsizetype inceput, qsizetype sfarsit)> &element)
 {
@@ -194,9 +224,11 @@ bool JsonPeMembri::Flux::asigura(qsizetype numar)
 {
     while (m_tampon.size() - m_poz < numar && !m_gata) {
         // What was taken goes before more comes, so the piece held stays one value's size.
-        if (m_poz > 0) {
-            m_tampon.remove(0, m_poz);
-            m_poz = 0;
+        if (m_poz > pastrate) {
+            const qsizetype scos = m_poz - pastrate;
+            m_tampon.remove(0, scos);
+            m_poz -= scos;
+            m_scos += scos;
         }
         constexpr qsizetype bucata = 1024 * 1024;
         const qsizetype aveam = m_tampon.size();

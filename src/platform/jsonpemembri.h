@@ -32,6 +32,12 @@ std::optional<QList<Membru>> membri(const QByteArray &text);
 // handed over by then.
 bool pentruMembri(const QByteArray &text, qsizetype inceput, qsizetype sfarsit,
                   const std::function<bool(Membru &&membru)> &membru);
+// The same walk with each member's name handed over as the range of its text, quotes included,
+// neither decoded nor checked: a reader after a few known names compares bytes instead of making
+// a string of every name of years of records.
+bool pentruMembriBruti(const QByteArray &text, qsizetype inceput, qsizetype sfarsit,
+                       const std::function<bool(qsizetype inceputNume, qsizetype sfarsitNume, qsizetype inceput,
+                                                qsizetype sfarsit)> &membru);
 
 // The elements of the list that fills the whole of `text` (white space and a leading byte-order mark
 // allowed around it), each handed to `element` as its value's range, in the order of the text, for
@@ -61,6 +67,12 @@ public:
     // call. False when no value can be delimited there.
     bool valoare(qsizetype &inceput, qsizetype &sfarsit);
     const QByteArray &text() const { return m_tampon; }
+    // Where `text()` begins in the file, and where the walk stands in it, in bytes from the start.
+    // The few bytes before the position stay in `text()` (at least `pastrate`): a reader that
+    // checks the exact text between two values finds it there.
+    static constexpr qsizetype pastrate = 16;
+    qint64 inceputText() const { return m_scos; }
+    qint64 pozitie() const { return m_scos + m_poz; }
     // Nothing but white space is left.
     bool terminat();
     // The file could not be read to its end.
@@ -77,6 +89,7 @@ private:
     QIODevice &m_sursa;
     QByteArray m_tampon;
     qsizetype m_poz = 0;
+    qint64 m_scos = 0; // bytes of the file already dropped from the front of m_tampon
     bool m_gata = false;
     bool m_eroare = false;
     bool m_inceput = true;

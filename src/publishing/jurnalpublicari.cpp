@@ -25,6 +25,8 @@
 #include <QUrlQuery>
 #include <QUuid>
 #include <algorithm>
+#include <cstring>
+#include <numeric>
 
 namespace {
 
@@ -310,6 +312,20 @@ std::optional<QList<PostarePublicata>> JurnalPublicari::decodeaza(const QByteArr
 
 namespace {
 
+QJsonObject obiectJurnal(const PostarePublicata &p)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("tinta"), p.tinta);
+    puneOptionalJurnal(o, "id", p.id);
+    puneOptionalJurnal(o, "link", p.link);
+    o.insert(QStringLiteral("data"), Timp::textIso(p.data));
+    puneOptionalJurnal(o, "text", p.text);
+    o.insert(QStringLiteral("sursa"), p.sursa);
+    puneOptionalJurnal(o, "campanie", p.campanie);
+    puneOptionalJurnal(o, "postare", p.postare);
+    return o;
+}
+
 // The entries as the file holds them, handed to `json` one at a time; the texts of `nedecodate`
 // go back at their places.
 void scrieJurnal(Json::InBucati &json, const QList<PostarePublicata> &intrari,
@@ -325,21 +341,379 @@ void scrieJurnal(Json::InBucati &json, const QList<PostarePublicata> &intrari,
     for (const PostarePublicata &p : intrari) {
         bruteLaLoc();
         ++loc;
-        QJsonObject o;
-        o.insert(QStringLiteral("tinta"), p.tinta);
-        puneOptionalJurnal(o, "id", p.id);
-        puneOptionalJurnal(o, "link", p.link);
-        o.insert(QStringLiteral("data"), Timp::textIso(p.data));
-        puneOptionalJurnal(o, "text", p.text);
-        o.insert(QStringLiteral("sursa"), p.sursa);
-        puneOptionalJurnal(o, "campanie", p.campanie);
-        puneOptionalJurnal(o, "postare", p.postare);
-        json.valoare(o);
+        json.valoare(obiectJurnal(p));
     }
     bruteLaLoc();
     for (; brut != nedecodate.cend(); ++brut)
         json.brut(brut->second);
     json.inchide();
+}
+
+} // namespace
+
+namespace {
+
+// Fills what `intrare` lacks from `noua`: an add never replaces what the log already holds.
+void completeazaJurnal(PostarePublicata &intrare, const PostarePublicata &noua)
+{
+    for (auto camp : {&PostarePublicata::id, &PostarePublicata::link, &PostarePublicata::text, &PostarePublicata::campanie,
+                      &PostarePublicata::postare}) {
+        if (!(intrare.*camp))
+            intrare.*camp = noua.*camp;
+    }
+}
+
+// The text of one entry as the writer puts it among the others of the list.
+QByteArray textElementJurnal(const PostarePublicata &p)
+{
+    QByteArray text;
+    Json::InBucati json([&text](const QByteArray &bucata) { text += bucata; });
+    json.deschideLista();
+    json.valoare(obiectJurnal(p));
+    json.inchide();
+    // Less the list's own "[\n  " before and "\n]\n" after.
+    return text.mid(4, text.size() - 7);
+}
+
+// A text as the writer puts it between its quotes.
+QByteArray sirScrisJurnal(const QString &text)
+{
+    const QByteArray scris = Json::text(QJsonValue(text));
+    return scris.mid(1, scris.size() - 3);
+}
+
+// What the writer puts around and between the entries of a log.
+constexpr char inaintePrimeiJurnal[] = "[\n  ";
+constexpr char intreIntrariJurnal[] = ",\n  ";
+constexpr char dupaUltimeiJurnal[] = "\n]\n";
+constexpr qsizetype lungimeSeparatorJurnal = 4;
+
+// A date as the writer puts it, "yyyy-MM-ddTHH:mm:ssZ": such texts sort as their moments do.
+constexpr qsizetype lungimeDataJurnal = 20;
+bool dataScrisaJurnal(const char *data, qsizetype lungime)
+{
+    static constexpr char forma[] = "0000-00-00T00:00:00Z";
+    if (lungime != lungimeDataJurnal)
+        return false;
+    for (qsizetype i = 0; i < lungime; ++i) {
+        const bool potrivit = forma[i] == '0' ? (data[i] >= '0' && data[i] <= '9') : data[i] == forma[i];
+        if (!potrivit)
+            return false;
+    }
+    return true;
+}
+
+// The string value at [inceput, sfarsit) as the writer would put it between its quotes; none when
+// it is no string. Mostly the very bytes of the file, not copied.
+std::optional<QByteArray> sirDinElementJurnal(const QByteArray &text, qsizetype inceput, qsizetype sfarsit)
+{
+    if (sfarsit - inceput < 2 || text.at(inceput) != '"')
+        return std::nullopt;
+    const char *interior = text.constData() + inceput + 1;
+    const qsizetype lungime = sfarsit - inceput - 2;
+    bool caScris = true;
+    for (qsizetype i = 0; i < lungime && caScris; ++i)
+        caScris = interior[i] != '\\' && static_cast<unsigned char>(interior[i]) >= 0x20;
+    if (caScris)
+        return QByteArray::fromRawData(interior, lungime);
+    const std::optional<QJsonValue> valoare = JsonPeMembri::valoare(text, inceput, sfarsit);
+    if (!valoare || !valoare->isString())
+        return std::nullopt;
+    return sirScrisJurnal(valoare->toString());
+}
+
+// What an add needs of one stored element, read from its bytes without decoding it.
+struct ElementJurnal
+{
+    enum class Stare {
+        nedecodabil, // lacks a key or a date the entries need: not an entry whoever reads it
+        datat,       // may be an entry of this source, target and date
+        necunoscut,  // cannot be read this way
+    };
+    Stare stare = Stare::nedecodabil;
+    QByteArray sursa; // as the writer puts them
+    QByteArray tinta;
+    char data[lungimeDataJurnal] = {};
+};
+
+ElementJurnal citesteElementJurnal(const QByteArray &text, qsizetype inceput, qsizetype sfarsit)
+{
+    ElementJurnal e;
+    if (text.at(inceput) != '{')
+        return e;
+    struct Loc
+    {
+        qsizetype inceput = -1;
+        qsizetype sfarsit = -1;
+    };
+    Loc sursa, tinta, data;
+    bool numeScapat = false;
+    const bool citit = JsonPeMembri::pentruMembriBruti(
+        text, inceput, sfarsit, [&](qsizetype inceputNume, qsizetype sfarsitNume, qsizetype i, qsizetype s) {
+            const char *nume = text.constData() + inceputNume + 1;
+            const qsizetype lungime = sfarsitNume - inceputNume - 2;
+            if (std::memchr(nume, '\\', size_t(lungime))) {
+                numeScapat = true;
+                return false;
+            }
+            const QByteArrayView numeVazut(nume, lungime);
+            // A later member of the same name is the one a decoder keeps.
+            if (numeVazut == "sursa")
+                sursa = {i, s};
+            else if (numeVazut == "tinta")
+                tinta = {i, s};
+            else if (numeVazut == "data")
+                data = {i, s};
+            return true;
+        });
+    if (!citit || numeScapat) {
+        e.stare = ElementJurnal::Stare::necunoscut;
+        return e;
+    }
+    if (sursa.inceput < 0 || tinta.inceput < 0 || data.inceput < 0)
+        return e;
+    std::optional<QByteArray> s = sirDinElementJurnal(text, sursa.inceput, sursa.sfarsit);
+    std::optional<QByteArray> t = sirDinElementJurnal(text, tinta.inceput, tinta.sfarsit);
+    std::optional<QByteArray> d = sirDinElementJurnal(text, data.inceput, data.sfarsit);
+    if (!s || !t || !d)
+        return e;
+    if (!dataScrisaJurnal(d->constData(), d->size())) {
+        // Another offset than "Z": compared as the moment the writer would put.
+        const std::optional<QDateTime> moment = Timp::dinIsoStrict(QString::fromUtf8(*d));
+        if (!moment)
+            return e;
+        d = Timp::textIso(*moment).toUtf8();
+        if (!dataScrisaJurnal(d->constData(), d->size()))
+            return e;
+    }
+    e.stare = ElementJurnal::Stare::datat;
+    e.sursa = std::move(*s);
+    e.tinta = std::move(*t);
+    std::memcpy(e.data, d->constData(), lungimeDataJurnal);
+    return e;
+}
+
+// A new entry on its way into the log: the stored entry it completes, or the place it goes.
+struct NouaJurnal
+{
+    PostarePublicata intrare;
+    QByteArray sursa; // as the writer puts them
+    QByteArray tinta;
+    QByteArray data;
+    std::optional<PostarePublicata> stocata; // the first stored entry of its key
+    qint64 inceputStocata = 0;
+    qint64 sfarsitStocata = 0;
+    qsizetype inainteDe = -1; // the first stored element of a later date; -1 when none is
+    qint64 octetInainteDe = 0;
+};
+
+// `sterse` bytes of the old text at `loc` give way to `text`.
+struct SchimbareJurnal
+{
+    qint64 loc = 0;
+    qint64 sterse = 0;
+    QByteArray text;
+};
+
+// The log changed under the add, or could not be read again.
+struct RecitireJurnal
+{
+};
+
+// How an add in place ended.
+enum class PeLocJurnal {
+    facuta,    // written, or nothing to change
+    existenta, // with `doarNoi`, the key of a new entry is already in the log: nothing written
+    intreaga,  // only the whole list can take it: nothing written
+};
+
+// An add to a log in the writer's own form, without decoding the entries it leaves as they are:
+// one walk over the file finds the entries of the new keys and the places of the new dates, and
+// the new file is the old one's bytes with those few entries put in or written again; when
+// nothing changes, nothing is written. It gives exactly the text the merge of the whole list
+// gives. Left to the whole list: a log in another form, out of date order, a new entry going
+// before one that does not decode, or one that cannot be read.
+PeLocJurnal adaugaPeLocJurnal(const QList<PostarePublicata> &intrari, const QString &cale, bool doarNoi = false)
+{
+    // One entry per key, as the whole-list merge makes of several new entries with one key.
+    QList<NouaJurnal> noi;
+    {
+        QHash<QString, qsizetype> dupaCheie;
+        for (const PostarePublicata &p : intrari) {
+            // Written, it would be an entry no reader could date.
+            if (!Timp::scriibilIso(p.data))
+                continue;
+            const QString cheie = cheieImbinareJurnal(p);
+            if (const auto gasita = dupaCheie.constFind(cheie); gasita != dupaCheie.cend()) {
+                completeazaJurnal(noi[*gasita].intrare, p);
+                continue;
+            }
+            dupaCheie.insert(cheie, noi.size());
+            NouaJurnal n;
+            n.intrare = p;
+            n.sursa = sirScrisJurnal(p.sursa);
+            n.tinta = sirScrisJurnal(p.tinta);
+            n.data = Timp::textIso(p.data).toUtf8();
+            if (!dataScrisaJurnal(n.data.constData(), n.data.size()))
+                return PeLocJurnal::intreaga;
+            noi.append(std::move(n));
+        }
+    }
+    if (noi.isEmpty())
+        return PeLocJurnal::facuta;
+    // In date order, those of one moment in their order, as the merge places them.
+    QList<qsizetype> ordine(noi.size());
+    std::iota(ordine.begin(), ordine.end(), qsizetype(0));
+    std::stable_sort(ordine.begin(), ordine.end(),
+                     [&noi](qsizetype a, qsizetype b) { return noi.at(a).intrare.data < noi.at(b).intrare.data; });
+    QHash<QByteArray, QList<qsizetype>> dupaSursa;
+    for (qsizetype i = 0; i < noi.size(); ++i)
+        dupaSursa[noi.at(i).sursa].append(i);
+
+    QFile fisier(cale);
+    if (!fisier.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return PeLocJurnal::intreaga;
+    const qint64 marime = fisier.size();
+    const QDateTime modificat = fisier.fileTime(QFileDevice::FileModificationTime);
+
+    JsonPeMembri::Flux flux(fisier);
+    if (!flux.deschide('['))
+        return PeLocJurnal::intreaga;
+    qsizetype faraLoc = 0; // in `ordine`: the first new entry whose place is not yet found
+    char dataPrecedenta[lungimeDataJurnal] = {};
+    bool areDataPrecedenta = false;
+    // From the first place a new entry may go to on, each element is decoded: an entry put in
+    // there would move before any that does not decode, which the merge keeps at its index.
+    bool decodeazaTot = false;
+    qsizetype ultimaNedecodata = -1;
+    qint64 sfarsitPrecedent = 0;
+    qsizetype numar = 0;
+    for (;; ++numar) {
+        const JsonPeMembri::Flux::Pas pas = flux.urmator();
+        if (pas == JsonPeMembri::Flux::Pas::sfarsit)
+            break;
+        qsizetype inceput = 0;
+        qsizetype sfarsit = 0;
+        if (pas == JsonPeMembri::Flux::Pas::gresit || !flux.valoare(inceput, sfarsit))
+            return PeLocJurnal::intreaga;
+        const QByteArray &text = flux.text();
+        const qint64 octetInceput = flux.inceputText() + inceput;
+        const char *separator = numar == 0 ? inaintePrimeiJurnal : intreIntrariJurnal;
+        if (octetInceput != sfarsitPrecedent + lungimeSeparatorJurnal || inceput < lungimeSeparatorJurnal
+            || std::memcmp(text.constData() + inceput - lungimeSeparatorJurnal, separator, lungimeSeparatorJurnal) != 0)
+            return PeLocJurnal::intreaga;
+        sfarsitPrecedent = flux.inceputText() + sfarsit;
+
+        const ElementJurnal element = citesteElementJurnal(text, inceput, sfarsit);
+        if (element.stare == ElementJurnal::Stare::necunoscut)
+            return PeLocJurnal::intreaga;
+        NouaJurnal *aceeasiCheie = nullptr;
+        if (element.stare == ElementJurnal::Stare::datat) {
+            if (areDataPrecedenta && std::memcmp(dataPrecedenta, element.data, lungimeDataJurnal) > 0)
+                return PeLocJurnal::intreaga;
+            std::memcpy(dataPrecedenta, element.data, lungimeDataJurnal);
+            areDataPrecedenta = true;
+            for (; faraLoc < ordine.size(); ++faraLoc) {
+                NouaJurnal &n = noi[ordine.at(faraLoc)];
+                if (std::memcmp(n.data.constData(), element.data, lungimeDataJurnal) >= 0)
+                    break;
+                n.inainteDe = numar;
+                n.octetInainteDe = octetInceput;
+                decodeazaTot = true;
+            }
+            if (const auto gasite = dupaSursa.constFind(element.sursa); gasite != dupaSursa.cend()) {
+                for (const qsizetype i : *gasite) {
+                    if (noi.at(i).tinta == element.tinta && !noi.at(i).stocata)
+                        aceeasiCheie = &noi[i];
+                }
+            }
+        }
+        if (!decodeazaTot && !aceeasiCheie)
+            continue;
+        std::optional<PostarePublicata> decodata;
+        if (element.stare == ElementJurnal::Stare::datat) {
+            // Each is let go at once: no texts gathered for entries that are not kept.
+            TexteComune comune;
+            decodata = intrareDinJsonJurnal(text, inceput, sfarsit, comune);
+        }
+        if (!decodata) {
+            ultimaNedecodata = numar;
+            continue;
+        }
+        if (aceeasiCheie && cheieImbinareJurnal(*decodata) == cheieImbinareJurnal(aceeasiCheie->intrare)) {
+            aceeasiCheie->stocata = std::move(decodata);
+            aceeasiCheie->inceputStocata = octetInceput;
+            aceeasiCheie->sfarsitStocata = sfarsitPrecedent;
+        }
+    }
+    // The writer's close, and nothing after it.
+    const qsizetype inchidere = qsizetype(flux.pozitie() - flux.inceputText());
+    if (numar == 0 || flux.pozitie() != sfarsitPrecedent + 2
+        || std::memcmp(flux.text().constData() + inchidere - 2, dupaUltimeiJurnal, 2) != 0 || !flux.terminat()
+        || flux.eroareCitire() || flux.inceputText() + flux.text().size() != sfarsitPrecedent + 3
+        || flux.text().back() != '\n' || sfarsitPrecedent + 3 != marime)
+        return PeLocJurnal::intreaga;
+
+    if (doarNoi && std::any_of(noi.cbegin(), noi.cend(), [](const NouaJurnal &n) { return n.stocata.has_value(); }))
+        return PeLocJurnal::existenta;
+    QList<SchimbareJurnal> schimbari;
+    for (const qsizetype i : std::as_const(ordine)) {
+        const NouaJurnal &n = noi.at(i);
+        if (n.stocata) {
+            PostarePublicata completata = *n.stocata;
+            completeazaJurnal(completata, n.intrare);
+            if (!(completata == *n.stocata))
+                schimbari.append({n.inceputStocata, n.sfarsitStocata - n.inceputStocata, textElementJurnal(completata)});
+        } else if (n.inainteDe >= 0) {
+            if (ultimaNedecodata >= n.inainteDe)
+                return PeLocJurnal::intreaga;
+            schimbari.append({n.octetInainteDe, 0, textElementJurnal(n.intrare) + intreIntrariJurnal});
+        } else {
+            schimbari.append({sfarsitPrecedent, 0, intreIntrariJurnal + textElementJurnal(n.intrare)});
+        }
+    }
+    if (schimbari.isEmpty())
+        return PeLocJurnal::facuta;
+    // What goes in before an element comes before that element written again.
+    std::stable_sort(schimbari.begin(), schimbari.end(), [](const SchimbareJurnal &a, const SchimbareJurnal &b) {
+        return a.loc != b.loc ? a.loc < b.loc : (a.sterse == 0 && b.sterse > 0);
+    });
+
+    // The very file walked: a log put in its place meanwhile is another file.
+    if (fisier.size() != marime || fisier.fileTime(QFileDevice::FileModificationTime) != modificat)
+        return PeLocJurnal::intreaga;
+    try {
+        Fisiere::scrieAtomicInBucati(cale, [&](const Fisiere::Scriere &scriere) {
+            if (!fisier.seek(0))
+                throw RecitireJurnal{};
+            qint64 loc = 0;
+            QByteArray bucata;
+            const auto copiaza = [&](qint64 pana) {
+                while (loc < pana) {
+                    bucata.resize(qsizetype(std::min<qint64>(pana - loc, 1024 * 1024)));
+                    if (fisier.read(bucata.data(), bucata.size()) != bucata.size())
+                        throw RecitireJurnal{};
+                    scriere(bucata);
+                    loc += bucata.size();
+                }
+            };
+            for (const SchimbareJurnal &schimbare : std::as_const(schimbari)) {
+                copiaza(schimbare.loc);
+                scriere(schimbare.text);
+                if (schimbare.sterse > 0) {
+                    loc += schimbare.sterse;
+                    if (!fisier.seek(loc))
+                        throw RecitireJurnal{};
+                }
+            }
+            copiaza(marime);
+            if (fisier.size() != marime || fisier.fileTime(QFileDevice::FileModificationTime) != modificat)
+                throw RecitireJurnal{};
+        });
+    } catch (const RecitireJurnal &) {
+        return PeLocJurnal::intreaga;
+    }
+    return PeLocJurnal::facuta;
 }
 
 } // namespace
@@ -388,18 +762,15 @@ std::optional<QString> JurnalPublicari::textScurt(const std::optional<QString> &
     return Grafeme::primele(linie, lungimeTextScurt) + QChar(0x2026);
 }
 
-void JurnalPublicari::adauga(const QList<PostarePublicata> &intrari, const QString &folderFirma)
-{
-    if (intrari.isEmpty())
-        return;
-    const QString cale = caleJurnal(folderFirma);
-    // Matching runs off the main thread while the publish window and the job poll add on it: one
-    // read-merge-write at a time per file, so none loses another's entries.
-    auto blocare = Campanii::blocheaza(cale);
+namespace {
 
+// The add by the whole list: every entry decoded, the new ones merged in, all written again.
+// False when the entries could not be put in the file: it could not be read, kept aside or written.
+bool adaugaIntregJurnal(const QList<PostarePublicata> &intrari, const QString &cale)
+{
     CitireJurnal citire = citesteFisierJurnal(cale, true, intrari.size());
     if (citire.stare == StareJurnal::necitit)
-        return;
+        return false;
     QList<PostarePublicata> lista = std::move(citire.intrari);
 
     // Only the keys of the new entries are looked for: an index of years of stored keys would
@@ -429,21 +800,17 @@ void JurnalPublicari::adauga(const QList<PostarePublicata> &intrari, const QStri
             continue;
         }
         PostarePublicata completata = lista.at(*gasit);
-        for (auto camp : {&PostarePublicata::id, &PostarePublicata::link, &PostarePublicata::text,
-                          &PostarePublicata::campanie, &PostarePublicata::postare}) {
-            if (!(completata.*camp))
-                completata.*camp = noua.*camp;
-        }
+        completeazaJurnal(completata, noua);
         if (!(completata == lista.at(*gasit))) {
             lista[*gasit] = std::move(completata);
             schimbat = true;
         }
     }
     if (!schimbat)
-        return;
+        return true;
 
     if (citire.stare == StareJurnal::nedecodat && !punDeoparteJurnal(cale))
-        return;
+        return false;
     const auto maiDevreme = [](const PostarePublicata &a, const PostarePublicata &b) { return a.data < b.data; };
     if (std::is_sorted(lista.cbegin(), lista.cbegin() + stocate, maiDevreme)) {
         // The stored log is in order, as written here: each new entry moves in after the entries
@@ -462,7 +829,29 @@ void JurnalPublicari::adauga(const QList<PostarePublicata> &intrari, const QStri
         });
     } catch (const Eroare &) {
         // The old file stands; the next add tries again with these entries among its own.
+        return false;
     }
+    return true;
+}
+
+} // namespace
+
+void JurnalPublicari::adauga(const QList<PostarePublicata> &intrari, const QString &folderFirma)
+{
+    if (intrari.isEmpty())
+        return;
+    const QString cale = caleJurnal(folderFirma);
+    // Matching and the job poll add from other threads than the publish window: one
+    // read-merge-write at a time per file, so none loses another's entries.
+    auto blocare = Campanii::blocheaza(cale);
+    try {
+        if (adaugaPeLocJurnal(intrari, cale) == PeLocJurnal::facuta)
+            return;
+    } catch (const Eroare &) {
+        // The old file stands; the next add tries again with these entries among its own.
+        return;
+    }
+    adaugaIntregJurnal(intrari, cale);
 }
 
 void JurnalPublicari::adaugaDePeMac(const QList<RezultatPublicare> &rezultate, const std::optional<QString> &text,
@@ -620,16 +1009,47 @@ PostarePublicata JurnalPublicari::adaugaLink(const QString &tastat, const QStrin
     intrare.sursa = QStringLiteral("link:") + link;
     intrare.campanie = campanie;
 
-    const QString cheie = cheieImbinareJurnal(intrare);
-    {
-        auto blocare = Campanii::blocheaza(caleJurnal(*folderFirma));
-        for (const PostarePublicata &p : citeste(*folderFirma)) {
-            if (cheieImbinareJurnal(p) == cheie)
-                throw EroareConexiune(QStringLiteral("Linkul e deja în listă."));
+    const auto dejaInLista = [] { return EroareConexiune(QStringLiteral("Linkul e deja în listă.")); };
+    // A typed link is not tried again later, as a publication's entries are: one that could not be
+    // written is said so, and the address stays in its field.
+    const auto nescris = [] {
+        return EroareConexiune(QStringLiteral("Linkul nu a putut fi trecut în jurnalul postărilor. Încearcă din nou."));
+    };
+    const QString cale = caleJurnal(*folderFirma);
+    auto blocare = Campanii::blocheaza(cale);
+    try {
+        // The check for the same link and the add are one walk over the log.
+        switch (adaugaPeLocJurnal({intrare}, cale, true)) {
+        case PeLocJurnal::facuta:
+            return intrare;
+        case PeLocJurnal::existenta:
+            throw dejaInLista();
+        case PeLocJurnal::intreaga:
+            break;
         }
-        adauga({intrare}, *folderFirma);
+    } catch (const EroareConexiune &) {
+        throw;
+    } catch (const Eroare &) {
+        throw nescris();
     }
+    const QString cheie = cheieImbinareJurnal(intrare);
+    for (const PostarePublicata &p : citeste(*folderFirma)) {
+        if (cheieImbinareJurnal(p) == cheie)
+            throw dejaInLista();
+    }
+    if (!adaugaIntregJurnal({intrare}, cale))
+        throw nescris();
     return intrare;
+}
+
+QCoro::Task<PostarePublicata> JurnalPublicari::adaugaLinkInFundal(QString tastat, QString campanie,
+                                                                 std::optional<QString> folderFirma)
+{
+    auto lucru = [tastat = std::move(tastat), campanie = std::move(campanie), folderFirma = std::move(folderFirma)] {
+        return adaugaLink(tastat, campanie, folderFirma);
+    };
+    QCoro::Task<PostarePublicata> inCurs = Film::inFundal(std::move(lucru));
+    co_return co_await std::move(inCurs);
 }
 
 std::optional<Retea> reteaDinTinta(const QString &tinta)

@@ -65,7 +65,8 @@ std::optional<QString> textScurt(const std::optional<QString> &text);
 
 // Merges the entries into the folder's log by source and target, filling only what stored entries
 // lack, and rewrites the file when anything changed, the entries it cannot decode written back
-// as they were, at their places. Adds for one folder are serialised. A log in which nothing can
+// as they were, at their places. A log in the writer's own form and in date order is walked once
+// and the entries the add leaves alone are copied as they stand, never decoded. Adds for one folder are serialised. A log in which nothing can
 // be read is kept aside under a dated name before a new one is begun; a log that cannot be read
 // is left alone and nothing is written. Entries whose date the file cannot hold are not added.
 // Never throws.
@@ -91,6 +92,9 @@ QCoro::Task<> adaugaDinProgramareInFundal(QList<ProgramareServer> programari, QM
 // A post link typed by the user for a campaign; gives the entry added. Throws EroareConexiune
 // with the sentence the statistics page shows.
 PostarePublicata adaugaLink(const QString &tastat, const QString &campanie, const std::optional<QString> &folderFirma);
+// The same on a thread of the pool of long tasks, for the window: the check for the same link
+// and the add both read the whole log.
+QCoro::Task<PostarePublicata> adaugaLinkInFundal(QString tastat, QString campanie, std::optional<QString> folderFirma);
 
 } // namespace JurnalPublicari
 

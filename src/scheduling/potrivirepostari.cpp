@@ -1,6 +1,7 @@
 #include "scheduling/potrivirepostari.h"
 
 #include "model/campanii.h"
+#include "platform/eliberare.h"
 #include "platform/eroare.h"
 #include "platform/film/infundal.h"
 #include "platform/text.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QSet>
 
 namespace {
@@ -315,6 +317,9 @@ QCoro::Task<int> PotrivirePostari::potrivesteCu(QUuid idSeif, QString numeFirma,
     std::optional<CautarePotrivire> cautare = co_await Film::inFundal(std::move(cauta));
     if (!cautare)
         co_return 0;
+    // Every network id of years of log: freed on the window's thread, they held it for a tenth of
+    // a second. They go on the pool however this ends.
+    const auto lasa = qScopeGuard([&cautare] { Eliberare::inFundal(std::move(cautare)); });
     const QList<CandidatPotrivire> &candidati = cautare->candidati;
     QSet<QString> &folosite = cautare->folosite;
     if (candidati.isEmpty())

@@ -153,6 +153,37 @@ SincronizareCalendar::jurnalPotrivit(const QString &folderFirma, const QList<Cam
     return nou;
 }
 
+std::shared_ptr<const SincronizareCalendar::Trecere>
+SincronizareCalendar::trece(const QList<ProgramareServer> &joburi, const QList<PostariAmanate::Film> &filme,
+                            const QUuid &idSeif, const std::optional<QString> &folderFirma,
+                            const QList<Campanie> &campanii, const ReguliCalendar::Programari &aratata,
+                            std::shared_ptr<const Trecere> avuta)
+{
+    std::shared_ptr<const JurnalPotrivit> jurnal;
+    if (folderFirma)
+        jurnal = jurnalPotrivit(*folderFirma, campanii, avuta ? avuta->jurnal : nullptr);
+    // An unchanged reload keeps the list shown, so the campaigns nearly always compare at once;
+    // one campaign read again leaves the others' posts shared and costs little more.
+    if (avuta && avuta->deBifat.isEmpty() && avuta->jurnal == jurnal && avuta->idSeif == idSeif
+        && avuta->folderFirma == folderFirma && avuta->joburi == joburi && avuta->filme == filme
+        && avuta->campanii == campanii)
+        return avuta;
+    auto noua = std::make_shared<Trecere>();
+    noua->joburi = joburi;
+    noua->filme = filme;
+    noua->idSeif = idSeif;
+    noua->folderFirma = folderFirma;
+    noua->jurnal = std::move(jurnal);
+    noua->campanii = campanii;
+    noua->harta = hartaJoburilor(joburi, filme, idSeif);
+    if (noua->jurnal)
+        aplicaJurnalul(noua->harta, noua->jurnal->inregistrari);
+    if (noua->harta == aratata)
+        noua->harta = aratata;
+    noua->deBifat = deBifat(noua->harta, campanii);
+    return noua;
+}
+
 ReguliCalendar::Programari SincronizareCalendar::inregistrariDinJurnal(const QList<PostarePublicata> &jurnal,
                                                                       const QList<Campanie> &campanii)
 {

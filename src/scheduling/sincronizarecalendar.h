@@ -52,6 +52,29 @@ struct JurnalPotrivit
 std::shared_ptr<const JurnalPotrivit> jurnalPotrivit(const QString &folderFirma, const QList<Campanie> &campanii,
                                                      std::shared_ptr<const JurnalPotrivit> avut);
 
+// One pass's inputs and what it made of them. The calendar passes every 30 seconds over years of
+// campaigns, and nearly always finds everything as it was: then the last map is handed back without
+// walking the log's records or the posts again.
+struct Trecere
+{
+    QList<ProgramareServer> joburi;
+    QList<PostariAmanate::Film> filme;
+    QUuid idSeif;
+    std::optional<QString> folderFirma;
+    std::shared_ptr<const JurnalPotrivit> jurnal; // none without a business folder
+    QList<Campanie> campanii;
+    ReguliCalendar::Programari harta;
+    // The posts to tick, as (post id, campaign folder).
+    QList<std::pair<QString, QString>> deBifat;
+};
+// `avuta` again when the jobs, the held films, the business, its log and its campaigns are all as
+// they were and it left nothing to tick (a tick that could not be written is tried again). A map
+// equal to `aratata`, the one shown, is that very map, so the window's thread compares nothing.
+std::shared_ptr<const Trecere> trece(const QList<ProgramareServer> &joburi, const QList<PostariAmanate::Film> &filme,
+                                     const QUuid &idSeif, const std::optional<QString> &folderFirma,
+                                     const QList<Campanie> &campanii, const ReguliCalendar::Programari &aratata,
+                                     std::shared_ptr<const Trecere> avuta);
+
 // The posts not ticked whose job is finished, as (post id, campaign folder).
 QList<std::pair<QString, QString>> deBifat(const ReguliCalendar::Programari &programari,
                                            const QList<Campanie> &campanii);

@@ -8,7 +8,9 @@
 #include <QPromise>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <qcoro/qcorotask.h>
 
@@ -73,6 +75,9 @@ private:
         QString firma;
         QList<Campanie> campanii;
         QStringList erori;
+        // What the watch of the campaign roots had counted before the scan, and when it ran.
+        std::optional<quint64> generatie;
+        std::chrono::steady_clock::time_point scanata;
     };
     Alegere m_alegere;
 };

@@ -426,12 +426,23 @@ bool catreServerulPropriu(const QNetworkRequest &cerere)
     return cerere.attribute(atributServerPropriu).toBool();
 }
 
+// Bounds what the network thread reads of `raspuns` ahead of us to the limit, so that with what we
+// took already no reply makes us hold more than twice the limit. The bound travels to that thread
+// as a queued signal, and only once the reply has started there: a reply whose request carries a
+// body (every one of ours does, even an empty one) starts from the event queue, so a bound given as
+// soon as the request is made reaches nothing, and the network thread then reads without pause.
+// The window thread hears of what it read only once it has caught up with every piece queued for
+// it, so under load a hostile server could fill memory before any check of ours ran. Queued behind
+// the start, the bound reaches the network thread right behind the request, ahead of its answer.
+void limiteazaCitirea(QNetworkReply *raspuns)
+{
+    QMetaObject::invokeMethod(raspuns, [raspuns] { raspuns->setReadBufferSize(Http::limitaRaspuns); }, Qt::QueuedConnection);
+}
+
 QCoro::Task<Http::Raspuns> asteapta(QNetworkReply *raspuns, QStringList secrete, bool serverPropriu)
 {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> proprietar(raspuns, [](QNetworkReply *r) { r->deleteLater(); });
-    // The network thread stops reading from the socket once this much waits unread: a busy window
-    // thread that takes its time to see a hostile reply cannot leave hundreds of megabytes queued.
-    raspuns->setReadBufferSize(Http::limitaRaspuns);
+    limiteazaCitirea(raspuns);
 
     // The body is taken as it arrives, so nothing piles up unseen inside the reply, and the transfer
     // ends as soon as the reply announces or brings more than any answer of ours may hold.
@@ -456,9 +467,8 @@ QCoro::Task<Http::Raspuns> asteapta(QNetworkReply *raspuns, QStringList secrete,
         }
         citire->corp += raspuns->readAll();
     };
-    // The bound is given again once the reply has begun: on a loaded machine the one given above has
-    // been seen not to hold in the network thread, which then read on without pause and handed
-    // hundreds of megabytes over in a single readyRead, long after the limit had passed.
+    // A body read from a sequential device is gathered before the reply starts, which can come after
+    // the bound above; given again as the answer begins, it holds from there on.
     QObject::connect(raspuns, &QNetworkReply::metaDataChanged, raspuns, [raspuns, preia] {
         raspuns->setReadBufferSize(Http::limitaRaspuns);
         preia();

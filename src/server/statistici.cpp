@@ -122,14 +122,8 @@ void scrieBrutInBucati(Json::InBucati &iesire, const QJsonValue &valoare, int ad
         iesire.inchide();
         return;
     }
-    const QJsonObject obiect = valoare.toObject();
-    QList<std::pair<QString, QJsonValue>> membri;
-    membri.reserve(obiect.size());
-    for (auto it = obiect.begin(); it != obiect.end(); ++it)
-        membri.append({it.key(), it.value()});
-    std::sort(membri.begin(), membri.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     iesire.deschideObiect();
-    for (const auto &[cheie, v] : std::as_const(membri)) {
+    for (const auto &[cheie, v] : Json::membriInOrdine(valoare.toObject())) {
         iesire.membru(cheie);
         scrieBrutInBucati(iesire, v, adancime + 1);
     }

@@ -1,6 +1,5 @@
 #include "statistics/plecaricampanie.h"
 
-#include "platform/eroare.h"
 #include "platform/timp.h"
 #include "publishing/jurnalpublicari.h"
 #include "scheduling/programare.h"
@@ -208,8 +207,7 @@ void LinkManual::alegeCampaniaImplicita(StareLinkManual &stare, const QList<Camp
         stare.campanieLink = DateCampanii::numeFolder(ordonate.first());
 }
 
-std::optional<PostarePublicata> LinkManual::adauga(StareLinkManual &stare, const QList<Campanie> &ordonate,
-                                                   const std::optional<QString> &folderFirma, bool demo)
+std::optional<CerereLinkManual> LinkManual::cerere(StareLinkManual &stare, const QList<Campanie> &ordonate, bool demo)
 {
     stare.eroareLink.reset();
     if (demo) {
@@ -225,13 +223,15 @@ std::optional<PostarePublicata> LinkManual::adauga(StareLinkManual &stare, const
         stare.eroareLink = QStringLiteral("Alege campania postării.");
         return std::nullopt;
     }
-    try {
-        PostarePublicata intrare = JurnalPublicari::adaugaLink(stare.link, campanie, folderFirma);
+    return CerereLinkManual{stare.link, campanie};
+}
+
+void LinkManual::incheie(StareLinkManual &stare, const CerereLinkManual &cerere, const std::optional<QString> &refuz)
+{
+    stare.eroareLink = refuz;
+    if (refuz)
+        return;
+    if (stare.link == cerere.link)
         stare.link.clear();
-        stare.deschise.insert(campanie);
-        return intrare;
-    } catch (const Eroare &e) {
-        stare.eroareLink = e.errorDescription();
-        return std::nullopt;
-    }
+    stare.deschise.insert(cerere.campanie);
 }

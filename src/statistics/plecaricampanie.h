@@ -71,16 +71,25 @@ struct StareLinkManual
     QSet<QString> deschise;
 };
 
+// An address on its way into the log.
+struct CerereLinkManual
+{
+    QString link; // as typed
+    QString campanie;
+};
+
 namespace LinkManual {
 
 // When nothing is chosen yet, the first campaign of the display order (none without campaigns).
 void alegeCampaniaImplicita(StareLinkManual &stare, const QList<Campanie> &ordonate);
 
-// Adds the typed address to the chosen campaign (the first listed one when none is chosen)
-// through the log's own check of the address. On success the field empties, the campaign's box
-// opens and the entry is given back; on failure the sentence goes under the row and the address
-// stays typed. The demo build only empties the field and stores nothing.
-std::optional<PostarePublicata> adauga(StareLinkManual &stare, const QList<Campanie> &ordonate,
-                                       const std::optional<QString> &folderFirma, bool demo);
+// The typed address and the campaign folder it goes to: the chosen one, else the first listed.
+// None when nothing is to be added: the demo build only empties the field and stores nothing, and
+// with no campaign to choose the sentence goes under the row. An earlier sentence goes.
+std::optional<CerereLinkManual> cerere(StareLinkManual &stare, const QList<Campanie> &ordonate, bool demo);
+// The end of the add through the log's own check of the address (JurnalPublicari::
+// adaugaLinkInFundal). Added, the field empties unless another address was typed meanwhile and
+// the campaign's box opens; refused, the sentence goes under the row and the address stays typed.
+void incheie(StareLinkManual &stare, const CerereLinkManual &cerere, const std::optional<QString> &refuz);
 
 } // namespace LinkManual

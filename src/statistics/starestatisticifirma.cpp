@@ -323,6 +323,9 @@ QCoro::Task<> StareStatisticiFirma::citeste(std::optional<quint64> sarcina)
         // The finished reading's frame goes now: the figures are held here alone, to be let go of
         // off the window's thread.
         cifreInCurs.reset();
+        // Years of posts' figures, grown a share at a time, would be copied whole to a larger list
+        // on the window's thread at each growth.
+        cifre.reserve(deCitit.size());
         for (qsizetype i = postariPeCitire; i < deCitit.size(); i += postariPeCitire) {
             QCoro::Task<> tura = QCoro::sleepFor(std::chrono::milliseconds(0));
             co_await std::move(tura);

@@ -414,6 +414,137 @@ private slots:
         QVERIFY(!schimbat->inregistrari.contains(idP(QStringLiteral("p2"))));
     }
 
+    // The pass every 30 seconds with nothing changed hands back what it made, the very map shown,
+    // without walking the log's records or the posts; a change of any one input is worked out
+    // again, and a pass that left posts to tick is done again until they are written.
+    void trecereaFaraSchimbariNuLucreaza()
+    {
+        const QString firma = m_dir->path() + QStringLiteral("/Brutăria 🇷🇴");
+        const QString jurnal = firma + QStringLiteral("/.postari-publicate.json");
+        const auto scrieJurnal = [&](const QString &postare) {
+            FisiereDeTest::scrieFisier(jurnal, QStringLiteral(R"([{"tinta":"instagram","data":"2026-12-24T10:00:00Z",)"
+                                                              R"("sursa":"mac:1","campanie":"Crăciun 🎄","postare":"%1"}])")
+                                                   .arg(postare)
+                                                   .toUtf8());
+        };
+        scrieJurnal(QStringLiteral("p2"));
+        QThread::msleep(2100);
+
+        struct Intrari
+        {
+            QList<ProgramareServer> joburi{job(u"p1"_qs, u"asteapta"_qs)};
+            QList<PostariAmanate::Film> filme;
+            QUuid idSeif = firmaNoastra;
+            std::optional<QString> folder;
+            QList<Campanie> campanii{campaniaCraciun({u"p2"_qs})};
+        };
+        Intrari baza;
+        baza.folder = firma;
+        const auto trece = [](const Intrari &i, const ReguliCalendar::Programari &aratata,
+                              std::shared_ptr<const SincronizareCalendar::Trecere> avuta) {
+            return SincronizareCalendar::trece(i.joburi, i.filme, i.idSeif, i.folder, i.campanii, aratata, std::move(avuta));
+        };
+        const auto prima = trece(baza, {}, nullptr);
+        QCOMPARE(prima->harta.value(idP(u"p1"_qs)).stare, u"asteapta"_qs);
+        QCOMPARE(prima->harta.value(idP(u"p2"_qs)).stare, u"gata"_qs);
+        QVERIFY(prima->deBifat.isEmpty());
+
+        // Equal inputs in new lists, as the server's answer and a reload give them.
+        Intrari aceleasi;
+        aceleasi.folder = firma;
+        const auto aDoua = trece(aceleasi, prima->harta, prima);
+        QCOMPARE(aDoua, prima);
+        QVERIFY(aDoua->harta.isSharedWith(prima->harta));
+
+        // A map worked out again but equal to the one shown is that very map.
+        const ReguliCalendar::Programari aratata = prima->harta;
+        QVERIFY(trece(baza, aratata, nullptr)->harta.isSharedWith(aratata));
+
+        const std::pair<const char *, std::function<void(Intrari &)>> schimbari[] = {
+            {"alt job", [](Intrari &i) { i.joburi[0].stare = u"eroare"_qs; }},
+            {"un job în plus", [](Intrari &i) { i.joburi << job(u"p2"_qs, u"asteapta"_qs); }},
+            {"un film ținut aici", [](Intrari &i) { i.filme << film(u"p1"_qs, firmaNoastra); }},
+            {"altă firmă", [](Intrari &i) { i.idSeif = QUuid(u"{0d9c5a44-3f1e-4b7a-8c2d-6e5f4a3b2c1d}"_qs); }},
+            {"fără folderul firmei", [](Intrari &i) { i.folder.reset(); }},
+            {"o postare bifată de mână", [](Intrari &i) { i.campanii[0].postate.insert(u"p1"_qs); }},
+            {"o postare debifată de mână", [](Intrari &i) { i.campanii[0].postate.clear(); }},
+            {"altă postare", [](Intrari &i) { i.campanii[0].postari[0].id = u"p3 ⭐"_qs; }},
+            {"o campanie nouă", [](Intrari &i) {
+                 Campanie c = campaniaCraciun();
+                 c.folder += u" 2"_qs;
+                 i.campanii << c;
+             }},
+        };
+        for (const auto &[ce, schimba] : schimbari) {
+            Intrari alta = baza;
+            schimba(alta);
+            const auto dupa = trece(alta, prima->harta, prima);
+            QVERIFY2(dupa != prima, ce);
+            const auto dePeAltaParte = trece(alta, {}, nullptr);
+            QVERIFY2(dupa->harta == dePeAltaParte->harta, ce);
+            QVERIFY2(dupa->deBifat == dePeAltaParte->deBifat, ce);
+        }
+
+        // The post unticked by hand is ticked again at every pass until its tick is written.
+        Intrari debifata = baza;
+        debifata.campanii[0].postate.clear();
+        const auto deBifat = trece(debifata, prima->harta, prima);
+        QCOMPARE(deBifat->deBifat, (QList<std::pair<QString, QString>>{{u"p2"_qs, folderCraciun}}));
+        QVERIFY(trece(debifata, deBifat->harta, deBifat) != deBifat);
+
+        scrieJurnal(QStringLiteral("p1"));
+        const auto jurnalNou = trece(baza, prima->harta, prima);
+        QVERIFY(jurnalNou != prima);
+        QVERIFY(!jurnalNou->harta.contains(idP(u"p2"_qs)));
+    }
+
+    // The calendar's passes with nothing changed between them, then each input changed in turn:
+    // every change shows at the next pass.
+    void trecereaVedeOriceSchimbare()
+    {
+        const QString folder = campaniePeDisc(QStringLiteral("Crăciun 🎄"));
+        const auto id = [&folder](const QString &postare) { return Programare::idProgramare(folder, postare); };
+        const QString firma = m_dir->path() + QStringLiteral("/Brutăria 🇷🇴");
+        const QString jurnal = firma + QStringLiteral("/.postari-publicate.json");
+        FisiereDeTest::scrieFisier(jurnal, "[]");
+        QThread::msleep(2100);
+        // The server's answers in turn: the same list at two passes, then another from the third.
+        for (const QString &stareP1 : {u"asteapta"_qs, u"asteapta"_qs, u"esuat"_qs})
+            m_server->raspunde(QStringLiteral("/programari"), 200,
+                               listaJoburi({jobJson(id(u"p1"_qs), stareP1), jobJson(id(u"p3"_qs), u"gata"_qs)}));
+        auto c = calendar(firma);
+        asteapta(c->sincronizeaza());
+        asteapta(c->sincronizeaza());
+        QCOMPARE(c->programari().value(id(u"p1"_qs)).stare, u"asteapta"_qs);
+        QVERIFY(c->stare()->campanii().first().postate.isEmpty());
+
+        asteapta(c->sincronizeaza());
+        QCOMPARE(c->programari().value(id(u"p1"_qs)).stare, u"esuat"_qs);
+
+        PostariAmanate::Film amanat = film(u"p2"_qs, firmaNoastra);
+        amanat.id = id(u"p2"_qs);
+        PostariAmanate::scrie({amanat});
+        asteapta(c->sincronizeaza());
+        QCOMPARE(c->programari().value(id(u"p2"_qs)).stare, u"amanat"_qs);
+
+        // Another program gives the campaign the post whose job has finished: it is ticked.
+        FisiereDeTest::scrieFisier(folder + QStringLiteral("/campanie.json"), QStringLiteral(
+            R"({"nume": "Crăciun 🎄", "firma": "%1", "inceput": "2026-12-01", "sfarsit": "2027-01-10", "postari": [
+                {"id": "p1", "data": "2026-12-20", "titlu": "Colinde 👩‍👩‍👧"},
+                {"id": "p3", "data": "2026-12-25", "titlu": "Crăciun fericit 🎄"},
+                {"id": "p5", "data": "2026-12-31", "titlu": "La mulți ani 🥂"}]})").arg(m_firma).toUtf8());
+        asteapta(c->reincarca());
+        asteapta(c->sincronizeaza());
+        QCOMPARE(c->stare()->campanii().first().postate, QSet<QString>{u"p3"_qs});
+
+        FisiereDeTest::scrieFisier(jurnal, QStringLiteral(
+            R"([{"tinta":"instagram","data":"2026-12-31T10:00:00Z","sursa":"mac:1","campanie":"Crăciun 🎄","postare":"p5"}])")
+                                               .toUtf8());
+        asteapta(c->sincronizeaza());
+        QCOMPARE(c->programari().value(id(u"p5"_qs)).dinJurnal, std::optional<bool>(true));
+        QCOMPARE(c->stare()->campanii().first().postate, (QSet<QString>{u"p3"_qs, u"p5"_qs}));
+    }
+
     void anulareaPeServer()
     {
         const QString id = idP(QStringLiteral("p1"));

@@ -3,6 +3,7 @@
 #include "mediadetest.h"
 #include "mediudetest.h"
 #include "serviciunotificaridetest.h"
+#include "model/campanii.h"
 #include "model/textretea.h"
 #include "notifications/tiktoklaora.h"
 #include "platform/centrunotificari.h"
@@ -246,6 +247,8 @@ private slots:
     }
 
     // A post confirmed from the window goes into the business's log, tied to its campaign post.
+    // The log is written off the window's thread: while the window's thread holds the log, the
+    // post is confirmed and the add waits.
     void confirmareaIntraInJurnal()
     {
         const QString folderFirma = m_dir->filePath("Firma");
@@ -254,13 +257,19 @@ private slots:
         rezultat.retea = Retea::tiktok;
         rezultat.plecat = true;
         rezultat.link = QUrl(QStringLiteral("https://www.tiktok.com/@cofetaria/video/7301"));
-        TikTokLaOra::noteazaConfirmarea(rezultat, {idJob(), QStringLiteral("Tort cu fructe 🍓"), folderFirma,
-                                                   m_campanie, QStringLiteral("p1")});
+        std::optional<std::unique_lock<std::recursive_mutex>> blocare =
+            Campanii::blocheaza(JurnalPublicari::caleJurnal(folderFirma));
+        QCoro::Task<> noteaza = TikTokLaOra::noteazaConfirmarea(
+            rezultat, {idJob(), QStringLiteral("Tort cu fructe 🍓 👩‍🍳"), folderFirma, m_campanie, QStringLiteral("p1")});
         QVERIFY(TikTokLaOra::confirmate().contains(idJob()));
+        QTest::qWait(50);
+        QVERIFY(!QFileInfo::exists(JurnalPublicari::caleJurnal(folderFirma)));
+        blocare.reset();
+        asteapta(std::move(noteaza));
         const QList<PostarePublicata> jurnal = JurnalPublicari::citeste(folderFirma);
         QCOMPARE(jurnal.size(), 1);
         QCOMPARE(jurnal.constFirst().tinta, QStringLiteral("tiktok"));
-        QCOMPARE(jurnal.constFirst().text, std::optional<QString>(QStringLiteral("Tort cu fructe 🍓")));
+        QCOMPARE(jurnal.constFirst().text, std::optional<QString>(QStringLiteral("Tort cu fructe 🍓 👩‍🍳")));
         QCOMPARE(jurnal.constFirst().campanie, std::optional<QString>(QStringLiteral("Primavara-2026")));
         QCOMPARE(jurnal.constFirst().postare, std::optional<QString>(QStringLiteral("p1")));
         QVERIFY(jurnal.constFirst().sursa.startsWith(QStringLiteral("mac:")));

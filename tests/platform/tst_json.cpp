@@ -144,6 +144,35 @@ private slots:
         QCOMPARE(inapoi.object().value(text).toArray().at(0).toString(), text);
     }
 
+    // The parser drops a byte-order mark at the head of a member name and keeps the member where
+    // the mark sorted it, so the name no longer finds it: each member is still written with its own
+    // value, in its name's place, whole or a piece at a time.
+    void unNumeDupaU_FEFFIsiPastreazaValoarea_data()
+    {
+        QTest::addColumn<QByteArray>("citit");
+        QTest::addColumn<QByteArray>("asteptat");
+        QTest::newRow("text") << QByteArray("{\"z\": 1, \"\xef\xbb\xbf" "b\": \"Brutăria 🇷🇴\", \"a\": 3}")
+                              << QByteArray("{\n  \"a\" : 3,\n  \"b\" : \"Brutăria 🇷🇴\",\n  \"z\" : 1\n}\n");
+        QTest::newRow("obiect, mai adânc")
+            << QByteArray("[{\"\xef\xbb\xbf" "cafea\": {\"nume\": \"👩‍🍳 Ana\", \"nota\": 5}, \"zi\": true}]")
+            << QByteArray("[\n  {\n    \"cafea\" : {\n      \"nota\" : 5,\n      \"nume\" : \"👩‍🍳 Ana\"\n    },\n"
+                          "    \"zi\" : true\n  }\n]\n");
+        QTest::newRow("singurul membru") << QByteArray("{\"\xef\xbb\xbf" "like\": [\"👍🏽\"]}")
+                                         << QByteArray("{\n  \"like\" : [\n    \"👍🏽\"\n  ]\n}\n");
+    }
+    void unNumeDupaU_FEFFIsiPastreazaValoarea()
+    {
+        QFETCH(QByteArray, citit);
+        QFETCH(QByteArray, asteptat);
+        const QJsonDocument document = QJsonDocument::fromJson(citit);
+        const QJsonValue valoare = document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+        QCOMPARE(Json::text(valoare), asteptat);
+        QByteArray inBucati;
+        Json::InBucati json([&inBucati](const QByteArray &bucata) { inBucati += bucata; });
+        json.valoare(valoare);
+        QCOMPARE(inBucati, asteptat);
+    }
+
     void oScriereEsuataLasaFisierulVechiNeatins()
     {
         QTemporaryDir dir;

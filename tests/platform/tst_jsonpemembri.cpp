@@ -80,6 +80,9 @@ private slots:
         QTest::newRow("ghilimele si paranteze in texte")
             << QByteArray("{\"a\\\"}\":\"}\\\\\\\"{[\",\"b\":[1,{\"c\":\"]\"}],\"\\\\\":\"\\\\\\\\\"}") << true;
         QTest::newRow("cheie repetata") << QByteArray("{\"a\":{\"x\":1},\"b\":2,\"a\":{\"y\":2}}") << true;
+        QTest::newRow("bare inaintea ghilimelelor")
+            << QByteArray(R"({"👍🏽\\":"🇷🇴\\\\","x":"\"\\\"👩‍🍳\\\\\\\"","y":"\\\\\\\\"})") << true;
+        QTest::newRow("ghilimea de la sfarsit scapata") << QByteArray(R"({"a":"b\\\"})") << false;
         QTest::newRow("numere") << QByteArray("{\"a\":-1.5e3,\"b\":0,\"c\":9007199254740993}") << true;
         QTest::newRow("virgula la sfarsit") << QByteArray("{\"a\":1,}") << false;
         QTest::newRow("text dupa obiect") << QByteArray("{\"a\":1} x") << false;

@@ -1,4 +1,6 @@
+#include "asteptaredetest.h"
 #include "fisieredetest.h"
+#include "model/campanii.h"
 #include "mediudetest.h"
 #include "platform/json.h"
 #include "publishing/jurnalpublicari.h"
@@ -124,6 +126,87 @@ private slots:
         } else {
             QCOMPARE(JurnalPublicari::citeste(m_folder), asteptate);
         }
+    }
+
+    // An add gives byte for byte the text of the whole merged list in the writer's form, whether it
+    // copies the entries it leaves alone or, for a log in another form or out of date order,
+    // writes the whole list again.
+    void adaugareaDaTextulListeiIntregi_data()
+    {
+        QTest::addColumn<QByteArray>("stocat");
+        QTest::addColumn<QList<PostarePublicata>>("noi");
+        QTest::addColumn<QByteArray>("asteptat");
+
+        const auto obiect = [](const PostarePublicata &p) {
+            return QJsonDocument::fromJson(JurnalPublicari::codeaza({p})).array().first();
+        };
+        const auto lista = [](const QList<QJsonValue> &elemente) {
+            QJsonArray a;
+            for (const QJsonValue &e : elemente)
+                a.append(e);
+            return Json::text(a);
+        };
+        const auto cu = [](PostarePublicata p, auto camp, auto valoare) {
+            p.*camp = valoare;
+            return p;
+        };
+        PostarePublicata colaci = intrareJurnal("mac:Ștefan 🇷🇴", "facebook/101", "101_1", std::nullopt, laOra(8));
+        colaci.text = QStringLiteral("Colaci calzi 👩‍🍳 la cuptor 👍🏽");
+        colaci.campanie = QStringLiteral("2026-12 Crăciun la Boabe Bune ☕");
+        colaci.postare = QStringLiteral("p1");
+        PostarePublicata cozonac = intrareJurnal("programare:ab12", "instagram", "17895", "https://www.instagram.com/p/C7x/",
+                                                 laOra(10));
+        cozonac.text = QStringLiteral("Cozonac cu nucă „de casă” 🇷🇴");
+        PostarePublicata noua = intrareJurnal("mac:Țuică-👩‍🍳", "threads", "th👍🏽", std::nullopt, laOra(11));
+        noua.text = QStringLiteral("Gogoși \"pufoase\" \\ 🍩 \t și 👩‍👩‍👧");
+        const QJsonValue stricata(QJsonObject{{"tinta", "instagram"}, {"sursa", "mac:A"}, {"data", "ieri 🇷🇴"}});
+        const QByteArray stocat = JurnalPublicari::codeaza({colaci, cozonac});
+
+        QTest::newRow("cea mai nouă la sfârșit")
+            << stocat << QList{noua} << lista({obiect(colaci), obiect(cozonac), obiect(noua)});
+        QTest::newRow("între două date") << stocat << QList{cu(noua, &PostarePublicata::data, laOra(9))}
+                                         << JurnalPublicari::codeaza({colaci, cu(noua, &PostarePublicata::data, laOra(9)), cozonac});
+        QTest::newRow("înaintea tuturor") << stocat << QList{cu(noua, &PostarePublicata::data, laOra(7))}
+                                          << JurnalPublicari::codeaza({cu(noua, &PostarePublicata::data, laOra(7)), colaci, cozonac});
+        // Within one second: after the stored entries of that second, the new ones by their moments.
+        PostarePublicata tarziu = cu(noua, &PostarePublicata::data, laOra(10).addMSecs(700));
+        PostarePublicata devreme = intrareJurnal("mac:B", "facebook", "101_9", std::nullopt, laOra(10).addMSecs(200));
+        QTest::newRow("aceeași secundă") << stocat << QList{tarziu, devreme}
+                                         << JurnalPublicari::codeaza({colaci, cozonac, devreme, tarziu});
+        const PostarePublicata colaciCuLink = cu(colaci, &PostarePublicata::link, "https://www.facebook.com/101_1");
+        QTest::newRow("completată în mijloc și una nouă")
+            << stocat << QList{cu(colaciCuLink, &PostarePublicata::id, "altul"), noua}
+            << JurnalPublicari::codeaza({colaciCuLink, cozonac, noua});
+        PostarePublicata ghilimele = intrareJurnal("link:https://x.ro/\"ț\"\\👍🏽", "youtube", std::nullopt, std::nullopt, laOra(9));
+        QTest::newRow("sursă cu ghilimele și bare completată")
+            << JurnalPublicari::codeaza({colaci, ghilimele, cozonac}) << QList{cu(ghilimele, &PostarePublicata::id, "yt🇷🇴")}
+            << JurnalPublicari::codeaza({colaci, cu(ghilimele, &PostarePublicata::id, "yt🇷🇴"), cozonac});
+        QTest::newRow("nedecodabilă rămâne, cea nouă la sfârșit")
+            << lista({obiect(colaci), stricata, obiect(cozonac)}) << QList{noua}
+            << lista({obiect(colaci), stricata, obiect(cozonac), obiect(noua)});
+        QTest::newRow("nedecodabilă la sfârșit") << lista({obiect(colaci), obiect(cozonac), stricata}) << QList{noua}
+                                                 << lista({obiect(colaci), obiect(cozonac), stricata, obiect(noua)});
+        // An entry that does not decode keeps its index among all of them.
+        QTest::newRow("nedecodabilă după locul celei noi")
+            << lista({obiect(colaci), obiect(cozonac), stricata}) << QList{cu(noua, &PostarePublicata::data, laOra(9))}
+            << lista({obiect(colaci), obiect(cu(noua, &PostarePublicata::data, laOra(9))), stricata, obiect(cozonac)});
+        QTest::newRow("scris de alt program")
+            << QByteArray(QJsonDocument::fromJson(stocat).toJson(QJsonDocument::Compact)) << QList{noua}
+            << JurnalPublicari::codeaza({colaci, cozonac, noua});
+        QTest::newRow("în afara ordinii datelor") << JurnalPublicari::codeaza({cozonac, colaci}) << QList{noua}
+                                                  << JurnalPublicari::codeaza({colaci, cozonac, noua});
+        QTest::newRow("listă goală") << QByteArray("[]\n") << QList{noua} << JurnalPublicari::codeaza({noua});
+    }
+
+    void adaugareaDaTextulListeiIntregi()
+    {
+        QFETCH(QByteArray, stocat);
+        QFETCH(QList<PostarePublicata>, noi);
+        QFETCH(QByteArray, asteptat);
+        scrieFisier(cale(), stocat);
+        JurnalPublicari::adauga(noi, m_folder);
+        QCOMPARE(continut(cale()), asteptat);
+        QCOMPARE(QDir(m_folder).entryList(QDir::Hidden | QDir::Files), QStringList{JurnalPublicari::numeFisier});
     }
 
     void acelasiJobDeDouaOriNuRescrie()
@@ -367,6 +450,31 @@ private slots:
         QVERIFY(QFileInfo(cale()).size() > marimeInainte);
     }
 
+    // An add copies the entries it does not change as they stand, a member this version does not
+    // know included, across a log of several megabytes read a piece at a time.
+    void intrarileNeschimbateRamanOctetCuOctet()
+    {
+        const QString text = QStringLiteral("Cozonac cu nucă 🇷🇴 și 👩‍🍳 la cuptor 👍🏽 ").repeated(30);
+        QJsonArray stocate;
+        for (int i = 0; i < 6000; ++i) {
+            PostarePublicata p = intrareJurnal(QStringLiteral("programare:ț%1").arg(i), "facebook",
+                                               QStringLiteral("100_%1").arg(i), std::nullopt, laOra(10).addSecs(-60 * (6000 - i)));
+            p.text = text.left(200 + i % 300);
+            QJsonObject o = QJsonDocument::fromJson(JurnalPublicari::codeaza({p})).array().first().toObject();
+            if (i % 1000 == 0)
+                o.insert(QStringLiteral("nota"), QStringLiteral("scrisă de alt program 🇷🇴"));
+            stocate.append(o);
+        }
+        scrieFisier(cale(), Json::text(stocate));
+        QVERIFY(QFileInfo(cale()).size() > 3 * 1024 * 1024);
+
+        PostarePublicata noua = intrareJurnal("mac:Ștefan", "threads", "th🎄", std::nullopt, laOra(11));
+        noua.text = QStringLiteral("Gogoși 👩‍🍳 👍🏽");
+        JurnalPublicari::adauga({noua}, m_folder);
+        stocate.append(QJsonDocument::fromJson(JurnalPublicari::codeaza({noua})).array().first());
+        QCOMPARE(continut(cale()), Json::text(stocate));
+    }
+
     void textScurt_data()
     {
         QTest::addColumn<QString>("text"); // null: none
@@ -432,6 +540,53 @@ private slots:
                  QStringLiteral("Linkul e deja în listă."));
         QCOMPARE(mesajEroare([&] { JurnalPublicari::adaugaLink(tastat, campanie, std::nullopt); }),
                  QStringLiteral("Firma nu are folder de lucru."));
+    }
+
+    // A link that could not go into the log is not taken for added: the user is told, and the
+    // address stays to be tried again.
+    void linkNescrisSeSpune_data()
+    {
+        QTest::addColumn<bool>("jurnalEsteFolder");
+        QTest::newRow("folderul firmei sub un fișier") << false;
+        QTest::newRow("jurnalul e un folder") << true;
+    }
+
+    void linkNescrisSeSpune()
+    {
+        QFETCH(bool, jurnalEsteFolder);
+        QString folder = m_folder;
+        if (jurnalEsteFolder) {
+            QVERIFY(QDir(m_folder).mkpath(cale()));
+        } else {
+            scrieFisier(QDir(m_folder).filePath(QStringLiteral("fișier")), "🥐");
+            folder = QDir(m_folder).filePath(QStringLiteral("fișier/firmă"));
+        }
+        QCOMPARE(mesajEroare([&] {
+                     JurnalPublicari::adaugaLink(QStringLiteral("https://www.facebook.com/101_555"),
+                                                 QStringLiteral("2026-12 Crăciun 👩‍🍳"), folder);
+                 }),
+                 QStringLiteral("Linkul nu a putut fi trecut în jurnalul postărilor. Încearcă din nou."));
+    }
+
+    // The link typed on the statistics page goes in on a thread of the pool: while the window's
+    // thread holds the log the add waits, and a refusal comes back as the same sentence.
+    void linkulTastatIntraInFundal()
+    {
+        const QString tastat = QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ");
+        const QString campanie = QStringLiteral("2026-12 Crăciun 🇷🇴");
+        std::optional<std::unique_lock<std::recursive_mutex>> blocare = Campanii::blocheaza(cale());
+        QCoro::Task<PostarePublicata> inCurs = JurnalPublicari::adaugaLinkInFundal(tastat, campanie, m_folder);
+        QTest::qWait(50);
+        QVERIFY(!QFileInfo::exists(cale()));
+        blocare.reset();
+        const PostarePublicata intrare = asteapta(std::move(inCurs));
+        QCOMPARE(intrare.id, QStringLiteral("dQw4w9WgXcQ"));
+        const QList<PostarePublicata> jurnal = JurnalPublicari::citeste(m_folder);
+        QCOMPARE(jurnal.size(), 1);
+        QCOMPARE(jurnal.first().sursa, QStringLiteral("link:") + tastat);
+        QCOMPARE(jurnal.first().campanie, campanie);
+        QCOMPARE(textulErorii(JurnalPublicari::adaugaLinkInFundal(tastat, campanie, m_folder)),
+                 QStringLiteral("Linkul e deja în listă."));
     }
 
     void reteaDinTinta_data()

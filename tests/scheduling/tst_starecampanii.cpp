@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <qcoro/qcorotask.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 class TestStareCampanii : public QObject
 {
@@ -151,6 +153,74 @@ private slots:
             QVERIFY2(stare.campanii().size() == 1 && stare.campanii().first().nume == pas.nume, pas.cand);
             QVERIFY2(stare.erori() == pas.erori, pas.cand);
             QVERIFY2(campanii.size() == pas.anunturi, pas.cand);
+        }
+    }
+
+    // The calendar reloads every 3 seconds: with nothing changed since the last scan, it does not
+    // even list the campaigns folder. Whatever another program changes there shows at the next
+    // reload all the same, and so does a business folder whose campaigns folder comes later.
+    void reincarcareaFaraSchimbariNuCitesteFolderele()
+    {
+        const QString firma = m_dir->path() + QStringLiteral("/Brutăria Ană 🇷🇴");
+        QDir().mkpath(firma);
+        Setari::instanta().seteaza(QStringLiteral("foldereFirme"), QStringList{firma});
+        const QString vara = campanie(QStringLiteral("Vara"), QStringLiteral("Vară 🏖️"), QString());
+        campanie(QStringLiteral("Toamna"), QStringLiteral("Toamnă 🍂"), QString());
+        StareCampanii stare(false);
+        incarcaSiAsteapta(stare, QStringLiteral("Cafeneaua"));
+        QCOMPARE(stare.campanii().size(), 2);
+
+        const int fd = inotify_init1(IN_NONBLOCK);
+        QVERIFY(fd >= 0);
+        const auto inchide = qScopeGuard([fd] { ::close(fd); });
+        QVERIFY(inotify_add_watch(fd, QFile::encodeName(m_campanii).constData(), IN_OPEN) >= 0);
+        const auto deschideri = [fd] {
+            alignas(inotify_event) char tampon[4096];
+            int n = 0;
+            while (::read(fd, tampon, sizeof tampon) > 0)
+                ++n;
+            return n;
+        };
+        for (int i = 0; i < 3; ++i)
+            incarcaSiAsteapta(stare, QStringLiteral("Cafeneaua"));
+        QCOMPARE(deschideri(), 0);
+
+        const auto nume = [&stare] {
+            QStringList n;
+            for (const Campanie &c : stare.campanii())
+                n << c.nume + (c.postate.isEmpty() ? QString() : QStringLiteral(" ✓"));
+            n.sort();
+            return n;
+        };
+        struct Schimbare
+        {
+            const char *ce;
+            std::function<void()> fa;
+            QStringList dupa;
+        };
+        const QList<Schimbare> schimbari{
+            {"campania rescrisă pe loc", [&] { campanie(QStringLiteral("Vara"), QStringLiteral("Vară caldă 👍🏽"), QString()); },
+             {u"Toamnă 🍂"_qs, u"Vară caldă 👍🏽"_qs}},
+            {"o postare bifată", [&] { FisiereDeTest::scrieFisier(vara + QStringLiteral("/stare.json"), R"({"postate": ["p1"]})"); },
+             {u"Toamnă 🍂"_qs, u"Vară caldă 👍🏽 ✓"_qs}},
+            {"o campanie nouă", [&] { campanie(QStringLiteral("Iarna"), QStringLiteral("Iarnă 👩‍🍳"), QString()); },
+             {u"Iarnă 👩‍🍳"_qs, u"Toamnă 🍂"_qs, u"Vară caldă 👍🏽 ✓"_qs}},
+            {"o campanie ștearsă", [&] { QDir(m_campanii + QStringLiteral("/Toamna")).removeRecursively(); },
+             {u"Iarnă 👩‍🍳"_qs, u"Vară caldă 👍🏽 ✓"_qs}},
+            {"o campanie mutată", [&] { QDir().rename(vara, m_campanii + QStringLiteral("/Vara 2026")); },
+             {u"Iarnă 👩‍🍳"_qs, u"Vară caldă 👍🏽 ✓"_qs}},
+            {"campania mutată, rescrisă", [&] { campanie(QStringLiteral("Vara 2026"), QStringLiteral("Vară 🇷🇴"), QString()); },
+             {u"Iarnă 👩‍🍳"_qs, u"Vară 🇷🇴 ✓"_qs}},
+            {"folderul de campanii al firmei apare", [&] {
+                 FisiereDeTest::scrieFisier(firma + QStringLiteral("/Campanii/Primavara/campanie.json"),
+                                            R"({"nume": "Primăvară 🌷", "inceput": "2027-03-01", "sfarsit": "2027-03-31", "postari": []})");
+             },
+             {u"Iarnă 👩‍🍳"_qs, u"Primăvară 🌷"_qs, u"Vară 🇷🇴 ✓"_qs}},
+        };
+        for (const Schimbare &s : schimbari) {
+            s.fa();
+            incarcaSiAsteapta(stare, QStringLiteral("Cafeneaua"));
+            QVERIFY2(nume() == s.dupa, s.ce);
         }
     }
 

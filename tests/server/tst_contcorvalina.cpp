@@ -1,5 +1,6 @@
 #include "asteptaredetest.h"
 #include "mediudetest.h"
+#include "portrefuzatdetest.h"
 #include "serverdetest.h"
 #include "platform/eroare.h"
 #include "server/autentificareweb.h"
@@ -8,20 +9,21 @@
 #include "server/http.h"
 #include "server/seif.h"
 
+#include <QFile>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <QUrlQuery>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -43,95 +45,101 @@ public:
     void inchide() override {}
 };
 
-// A broken or hostile server: every request gets a 200 whose body does not end. Without a length
-// it streams a piece on every tick of its clock until the client hangs up or `plafon` bytes went
-// out; with an announced length it sends a first piece and then waits.
-class ServerFaraSfarsit : public QTcpServer
+// A broken or hostile server on a thread of its own, as a remote one runs beside the window thread:
+// every request gets a 200 whose body does not end. With an announced length it sends a first piece
+// and then waits. Without one it sends as fast as the client's end of the connection takes it, until
+// the client hangs up or `plafon` bytes went out, and meanwhile keeps the window thread busy, as a
+// page being drawn would, until `prag` bytes went out or a second has passed: a client whose bound
+// the network thread does not hold then takes in far more than it may. It answers only once the
+// window thread has turned to it, so whatever the client asked of its network thread before the
+// answer is asked by then, however the threads are scheduled.
+class ServerFaraSfarsit
 {
 public:
-    explicit ServerFaraSfarsit(qint64 lungimeAnuntata)
+    static constexpr qint64 plafon = 256 * 1024 * 1024;
+
+    ServerFaraSfarsit(qint64 lungimeAnuntata, qint64 prag)
         : m_lungimeAnuntata(lungimeAnuntata)
+        , m_prag(prag)
     {
-        listen(QHostAddress::LocalHost, 0);
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *s = nextPendingConnection()) {
-                connect(s, &QTcpSocket::readyRead, s, [this, s] { raspunde(s); });
-                connect(s, &QTcpSocket::disconnected, s, [this, s] {
-                    inchisDeClient = trimise < plafon;
+        m_fir.start();
+        m_context.moveToThread(&m_fir);
+        QMetaObject::invokeMethod(&m_context, [this] { porneste(); }, Qt::BlockingQueuedConnection);
+    }
+
+    // The sockets and the listener go on their own thread, before it ends.
+    ~ServerFaraSfarsit()
+    {
+        QMetaObject::invokeMethod(&m_context, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+        m_fir.quit();
+        m_fir.wait();
+    }
+
+    QUrl adresa() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)); }
+    qint64 trimise() const { return m_trimise; }
+    bool inchisDeClient() const { return m_inchisDeClient; }
+
+private:
+    void porneste()
+    {
+        m_server = new QTcpServer;
+        m_server->listen(QHostAddress::LocalHost, 0);
+        m_port = m_server->serverPort();
+        QObject::connect(m_server, &QTcpServer::newConnection, m_server, [this] {
+            while (QTcpSocket *s = m_server->nextPendingConnection()) {
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { raspunde(s); });
+                QObject::connect(s, &QTcpSocket::disconnected, s, [this, s] {
+                    m_inchisDeClient = m_trimise < plafon;
                     s->deleteLater();
                 });
             }
         });
     }
 
-    // The sockets go first: closing one reports to this server, which must still be whole.
-    ~ServerFaraSfarsit() override { qDeleteAll(findChildren<QTcpSocket *>()); }
-
-    QUrl adresa() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(serverPort())); }
-
-    static constexpr qint64 plafon = 256 * 1024 * 1024;
-    qint64 trimise = 0;
-    bool inchisDeClient = false;
-
-private:
     void raspunde(QTcpSocket *s)
     {
         s->readAll();
         if (s->property("raspuns").toBool())
             return;
         s->setProperty("raspuns", true);
-        QByteArray antet = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
-        antet += m_lungimeAnuntata > 0 ? "Content-Length: " + QByteArray::number(m_lungimeAnuntata) + "\r\n"
-                                       : QByteArray("Transfer-Encoding: chunked\r\n");
-        s->write(antet + "\r\n");
+        const QByteArray antet = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
         if (m_lungimeAnuntata > 0) {
+            s->write(antet + "Content-Length: " + QByteArray::number(m_lungimeAnuntata) + "\r\n\r\n");
             s->write("{\"firma\": \"Cafeneaua Boabe Bune ☕\", \"date\": [");
             return;
         }
-        // Paced, so that the client's own reading (not a flood that outruns it) decides when it stops.
-        auto *ceas = new QTimer(s);
-        ceas->setTimerType(Qt::PreciseTimer);
-        connect(ceas, &QTimer::timeout, s, [this, s] {
-            if (s->bytesToWrite() > 1024 * 1024 || trimise >= plafon)
-                return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [poate = m_poateRaspunde, destulTrimis = m_destulTrimis] {
+                poate->release();
+                destulTrimis->tryAcquire(1, 1000);
+            },
+            Qt::QueuedConnection);
+        m_poateRaspunde->tryAcquire(1, 20000);
+        s->write(antet + "Transfer-Encoding: chunked\r\n\r\n");
+        const auto trimite = [this, s] {
             const QByteArray bucata = QByteArray("[\"🇷🇴👍🏽\"],").repeated(8192);
-            s->write(QByteArray::number(bucata.size(), 16) + "\r\n" + bucata + "\r\n");
-            trimise += bucata.size();
-        });
-        ceas->start(1);
+            while (s->bytesToWrite() < 1024 * 1024 && m_trimise < plafon) {
+                s->write(QByteArray::number(bucata.size(), 16) + "\r\n" + bucata + "\r\n");
+                if (m_trimise < m_prag && m_trimise + bucata.size() >= m_prag)
+                    m_destulTrimis->release();
+                m_trimise += bucata.size();
+            }
+        };
+        QObject::connect(s, &QTcpSocket::bytesWritten, s, trimite);
+        trimite();
     }
 
-    qint64 m_lungimeAnuntata;
-};
-
-// A loopback port bound without listening: a connection to it is refused, and no other program
-// can take it while this lives.
-class PortLegatFaraAscultare
-{
-public:
-    PortLegatFaraAscultare()
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in adresa{};
-        adresa.sin_family = AF_INET;
-        adresa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t lungime = sizeof adresa;
-        if (m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr *>(&adresa), sizeof adresa) == 0
-            && ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&adresa), &lungime) == 0)
-            m_port = ntohs(adresa.sin_port);
-    }
-    ~PortLegatFaraAscultare()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    PortLegatFaraAscultare(const PortLegatFaraAscultare &) = delete;
-    PortLegatFaraAscultare &operator=(const PortLegatFaraAscultare &) = delete;
-    quint16 port() const { return m_port; }
-
-private:
-    int m_fd = -1;
+    const qint64 m_lungimeAnuntata;
+    const qint64 m_prag;
+    QThread m_fir;
+    QObject m_context;
+    QTcpServer *m_server = nullptr; // on m_fir
     quint16 m_port = 0;
+    std::atomic<qint64> m_trimise = 0;
+    std::atomic<bool> m_inchisDeClient = false;
+    const std::shared_ptr<QSemaphore> m_poateRaspunde = std::make_shared<QSemaphore>();
+    const std::shared_ptr<QSemaphore> m_destulTrimis = std::make_shared<QSemaphore>();
 };
 
 } // namespace
@@ -317,7 +325,7 @@ private slots:
         // plain http is allowed. The refusing port stays bound, never listening, for the whole
         // case: a port closed and given back could be taken by another test program meanwhile.
         QTcpServer liber;
-        PortLegatFaraAscultare refuza;
+        PortRefuzatDeTest refuza;
         quint16 port = 0;
         if (inchideLaConectare) {
             QVERIFY(liber.listen(QHostAddress::LocalHost, 0));
@@ -435,7 +443,7 @@ private slots:
             Http::adaugaSecret(cerere, secret);
         }
         const Http::Raspuns raspuns = asteapta(Http::trimite(cerere, corp.isEmpty() ? "GET" : "POST", corp));
-        QCOMPARE(retea.cereri().size(), 1);
+        QCOMPARE(retea.cereriPentru(QStringLiteral("/v26.0/101/feed")).size(), 1);
 
         const std::optional<QJsonObject> obiect = raspuns.obiect();
         QVERIFY(obiect);
@@ -518,7 +526,17 @@ private slots:
         QFETCH(qint64, lungimeAnuntata);
         QFETCH(bool, serverPropriu);
         QFETCH(QString, text);
-        ServerFaraSfarsit ostil(lungimeAnuntata);
+        // What may have left the server before the client hangs up: what the client took and what its
+        // network thread may read ahead (the limit each), what the kernel's buffers of one loopback
+        // connection hold at most, and the server's own unsent megabyte.
+        const auto maximDinSistem = [](const char *fisier) {
+            QFile f(QString::fromLatin1(fisier));
+            const QList<QByteArray> valori = f.open(QIODevice::ReadOnly) ? f.readAll().simplified().split(' ') : QList<QByteArray>();
+            return valori.size() == 3 ? valori[2].toLongLong() : qint64(32) * 1024 * 1024;
+        };
+        const qint64 marja = maximDinSistem("/proc/sys/net/ipv4/tcp_rmem") + maximDinSistem("/proc/sys/net/ipv4/tcp_wmem")
+            + 2 * Http::limitaRaspuns;
+        ServerFaraSfarsit ostil(lungimeAnuntata, Http::limitaRaspuns + marja);
         qputenv(serverPropriu ? "CORVALINA_SERVER" : "CORVALINA_TEST_OSTIL", ostil.adresa().toString().toUtf8());
         const QUrl baza = serverPropriu ? ContCorvalina::adresaServer()
                                         : Http::adresaDeBaza(QStringLiteral("nefolosita"), "CORVALINA_TEST_OSTIL", QStringLiteral("https://x.invalid"));
@@ -528,8 +546,9 @@ private slots:
         cerere.setTransferTimeout(20000);
         QCOMPARE(textulErorii(Http::trimite(cerere, "GET")), text);
         if (lungimeAnuntata == 0) {
-            // The client hung up long before the server ran out of body.
-            QTRY_VERIFY_WITH_TIMEOUT(ostil.inchisDeClient, 20000);
+            // The client hung up, having taken no more than it may hold.
+            QTRY_VERIFY2_WITH_TIMEOUT(ostil.inchisDeClient(), QByteArray::number(ostil.trimise()).constData(), 20000);
+            QVERIFY2(ostil.trimise() <= Http::limitaRaspuns + marja, QByteArray::number(ostil.trimise()).constData());
         }
     }
 
@@ -763,11 +782,9 @@ private slots:
     void legareaFaraConexiuneNuAfiseazaNimic()
     {
         // A port nobody listens on: every linking request fails before any reply.
-        QTcpServer liber;
-        QVERIFY(liber.listen(QHostAddress::LocalHost, 0));
-        const quint16 port = liber.serverPort();
-        liber.close();
-        qputenv("CORVALINA_SERVER", QByteArray("http://127.0.0.1:") + QByteArray::number(port));
+        const PortRefuzatDeTest refuza;
+        QVERIFY(refuza.port() != 0);
+        qputenv("CORVALINA_SERVER", refuza.adresa());
         Seif::scrieSesiunea("s");
         Seif::scrieFirma("k1", m_cuCheie, QStringLiteral("programare"));
         ContCorvalina cont;

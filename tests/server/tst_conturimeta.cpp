@@ -1,6 +1,7 @@
 #include "asteptaredetest.h"
 #include "interfetedetest.h"
 #include "mediudetest.h"
+#include "portrefuzatdetest.h"
 #include "serverdetest.h"
 #include "server/conturi.h"
 #include "server/conturimeta.h"
@@ -9,7 +10,6 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QTcpServer>
 
 // Facebook pages, permissions and person; Instagram and Threads accounts; the weekly extension of
 // their long-lived tokens.
@@ -203,11 +203,9 @@ private slots:
         QVERIFY(m_server->cereri().isEmpty());
 
         // No server at all: the failure (with the token in its address) is swallowed.
-        QTcpServer liber;
-        QVERIFY(liber.listen(QHostAddress::LocalHost, 0));
-        const QByteArray inchis = "http://127.0.0.1:" + QByteArray::number(liber.serverPort());
-        liber.close();
-        qputenv("CORVALINA_THREADS", inchis);
+        const PortRefuzatDeTest inchis;
+        QVERIFY(inchis.port() != 0);
+        qputenv("CORVALINA_THREADS", inchis.adresa());
         scrie(Retea::threads, {{"access_token", "t"}, {"prelungitLa", 0}});
         asteapta(Conturi::prelungesteThreads(m_firma));
         QCOMPARE(inregistrare(Retea::threads).value("access_token").toString(), QStringLiteral("t"));

@@ -1,5 +1,6 @@
 #include "asteptaredetest.h"
 #include "mediudetest.h"
+#include "portrefuzatdetest.h"
 #include "serverdetest.h"
 #include "publishing/publicaretelegram.h"
 #include "server/seif.h"
@@ -9,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QTcpServer>
 
 namespace {
 
@@ -347,11 +347,9 @@ private slots:
 
     void tokenulNuApareInErori()
     {
-        QTcpServer liber;
-        QVERIFY(liber.listen(QHostAddress::LocalHost, 0));
-        const quint16 port = liber.serverPort();
-        liber.close();
-        qputenv("CORVALINA_TELEGRAM", QByteArray("http://127.0.0.1:") + QByteArray::number(port));
+        const PortRefuzatDeTest inchis;
+        QVERIFY(inchis.port() != 0);
+        qputenv("CORVALINA_TELEGRAM", inchis.adresa());
         const QString eroare = textulErorii(Conturi::apelTelegram("getMe", QJsonObject(), token));
         QVERIFY(!eroare.isEmpty());
         QVERIFY2(!eroare.contains(token) && !eroare.contains("ABCdef"), qPrintable(eroare));

@@ -1,3 +1,4 @@
+#include "asteptaredetest.h"
 #include "fisieredetest.h"
 #include "mediudetest.h"
 #include "zonadetest.h"
@@ -75,6 +76,25 @@ QStringList foldere(const QList<Campanie> &campanii)
     for (const Campanie &c : campanii)
         nume.append(DateCampanii::numeFolder(c));
     return nume;
+}
+
+// The manual-link row's action as the page runs it: the request, the add off the window's
+// thread, its end.
+std::optional<PostarePublicata> adaugaLinkManual(StareLinkManual &stare, const QList<Campanie> &ordonate,
+                                                 const std::optional<QString> &folder, bool demo)
+{
+    const std::optional<CerereLinkManual> cerere = LinkManual::cerere(stare, ordonate, demo);
+    if (!cerere)
+        return std::nullopt;
+    std::optional<PostarePublicata> intrare;
+    std::optional<QString> refuz;
+    try {
+        intrare = asteapta(JurnalPublicari::adaugaLinkInFundal(cerere->link, cerere->campanie, folder));
+    } catch (const Eroare &e) {
+        refuz = e.errorDescription();
+    }
+    LinkManual::incheie(stare, *cerere, refuz);
+    return intrare;
 }
 
 } // namespace
@@ -506,7 +526,7 @@ private slots:
         if (cuCampanii)
             stare.campanieLink = reduceri; // the user picks the second one
 
-        const auto intrare = LinkManual::adauga(stare, ordonate, cuFolder ? std::optional(folder) : std::nullopt, demo);
+        const auto intrare = adaugaLinkManual(stare, ordonate, cuFolder ? std::optional(folder) : std::nullopt, demo);
         QCOMPARE(stare.eroareLink.value_or(QString()), eroare);
         QCOMPARE(stare.eroareLink.has_value(), !eroare.isNull());
         QCOMPARE(stare.link, eroare.isNull() ? QString() : tastat);
@@ -523,7 +543,7 @@ private slots:
 
         // The same address again is refused and stays typed.
         stare.link = tastat;
-        QVERIFY(!LinkManual::adauga(stare, ordonate, folder, false));
+        QVERIFY(!adaugaLinkManual(stare, ordonate, folder, false));
         QCOMPARE(stare.eroareLink, QStringLiteral("Linkul e deja în listă."));
         QCOMPARE(stare.link, tastat);
     }

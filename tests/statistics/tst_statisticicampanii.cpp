@@ -3,6 +3,7 @@
 #include "engagement/views/implicare.h"
 #include "fisieredetest.h"
 #include "mediudetest.h"
+#include "model/campanii.h"
 #include "model/firma.h"
 #include "platform/setari.h"
 #include "platform/timp.h"
@@ -325,9 +326,18 @@ private slots:
         QVERIFY(m_pagina->butonAdauga()->isEnabled());
         m_pagina->alegereCampanie()->setCurrentIndex(1);
         emit m_pagina->alegereCampanie()->activated(1);
+        // The log is written off the window's thread: while this thread holds the log, the add
+        // waits, the address stays typed and the button rests.
+        std::optional<std::unique_lock<std::recursive_mutex>> blocare =
+            Campanii::blocheaza(JurnalPublicari::caleJurnal(m_firma->caleFolderPropriu()));
         QTest::mouseClick(m_pagina->butonAdauga(), Qt::LeftButton);
+        QTest::qWait(50);
+        QVERIFY(m_adaugate.isEmpty());
+        QCOMPARE(camp->text(), link);
+        QVERIFY(!m_pagina->butonAdauga()->isEnabled());
+        blocare.reset();
 
-        QCOMPARE(m_adaugate.size(), 1);
+        QTRY_COMPARE(m_adaugate.size(), 1);
         QCOMPARE(m_adaugate[0].campanie, reduceriStatisticiCampanii);
         QCOMPARE(m_adaugate[0].link, link);
         const QList<PostarePublicata> stocate = JurnalPublicari::citeste(m_firma->caleFolderPropriu());
@@ -345,9 +355,10 @@ private slots:
         // Return in the field adds too; the same address is refused and stays typed.
         QTest::keyClicks(camp, link);
         QTest::keyClick(camp, Qt::Key_Return);
+        QTRY_VERIFY(!m_pagina->eroareLink()->isHidden());
         QCOMPARE(m_adaugate.size(), 1);
         QCOMPARE(camp->text(), link);
-        QVERIFY(!m_pagina->eroareLink()->isHidden());
+        QVERIFY(m_pagina->butonAdauga()->isEnabled());
         QCOMPARE(m_pagina->eroareLink()->text(), QStringLiteral("Linkul e deja în listă."));
     }
 };

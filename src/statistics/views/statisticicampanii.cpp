@@ -3,8 +3,10 @@
 #include "engagement/views/implicare.h"
 #include "model/firma.h"
 #include "model/foldere.h"
+#include "platform/eroare.h"
 #include "platform/eliberare.h"
 #include "platform/fundal.h"
+#include "publishing/jurnalpublicari.h"
 #include "scheduling/starecampanii.h"
 #include "server/comandademo.h"
 #include "server/demo.h"
@@ -122,7 +124,7 @@ StatisticiCampanii::StatisticiCampanii(Firma &firma, std::function<void(const Po
 
     connect(m_camp, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_link.link = text;
-        m_butonAdauga->setEnabled(!faraTextLink(text));
+        m_butonAdauga->setEnabled(!m_linkInCurs && !faraTextLink(text));
     });
     connect(m_camp, &QLineEdit::returnPressed, this, &StatisticiCampanii::adauga);
     connect(m_butonAdauga, &QPushButton::clicked, this, &StatisticiCampanii::adauga);
@@ -352,23 +354,54 @@ void StatisticiCampanii::arataEroareLink()
 
 void StatisticiCampanii::adauga()
 {
+    // One address at a time: a second press while the first is being added would only be refused.
+    if (m_linkInCurs)
+        return;
     m_link.link = m_camp->text();
-    const QSet<QString> inainte = m_link.deschise;
-    const std::optional<QString> folder = m_firma ? Foldere::folderFirma(*m_firma) : std::nullopt;
-    const std::optional<PostarePublicata> intrare = LinkManual::adauga(m_link, m_ordonate, folder, m_demo);
-    if (m_camp->text() != m_link.link) {
-        m_camp->setText(m_link.link);
-        m_butonAdauga->setEnabled(!faraTextLink(m_link.link));
+    const std::optional<CerereLinkManual> cerere = LinkManual::cerere(m_link, m_ordonate, m_demo);
+    if (!cerere) {
+        arataLinkul(m_link.deschise);
+        return;
     }
+    adaugaLinkul(*cerere);
+}
+
+QCoro::Task<> StatisticiCampanii::adaugaLinkul(CerereLinkManual cerere)
+{
+    QPointer<StatisticiCampanii> self(this);
+    const std::optional<QString> folder = m_firma ? Foldere::folderFirma(*m_firma) : std::nullopt;
+    m_linkInCurs = true;
+    m_butonAdauga->setEnabled(false);
+    std::optional<PostarePublicata> intrare;
+    std::optional<QString> eroare;
+    try {
+        QCoro::Task<PostarePublicata> inCurs = JurnalPublicari::adaugaLinkInFundal(cerere.link, cerere.campanie, folder);
+        intrare = co_await std::move(inCurs);
+    } catch (const Eroare &e) {
+        eroare = e.errorDescription();
+    }
+    if (!self)
+        co_return;
+    m_linkInCurs = false;
+    const QSet<QString> inainte = m_link.deschise;
+    LinkManual::incheie(m_link, cerere, eroare);
+    arataLinkul(inainte);
+    if (intrare && m_adaugat)
+        m_adaugat(*intrare);
+}
+
+void StatisticiCampanii::arataLinkul(const QSet<QString> &deschiseInainte)
+{
+    if (m_camp->text() != m_link.link)
+        m_camp->setText(m_link.link);
+    m_butonAdauga->setEnabled(!m_linkInCurs && !faraTextLink(m_link.link));
     arataEroareLink();
     for (const QString &f : m_link.deschise) {
-        if (!inainte.contains(f)) {
+        if (!deschiseInainte.contains(f)) {
             if (CasetaCampanieStatistici *c = m_casete.value(f))
                 c->setDeschisa(true, true);
         }
     }
-    if (intrare && m_adaugat)
-        m_adaugat(*intrare);
 }
 
 void StatisticiCampanii::laComandaDemo(const QMap<QString, QString> &comanda)

@@ -64,7 +64,8 @@ public:
 
     // Opens or closes the box of the campaign folder.
     void comutaCaseta(const QString &folder);
-    // The manual-link row's action (Return in the field, or "Adaugă").
+    // The manual-link row's action (Return in the field, or "Adaugă"). The address goes into the
+    // log off the window's thread; the row shows the outcome once it is in.
     void adauga();
     // The demo build's command: "deschide" opens the first campaign whose name holds the text.
     void laComandaDemo(const QMap<QString, QString> &comanda);
@@ -99,6 +100,10 @@ protected:
 
 private:
     void recalculeaza();
+    // Adds the address off the window's thread, then shows the row as `arataLinkul` does.
+    QCoro::Task<> adaugaLinkul(CerereLinkManual cerere);
+    // The manual-link row as its state stands; the boxes opened since `deschiseInainte` open.
+    void arataLinkul(const QSet<QString> &deschiseInainte);
     void reconstruiesteCasete();
     // The box of the campaign at `index` in display order, kept from `vechi` when still the same.
     void puneCaseta(qsizetype index, QHash<QString, CasetaCampanieStatistici *> &vechi);
@@ -113,6 +118,7 @@ private:
     InstantaneuPostari m_cifre;
     StareCampanii *m_stare;
     StareLinkManual m_link;
+    bool m_linkInCurs = false;
     PlecariCampanii m_plecari;
     QList<Campanie> m_ordonate;
     // The latest working-out of the rows, and a promise kept once it is shown.
