@@ -105,15 +105,33 @@ PlecariCampanii DateCampanii::plecari(const QList<Campanie> &campanii, const QLi
         rezultat[*nume.at(loc)].reserve(numar.at(loc));
     // Every name is in: the lists stay where they are while they fill.
     std::vector<QList<PlecareCampanie> *> liste(size_t(nume.size()), nullptr);
-    for (qsizetype loc = 0; loc < nume.size(); ++loc)
+    qsizetype randuri = 0;
+    for (qsizetype loc = 0; loc < nume.size(); ++loc) {
         liste[size_t(loc)] = &rezultat[*nume.at(loc)];
+        randuri += numar.at(loc);
+    }
+    // Years of figures make a tree far larger than the processor's caches, and a row's search down
+    // it misses them at nearly every step. When most records are asked for, they are first put in a
+    // hash, walking the tree in its order: a row then costs one probe.
+    QHash<QStringView, const CifrePostare *> dupaCheie;
+    const bool cuHash = randuri >= 4096 && randuri * 4 >= cifre.size();
+    if (cuHash) {
+        dupaCheie.reserve(cifre.size());
+        for (auto c = cifre.cbegin(); c != cifre.cend(); ++c)
+            dupaCheie.insert(QStringView(c.key()), &c.value());
+    }
     for (qsizetype i = 0; i < jurnal.size(); ++i) {
         const qsizetype loc = locIntrare[size_t(i)];
         if (loc < 0)
             continue;
         PlecareCampanie &rand = liste[size_t(loc)]->emplaceBack(PlecareCampanie{jurnal.at(i), std::nullopt});
-        if (const auto c = cifre.constFind(rand.id()); c != cifre.cend())
+        const QString id = rand.id();
+        if (cuHash) {
+            if (const CifrePostare *c = dupaCheie.value(QStringView(id)))
+                rand.cifre = *c;
+        } else if (const auto c = cifre.constFind(id); c != cifre.cend()) {
             rand.cifre = *c;
+        }
     }
     return rezultat;
 }
