@@ -284,6 +284,14 @@ bool JsonPeMembri::Flux::deschide(char deschidere)
     return true;
 }
 
+JsonPeMembri::Flux::Pas JsonPeMembri::Flux::urmatorIntreg(qsizetype &inceput, qsizetype &sfarsit, QString *cheie)
+{
+    const Pas pas = urmator(cheie);
+    if (pas == Pas::element && !valoare(inceput, sfarsit))
+        return Pas::gresit;
+    return pas;
+}
+
 JsonPeMembri::Flux::Pas JsonPeMembri::Flux::urmator(QString *cheie)
 {
     if (m_niveluri.isEmpty() || !saraSpatii())

@@ -66,6 +66,9 @@ public:
     // The next value taken whole: its text lies in `text()` at [inceput, sfarsit) until the next
     // call. False when no value can be delimited there.
     bool valoare(qsizetype &inceput, qsizetype &sfarsit);
+    // `urmator` and `valoare` at once: the next element or member taken whole, `gresit` also when
+    // its value cannot be delimited.
+    Pas urmatorIntreg(qsizetype &inceput, qsizetype &sfarsit, QString *cheie = nullptr);
     const QByteArray &text() const { return m_tampon; }
     // Where `text()` begins in the file, and where the walk stands in it, in bytes from the start.
     // The few bytes before the position stay in `text()` (at least `pastrate`): a reader that

@@ -208,12 +208,12 @@ std::optional<qsizetype> numarElementeJurnal(QIODevice &sursa)
         return std::nullopt;
     qsizetype numar = 0;
     for (;;) {
-        const JsonPeMembri::Flux::Pas pas = flux.urmator();
-        if (pas == JsonPeMembri::Flux::Pas::sfarsit)
-            break;
         qsizetype inceput = 0;
         qsizetype sfarsit = 0;
-        if (pas == JsonPeMembri::Flux::Pas::gresit || !flux.valoare(inceput, sfarsit))
+        const JsonPeMembri::Flux::Pas pas = flux.urmatorIntreg(inceput, sfarsit);
+        if (pas == JsonPeMembri::Flux::Pas::sfarsit)
+            break;
+        if (pas == JsonPeMembri::Flux::Pas::gresit)
             return std::nullopt;
         ++numar;
     }
@@ -240,12 +240,12 @@ void decodeazaJurnal(QIODevice &sursa, bool pastreaza, CitireJurnal &rezultat, q
     JsonPeMembri::Flux flux(sursa);
     flux.deschide('[');
     for (qsizetype loc = 0;; ++loc) {
-        const JsonPeMembri::Flux::Pas pas = flux.urmator();
-        if (pas == JsonPeMembri::Flux::Pas::sfarsit)
-            break;
         qsizetype inceput = 0;
         qsizetype sfarsit = 0;
-        if (pas == JsonPeMembri::Flux::Pas::gresit || !flux.valoare(inceput, sfarsit)) {
+        const JsonPeMembri::Flux::Pas pas = flux.urmatorIntreg(inceput, sfarsit);
+        if (pas == JsonPeMembri::Flux::Pas::sfarsit)
+            break;
+        if (pas == JsonPeMembri::Flux::Pas::gresit) {
             // The file changed between the two passes: as if read at the first.
             rezultat.stare = StareJurnal::nedecodat;
             return;
@@ -589,12 +589,12 @@ PeLocJurnal adaugaPeLocJurnal(const QList<PostarePublicata> &intrari, const QStr
     qint64 sfarsitPrecedent = 0;
     qsizetype numar = 0;
     for (;; ++numar) {
-        const JsonPeMembri::Flux::Pas pas = flux.urmator();
-        if (pas == JsonPeMembri::Flux::Pas::sfarsit)
-            break;
         qsizetype inceput = 0;
         qsizetype sfarsit = 0;
-        if (pas == JsonPeMembri::Flux::Pas::gresit || !flux.valoare(inceput, sfarsit))
+        const JsonPeMembri::Flux::Pas pas = flux.urmatorIntreg(inceput, sfarsit);
+        if (pas == JsonPeMembri::Flux::Pas::sfarsit)
+            break;
+        if (pas == JsonPeMembri::Flux::Pas::gresit)
             return PeLocJurnal::intreaga;
         const QByteArray &text = flux.text();
         const qint64 octetInceput = flux.inceputText() + inceput;

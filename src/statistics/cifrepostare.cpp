@@ -281,12 +281,12 @@ bool parcurgeCifrePostare(QIODevice &sursa, const std::function<void()> &dinNou,
             arePostari = true;
             for (;;) {
                 QString cheie;
-                const Pas pasPostare = flux.urmator(&cheie);
-                if (pasPostare == Pas::sfarsit)
-                    break;
                 qsizetype inceput = 0;
                 qsizetype sfarsit = 0;
-                if (pasPostare == Pas::gresit || !flux.valoare(inceput, sfarsit))
+                const Pas pasPostare = flux.urmatorIntreg(inceput, sfarsit, &cheie);
+                if (pasPostare == Pas::sfarsit)
+                    break;
+                if (pasPostare == Pas::gresit)
                     return false;
                 membru(std::move(cheie), flux.text(), inceput, sfarsit);
             }

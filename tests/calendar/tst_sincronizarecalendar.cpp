@@ -81,6 +81,15 @@ Campanie campaniaCraciun(const QSet<QString> &postate = {})
     return c;
 }
 
+// A log of one entry: the Christmas campaign's post `postare` gone out on Instagram.
+void scrieJurnalCraciun(const QString &jurnal, const QString &postare)
+{
+    FisiereDeTest::scrieFisier(jurnal, QStringLiteral(R"([{"tinta":"instagram","data":"2026-12-24T10:00:00Z",)"
+                                                      R"("sursa":"mac:1","campanie":"Crăciun 🎄","postare":"%1"}])")
+                                           .arg(postare)
+                                           .toUtf8());
+}
+
 // Counts the files put in place under a name in watched folders: an atomic write is one rename.
 class ScrieriDeTest
 {
@@ -378,12 +387,7 @@ private slots:
     {
         const QString firma = m_dir->path() + QStringLiteral("/Brutăria 🇷🇴");
         const QString jurnal = firma + QStringLiteral("/.postari-publicate.json");
-        const auto scrie = [&](const QString &postare) {
-            FisiereDeTest::scrieFisier(jurnal, QStringLiteral(R"([{"tinta":"instagram","data":"2026-12-24T10:00:00Z",)"
-                                                              R"("sursa":"mac:1","campanie":"Crăciun 🎄","postare":"%1"}])")
-                                                   .arg(postare)
-                                                   .toUtf8());
-        };
+        const auto scrie = [&](const QString &postare) { scrieJurnalCraciun(jurnal, postare); };
         const QList<Campanie> campanii{campaniaCraciun()};
         scrie(QStringLiteral("p2"));
         const auto proaspat = SincronizareCalendar::jurnalPotrivit(firma, campanii, nullptr);
@@ -421,12 +425,7 @@ private slots:
     {
         const QString firma = m_dir->path() + QStringLiteral("/Brutăria 🇷🇴");
         const QString jurnal = firma + QStringLiteral("/.postari-publicate.json");
-        const auto scrieJurnal = [&](const QString &postare) {
-            FisiereDeTest::scrieFisier(jurnal, QStringLiteral(R"([{"tinta":"instagram","data":"2026-12-24T10:00:00Z",)"
-                                                              R"("sursa":"mac:1","campanie":"Crăciun 🎄","postare":"%1"}])")
-                                                   .arg(postare)
-                                                   .toUtf8());
-        };
+        const auto scrieJurnal = [&](const QString &postare) { scrieJurnalCraciun(jurnal, postare); };
         scrieJurnal(QStringLiteral("p2"));
         QThread::msleep(2100);
 

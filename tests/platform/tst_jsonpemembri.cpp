@@ -16,12 +16,12 @@ std::optional<QJsonArray> elementeDinFlux(QIODevice &sursa)
         return std::nullopt;
     QJsonArray lista;
     for (;;) {
-        const JsonPeMembri::Flux::Pas pas = flux.urmator();
-        if (pas == JsonPeMembri::Flux::Pas::sfarsit)
-            break;
         qsizetype inceput = 0;
         qsizetype sfarsit = 0;
-        if (pas == JsonPeMembri::Flux::Pas::gresit || !flux.valoare(inceput, sfarsit))
+        const JsonPeMembri::Flux::Pas pas = flux.urmatorIntreg(inceput, sfarsit);
+        if (pas == JsonPeMembri::Flux::Pas::sfarsit)
+            break;
+        if (pas == JsonPeMembri::Flux::Pas::gresit)
             return std::nullopt;
         const std::optional<QJsonValue> valoare = JsonPeMembri::valoare(flux.text(), inceput, sfarsit);
         if (!valoare)
