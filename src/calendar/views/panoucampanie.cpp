@@ -24,9 +24,31 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace {
 
 constexpr int margineUmbraPanou = 24;
+// How far from the panel's edge its shadow changes along the edge: the margin, the corner's
+// radius, the blur's reach and its drop.
+constexpr int coltUmbraPanou = margineUmbraPanou + 18 + 26 + 6;
+
+// `umbra`, the shadow of a panel of (2 * coltUmbraPanou + 1) points a side, drawn over `tinta`: the
+// corners as they are, the edges and the middle stretched from its middle row and column.
+void deseneazaUmbraInBucati(QPainter &p, const QRect &tinta, const QImage &umbra)
+{
+    const int colt = coltUmbraPanou;
+    const int coltPx = qRound(colt * umbra.devicePixelRatio());
+    const std::array<int, 4> x{0, colt, tinta.width() - colt, tinta.width()};
+    const std::array<int, 4> y{0, colt, tinta.height() - colt, tinta.height()};
+    const std::array<int, 4> sx{0, coltPx, umbra.width() - coltPx, umbra.width()};
+    const std::array<int, 4> sy{0, coltPx, umbra.height() - coltPx, umbra.height()};
+    for (size_t i = 0; i < 3; ++i) {
+        for (size_t j = 0; j < 3; ++j)
+            p.drawImage(QRect(tinta.x() + x[i], tinta.y() + y[j], x[i + 1] - x[i], y[j + 1] - y[j]), umbra,
+                        QRect(sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]));
+    }
+}
 
 class PunctPanou : public QWidget
 {
@@ -312,17 +334,30 @@ void PanouCampanie::paintEvent(QPaintEvent *)
     const QRectF r = QRectF(rect()).adjusted(margineUmbraPanou, margineUmbraPanou, -margineUmbraPanou, -margineUmbraPanou);
     QPainterPath forma;
     forma.addRoundedRect(r, 18, 18);
-    // The blurred shadow is made once per size: the panel redraws with every reload.
-    const qreal scara = devicePixelRatioF();
+    // The panel grows as tall as a month of a busy business's posts. Along an edge, away from the
+    // corners, its blurred shadow does not change: the shadow is made once for a small panel with
+    // the same corners and drawn in nine pieces, the edges stretched, instead of a picture of the
+    // whole panel filled and blurred. A panel smaller than that has its own.
+    const bool inBucati = width() > 2 * coltUmbraPanou && height() > 2 * coltUmbraPanou;
     if (m_umbra.isNull()) {
-        m_umbra = QImage((QSizeF(size()) * scara).toSize(), QImage::Format_ARGB32_Premultiplied);
+        const QSize marime = inBucati ? QSize(2 * coltUmbraPanou + 1, 2 * coltUmbraPanou + 1) : size();
+        const qreal scara = devicePixelRatioF();
+        m_umbra = QImage((QSizeF(marime) * scara).toSize(), QImage::Format_ARGB32_Premultiplied);
         m_umbra.setDevicePixelRatio(scara);
         m_umbra.fill(Qt::transparent);
+        QPainterPath formaUmbrei;
+        formaUmbrei.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(marime))
+                                       .adjusted(margineUmbraPanou, margineUmbraPanou, -margineUmbraPanou,
+                                                 -margineUmbraPanou),
+                                   18, 18);
         QPainter u(&m_umbra);
         u.setRenderHint(QPainter::Antialiasing);
-        Umbra::deseneaza(u, forma, QColor(0, 0, 0, 102), 16, QPointF(0, 6));
+        Umbra::deseneaza(u, formaUmbrei, QColor(0, 0, 0, 102), 16, QPointF(0, 6));
     }
-    p.drawImage(QPointF(0, 0), m_umbra);
+    if (inBucati)
+        deseneazaUmbraInBucati(p, rect(), m_umbra);
+    else
+        p.drawImage(QPointF(0, 0), m_umbra);
     p.setPen(Qt::NoPen);
     p.setBrush(Tema::panou().rezolva(palette()));
     p.drawPath(forma);
