@@ -13,12 +13,69 @@
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QThread>
+
+#include <time.h>
 
 #include <cstdio>
 #include <functional>
 #include <memory>
 
 namespace Banc {
+
+// For a benchmark that wants to know which events the window's thread spent its time in: each
+// outermost event delivered on the window's thread, with the receiver's class (and its parent's,
+// for timers and watchers that are someone's members), when it began and the thread's processor
+// time it took. Unset, delivery costs one test.
+struct EvenimentFereastra
+{
+    int tip = 0;
+    const char *clasa = "";
+    const char *clasaParinte = "";
+    QString nume; // the receiver's object name
+    double inceput = 0; // monotonic seconds
+    double procesor = 0; // window thread's processor milliseconds spent in it
+};
+
+inline std::function<void(const EvenimentFereastra &)> &observatorEvenimente()
+{
+    static std::function<void(const EvenimentFereastra &)> observator;
+    return observator;
+}
+
+class QApplicationBanc : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receptor, QEvent *eveniment) override
+    {
+        if (!observatorEvenimente() || m_adancime > 0 || QThread::currentThread() != thread())
+            return QApplication::notify(receptor, eveniment);
+        EvenimentFereastra e;
+        e.tip = int(eveniment->type());
+        // Read before delivery: the event may delete its receiver.
+        e.clasa = receptor->metaObject()->className();
+        if (QObject *p = receptor->parent())
+            e.clasaParinte = p->metaObject()->className();
+        e.nume = receptor->objectName();
+        timespec mono{}, inainte{}, dupa{};
+        clock_gettime(CLOCK_MONOTONIC, &mono);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &inainte);
+        ++m_adancime;
+        const auto iesire = qScopeGuard([this] { --m_adancime; });
+        const bool rezultat = QApplication::notify(receptor, eveniment);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &dupa);
+        e.inceput = double(mono.tv_sec) + double(mono.tv_nsec) / 1e9;
+        e.procesor = double(dupa.tv_sec - inainte.tv_sec) * 1e3 + double(dupa.tv_nsec - inainte.tv_nsec) / 1e6;
+        observatorEvenimente()(e);
+        return rezultat;
+    }
+
+private:
+    int m_adancime = 0;
+};
 
 // Points the user's folders, the runtime folder and the home at `radacina` (Banc::mediuIzolat
 // must have run for it), then makes the demo build's application in its Romanian look.
@@ -40,7 +97,7 @@ public:
         Aplicatie::stabilesteIdentificator(Aplicatie::identificatorDeBaza() + QStringLiteral(".demo"));
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
         m_argv[0] = m_nume.data();
-        m_aplicatie = std::make_unique<QApplication>(m_argc, m_argv);
+        m_aplicatie = std::make_unique<QApplicationBanc>(m_argc, m_argv);
         QApplication::setApplicationName(Aplicatie::identificator());
         QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
         StilGrafit::instaleaza();

@@ -5,10 +5,12 @@
 // editor's flows opened one after another, each once the previous one has settled. The longest gap
 // between two ticks is what a user feels as a freeze; a step that never holds the window up reads
 // about 10 ms, the timer's own period. Beside each gap, the processor time the window's thread
-// spent inside it: what the window itself did, whatever else the machine was doing. The statistics
-// page is opened a second time as the normal build has it, matching the campaigns against the log,
-// reading the networks (answering at once) and merging their figures into the business's file,
-// which the demo build never does. The aim: at most 50 ms of the window thread's processor time in
+// spent inside it: what the window itself did, whatever else the machine was doing (less what
+// the kernel counts to it while it waits in poll() for events, where a virtual machine's host
+// puts the time it took the processor away; that is shown apart). The statistics page is opened a
+// second time as the normal build has it, matching the campaigns against the log, reading the
+// networks (answering at once) and merging their figures into the business's file, which the
+// demo build never does. The aim: at most 50 ms of the window thread's processor time in
 // any step's longest gap, at every scale.
 //
 // Each scale runs in a process of its own (this program started again with "--scara N"), so
@@ -19,6 +21,7 @@
 #include "bench_media.h"
 #include "campaniibanc.h"
 #include "implicarebanc.h"
+#include "procesorfereastra.h"
 
 #include "app/views/contentview.h"
 #include "app/views/corvalinasocialapp.h"
@@ -228,42 +231,57 @@ int masoaraScara(int scara)
 
     // The watchdog: the longest gap between two ticks since the last reset, and the processor time
     // the window's thread spent inside it. The machine's load stretches a gap but not that time,
-    // which is what the window itself did while it did not answer.
+    // which is what the window itself did while it did not answer. What the kernel counts to the
+    // thread while it waits in poll() for its next event is no work of the window's: a virtual
+    // machine's host puts its own time there (see ProcesorFereastra). It is left out, and the most
+    // of it in any step's longest gap is shown apart.
+    Banc::ProcesorFereastra::instaleaza();
     QElapsedTimer ceas;
     ceas.start();
     qint64 ultimul = 0, celMaiLung = 0;
-    const auto procesorFereastra = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-    };
-    double procesorUltim = procesorFereastra(), procesorCelMaiLung = 0;
+    double procesorUltim = Banc::ProcesorFereastra::ms(), procesorCelMaiLung = 0;
+    double asteptareUltima = Banc::ProcesorFereastra::inAsteptareMs(), asteptareCelMaiLung = 0;
     const auto reseteaza = [&] {
         celMaiLung = 0;
         procesorCelMaiLung = 0;
+        asteptareCelMaiLung = 0;
         ultimul = ceas.elapsed();
-        procesorUltim = procesorFereastra();
+        procesorUltim = Banc::ProcesorFereastra::ms();
+        asteptareUltima = Banc::ProcesorFereastra::inAsteptareMs();
     };
-    // With BANC_ORE set, every gap past 30 ms on the monotonic clock, for a profiler's time filter.
+    // With BANC_ORE set, every gap past 30 ms on the monotonic clock, for a profiler's time filter,
+    // with the events the window's thread delivered in it: the step's own work told apart from a
+    // background result landing in it.
     const bool ore = qEnvironmentVariableIsSet("BANC_ORE");
-    std::vector<std::pair<double, double>> goluriLungi;
+    struct GolLung
+    {
+        double inceput, sfarsit, procesor, asteptare;
+    };
+    std::vector<GolLung> goluriLungi;
+    std::vector<Banc::EvenimentFereastra> evenimente;
+    if (ore)
+        Banc::observatorEvenimente() = [&evenimente](const Banc::EvenimentFereastra &e) { evenimente.push_back(e); };
     QTimer tic;
     tic.setTimerType(Qt::PreciseTimer);
     tic.setInterval(10);
     QObject::connect(&tic, &QTimer::timeout, [&] {
         const qint64 acum = ceas.elapsed();
-        const double procesor = procesorFereastra();
+        const double procesor = Banc::ProcesorFereastra::ms();
+        const double asteptare = Banc::ProcesorFereastra::inAsteptareMs();
         if (acum - ultimul > celMaiLung) {
             celMaiLung = acum - ultimul;
             procesorCelMaiLung = procesor - procesorUltim;
+            asteptareCelMaiLung = asteptare - asteptareUltima;
         }
-        procesorUltim = procesor;
         if (ore && acum - ultimul > 30) {
             timespec t{};
             clock_gettime(CLOCK_MONOTONIC, &t);
             const double sfarsit = double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-            goluriLungi.emplace_back(sfarsit - double(acum - ultimul) / 1000, sfarsit);
+            goluriLungi.push_back({sfarsit - double(acum - ultimul) / 1000, sfarsit, procesor - procesorUltim,
+                                   asteptare - asteptareUltima});
         }
+        procesorUltim = procesor;
+        asteptareUltima = asteptare;
         ultimul = acum;
     });
     tic.start();
@@ -393,8 +411,9 @@ int masoaraScara(int scara)
                 static_cast<long long>(numarComentarii), static_cast<long long>(numarConversatii),
                 static_cast<long long>(statistici.intrari), double(statistici.octeti) / 1e6,
                 static_cast<long long>(notificari));
-    std::printf("  cel mai lung gol intre ticuri de 10 ms si timpul de procesor al firului ferestrei in el; podeaua: "
-                "~10 ms, perioada ticului, un pas care nu tine fereastra\n");
+    std::printf("  cel mai lung gol intre ticuri de 10 ms si timpul de procesor al firului ferestrei in el, fara ce i se "
+                "socoteste in poll(), asteptand evenimente; podeaua: ~10 ms, perioada ticului, un pas care nu tine "
+                "fereastra\n");
     // The window's first showing loads the fonts, the style and the first screen whatever the
     // data; the start-up benchmark measures it. Shown beside the rest, not counted in the aim.
     reseteaza();
@@ -408,17 +427,20 @@ int masoaraScara(int scara)
     // first screen of a kind); the second shows what the data alone costs.
     std::vector<std::array<qint64, 2>> goluri(pasi.size());
     std::vector<std::array<double, 2>> procesor(pasi.size());
+    std::vector<std::array<double, 2>> asteptari(pasi.size());
     std::vector<bool> asezate(pasi.size(), true);
     for (int trecere = 0; trecere < 2; ++trecere) {
         for (std::size_t i = 0; i < pasi.size(); ++i) {
             reseteaza();
             goluriLungi.clear();
+            evenimente.clear();
             timespec inceput{}, sfarsit{};
             clock_gettime(CLOCK_MONOTONIC, &inceput);
             QTimer::singleShot(0, qApp, pasi[i].actiune);
             asezate[i] = asteaptaLinisteBlocaje(pasi[i].gata) && asezate[i];
             goluri[i][std::size_t(trecere)] = celMaiLung;
             procesor[i][std::size_t(trecere)] = procesorCelMaiLung;
+            asteptari[i][std::size_t(trecere)] = asteptareCelMaiLung;
             if (pasi[i].dupa) {
                 pasi[i].dupa();
                 asteaptaLinisteBlocaje({});
@@ -429,8 +451,22 @@ int masoaraScara(int scara)
             if (ore) {
                 std::fprintf(stderr, "pas %d %s: %ld.%09ld,%ld.%09ld fir %d\n", trecere + 1, pasi[i].nume,
                              long(inceput.tv_sec), inceput.tv_nsec, long(sfarsit.tv_sec), sfarsit.tv_nsec, int(gettid()));
-                for (const auto &[a, b] : goluriLungi)
-                    std::fprintf(stderr, "  gol %.0f ms: %.6f,%.6f\n", (b - a) * 1000, a, b);
+                for (const auto &[a, b, procesorGol, asteptareGol] : goluriLungi) {
+                    double inEvenimente = 0;
+                    int numar = 0;
+                    for (const Banc::EvenimentFereastra &e : evenimente)
+                        if (e.inceput + e.procesor / 1000 > a && e.inceput < b) {
+                            inEvenimente += e.procesor;
+                            ++numar;
+                        }
+                    std::fprintf(stderr, "  gol %.0f ms: %.6f,%.6f; procesor %.1f ms (%.1f ms in %d evenimente), in poll %.1f ms\n",
+                                 (b - a) * 1000, a, b, procesorGol, inEvenimente, numar, asteptareGol);
+                    for (const Banc::EvenimentFereastra &e : evenimente)
+                        if (e.inceput + e.procesor / 1000 > a && e.inceput < b && e.procesor > 2)
+                            std::fprintf(stderr, "    +%.1f ms: eveniment %d la %s \"%s\" (in %s), procesor %.1f ms\n",
+                                         (e.inceput - a) * 1000, e.tip, e.clasa, qPrintable(e.nume), e.clasaParinte,
+                                         e.procesor);
+                }
             }
         }
     }
@@ -453,8 +489,18 @@ int masoaraScara(int scara)
     for (std::size_t t = 0; t < 2; ++t)
         std::printf("  cel mai rau, trecerea %zu: procesor %.1f ms in golul de %lld ms (%s); tinta: procesor <= 50 ms\n",
                     t + 1, celMaiRau[t], static_cast<long long>(golCelMaiRau[t]), numeCelMaiRau[t]);
+    for (std::size_t t = 0; t < 2; ++t) {
+        std::size_t cel = 0;
+        for (std::size_t i = 1; i < pasi.size(); ++i)
+            if (asteptari[i][t] > asteptari[cel][t])
+                cel = i;
+        std::printf("  lasat deoparte, trecerea %zu: cel mult %.1f ms socotite firului in poll, in golul cel mai lung "
+                    "al unui pas (%s)\n",
+                    t + 1, asteptari[cel][t], pasi[cel].nume);
+    }
     std::fflush(stdout);
     tic.stop();
+    Banc::observatorEvenimente() = {};
     // Windows and their tasks go before the application object.
     QApplication::closeAllWindows();
     asteaptaBlocaje(200);

@@ -8,12 +8,14 @@
 //   pass every 30 seconds, the campaigns read again every 3), beside a log of the size a business
 //   grown 10x and 100x has (BANC_SCARA picks one; run 100x under the shared lock).
 // Reported: the window thread's CPU time in its longest gap between two 10 ms ticks while the pass
-// runs (a stall the user feels), the pass's wall time, for the idle passes the process's CPU time
+// runs (a stall the user feels; what the kernel counts to it in poll(), waiting for events, is
+// left out: see ProcesorFereastra), the pass's wall time, for the idle passes the process's CPU time
 // per pass, and for the open calendar the process's CPU as a share of one core beside the same
 // process with the calendar hidden.
 #include "bench_comun.h"
 #include "campaniibanc.h"
 #include "implicarebanc.h"
+#include "procesorfereastra.h"
 
 #include "calendar/starecalendar.h"
 #include "calendar/views/calendarcampanii.h"
@@ -55,7 +57,7 @@ double cpuMs(clockid_t ceas)
 
 struct Masura
 {
-    double golMaxMs = 0;  // the window thread's CPU in its longest gap
+    double golMaxMs = 0;  // the window thread's CPU in its longest gap, less its wait in poll()
     double peretiMs = 0;  // wall time of the pass
     double procesMs = 0;  // the process's CPU for the pass
 };
@@ -64,12 +66,13 @@ struct Masura
 Masura masoara(const std::function<QCoro::Task<>()> &trecere)
 {
     Masura m;
-    double ultim = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+    Banc::ProcesorFereastra::instaleaza();
+    double ultim = Banc::ProcesorFereastra::ms();
     QTimer tic;
     tic.setTimerType(Qt::PreciseTimer);
     tic.setInterval(10);
     QObject::connect(&tic, &QTimer::timeout, [&] {
-        const double acum = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+        const double acum = Banc::ProcesorFereastra::ms();
         m.golMaxMs = std::max(m.golMaxMs, acum - ultim);
         ultim = acum;
     });
@@ -83,7 +86,7 @@ Masura masoara(const std::function<QCoro::Task<>()> &trecere)
     QEventLoop coada;
     QTimer::singleShot(300, &coada, &QEventLoop::quit);
     coada.exec();
-    const double acum = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+    const double acum = Banc::ProcesorFereastra::ms();
     m.golMaxMs = std::max(m.golMaxMs, acum - ultim);
     m.peretiMs = double(perete.nsecsElapsed()) / 1e6 - 300;
     m.procesMs = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - proces;
