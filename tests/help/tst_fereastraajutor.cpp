@@ -334,6 +334,27 @@ private slots:
         QVERIFY(bara->value() > inainte);
     }
 
+    // Closed before its page had settled, the window leaves the remembered chapter as it was: what
+    // moves on its hidden page afterwards (its late timers, the chapters still being added) was
+    // read by no one.
+    void fereastraInchisaNuSchimbaCapitolulCitit()
+    {
+        Setari::instanta().seteaza(LecturaAjutor::cheieCapitol(), QStringLiteral("3. Conturi"));
+        FereastraAjutor::Intarzieri intarzieri = faraAsteptare();
+        intarzieri.restaurat = 100;
+        FereastraAjutor f(GhidAjutor::dinText(QString::fromUtf8(ghidFereastra)), intarzieri);
+        f.resize(1080, 760);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(!f.restaurat());
+        f.hide();
+        f.pagina()->verticalScrollBar()->setValue(0);
+        QTRY_VERIFY(f.restaurat());
+        f.pagina()->verticalScrollBar()->setValue(f.pozitieCapitol(QStringLiteral("2. Programări")));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.ales(), QStringLiteral("3. Conturi"));
+    }
+
     void capitolDisparutArataPrimulCapitol()
     {
         Setari::instanta().seteaza(LecturaAjutor::cheieCapitol(), QStringLiteral("9. Capitol vechi"));

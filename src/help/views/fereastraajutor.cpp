@@ -593,7 +593,9 @@ void FereastraAjutor::masoaraPozitiile()
 
 void FereastraAjutor::laSchimbarePozitii()
 {
-    if (cautareActiva() || m_tinta || !m_restaurat)
+    // A closed window is read by no one: its late timers and the chapters still being added to it
+    // must not overwrite the chapter remembered from when it was on screen.
+    if (cautareActiva() || m_tinta || !m_restaurat || !isVisible())
         return;
     const std::optional<QString> citit = LecturaAjutor::capitolCitit(m_ghid, m_pozitii);
     if (citit && ales() != *citit)
