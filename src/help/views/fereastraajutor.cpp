@@ -384,8 +384,16 @@ void FereastraAjutor::construiesteCapitolul()
     m_capitole->addWidget(bloc);
     // Shown now rather than on the layout's later call, so that it counts in the page's height at once.
     bloc->show();
-    if (m_construite < m_ghid.capitole().size())
-        QTimer::singleShot(0, this, &FereastraAjutor::construiesteCapitolul);
+    // One chain of builds, however many chapters came with the window. Each link waits a frame:
+    // queued at once, the first would run in the turn that first lays out and paints the window,
+    // and lay out and paint it all again before the window answered.
+    if (m_construite < m_ghid.capitole().size() && !m_urmatorulPlanificat) {
+        m_urmatorulPlanificat = true;
+        QTimer::singleShot(intervalCapitole, this, [this] {
+            m_urmatorulPlanificat = false;
+            construiesteCapitolul();
+        });
+    }
 }
 
 void FereastraAjutor::construiesteToateCapitolele()

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
+#include <chrono>
 #include <optional>
 
 class QAbstractButton;
@@ -69,7 +70,7 @@ private:
     QWidget *construiesteBaraLaterala();
     QWidget *construiestePagina();
     QWidget *blocCapitol(const GhidAjutor::Capitol &capitol);
-    // The next chapter not yet on the page; the one after it follows on the next turn of the loop.
+    // The next chapter not yet on the page; the one after it follows a frame later.
     void construiesteCapitolul();
     void construiesteToateCapitolele();
     void reconstruiesteRezultatele();
@@ -97,6 +98,9 @@ private:
     QWidget *m_lectura = nullptr;
     QVBoxLayout *m_capitole = nullptr;
     qsizetype m_construite = 0;
+    bool m_urmatorulPlanificat = false;
+    // About a frame of a 60 Hz screen.
+    static constexpr std::chrono::milliseconds intervalCapitole{16};
     QWidget *m_rezultate = nullptr;
     QVBoxLayout *m_listaRezultate = nullptr;
     QLabel *m_rezumat = nullptr;
