@@ -66,10 +66,10 @@ std::optional<QString> textScurt(const std::optional<QString> &text);
 // Merges the entries into the folder's log by source and target, filling only what stored entries
 // lack, and rewrites the file when anything changed, the entries it cannot decode written back
 // as they were, at their places. A log in the writer's own form and in date order is walked once
-// and the entries the add leaves alone are copied as they stand, never decoded. Adds for one folder are serialised. A log in which nothing can
-// be read is kept aside under a dated name before a new one is begun; a log that cannot be read
-// is left alone and nothing is written. Entries whose date the file cannot hold are not added.
-// Never throws.
+// and the entries the add leaves alone are copied as they stand, never decoded. Adds for one
+// folder are serialised. A log in which nothing can be read is kept aside under a dated name
+// before a new one is begun; a log that cannot be read is left alone and nothing is written.
+// Entries whose date the file cannot hold are not added. Never throws.
 void adauga(const QList<PostarePublicata> &intrari, const QString &folderFirma);
 
 // What went out from this Mac in one publishing; `postareCampanie` is (campaign folder, post id).

@@ -197,9 +197,10 @@ QList<SectiuniCampanie::OraPostare> SectiuniCampanie::oreDePostare(const QList<P
     QHash<QString, qsizetype> pozitii;
     QList<PostareOra> postari;
     for (const PlecareCampanie &p : plecari) {
-        auto gasita = pozitii.constFind(cheiePostare(p));
+        const QString cheie = cheiePostare(p);
+        auto gasita = pozitii.constFind(cheie);
         if (gasita == pozitii.cend()) {
-            gasita = pozitii.insert(cheiePostare(p), postari.size());
+            gasita = pozitii.insert(cheie, postari.size());
             postari.append({p.postare.data, std::nullopt});
         }
         PostareOra &postare = postari[*gasita];
