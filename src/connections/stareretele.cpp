@@ -274,6 +274,9 @@ QCoro::Task<> StareRetele::citesteContul(Retea retea)
     } catch (const std::exception &e) {
         if (paza && paza->aceeasiFirma(id)) {
             paza->m_probleme.insert(retea, textEroare(e));
+            // A listing cut at its bounds stored the locations it read before saying so.
+            if (retea == Retea::googleBusiness)
+                paza->m_profiluriGoogle = Conturi::profiluriGoogle(id);
             emit paza->schimbat();
         }
         co_return;

@@ -97,6 +97,7 @@ struct RezultatCopilComentarii
     QString retea;
     Comentarii::RezultatRetea liste;
     std::exception_ptr eroare;
+    std::optional<QString> taiata; // the note of a reading that reached its bounds
 };
 
 QCoro::Task<RezultatCopilComentarii> ruleazaCititorComentarii(Comentarii::Cititor cititor, QString retea, QUuid idSeif,
@@ -104,11 +105,14 @@ QCoro::Task<RezultatCopilComentarii> ruleazaCititorComentarii(Comentarii::Citito
 {
     RezultatCopilComentarii r;
     r.retea = retea;
+    const auto citire = std::make_shared<CitireRetea>();
     try {
-        r.liste = co_await cititor(idSeif, inceput);
+        r.liste = co_await cititor(idSeif, inceput, citire);
     } catch (...) {
         r.eroare = std::current_exception();
     }
+    if (citire->taiata())
+        r.taiata = citire->nota();
     co_return r;
 }
 
@@ -221,8 +225,12 @@ void Comentarii::salveaza(const InstantaneuComentarii &proaspat, const QString &
                 imbinat.comentarii.insert(it.key(), it.value());
         }
         QList<ComentariiAscunse> pastrate;
+        // A cut reading brings the counts of the posts it reached: those stand for the stored ones.
+        QSet<QString> proaspete;
+        for (const ComentariiAscunse &a : proaspat.ascunse.value_or(QList<ComentariiAscunse>{}))
+            proaspete.insert(a.retea + QLatin1Char('|') + a.idPostare);
         for (const ComentariiAscunse &a : stocat.ascunse.value_or(QList<ComentariiAscunse>{})) {
-            if (proaspat.erori.contains(a.retea))
+            if (proaspat.erori.contains(a.retea) && !proaspete.contains(a.retea + QLatin1Char('|') + a.idPostare))
                 pastrate.append(a);
         }
         if (!pastrate.isEmpty())
@@ -371,26 +379,26 @@ QList<std::pair<QString, Comentarii::Cititor>> &Comentarii::cititori()
 {
     static QList<std::pair<QString, Cititor>> tabel{
         {QStringLiteral("facebook"),
-         [](QUuid id, QDateTime inceput) -> QCoro::Task<RezultatRetea> {
-             co_return RezultatRetea{co_await aduceFacebook(id, inceput), {}};
+         [](QUuid id, QDateTime inceput, std::shared_ptr<CitireRetea> citire) -> QCoro::Task<RezultatRetea> {
+             co_return RezultatRetea{co_await aduceFacebook(id, inceput, std::move(citire)), {}};
          }},
         {QStringLiteral("instagram"), &aduceInstagram},
         {QStringLiteral("threads"),
-         [](QUuid id, QDateTime inceput) -> QCoro::Task<RezultatRetea> {
-             co_return RezultatRetea{co_await aduceThreads(id, inceput), {}};
+         [](QUuid id, QDateTime inceput, std::shared_ptr<CitireRetea> citire) -> QCoro::Task<RezultatRetea> {
+             co_return RezultatRetea{co_await aduceThreads(id, inceput, std::move(citire)), {}};
          }},
         {QStringLiteral("youtube"),
-         [](QUuid id, QDateTime inceput) -> QCoro::Task<RezultatRetea> {
-             co_return RezultatRetea{co_await aduceYouTube(id, inceput), {}};
+         [](QUuid id, QDateTime inceput, std::shared_ptr<CitireRetea> citire) -> QCoro::Task<RezultatRetea> {
+             co_return RezultatRetea{co_await aduceYouTube(id, inceput, std::move(citire)), {}};
          }},
         {QStringLiteral("linkedin"),
-         [](QUuid id, QDateTime inceput) -> QCoro::Task<RezultatRetea> {
-             co_return RezultatRetea{co_await aduceLinkedIn(id, inceput), {}};
+         [](QUuid id, QDateTime inceput, std::shared_ptr<CitireRetea> citire) -> QCoro::Task<RezultatRetea> {
+             co_return RezultatRetea{co_await aduceLinkedIn(id, inceput, std::move(citire)), {}};
          }},
         // Reviews have no window: the newest ones are read whatever their age.
         {QStringLiteral("googleBusiness"),
-         [](QUuid id, QDateTime) -> QCoro::Task<RezultatRetea> {
-             co_return RezultatRetea{co_await aduceReviewuriGoogle(id), {}};
+         [](QUuid id, QDateTime, std::shared_ptr<CitireRetea> citire) -> QCoro::Task<RezultatRetea> {
+             co_return RezultatRetea{co_await aduceReviewuriGoogle(id, std::move(citire)), {}};
          }},
     };
     return tabel;
@@ -471,6 +479,10 @@ QCoro::Task<InstantaneuComentarii> Comentarii::aduce(QUuid idSeif, std::optional
             }
             s.comentarii.insert(c.cheie(), c);
         }
+        // Shown in the network's row, and, as for a failed network, the stored comments the cut
+        // reading did not reach are kept beside what it read.
+        if (r.taiata)
+            s.erori.insert(r.retea, *r.taiata);
     }
 
     if (inregistrare) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engagement/comentariu.h"
+#include "server/citireretea.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -11,6 +12,7 @@
 #include <QUuid>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <utility>
@@ -63,8 +65,9 @@ QSet<QString> reteleConectate(const QUuid &idSeif);
 
 // What one reader brings: comments and hidden counts.
 using RezultatRetea = std::pair<QList<Comentariu>, QList<ComentariiAscunse>>;
-// A reader: vault identifier and window start.
-using Cititor = std::function<QCoro::Task<RezultatRetea>(QUuid, QDateTime)>;
+// A reader: vault identifier, window start, and the bounds of its reading, which it stops asking
+// within and which tell the gathering whether it was cut.
+using Cititor = std::function<QCoro::Task<RezultatRetea>(QUuid, QDateTime, std::shared_ptr<CitireRetea>)>;
 // The readers by network key; a network without a reader here is not read even when connected.
 QList<std::pair<QString, Cititor>> &cititori();
 
@@ -72,7 +75,8 @@ QList<std::pair<QString, Cititor>> &cititori();
 void seteazaCeas(std::function<QDateTime()> ceas);
 
 // Reads every readable network side by side, ties comments to campaign posts through the log of
-// published posts, and gives one snapshot with a text per failed network. With `inregistrare` on,
+// published posts, and gives one snapshot with a text per failed network, and per network whose
+// reading reached its bounds (what it read is in the snapshot too). With `inregistrare` on,
 // the raw replies and a summary are written to "comentarii-brut.json". Never throws; writes no
 // cache.
 QCoro::Task<InstantaneuComentarii> aduce(QUuid idSeif, std::optional<QString> folder, bool inregistrare, double zile);
@@ -93,7 +97,8 @@ InstantaneuComentarii instantaneuDemo();
 // ---- the readers ----
 
 // The ticked Facebook pages' posts and films inside the window, with their comments and replies.
-QCoro::Task<QList<Comentariu>> aduceFacebook(QUuid idSeif, QDateTime inceput);
+QCoro::Task<QList<Comentariu>> aduceFacebook(QUuid idSeif, QDateTime inceput,
+                                              std::shared_ptr<CitireRetea> citire = std::make_shared<CitireRetea>());
 bool esteAlNostruFacebook(const std::optional<QJsonObject> &de, const QString &idPagina, const QSet<QString> &idPagini,
                           const std::optional<QString> &idUtilizator, const std::optional<QString> &numeUtilizator);
 std::optional<RaspunsComentariu> raspunsFacebook(const QJsonObject &obiect, const QString &idPagina,
@@ -102,25 +107,30 @@ std::optional<RaspunsComentariu> raspunsFacebook(const QJsonObject &obiect, cons
 
 // The Instagram account's media inside the window, their comments, and what Instagram counts but
 // did not hand over.
-QCoro::Task<RezultatRetea> aduceInstagram(QUuid idSeif, QDateTime inceput);
+QCoro::Task<RezultatRetea> aduceInstagram(QUuid idSeif, QDateTime inceput,
+                                          std::shared_ptr<CitireRetea> citire = std::make_shared<CitireRetea>());
 bool esteAlNostruInstagram(const QJsonObject &obiect, const std::optional<QString> &idCont,
                            const std::optional<QString> &eticheta);
 
 // The replies to the business's Threads posts inside the window, with one level of answers.
-QCoro::Task<QList<Comentariu>> aduceThreads(QUuid idSeif, QDateTime inceput);
+QCoro::Task<QList<Comentariu>> aduceThreads(QUuid idSeif, QDateTime inceput,
+                                             std::shared_ptr<CitireRetea> citire = std::make_shared<CitireRetea>());
 
 // The comment threads of the business's YouTube channel inside the window, with the replies that
 // come along and the films' titles.
-QCoro::Task<QList<Comentariu>> aduceYouTube(QUuid idSeif, QDateTime inceput);
+QCoro::Task<QList<Comentariu>> aduceYouTube(QUuid idSeif, QDateTime inceput,
+                                             std::shared_ptr<CitireRetea> citire = std::make_shared<CitireRetea>());
 // One reply of a thread; none without "id", "snippet" or a readable "publishedAt".
 std::optional<RaspunsComentariu> raspunsYouTube(const QJsonObject &obiect, const QString &idCanal);
 bool esteAlNostruYouTube(const QJsonObject &snippet, const QString &idCanal);
 
 // The comments on the LinkedIn page's recent posts; empty, without a request, when no page is chosen.
-QCoro::Task<QList<Comentariu>> aduceLinkedIn(QUuid idSeif, QDateTime inceput);
+QCoro::Task<QList<Comentariu>> aduceLinkedIn(QUuid idSeif, QDateTime inceput,
+                                              std::shared_ptr<CitireRetea> citire = std::make_shared<CitireRetea>());
 
 // The newest reviews of the ticked Google Business Profile locations, with the business's answers.
-QCoro::Task<QList<Comentariu>> aduceReviewuriGoogle(QUuid idSeif);
+QCoro::Task<QList<Comentariu>> aduceReviewuriGoogle(QUuid idSeif,
+                                                     std::shared_ptr<CitireRetea> citire = std::make_shared<CitireRetea>());
 
 // ---- replying ----
 

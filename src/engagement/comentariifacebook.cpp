@@ -121,7 +121,7 @@ std::optional<RaspunsComentariu> Comentarii::raspunsFacebook(const QJsonObject &
     return r;
 }
 
-QCoro::Task<QList<Comentariu>> Comentarii::aduceFacebook(QUuid idSeif, QDateTime inceput)
+QCoro::Task<QList<Comentariu>> Comentarii::aduceFacebook(QUuid idSeif, QDateTime inceput, std::shared_ptr<CitireRetea> citire)
 {
     const QList<PaginaPublicare> pagini = Conturi::paginiFacebook(idSeif);
     QList<PaginaPublicare> bifate;
@@ -145,14 +145,16 @@ QCoro::Task<QList<Comentariu>> Comentarii::aduceFacebook(QUuid idSeif, QDateTime
     QList<Comentariu> rezultat;
     for (const PaginaPublicare &pagina : bifate) {
         const QString segmentPagina = segmentFacebook(pagina.id);
-        const QJsonObject postari = co_await Statistici::aduceJSON(baza + segmentPagina + campuriPostariFacebook,
-                                                                   pagina.cheie, QStringLiteral("facebook.postari"));
-        JsonRetea::cereUnCitibil(postari.value(u"data"), &postareCitibilaFacebook);
-        QList<QJsonObject> elemente = JsonRetea::obiecte(postari.value(u"data"));
+        const std::optional<QJsonObject> postari = co_await Statistici::aduceJSON(
+            baza + segmentPagina + campuriPostariFacebook, pagina.cheie, QStringLiteral("facebook.postari"), *citire);
+        if (!postari)
+            break;
+        JsonRetea::cereUnCitibil(postari->value(u"data"), &postareCitibilaFacebook);
+        QList<QJsonObject> elemente = JsonRetea::obiecte(postari->value(u"data"));
         try {
-            const QJsonObject filme = co_await Statistici::aduceJSON(baza + segmentPagina + campuriFilmeFacebook,
-                                                                     pagina.cheie, QStringLiteral("facebook.filme"));
-            for (const QJsonObject &film : JsonRetea::obiecte(filme.value(u"data")))
+            const std::optional<QJsonObject> filme = co_await Statistici::aduceJSON(
+                baza + segmentPagina + campuriFilmeFacebook, pagina.cheie, QStringLiteral("facebook.filme"), *citire);
+            for (const QJsonObject &film : JsonRetea::obiecte(filme.value_or(QJsonObject()).value(u"data")))
                 elemente.append(filmCaPostareFacebook(film, site));
         } catch (const std::exception &) {
             // Films are a bonus: a page whose films cannot be read still has its posts.
@@ -167,11 +169,13 @@ QCoro::Task<QList<Comentariu>> Comentarii::aduceFacebook(QUuid idSeif, QDateTime
                 postare.value(u"comments").toObject().value(u"summary").toObject().value(u"total_count"));
             if (!total || *total < 1)
                 continue;
-            const QJsonObject raspuns = co_await Statistici::aduceJSON(baza + segmentFacebook(*idPostare)
-                                                                           + campuriComentariiFacebook,
-                                                                       pagina.cheie, QStringLiteral("facebook.comentarii"));
-            JsonRetea::cereUnCitibil(raspuns.value(u"data"), &postareCitibilaFacebook);
-            for (const QJsonObject &obiect : JsonRetea::obiecte(raspuns.value(u"data"))) {
+            const std::optional<QJsonObject> raspuns = co_await Statistici::aduceJSON(
+                baza + segmentFacebook(*idPostare) + campuriComentariiFacebook, pagina.cheie,
+                QStringLiteral("facebook.comentarii"), *citire);
+            if (!raspuns)
+                break;
+            JsonRetea::cereUnCitibil(raspuns->value(u"data"), &postareCitibilaFacebook);
+            for (const QJsonObject &obiect : JsonRetea::obiecte(raspuns->value(u"data"))) {
                 const auto id = JsonRetea::text(obiect, "id");
                 const auto data = citesteData(obiect.value(u"created_time"));
                 if (!id || !data)

@@ -46,7 +46,7 @@ QString autorGoogle(const QJsonValue &recenzent)
 
 } // namespace
 
-QCoro::Task<QList<Comentariu>> Comentarii::aduceReviewuriGoogle(QUuid idSeif)
+QCoro::Task<QList<Comentariu>> Comentarii::aduceReviewuriGoogle(QUuid idSeif, std::shared_ptr<CitireRetea> citire)
 {
     const QString token = co_await Conturi::cheieDeAcces(idSeif, Retea::googleBusiness);
     QList<ProfilGoogle> bifate;
@@ -63,10 +63,13 @@ QCoro::Task<QList<Comentariu>> Comentarii::aduceReviewuriGoogle(QUuid idSeif)
         const auto locatie = Conturi::caleDinNumeResursa(profil.id, QStringLiteral("locations"));
         if (!cont || !locatie)
             throw EroareConexiune(QStringLiteral("Adresă greșită."));
-        const QJsonObject raspuns = co_await Statistici::aduceJSON(
+        const std::optional<QJsonObject> citit = co_await Statistici::aduceJSON(
             baza + QStringLiteral("/v4/") + *cont + QLatin1Char('/') + *locatie
                 + QStringLiteral("/reviews?pageSize=50&orderBy=updateTime%20desc"),
-            token, QStringLiteral("google.reviewuri"));
+            token, QStringLiteral("google.reviewuri"), *citire);
+        if (!citit)
+            break;
+        const QJsonObject &raspuns = *citit;
         JsonRetea::cereUnCitibil(raspuns.value(u"reviews"), [](const QJsonObject &recenzie) {
             return textGoogle(recenzie, "name") && citesteData(recenzie.value(u"createTime"));
         });

@@ -45,7 +45,8 @@ bool Comentarii::esteAlNostruInstagram(const QJsonObject &obiect, const std::opt
     return ContInstagram::eEticheta(JsonRetea::text(obiect, "username"), eticheta);
 }
 
-QCoro::Task<Comentarii::RezultatRetea> Comentarii::aduceInstagram(QUuid idSeif, QDateTime inceput)
+QCoro::Task<Comentarii::RezultatRetea> Comentarii::aduceInstagram(QUuid idSeif, QDateTime inceput,
+                                                                  std::shared_ptr<CitireRetea> citire)
 {
     const ContInstagram cont = ContInstagram::al(idSeif);
     const QString &token = cont.cheie;
@@ -53,12 +54,14 @@ QCoro::Task<Comentarii::RezultatRetea> Comentarii::aduceInstagram(QUuid idSeif, 
     const std::optional<QString> &eticheta = cont.eticheta;
 
     const QString baza = ContInstagram::baza() + QStringLiteral("/v26.0");
-    const QJsonObject media = co_await Statistici::aduceJSON(baza + campuriMediaInstagram, token,
-                                                             QStringLiteral("instagram.media"));
-    JsonRetea::cereUnCitibil(media.value(u"data"), &citibilInstagram);
+    const std::optional<QJsonObject> media = co_await Statistici::aduceJSON(baza + campuriMediaInstagram, token,
+                                                                            QStringLiteral("instagram.media"), *citire);
     QList<Comentariu> comentarii;
     QList<ComentariiAscunse> ascunse;
-    for (const QJsonObject &m : JsonRetea::obiecte(media.value(u"data"))) {
+    if (!media)
+        co_return RezultatRetea{};
+    JsonRetea::cereUnCitibil(media->value(u"data"), &citibilInstagram);
+    for (const QJsonObject &m : JsonRetea::obiecte(media->value(u"data"))) {
         const auto idMedia = JsonRetea::text(m, "id");
         const auto publicata = citesteData(m.value(u"timestamp"));
         if (!idMedia || !publicata || *publicata <= inceput)
@@ -67,10 +70,13 @@ QCoro::Task<Comentarii::RezultatRetea> Comentarii::aduceInstagram(QUuid idSeif, 
         if (!numar || *numar < 1)
             continue;
         const qsizetype primul = comentarii.size();
-        const QJsonObject raspuns = co_await Statistici::aduceJSON(
+        const std::optional<QJsonObject> raspuns = co_await Statistici::aduceJSON(
             baza + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(*idMedia)) + campuriComentariiInstagram,
-            token, QStringLiteral("instagram.comentarii"));
-        JsonRetea::cereUnCitibil(raspuns.value(u"data"), &citibilInstagram);
+            token, QStringLiteral("instagram.comentarii"), *citire);
+        // Unread, a media's comments are not counted as ones Instagram kept back.
+        if (!raspuns)
+            break;
+        JsonRetea::cereUnCitibil(raspuns->value(u"data"), &citibilInstagram);
 
         const std::optional<QString> imagine =
             JsonRetea::text(m, "media_type") == QStringLiteral("VIDEO") ? JsonRetea::text(m, "thumbnail_url")
@@ -79,7 +85,7 @@ QCoro::Task<Comentarii::RezultatRetea> Comentarii::aduceInstagram(QUuid idSeif, 
         const std::optional<QString> textPostare = scurteazaText(JsonRetea::text(m, "caption"));
 
         qint64 citite = 0;
-        for (const QJsonObject &o : JsonRetea::obiecte(raspuns.value(u"data"))) {
+        for (const QJsonObject &o : JsonRetea::obiecte(raspuns->value(u"data"))) {
             const auto id = JsonRetea::text(o, "id");
             const auto data = citesteData(o.value(u"timestamp"));
             if (!id || !data)

@@ -49,7 +49,7 @@ const QString siteComentariiLinkedIn = QStringLiteral("https://www.linkedin.com"
 
 } // namespace
 
-QCoro::Task<QList<Comentariu>> Comentarii::aduceLinkedIn(QUuid idSeif, QDateTime inceput)
+QCoro::Task<QList<Comentariu>> Comentarii::aduceLinkedIn(QUuid idSeif, QDateTime inceput, std::shared_ptr<CitireRetea> citire)
 {
     const QJsonObject inregistrare = Conturi::inregistrarea(idSeif, Retea::linkedin, Conturi::Citire::ingaduitoare);
     const QJsonValue pagina = inregistrare.value(u"pagina");
@@ -59,31 +59,35 @@ QCoro::Task<QList<Comentariu>> Comentarii::aduceLinkedIn(QUuid idSeif, QDateTime
     const std::optional<QString> numePagina = textLinkedIn(pagina, "nume");
     const QString baza = Statistici::baza(Conturi::Interfata::linkedin);
 
-    const QJsonObject postari = co_await Conturi::cerereLinkedIn(
+    const std::optional<QJsonObject> postari = co_await Conturi::cerereLinkedIn(
         QUrl(baza + QStringLiteral("/rest/posts?q=author&author=") + codificaAlfanumeric(*urnPagina)
              + QStringLiteral("&count=20&sortBy=LAST_MODIFIED")),
-        idSeif);
-    noteazaLinkedIn(QStringLiteral("linkedin.postari"), postari);
-    JsonRetea::cereUnCitibil(postari.value(u"elements"), [](const QJsonObject &postare) {
+        idSeif, *citire);
+    QList<Comentariu> rezultat;
+    if (!postari)
+        co_return rezultat;
+    noteazaLinkedIn(QStringLiteral("linkedin.postari"), *postari);
+    JsonRetea::cereUnCitibil(postari->value(u"elements"), [](const QJsonObject &postare) {
         return textLinkedIn(postare, "id") && Statistici::numarDinJSON(postare.value(u"createdAt"));
     });
 
-    QList<Comentariu> rezultat;
-    for (const QJsonObject &postare : elementeLinkedIn(postari)) {
+    for (const QJsonObject &postare : elementeLinkedIn(*postari)) {
         const auto id = textLinkedIn(postare, "id");
         const auto creatMs = Statistici::numarDinJSON(postare.value(u"createdAt"));
         if (!id || !creatMs || QDateTime::fromMSecsSinceEpoch(*creatMs, Qt::UTC) <= inceput)
             continue;
 
-        const QJsonObject comentarii = co_await Conturi::cerereLinkedIn(
+        const std::optional<QJsonObject> comentarii = co_await Conturi::cerereLinkedIn(
             QUrl(baza + QStringLiteral("/rest/socialActions/") + codificaAlfanumeric(*id) + QStringLiteral("/comments?count=50")),
-            idSeif);
-        noteazaLinkedIn(QStringLiteral("linkedin.comentarii"), comentarii);
-        JsonRetea::cereUnCitibil(comentarii.value(u"elements"), &comentariuCitibilLinkedIn);
+            idSeif, *citire);
+        if (!comentarii)
+            break;
+        noteazaLinkedIn(QStringLiteral("linkedin.comentarii"), *comentarii);
+        JsonRetea::cereUnCitibil(comentarii->value(u"elements"), &comentariuCitibilLinkedIn);
 
         const QString link = siteComentariiLinkedIn + QStringLiteral("/feed/update/") + *id;
         const std::optional<QString> textPostare = scurteazaText(textLinkedIn(postare, "commentary"));
-        for (const QJsonObject &e : elementeLinkedIn(comentarii)) {
+        for (const QJsonObject &e : elementeLinkedIn(*comentarii)) {
             if (!comentariuCitibilLinkedIn(e))
                 continue;
             const QJsonValue urn = e.contains(u"commentUrn") ? e.value(u"commentUrn") : e.value(u"$URN");

@@ -67,16 +67,19 @@ const QString campuriRaspunsuriThreads =
 
 } // namespace
 
-QCoro::Task<QList<Comentariu>> Comentarii::aduceThreads(QUuid idSeif, QDateTime inceput)
+QCoro::Task<QList<Comentariu>> Comentarii::aduceThreads(QUuid idSeif, QDateTime inceput, std::shared_ptr<CitireRetea> citire)
 {
     const QString token = Conturi::cheieDePublicare(idSeif, Retea::threads);
     const std::optional<QString> eticheta = Conturi::numeCont(idSeif, Retea::threads);
     const QString baza = bazaThreads();
 
-    const QJsonObject fire = co_await Statistici::aduceJSON(baza + campuriFireThreads, token, QStringLiteral("threads.fire"));
-    JsonRetea::cereUnCitibil(fire.value(u"data"), &citibilThreads);
+    const std::optional<QJsonObject> fire =
+        co_await Statistici::aduceJSON(baza + campuriFireThreads, token, QStringLiteral("threads.fire"), *citire);
     QList<Comentariu> rezultat;
-    for (const QJsonObject &fir : obiecteThreads(fire)) {
+    if (!fire)
+        co_return rezultat;
+    JsonRetea::cereUnCitibil(fire->value(u"data"), &citibilThreads);
+    for (const QJsonObject &fir : obiecteThreads(*fire)) {
         const auto idFir = textThreads(fir, "id");
         const auto dataFir = citesteData(fir.value(u"timestamp"));
         if (!idFir || !dataFir || *dataFir <= inceput)
@@ -85,13 +88,15 @@ QCoro::Task<QList<Comentariu>> Comentarii::aduceThreads(QUuid idSeif, QDateTime 
         if (tip == QLatin1String("REPOST_FACADE"))
             continue;
 
-        const QJsonObject raspunsuri = co_await Statistici::aduceJSON(
+        const std::optional<QJsonObject> raspunsuri = co_await Statistici::aduceJSON(
             baza + QLatin1Char('/') + segmentThreads(*idFir) + campuriRaspunsuriThreads + QStringLiteral("&reverse=true"), token,
-            QStringLiteral("threads.raspunsuri"));
-        JsonRetea::cereUnCitibil(raspunsuri.value(u"data"), &citibilThreads);
+            QStringLiteral("threads.raspunsuri"), *citire);
+        if (!raspunsuri)
+            break;
+        JsonRetea::cereUnCitibil(raspunsuri->value(u"data"), &citibilThreads);
         const std::optional<QString> imagine = textThreads(fir, tip == QLatin1String("VIDEO") ? "thumbnail_url" : "media_url");
 
-        for (const QJsonObject &r : obiecteThreads(raspunsuri)) {
+        for (const QJsonObject &r : obiecteThreads(*raspunsuri)) {
             const auto id = textThreads(r, "id");
             const auto data = citesteData(r.value(u"timestamp"));
             if (!id || !data)
@@ -100,10 +105,10 @@ QCoro::Task<QList<Comentariu>> Comentarii::aduceThreads(QUuid idSeif, QDateTime 
             if (adevaratThreads(r, "has_replies")) {
                 // Answers are a courtesy: a failure leaves the reply without them.
                 try {
-                    const QJsonObject sub = co_await Statistici::aduceJSON(
+                    const std::optional<QJsonObject> sub = co_await Statistici::aduceJSON(
                         baza + QLatin1Char('/') + segmentThreads(*id) + campuriRaspunsuriThreads + QStringLiteral("&reverse=false"),
-                        token, QStringLiteral("threads.sub"));
-                    for (const QJsonObject &a : obiecteThreads(sub)) {
+                        token, QStringLiteral("threads.sub"), *citire);
+                    for (const QJsonObject &a : obiecteThreads(sub.value_or(QJsonObject()))) {
                         const auto idA = textThreads(a, "id");
                         const auto dataA = citesteData(a.value(u"timestamp"));
                         if (!idA || !dataA)

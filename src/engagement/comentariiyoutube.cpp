@@ -72,7 +72,7 @@ std::optional<RaspunsComentariu> Comentarii::raspunsYouTube(const QJsonObject &o
     return r;
 }
 
-QCoro::Task<QList<Comentariu>> Comentarii::aduceYouTube(QUuid idSeif, QDateTime inceput)
+QCoro::Task<QList<Comentariu>> Comentarii::aduceYouTube(QUuid idSeif, QDateTime inceput, std::shared_ptr<CitireRetea> citire)
 {
     const QJsonObject inregistrare = Conturi::inregistrarea(idSeif, Retea::youtube, Conturi::Citire::ingaduitoare);
     const auto canal = obiectYouTube(inregistrare, "canal");
@@ -85,19 +85,21 @@ QCoro::Task<QList<Comentariu>> Comentarii::aduceYouTube(QUuid idSeif, QDateTime 
     const QString baza = Statistici::baza(Conturi::Interfata::youtube);
     // Ids are encoded as query values: a real channel or film id is left as it is, and a stored
     // one with "&" or "#" cannot add to the query.
-    const QJsonObject fire = co_await Statistici::aduceJSON(
+    const std::optional<QJsonObject> fire = co_await Statistici::aduceJSON(
         baza + QStringLiteral("/youtube/v3/commentThreads?part=snippet,replies&allThreadsRelatedToChannelId=")
             + QString::fromLatin1(QUrl::toPercentEncoding(*idCanal))
             + QStringLiteral("&maxResults=100&order=time&textFormat=plainText"),
-        token, QStringLiteral("youtube.comentarii"));
-    JsonRetea::cereUnCitibil(fire.value(u"items"), [](const QJsonObject &e) {
+        token, QStringLiteral("youtube.comentarii"), *citire);
+    if (!fire)
+        co_return QList<Comentariu>{};
+    JsonRetea::cereUnCitibil(fire->value(u"items"), [](const QJsonObject &e) {
         const auto snippet = obiectYouTube(e, "snippet");
         const auto principal = snippet ? obiectYouTube(*snippet, "topLevelComment") : std::nullopt;
         const auto snippetComentariu = principal ? obiectYouTube(*principal, "snippet") : std::nullopt;
         return snippet && textYouTube(*snippet, "videoId") && principal && textYouTube(*principal, "id")
             && snippetComentariu && citesteData(snippetComentariu->value(u"publishedAt"));
     });
-    const QList<QJsonObject> elemente = JsonRetea::obiecte(fire.value(u"items"));
+    const QList<QJsonObject> elemente = JsonRetea::obiecte(fire->value(u"items"));
 
     QStringList filme;
     for (const QJsonObject &e : elemente) {
@@ -113,10 +115,10 @@ QCoro::Task<QList<Comentariu>> Comentarii::aduceYouTube(QUuid idSeif, QDateTime 
             cerute << QString::fromLatin1(QUrl::toPercentEncoding(f));
         // Titles are a courtesy: without them the comments still come back.
         try {
-            const QJsonObject raspuns = co_await Statistici::aduceJSON(
+            const std::optional<QJsonObject> raspuns = co_await Statistici::aduceJSON(
                 baza + QStringLiteral("/youtube/v3/videos?part=snippet&id=") + cerute.join(QLatin1Char(',')), token,
-                QStringLiteral("youtube.filme"));
-            for (const QJsonObject &f : JsonRetea::obiecte(raspuns.value(u"items"))) {
+                QStringLiteral("youtube.filme"), *citire);
+            for (const QJsonObject &f : JsonRetea::obiecte(raspuns.value_or(QJsonObject()).value(u"items"))) {
                 const auto id = textYouTube(f, "id");
                 if (!id)
                     continue;

@@ -37,15 +37,20 @@ QString textEroareMesaje(std::exception_ptr eroare)
     }
 }
 
-// The readings of one network, folded into the snapshot; a failure leaves its text instead.
+// The readings of one network, folded into the snapshot; a failure leaves its text instead. A
+// reading cut at its bounds leaves its note beside what it read, so that the merge keeps the
+// stored conversations it did not reach.
 template<typename Cititor>
 QCoro::Task<> citesteReteaMesaje(InstantaneuMesaje &s, const QString &retea, Cititor cititor)
 {
     std::exception_ptr eroare;
+    const auto citire = std::make_shared<CitireRetea>();
     try {
-        const QList<ConversatiePrivata> lista = co_await cititor();
+        const QList<ConversatiePrivata> lista = co_await cititor(citire);
         for (const ConversatiePrivata &c : lista)
             s.conversatii.insert(c.cheie(), c);
+        if (citire->taiata())
+            s.erori.insert(retea, citire->nota());
         co_return;
     } catch (...) {
         eroare = std::current_exception();
@@ -163,9 +168,11 @@ QCoro::Task<InstantaneuMesaje> Mesaje::aduce(QUuid idSeif)
     // One network after the other, Facebook first.
     if (retele.contains(QStringLiteral("facebook"))) {
         s.permisiuniFacebook = co_await Conturi::permisiuniFacebook(idSeif);
-        co_await citesteReteaMesaje(s, QStringLiteral("facebook"), [idSeif] { return aduceMessenger(idSeif); });
+        co_await citesteReteaMesaje(s, QStringLiteral("facebook"),
+                                    [idSeif](std::shared_ptr<CitireRetea> citire) { return aduceMessenger(idSeif, std::move(citire)); });
     }
     if (retele.contains(QStringLiteral("instagram")))
-        co_await citesteReteaMesaje(s, QStringLiteral("instagram"), [idSeif] { return aduceInstagram(idSeif); });
+        co_await citesteReteaMesaje(s, QStringLiteral("instagram"),
+                                    [idSeif](std::shared_ptr<CitireRetea> citire) { return aduceInstagram(idSeif, std::move(citire)); });
     co_return s;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/citireretea.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -8,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUuid>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -97,13 +100,15 @@ std::optional<QDateTime> ultimulPrimit(const QList<MesajPrivat> &mesaje);
 // ---- the readers ----
 
 // The Messenger conversations of the ticked Facebook pages, page after page.
-QCoro::Task<QList<ConversatiePrivata>> aduceMessenger(QUuid idSeif);
+QCoro::Task<QList<ConversatiePrivata>> aduceMessenger(QUuid idSeif,
+                                                      std::shared_ptr<CitireRetea> citire = std::make_shared<CitireRetea>());
 // One conversation of a page's reply; none without a text "id".
 std::optional<ConversatiePrivata> conversatieMessenger(const QJsonObject &obiect, const QString &idPagina,
                                                        const QString &numePagina);
 
 // The Instagram account's conversations.
-QCoro::Task<QList<ConversatiePrivata>> aduceInstagram(QUuid idSeif);
+QCoro::Task<QList<ConversatiePrivata>> aduceInstagram(QUuid idSeif,
+                                                      std::shared_ptr<CitireRetea> citire = std::make_shared<CitireRetea>());
 std::optional<ConversatiePrivata> conversatieInstagram(const QJsonObject &obiect, const std::optional<QString> &idCont,
                                                        const std::optional<QString> &eticheta);
 std::optional<MesajPrivat> mesajInstagram(const QJsonObject &obiect, const std::optional<QString> &idCont,
@@ -114,7 +119,8 @@ bool esteAfacereaInstagram(const std::optional<QJsonObject> &obiect, const std::
 // ---- the gathering ----
 
 // Reads Messenger, then Instagram, for the business's readable networks. Never throws; a failed
-// network leaves its text in `erori`.
+// network leaves its text in `erori`, and so does one whose reading reached its bounds, beside the
+// conversations it read.
 QCoro::Task<InstantaneuMesaje> aduce(QUuid idSeif);
 
 // ---- replies ----

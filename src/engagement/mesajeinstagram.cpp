@@ -74,16 +74,18 @@ std::optional<ConversatiePrivata> Mesaje::conversatieInstagram(const QJsonObject
     return c;
 }
 
-QCoro::Task<QList<ConversatiePrivata>> Mesaje::aduceInstagram(QUuid idSeif)
+QCoro::Task<QList<ConversatiePrivata>> Mesaje::aduceInstagram(QUuid idSeif, std::shared_ptr<CitireRetea> citire)
 {
     const ContInstagram cont = ContInstagram::al(idSeif);
-    const QJsonObject raspuns = co_await Statistici::aduceJSON(ContInstagram::baza() + cereriConversatiiInstagram, cont.cheie,
-                                                               QStringLiteral("instagram.mesaje"));
-    JsonRetea::cereUnCitibil(raspuns.value(u"data"), [&cont](const QJsonObject &o) {
+    const std::optional<QJsonObject> raspuns = co_await Statistici::aduceJSON(
+        ContInstagram::baza() + cereriConversatiiInstagram, cont.cheie, QStringLiteral("instagram.mesaje"), *citire);
+    QList<ConversatiePrivata> rezultat;
+    if (!raspuns)
+        co_return rezultat;
+    JsonRetea::cereUnCitibil(raspuns->value(u"data"), [&cont](const QJsonObject &o) {
         return conversatieInstagram(o, cont.id, cont.eticheta).has_value();
     });
-    QList<ConversatiePrivata> rezultat;
-    for (const QJsonValue &v : raspuns.value(u"data").toArray()) {
+    for (const QJsonValue &v : raspuns->value(u"data").toArray()) {
         if (!v.isObject())
             continue;
         if (auto c = conversatieInstagram(v.toObject(), cont.id, cont.eticheta))

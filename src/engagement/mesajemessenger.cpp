@@ -63,7 +63,7 @@ std::optional<ConversatiePrivata> Mesaje::conversatieMessenger(const QJsonObject
     return c;
 }
 
-QCoro::Task<QList<ConversatiePrivata>> Mesaje::aduceMessenger(QUuid idSeif)
+QCoro::Task<QList<ConversatiePrivata>> Mesaje::aduceMessenger(QUuid idSeif, std::shared_ptr<CitireRetea> citire)
 {
     QList<ConversatiePrivata> rezultat;
     const QString baza = Statistici::bazaGraph(Conturi::Interfata::facebook);
@@ -71,13 +71,15 @@ QCoro::Task<QList<ConversatiePrivata>> Mesaje::aduceMessenger(QUuid idSeif)
         if (!pagina.aleasa)
             continue;
         // A page id from the vault goes into the address as one path segment, whatever it holds.
-        const QJsonObject raspuns = co_await Statistici::aduceJSON(
+        const std::optional<QJsonObject> raspuns = co_await Statistici::aduceJSON(
             baza + QString::fromLatin1(QUrl::toPercentEncoding(pagina.id)) + campuriConversatiiMessenger, pagina.cheie,
-            QStringLiteral("facebook.mesaje"));
-        JsonRetea::cereUnCitibil(raspuns.value(u"data"), [&pagina](const QJsonObject &o) {
+            QStringLiteral("facebook.mesaje"), *citire);
+        if (!raspuns)
+            break;
+        JsonRetea::cereUnCitibil(raspuns->value(u"data"), [&pagina](const QJsonObject &o) {
             return conversatieMessenger(o, pagina.id, pagina.nume).has_value();
         });
-        for (const QJsonValue &v : raspuns.value(u"data").toArray()) {
+        for (const QJsonValue &v : raspuns->value(u"data").toArray()) {
             if (!v.isObject())
                 continue;
             if (auto c = conversatieMessenger(v.toObject(), pagina.id, pagina.nume))

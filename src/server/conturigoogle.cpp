@@ -1,6 +1,7 @@
 #include "server/conturigoogle.h"
 
 #include "platform/eroare.h"
+#include "server/citireretea.h"
 #include "server/conturi.h"
 #include "server/http.h"
 #include "server/paginisiprofiluri.h"
@@ -35,12 +36,16 @@ void Conturi::anteteLinkedIn(QNetworkRequest &cerere, const QString &cheie)
     cerere.setRawHeader("X-Restli-Protocol-Version", "2.0.0");
 }
 
-QCoro::Task<QJsonObject> Conturi::cerereGoogle(QUrl adresa, QUuid idSeif, Retea retea)
+namespace {
+
+QCoro::Task<QJsonObject> cerereGoogleCitita(QUrl adresa, QUuid idSeif, Retea retea, CitireRetea *citire)
 {
-    const QString token = co_await cheieDeAcces(idSeif, retea);
+    const QString token = co_await Conturi::cheieDeAcces(idSeif, retea);
     QNetworkRequest cerere = Http::cerere(adresa);
     cerere.setRawHeader("Authorization", "Bearer " + token.toUtf8());
     const Http::Raspuns raspuns = co_await Http::trimite(cerere, "GET");
+    if (citire)
+        citire->primit(raspuns.corp.size());
     const std::optional<QJsonObject> citit = raspuns.obiect();
     const QJsonObject obiect = citit.value_or(QJsonObject());
     // A 200 that is no JSON object is no answer: it fails as a refusal without words does.
@@ -59,12 +64,14 @@ QCoro::Task<QJsonObject> Conturi::cerereGoogle(QUrl adresa, QUuid idSeif, Retea 
     throw EroareConexiune(nume(retea) + s(" nu a răspuns. Încearcă din nou."));
 }
 
-QCoro::Task<QJsonObject> Conturi::cerereLinkedIn(QUrl adresa, QUuid idSeif)
+QCoro::Task<QJsonObject> cerereLinkedInCitita(QUrl adresa, QUuid idSeif, CitireRetea *citire)
 {
-    const QString token = co_await cheieDeAcces(idSeif, Retea::linkedin);
+    const QString token = co_await Conturi::cheieDeAcces(idSeif, Retea::linkedin);
     QNetworkRequest cerere = Http::cerere(adresa);
-    anteteLinkedIn(cerere, token);
+    Conturi::anteteLinkedIn(cerere, token);
     const Http::Raspuns raspuns = co_await Http::trimite(cerere, "GET");
+    if (citire)
+        citire->primit(raspuns.corp.size());
     const std::optional<QJsonObject> citit = raspuns.obiect();
     const QJsonObject obiect = citit.value_or(QJsonObject());
     // A 200 that is no JSON object is no answer: it fails as a refusal without words does.
@@ -73,6 +80,32 @@ QCoro::Task<QJsonObject> Conturi::cerereLinkedIn(QUrl adresa, QUuid idSeif)
     if (obiect.value(s("message")).isString())
         throw EroareConexiune(obiect.value(s("message")).toString());
     throw EroareConexiune(s("LinkedIn nu a răspuns. Încearcă din nou."));
+}
+
+} // namespace
+
+QCoro::Task<QJsonObject> Conturi::cerereGoogle(QUrl adresa, QUuid idSeif, Retea retea)
+{
+    co_return co_await cerereGoogleCitita(std::move(adresa), idSeif, retea, nullptr);
+}
+
+QCoro::Task<std::optional<QJsonObject>> Conturi::cerereGoogle(QUrl adresa, QUuid idSeif, Retea retea, CitireRetea &citire)
+{
+    if (!citire.incaOCerere())
+        co_return std::nullopt;
+    co_return co_await cerereGoogleCitita(std::move(adresa), idSeif, retea, &citire);
+}
+
+QCoro::Task<QJsonObject> Conturi::cerereLinkedIn(QUrl adresa, QUuid idSeif)
+{
+    co_return co_await cerereLinkedInCitita(std::move(adresa), idSeif, nullptr);
+}
+
+QCoro::Task<std::optional<QJsonObject>> Conturi::cerereLinkedIn(QUrl adresa, QUuid idSeif, CitireRetea &citire)
+{
+    if (!citire.incaOCerere())
+        co_return std::nullopt;
+    co_return co_await cerereLinkedInCitita(std::move(adresa), idSeif, &citire);
 }
 
 QCoro::Task<> Conturi::aduceCanalYouTube(QUuid idSeif)
@@ -94,21 +127,24 @@ QCoro::Task<> Conturi::aduceCanalYouTube(QUuid idSeif)
 
 QCoro::Task<> Conturi::aduceProfiluriGoogle(QUuid idSeif)
 {
-    const QJsonObject conturi = co_await cerereGoogle(adresa(Interfata::googleConturi, s("/v1/accounts")), idSeif,
-                                                      Retea::googleBusiness);
+    CitireRetea citire;
+    const std::optional<QJsonObject> conturi =
+        co_await cerereGoogle(adresa(Interfata::googleConturi, s("/v1/accounts")), idSeif, Retea::googleBusiness, citire);
     QJsonArray colectate;
     QSet<QString> iduri;
-    for (const QJsonValue &v : conturi.value(s("accounts")).toArray()) {
+    for (const QJsonValue &v : conturi.value_or(QJsonObject()).value(s("accounts")).toArray()) {
         const QJsonValue numeCont = v.toObject().value(s("name"));
         if (!numeCont.isString())
             continue;
         const auto cale = caleDinNumeResursa(numeCont.toString(), s("accounts"));
         if (!cale)
             continue;
-        const QJsonObject locatii = co_await cerereGoogle(
+        const std::optional<QJsonObject> locatii = co_await cerereGoogle(
             adresa(Interfata::googleProfiluri, s("/v1/") + *cale + s("/locations"), s("readMask=name,title&pageSize=100")),
-            idSeif, Retea::googleBusiness);
-        for (const QJsonValue &l : locatii.value(s("locations")).toArray()) {
+            idSeif, Retea::googleBusiness, citire);
+        if (!locatii)
+            break;
+        for (const QJsonValue &l : locatii->value(s("locations")).toArray()) {
             const QJsonValue id = l.toObject().value(s("name"));
             const QJsonValue titlu = l.toObject().value(s("title"));
             if (!id.isString() || !titlu.isString() || iduri.contains(id.toString()))
@@ -121,17 +157,22 @@ QCoro::Task<> Conturi::aduceProfiluriGoogle(QUuid idSeif)
             colectate.append(locatie);
         }
     }
-    if (colectate.isEmpty())
+    if (colectate.isEmpty() && !citire.taiata())
         throw EroareConexiune(s("Contul conectat nu administrează niciun profil de firmă Google."));
-    QJsonObject campuri;
-    campuri.insert(s("locatii"), colectate);
-    if (!profiluriGoogleBifate(idSeif)) {
-        QJsonArray toate;
-        for (const QJsonValue &l : colectate)
-            toate.append(l.toObject().value(s("id")));
-        campuri.insert(s("alese"), toate);
+    if (!colectate.isEmpty()) {
+        QJsonObject campuri;
+        campuri.insert(s("locatii"), colectate);
+        if (!profiluriGoogleBifate(idSeif)) {
+            QJsonArray toate;
+            for (const QJsonValue &l : colectate)
+                toate.append(l.toObject().value(s("id")));
+            campuri.insert(s("alese"), toate);
+        }
+        completeazaCheia(campuri, idSeif, Retea::googleBusiness);
     }
-    completeazaCheia(campuri, idSeif, Retea::googleBusiness);
+    // What was read is stored; the screen shows the cut where it shows a failure.
+    if (citire.taiata())
+        throw EroareConexiune(citire.nota());
 }
 
 QCoro::Task<> Conturi::aducePaginaLinkedIn(QUuid idSeif)

@@ -3,6 +3,7 @@
 #include "platform/aplicatie.h"
 #include "platform/eroare.h"
 #include "platform/json.h"
+#include "server/citireretea.h"
 #include "server/conturi.h"
 #include "server/http.h"
 
@@ -156,7 +157,9 @@ QString Statistici::segment(const QString &id)
     return QString::fromLatin1(QUrl::toPercentEncoding(id));
 }
 
-QCoro::Task<QJsonObject> Statistici::aduceJSON(QString adresa, QString token, QString cheieInregistrare)
+namespace {
+
+QCoro::Task<QJsonObject> aduceJSONStatistici(QString adresa, QString token, QString cheieInregistrare, CitireRetea *citire)
 {
     const QUrl url(adresa, QUrl::StrictMode);
     if (adresa.isEmpty() || !url.isValid() || url.host().isEmpty())
@@ -164,9 +167,11 @@ QCoro::Task<QJsonObject> Statistici::aduceJSON(QString adresa, QString token, QS
     QNetworkRequest cerere = Http::cerere(url);
     cerere.setRawHeader("Authorization", QByteArray("Bearer ") + token.toUtf8());
     const Http::Raspuns raspuns = co_await Http::trimite(cerere, "GET");
+    if (citire)
+        citire->primit(raspuns.corp.size());
     const std::optional<QJsonObject> obiect = raspuns.obiect();
     {
-        Brut &brut = Brut::comun();
+        Statistici::Brut &brut = Statistici::Brut::comun();
         QMutexLocker blocare(&brut.lacat);
         brut.noteaza(cheieInregistrare, obiect.value_or(QJsonObject()), obiect ? raspuns.corp.size() : -1);
     }
@@ -177,6 +182,21 @@ QCoro::Task<QJsonObject> Statistici::aduceJSON(QString adresa, QString token, QS
     if (!obiect || !listaPrincipalaStatistici(*obiect))
         throw EroareConexiune(mesajRefuzStatistici(QJsonObject()));
     co_return *obiect;
+}
+
+} // namespace
+
+QCoro::Task<QJsonObject> Statistici::aduceJSON(QString adresa, QString token, QString cheieInregistrare)
+{
+    co_return co_await aduceJSONStatistici(std::move(adresa), std::move(token), std::move(cheieInregistrare), nullptr);
+}
+
+QCoro::Task<std::optional<QJsonObject>> Statistici::aduceJSON(QString adresa, QString token, QString cheieInregistrare,
+                                                              CitireRetea &citire)
+{
+    if (!citire.incaOCerere())
+        co_return std::nullopt;
+    co_return co_await aduceJSONStatistici(std::move(adresa), std::move(token), std::move(cheieInregistrare), &citire);
 }
 
 std::optional<qint64> Statistici::numarDinJSON(const std::optional<QJsonValue> &valoare)

@@ -10,6 +10,8 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class CitireRetea;
+
 namespace Conturi {
 enum class Interfata;
 }
@@ -34,6 +36,10 @@ QString segment(const QString &id);
 // "Rețeaua nu a răspuns.". An address that does not parse throws "Adresă greșită." before any
 // request; a failed transfer passes its own error up.
 QCoro::Task<QJsonObject> aduceJSON(QString adresa, QString token, QString cheieInregistrare);
+// The same as one request of a reading: none, and no request, once `citire` is cut; the reply's
+// body counts toward its bounds. `citire` must outlive the call.
+QCoro::Task<std::optional<QJsonObject>> aduceJSON(QString adresa, QString token, QString cheieInregistrare,
+                                                  CitireRetea &citire);
 
 // A whole number from a JSON value: whole numbers as they are, fractions cut toward zero, texts of
 // an optional sign and ASCII digits that fit 64 bits; none for anything else.

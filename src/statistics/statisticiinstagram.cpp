@@ -1,6 +1,7 @@
 #include "statistics/statisticiconturi.h"
 
 #include "platform/eroare.h"
+#include "server/citireretea.h"
 #include "server/conturi.h"
 #include "server/conturiafisare.h"
 #include "server/statistici.h"
@@ -64,11 +65,13 @@ QCoro::Task<StatisticiCont> Statistici::aduceInstagram(QUuid firma, QDateTime in
     }
     c.id = QStringLiteral("instagram/") + idCont;
 
+    // The window walk is as long as the span asked for: a reading past its bounds stops there.
+    CitireRetea citire;
     const QString baza = bazaStatisticiInstagram();
     try {
-        const QJsonObject r = co_await aduceJSON(baza + QStringLiteral("/me?fields=followers_count,media_count"), cheie,
-                                                 QStringLiteral("instagram.cont"));
-        c.urmaritori = numarDinJSON(r.value(u"followers_count"));
+        const std::optional<QJsonObject> r = co_await aduceJSON(baza + QStringLiteral("/me?fields=followers_count,media_count"),
+                                                                cheie, QStringLiteral("instagram.cont"), citire);
+        c.urmaritori = numarDinJSON(r.value_or(QJsonObject()).value(u"followers_count"));
     } catch (const std::exception &e) {
         c.eroare = textEroare(e);
         co_return c;
@@ -85,10 +88,15 @@ QCoro::Task<StatisticiCont> Statistici::aduceInstagram(QUuid firma, QDateTime in
     for (QDateTime cursor = inceput; cursor < sfarsit;) {
         const QDateTime capat = sfarsitFereastraInstagram(cursor, sfarsit);
         try {
-            const QJsonObject r = co_await aduceJSON(insights + metrici + QStringLiteral("&period=day&metric_type=total_value")
-                                                         + fereastraInstagram(cursor, capat),
-                                                     cheie, QStringLiteral("instagram.insights"));
-            const QMap<QString, qint64> fereastra = totaluri(r);
+            const std::optional<QJsonObject> r = co_await aduceJSON(
+                insights + metrici + QStringLiteral("&period=day&metric_type=total_value") + fereastraInstagram(cursor, capat),
+                cheie, QStringLiteral("instagram.insights"), citire);
+            if (!r) {
+                // Part of a period is no total; the followers still show.
+                c.eroare = citire.nota();
+                co_return c;
+            }
+            const QMap<QString, qint64> fereastra = totaluri(*r);
             for (auto it = fereastra.begin(); it != fereastra.end(); ++it)
                 totale[it.key()] += it.value();
         } catch (const std::exception &e) {
@@ -108,9 +116,15 @@ QCoro::Task<StatisticiCont> Statistici::aduceInstagram(QUuid firma, QDateTime in
     for (QDateTime cursor = inceput; cursor < sfarsit;) {
         const QDateTime capat = sfarsitFereastraInstagram(cursor, sfarsit);
         try {
-            const QJsonObject r = co_await aduceJSON(insights + QStringLiteral("reach&period=day") + fereastraInstagram(cursor, capat),
-                                                     cheie, QStringLiteral("instagram.serie"));
-            if (const auto zileFereastra = seriaZilnica(r))
+            const std::optional<QJsonObject> r = co_await aduceJSON(
+                insights + QStringLiteral("reach&period=day") + fereastraInstagram(cursor, capat), cheie,
+                QStringLiteral("instagram.serie"), citire);
+            if (!r) {
+                // The days read so far stay on the chart.
+                c.eroare = citire.nota();
+                break;
+            }
+            if (const auto zileFereastra = seriaZilnica(*r))
                 serie += *zileFereastra;
         } catch (const std::exception &) {
             // Those days are missing from the chart; the totals above still stand.

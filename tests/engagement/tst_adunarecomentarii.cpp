@@ -1,4 +1,5 @@
 #include "asteptaredetest.h"
+#include "citiredetest.h"
 #include "fisieredetest.h"
 #include "interfetedetest.h"
 #include "mediudetest.h"
@@ -363,7 +364,7 @@ private slots:
         };
         Comentarii::cititori() = {
             {"facebook",
-             [&](QUuid, QDateTime start) -> QCoro::Task<Comentarii::RezultatRetea> {
+             [&](QUuid, QDateTime start, std::shared_ptr<CitireRetea>) -> QCoro::Task<Comentarii::RezultatRetea> {
                  jurnal << "facebook început";
                  fereastra = start.secsTo(momentFix);
                  co_await QCoro::sleepFor(std::chrono::milliseconds(1));
@@ -373,7 +374,7 @@ private slots:
                  co_return Comentarii::RezultatRetea{{comentariuFals("1", "101_555"), cuText, comentariuFals("3", "nelegat")}, {}};
              }},
             {"instagram",
-             [&](QUuid, QDateTime) -> QCoro::Task<Comentarii::RezultatRetea> {
+             [&](QUuid, QDateTime, std::shared_ptr<CitireRetea>) -> QCoro::Task<Comentarii::RezultatRetea> {
                  jurnal << "instagram început";
                  throw EroareConexiune("(#10) Application does not have permission for this action");
                  co_return Comentarii::RezultatRetea{};
@@ -481,6 +482,61 @@ private slots:
         QCOMPARE(s->ascunse->size(), 2);
         // No diagnostic run: nothing recorded, no raw file.
         QVERIFY(Statistici::Brut::comun().date().isEmpty());
+    }
+
+    // A network whose every post has a large comments page, more posts than any reading should
+    // follow: the reading stops at its bounds, keeps the comments it read beside the stored ones
+    // it did not reach, and the network's row says it was cut.
+    void citireaFaraSfarsitSeOpreste_data()
+    {
+        // Posts and films first, then three comments pages either way.
+        randuriCitireTaiata(5);
+    }
+    void citireaFaraSfarsitSeOpreste()
+    {
+        QFETCH(qint64, cereri);
+        QFETCH(qint64, octeti);
+        QFETCH(QString, nota);
+        paginiFacebook({"101"});
+        m_server->raspundeJson("/v26.0/me", 200, QJsonObject{{"id", "u9"}, {"name", "Ioana Mărgărit"}});
+        QJsonArray postari;
+        const QString lung = QString("Tort cu fistic 🍰 și cireșe 👩‍🍳 ").repeated(9000); // about 400 KB
+        for (int i = 0; i < 60; ++i) {
+            const QString id = "101_" + QString::number(i);
+            postari.append(QJsonObject{{"id", id}, {"created_time", graph(inceput.addSecs(3600 + i))},
+                                       {"comments", QJsonObject{{"summary", QJsonObject{{"total_count", 1}}}}}});
+            m_server->raspundeJson("/v26.0/" + id + "/comments", 200,
+                                   lista({QJsonObject{{"id", "c" + QString::number(i)}, {"message", lung},
+                                                      {"created_time", graph(inceput.addDays(1))}}}));
+        }
+        m_server->raspundeJson("/v26.0/101/posts", 200, lista(postari));
+        InstantaneuComentarii stocat;
+        Comentariu vechi;
+        vechi.retea = "facebook";
+        vechi.idRetea = "vechi";
+        vechi.cont = "101";
+        vechi.autor = "Maria 🇷🇴";
+        vechi.text = "De anul trecut 👍🏽";
+        vechi.data = inceput.addDays(-200);
+        vechi.idPostare = "101_vechi";
+        stocat.comentarii.insert(vechi.cheie(), vechi);
+        Comentarii::salveaza(stocat, folder());
+        const LimiteCitireDeTest limite({cereri, octeti});
+
+        asteapta(Comentarii::aduceSiSalveaza(m_firma, folder()));
+
+        QStringList comentate;
+        for (const QString &cale : cai(*m_server)) {
+            if (cale.endsWith("/comments"))
+                comentate << cale;
+        }
+        QCOMPARE(comentate, (QStringList{"/v26.0/101_0/comments", "/v26.0/101_1/comments", "/v26.0/101_2/comments"}));
+        const auto s = Comentarii::citeste(folder());
+        QVERIFY(s);
+        QCOMPARE(s->erori, (QMap<QString, QString>{{"facebook", nota}}));
+        QCOMPARE(s->comentarii.keys(), (QStringList{"facebook|c0", "facebook|c1", "facebook|c2", "facebook|vechi"}));
+        QCOMPARE(s->comentarii.value("facebook|c2").text, lung);
+        QCOMPARE(s->comentarii.value("facebook|vechi"), vechi);
     }
 
     void cerereaDeDiagnostic_data()

@@ -1,4 +1,5 @@
 #include "asteptaredetest.h"
+#include "citiredetest.h"
 #include "interfetedetest.h"
 #include "mediudetest.h"
 #include "serverdetest.h"
@@ -321,6 +322,43 @@ private slots:
         QVERIFY(s.adus);
         // Facebook first, then Instagram, one after the other.
         QCOMPARE(m_server->cereri().last().cale, QStringLiteral("/v26.0/me/conversations"));
+    }
+
+    // Page after page of conversations stops at the reading's bounds: the pages read stay, the
+    // stored conversations of the pages not reached are kept, and the row says it was cut.
+    void citireaPesteLimiteSeOpreste_data()
+    {
+        randuriCitireTaiata(1);
+    }
+    void citireaPesteLimiteSeOpreste()
+    {
+        QFETCH(qint64, cereri);
+        QFETCH(qint64, octeti);
+        QFETCH(QString, nota);
+        const QString lung = QString("Aveți tort de ciocolată? 🎂👩‍🍳 ").repeated(40000); // over a megabyte
+        fixturaMessenger(200, listaMesaje({QJsonObject{
+                                  {"id", "t_1"},
+                                  {"participants", listaMesaje({QJsonObject{{"id", "c1"}, {"name", "Ioana Mărgărit"}}})},
+                                  {"messages", listaMesaje({mesajGraph("m1", lung, "2026-03-01T10:00:00+0000", QJsonObject{{"id", "c1"}})})}}}));
+        InstantaneuMesaje stocat;
+        ConversatiePrivata veche;
+        veche.retea = "facebook";
+        veche.idRetea = "t_3";
+        veche.cont = "303";
+        veche.interlocutor = "Radu Ștefănescu 🇷🇴";
+        stocat.conversatii.insert(veche.cheie(), veche);
+        Mesaje::salveaza(stocat, folder());
+        const LimiteCitireDeTest limite({cereri, octeti});
+
+        const InstantaneuMesaje s = asteapta(Mesaje::aduce(m_firma));
+        Mesaje::salveaza(s, folder());
+
+        QVERIFY(m_server->cereriPentru("/v26.0/303/conversations").isEmpty());
+        QCOMPARE(s.erori, (QMap<QString, QString>{{"facebook", nota}}));
+        const InstantaneuMesaje citit = Mesaje::citeste(folder());
+        QCOMPARE(citit.conversatii.keys(), (QStringList{"facebook|t_1", "facebook|t_3"}));
+        QCOMPARE(citit.conversatii.value("facebook|t_1").mesaje.at(0).text, lung);
+        QCOMPARE(citit.conversatii.value("facebook|t_3"), veche);
     }
 
     void actualizareAnuntaOData()

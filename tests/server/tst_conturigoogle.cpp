@@ -1,4 +1,5 @@
 #include "asteptaredetest.h"
+#include "citiredetest.h"
 #include "interfetedetest.h"
 #include "mediudetest.h"
 #include "serverdetest.h"
@@ -46,7 +47,10 @@ private slots:
         Seif::stergeFirma(m_firma);
     }
 
-    void cleanup() { delete m_server; }
+    void cleanup()
+    {
+        delete m_server;
+    }
 
     void canalYouTube()
     {
@@ -119,6 +123,38 @@ private slots:
         Conturi::completeazaCheia({{"alese", QJsonArray()}}, m_firma, Retea::googleBusiness);
         asteapta(Conturi::aduceProfiluriGoogle(m_firma));
         QCOMPARE(inregistrare(Retea::googleBusiness).value("alese").toArray(), QJsonArray());
+    }
+
+    // More accounts than any listing should walk, each with a large locations reply: the listing
+    // stops at its bounds, stores the locations it read and says it was cut.
+    void profiluriGooglePesteLimiteSeOpresc_data()
+    {
+        randuriCitireTaiata(3);
+    }
+    void profiluriGooglePesteLimiteSeOpresc()
+    {
+        QFETCH(qint64, cereri);
+        QFETCH(qint64, octeti);
+        QFETCH(QString, nota);
+        conecteaza(Retea::googleBusiness);
+        QJsonArray conturi;
+        const QString umplutura = QString("Brutăria Ștefan 🥖👩‍🍳 ").repeated(24000); // about 700 KB
+        for (int i = 1; i <= 40; ++i) {
+            conturi.append(QJsonObject{{"name", "accounts/" + QString::number(i)}});
+            m_server->raspundeJson("/v1/accounts/" + QString::number(i) + "/locations", 200,
+                                   QJsonObject{{"locations", QJsonArray{QJsonObject{{"name", "locations/" + QString::number(i)},
+                                                                                    {"title", "Brutăria " + QString::number(i) + " 🇷🇴"}}}},
+                                               {"nota", umplutura}});
+        }
+        m_server->raspundeJson(QStringLiteral("/v1/accounts"), 200, QJsonObject{{"accounts", conturi}});
+        const LimiteCitireDeTest limite({cereri, octeti});
+
+        QCOMPARE(textulErorii(Conturi::aduceProfiluriGoogle(m_firma)), nota);
+
+        QCOMPARE(m_server->cereri().size(), 3);
+        QCOMPARE(inregistrare(Retea::googleBusiness).value("locatii").toArray(),
+                 (QJsonArray{QJsonObject{{"cont", "accounts/1"}, {"id", "locations/1"}, {"nume", "Brutăria 1 🇷🇴"}},
+                             QJsonObject{{"cont", "accounts/2"}, {"id", "locations/2"}, {"nume", "Brutăria 2 🇷🇴"}}}));
     }
 
     void profiluriGoogleFaraConturi()

@@ -1,4 +1,5 @@
 #include "asteptaredetest.h"
+#include "citiredetest.h"
 #include "interfetedetest.h"
 #include "mediudetest.h"
 #include "serverdetest.h"
@@ -84,7 +85,10 @@ private slots:
         for (const Retea r : toateRetelele())
             Seif::sterge(m_firma, r);
     }
-    void cleanup() { delete m_server; }
+    void cleanup()
+    {
+        delete m_server;
+    }
 
     void facebookFaraPaginiBifate()
     {
@@ -268,6 +272,42 @@ private slots:
         QCOMPARE(c.etichetaSerie.has_value(), serie);
         QCOMPARE(c.eroare, eroare.isNull() ? std::nullopt : std::optional(eroare));
         QVERIFY(!c.reconectare);
+    }
+
+    // A span asked for walks one window per 30 days; past its bounds the reading stops asking,
+    // keeps what it read and says so in the account's row.
+    void instagramPesteLimiteSeOpreste_data()
+    {
+        QTest::addColumn<qint64>("zile");
+        QTest::addColumn<qint64>("cereriIngaduite");
+        QTest::addColumn<QString>("cifre");
+        QTest::addColumn<int>("zileInSerie"); // -1: no chart
+        QTest::newRow("zece ani, oprit la totaluri") << qint64(3650) << qint64(5) << "" << -1;
+        QTest::newRow("90 de zile, oprit în serie") << qint64(90) << qint64(6) << "Vizualizări=30" << 2;
+    }
+    void instagramPesteLimiteSeOpreste()
+    {
+        QFETCH(qint64, zile);
+        QFETCH(qint64, cereriIngaduite);
+        QFETCH(QString, cifre);
+        QFETCH(int, zileInSerie);
+        contInstagram();
+        const LimiteCitireDeTest limite({cereriIngaduite, CitireRetea::limiteImplicite.octeti});
+        m_server->raspundeJson("/v26.0/me", 200, QJsonObject{{"followers_count", 7365}});
+        // Three windows of totals, then the chart's days, for as long as it is asked.
+        const QJsonObject totaluri{{"data", QJsonArray{QJsonObject{{"name", "views"}, {"total_value", QJsonObject{{"value", 10}}}}}}};
+        for (int i = 0; i < 3; ++i)
+            m_server->raspundeJson("/v26.0/178400/insights", 200, totaluri);
+        m_server->raspundeJson("/v26.0/178400/insights", 200, valori({zi(3, "2025-03-02T08:00:00+0000")}, "reach"));
+
+        const StatisticiCont c = asteapta(Statistici::aduceInstagram(m_firma, inceput, inceput.addDays(zile), zile));
+
+        QCOMPARE(m_server->cereri().size(), int(cereriIngaduite));
+        QCOMPARE(c.urmaritori, std::optional<qint64>(7365));
+        QCOMPARE(cifreText(c), cifre);
+        QCOMPARE(c.serie ? int(c.serie->size()) : -1, zileInSerie);
+        QCOMPARE(c.eroare, std::optional<QString>(QString("Citirea s-a oprit după %1 cereri; se arată ce s-a adus până atunci.")
+                                                      .arg(cereriIngaduite)));
     }
 
     // A 200 whose body is no answer of the network's fails the page as a refusal without words
