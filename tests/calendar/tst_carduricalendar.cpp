@@ -182,6 +182,52 @@ private slots:
         QVERIFY(card->butoane().contains(u"Publică story-ul acum"_qs));
     }
 
+    // The story row's film is drawn in the row's colour, whatever fonts the machine has.
+    void filmulStoryuluiInCuloareaRandului_data()
+    {
+        QTest::addColumn<bool>("peDisc");
+        QTest::addColumn<QColor>("culoare");
+        QTest::newRow("story-ul e în folder") << true << portocaliuAccent();
+        QTest::newRow("story-ul lipsește") << false << CuloriCalendar::rosu();
+    }
+    void filmulStoryuluiInCuloareaRandului()
+    {
+        QFETCH(bool, peDisc);
+        QFETCH(QColor, culoare);
+        const QString film = m_dir.filePath(peDisc ? u"story 🎬.mp4"_qs : u"story-șters 👩‍🍳.mp4"_qs);
+        if (peDisc)
+            FisiereDeTest::scrieFisier(film, "film");
+        PostareCampanie p = postareCard(u"p1"_qs);
+        p.story = film;
+        CardZi::Date d;
+        d.postare = p;
+        auto *card = new CardZi(d, {});
+        FereastraCard f(card);
+        auto *semn = card->findChild<QWidget *>(u"film"_qs);
+        QVERIFY(semn);
+        const QImage imagine = Capturi::fa(card, QString::fromLatin1(QTest::currentDataTag()));
+        const QRect loc(semn->mapTo(card, QPoint(0, 0)) * imagine.devicePixelRatio(),
+                        semn->size() * imagine.devicePixelRatio());
+        int inCuloare = 0;
+        int altfel = 0;
+        for (int y = loc.top(); y <= loc.bottom(); ++y) {
+            for (int x = loc.left(); x <= loc.right(); ++x) {
+                const QColor c = imagine.pixelColor(x, y);
+                const int departe = std::max({std::abs(c.red() - culoare.red()), std::abs(c.green() - culoare.green()),
+                                              std::abs(c.blue() - culoare.blue())});
+                if (departe <= 6)
+                    ++inCuloare;
+                // Neither the row's colour nor the card's dark ground nor a blend of the two
+                // at an edge: a colour of its own.
+                else if (const int nuanta = std::abs(c.hue() - culoare.hue());
+                         c.saturation() > 60 && std::min(nuanta, 360 - nuanta) > 20)
+                    ++altfel;
+            }
+        }
+        QVERIFY2(inCuloare >= loc.width() * loc.height() / 4, qPrintable(QString::number(inCuloare)));
+        QCOMPARE(altfel, 0);
+    }
+
     void cardSaptamana()
     {
         PostareCampanie p = postareCard(u"p1"_qs);

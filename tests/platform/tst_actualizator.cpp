@@ -15,6 +15,11 @@
 
 #include <sodium.h>
 #include <csignal>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <optional>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -153,6 +158,50 @@ void scrieFisierDeProba(const QString &cale, const QByteArray &continut)
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(continut);
 }
+
+// Keeps whoever runs the test, root included, from changing `folder` while it lives: a user by the
+// folder's permissions; root, whom no permission stops, by the mark that makes a file unchangeable.
+class FolderNeschimbabil
+{
+public:
+    explicit FolderNeschimbabil(const QString &folder)
+        : m_folder(QFile::encodeName(folder))
+        , m_root(::geteuid() == 0)
+    {
+        m_facut = m_root ? marcheaza(true) : ::chmod(m_folder.constData(), 0500) == 0;
+    }
+    ~FolderNeschimbabil()
+    {
+        if (m_facut && m_root)
+            marcheaza(false);
+        else if (m_facut)
+            ::chmod(m_folder.constData(), 0700);
+    }
+    FolderNeschimbabil(const FolderNeschimbabil &) = delete;
+    FolderNeschimbabil &operator=(const FolderNeschimbabil &) = delete;
+
+    bool refuza() const { return m_facut && ::access(m_folder.constData(), W_OK) != 0; }
+
+private:
+    bool marcheaza(bool neschimbabil) const
+    {
+        const int fd = ::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int semne = 0;
+        bool bine = ::ioctl(fd, FS_IOC_GETFLAGS, &semne) == 0;
+        if (bine) {
+            semne = neschimbabil ? semne | FS_IMMUTABLE_FL : semne & ~FS_IMMUTABLE_FL;
+            bine = ::ioctl(fd, FS_IOC_SETFLAGS, &semne) == 0;
+        }
+        ::close(fd);
+        return bine;
+    }
+
+    QByteArray m_folder;
+    bool m_root;
+    bool m_facut = false;
+};
 
 // ------------------------------------------------------------------ a driver that answers by itself
 
@@ -833,8 +882,6 @@ private slots:
     void instalareaNeactualizabilaNuDescarca()
     {
         QFETCH(QString, caz);
-        if (caz == QLatin1String("readonly") && ::geteuid() == 0)
-            QSKIP("root poate scrie oriunde");
         Scena s;
         const QString lista = s.instalare + QLatin1Char('/') + QString::fromLatin1(numeLista);
         if (caz == QLatin1String("faraLista")) {
@@ -850,12 +897,16 @@ private slots:
         }
         s.retine();
         s.serveste();
-        if (caz == QLatin1String("readonly"))
-            QFile::setPermissions(s.radacina.path(), QFile::ReadOwner | QFile::ExeOwner);
+        std::optional<FolderNeschimbabil> neschimbabil;
+        if (caz == QLatin1String("readonly")) {
+            neschimbabil.emplace(s.radacina.path());
+            if (!neschimbabil->refuza())
+                QSKIP("this machine lets its user change any folder");
+        }
         Actualizator &a = s.porneste();
         a.verificaLaCerere();
         QTRY_VERIFY_WITH_TIMEOUT(s.sofer.terminat, 20000);
-        QFile::setPermissions(s.radacina.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        neschimbabil.reset();
         QCOMPARE(s.pasi(), (QStringList{"cauta",
                                         "neactualizabila Versiunea 2.0.0 e gata. Această instalare nu se poate actualiza singură: "
                                         "ca să primești actualizări, despachetează arhiva aplicației într-un folder gol "

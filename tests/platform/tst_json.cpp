@@ -10,7 +10,9 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -173,25 +175,36 @@ private slots:
         QCOMPARE(inBucati, asteptat);
     }
 
+    // A write cut short leaves the old file as it was and nothing half-made beside it. A file
+    // may grow no further than a limit for the length of the write, as on a full disk: that stops
+    // root as well as any user.
     void oScriereEsuataLasaFisierulVechiNeatins()
     {
         QTemporaryDir dir;
         const QString cale = dir.filePath("campanie.json");
-        Json::scrie(cale, QJsonObject{{"nume", "vechi"}});
+        Json::scrie(cale, QJsonObject{{"nume", "Vară caldă 🇷🇴"}});
         const QByteArray vechi = continut(cale);
+        const QJsonObject nou{{"nume", "Toamnă 👍🏽"}, {"text", QString("Cozonac cu nucă 👩‍🍳 ").repeated(4000)}};
 
-        // A folder that refuses new files: the fresh file cannot be made beside the name.
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        const bool refuza = ::access(QFile::encodeName(dir.filePath("x")).constData(), W_OK) != 0
-                            && !QFile(dir.filePath("proba")).open(QIODevice::WriteOnly);
-        if (!refuza) {
-            QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-            QSKIP("running as a user who ignores folder permissions");
+        rlimit limitaVeche{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limitaVeche), 0);
+        rlimit limita = limitaVeche;
+        limita.rlim_cur = 4096;
+        const auto semnalVechi = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limita), 0);
+        bool refuzata = false;
+        try {
+            Json::scrie(cale, nou);
+        } catch (const EroareFisier &) {
+            refuzata = true;
         }
-        QVERIFY_THROWS_EXCEPTION(EroareFisier, Json::scrie(cale, QJsonObject{{"nume", "nou"}}));
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ::setrlimit(RLIMIT_FSIZE, &limitaVeche);
+        std::signal(SIGXFSZ, semnalVechi);
+
+        QVERIFY(refuzata);
         QCOMPARE(continut(cale), vechi);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"campanie.json"});
     }
 
     // A writer in pieces that fails halfway (the records could not be made) leaves the old file

@@ -413,16 +413,21 @@ private slots:
         QCOMPARE(jurnal.first().data, QDateTime::fromMSecsSinceEpoch(1764838800000, Qt::UTC));
     }
 
+    // A log that is there but cannot be read now is left in place, not replaced by one that
+    // holds only the new entries. A link to a folder stands where the file should be: no one,
+    // root included, reads a file there, and a write would put a file in the link's place.
     void jurnalNecititNuSeScrie()
     {
-        scrieFisier(cale(), "[]");
-        QVERIFY(QFile::setPermissions(cale(), QFileDevice::WriteOwner));
-        if (QFile(cale()).open(QIODevice::ReadOnly))
-            QSKIP("running with rights that read any file");
-        JurnalPublicari::adauga({intrareJurnal("mac:B", "threads", "th")}, m_folder);
-        QVERIFY(QFile::setPermissions(cale(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-        QCOMPARE(continut(cale()), QByteArray("[]"));
-        QCOMPARE(QDir(m_folder).entryList(QDir::Hidden | QDir::Files).size(), 1);
+        const QString folderStrain = m_dir->path() + QStringLiteral("/Arhivă 🇷🇴");
+        scrieFisier(folderStrain + QStringLiteral("/nota.txt"), "[]");
+        QVERIFY(QFile::link(folderStrain, cale()));
+        JurnalPublicari::adauga({intrareJurnal("mac:B", "threads", "th 👩‍🍳")}, m_folder);
+        QCOMPARE(QFileInfo(cale()).symLinkTarget(), folderStrain);
+        QCOMPARE(continut(folderStrain + QStringLiteral("/nota.txt")), QByteArray("[]"));
+        QCOMPARE(QDir(folderStrain).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("nota.txt")});
+        QCOMPARE(QDir(m_folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                 QStringList{QString::fromLatin1(JurnalPublicari::numeFisier)});
     }
 
     // Years of a busy business pass the read limit of files that come from outside: the log is

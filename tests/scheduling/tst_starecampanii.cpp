@@ -1,5 +1,6 @@
 #include "asteptaredetest.h"
 #include "fisieredetest.h"
+#include "fondocupatdetest.h"
 #include "mediudetest.h"
 #include "model/firma.h"
 #include "model/foldere.h"
@@ -224,17 +225,24 @@ private slots:
         }
     }
 
-    // A reload for a business that was replaced before its scan ended must not land.
+    // A reload for a business that was replaced before its scan ended must not land: the page
+    // never shows, even for a moment, the campaigns of the business it left.
     void rezultatulUneiFirmeInlocuiteSeArunca()
     {
         campanie(QStringLiteral("A"), QStringLiteral("A Anei"), QStringLiteral("Ana"));
         StareCampanii stare(false);
+        QSignalSpy schimbari(&stare, &StareCampanii::campaniiChanged);
+        // Held, so that the business is replaced while the first scan is surely still running.
+        FondOcupatDeTest fond;
         auto prima = stare.incarca(QStringLiteral("Ana"));
         auto aDoua = stare.incarca(QStringLiteral("Brutăria"));
+        QVERIFY(!prima.isReady());
+        fond.elibereaza();
         QCoro::waitFor(std::move(prima));
         QCoro::waitFor(std::move(aDoua));
         QVERIFY(stare.campanii().isEmpty());
         QCOMPARE(stare.erori().size(), 1);
+        QCOMPARE(schimbari.count(), 0);
     }
 
     // A load waiting behind a scan ends when the state goes mid-scan (a page closed while it
@@ -243,10 +251,14 @@ private slots:
     {
         campanie(QStringLiteral("A"), QStringLiteral("Toamna la brutărie 🍂"), QStringLiteral("Ana"));
         auto *stare = new StareCampanii(false);
+        // Held, so that the state goes while its first scan is surely still running.
+        FondOcupatDeTest fond;
         auto prima = stare->incarca(QStringLiteral("Ana"));
         auto aDoua = stare->incarca(QStringLiteral("Ana"));
+        QVERIFY(!prima.isReady());
         QVERIFY(!aDoua.isReady());
         delete stare;
+        fond.elibereaza();
         QTRY_VERIFY(prima.isReady() && aDoua.isReady());
     }
 

@@ -394,16 +394,20 @@ private slots:
 
     void fisierNecititNuEsteInlocuit()
     {
-        // A file that cannot be read now cannot be judged: neither replaced nor copied.
+        // A file that cannot be read now cannot be judged: neither replaced nor copied. A link to
+        // a folder stands where the file should be: no one, root included, reads a file there,
+        // and a write would put a file in the link's place.
+        const QString folderStrain = m_dir->path() + QStringLiteral("/Arhivă 🇷🇴");
         const QByteArray vechi = R"({"postari": {}})";
-        FisiereDeTest::scrieFisier(fisier(), vechi);
-        QVERIFY(QFile::setPermissions(fisier(), QFileDevice::WriteOwner));
-        if (QFile(fisier()).open(QIODevice::ReadOnly))
-            QSKIP("running with rights that read any file");
+        FisiereDeTest::scrieFisier(folderStrain + QStringLiteral("/nota.json"), vechi);
+        QVERIFY(QFile::link(folderStrain, fisier()));
         InstantaneuPostari::actualizeaza({citireCafea(25, 8)}, folder());
-        QVERIFY(QFile::setPermissions(fisier(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-        QCOMPARE(FisiereDeTest::continut(fisier()), vechi);
-        QVERIFY(pastrate().isEmpty());
+        QCOMPARE(QFileInfo(fisier()).symLinkTarget(), folderStrain);
+        QCOMPARE(FisiereDeTest::continut(folderStrain + QStringLiteral("/nota.json")), vechi);
+        QCOMPARE(QDir(folderStrain).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("nota.json")});
+        QCOMPARE(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                 QStringList{QStringLiteral(".statistici-postari.json")});
     }
 
     // Merges run on background threads: several at once for one business each keep their post.

@@ -410,8 +410,9 @@ void TestStareStatisticiFirma::multePostariPeRand()
     scrieJurnal(folder, jurnal);
     Fals fals;
     StareStatisticiFirma stare(QUuid::createUuid(), QStringLiteral("Boabe Bune"), sursa(folder), fals.servicii());
-    QCoro::Task<> citire = stare.actualizeaza();
-    asteaptaSfarsit(citire);
+    // Thousands of posts take what the machine gives them: the reading is awaited to its end, not
+    // for a time a busy machine can overrun.
+    QCoro::waitFor(stare.actualizeaza());
 
     QList<qsizetype> marimi;
     QList<PostarePublicata> cerute;

@@ -7,6 +7,7 @@
 #include "style/tema.h"
 
 #include <QFontDatabase>
+#include <QLabel>
 #include <QPainter>
 #include <QPicture>
 #include <QPushButton>
@@ -137,6 +138,45 @@ private slots:
         QVERIFY(QFontDatabase::families().contains(QStringLiteral("Afacad")));
         QVERIFY(QFontDatabase::styles(QStringLiteral("Afacad")).contains(QStringLiteral("SemiBold")));
         QCOMPARE(QFontInfo(fontAfacad(20, QFont::DemiBold)).family(), QStringLiteral("Afacad"));
+    }
+
+    // What users write carries flags, skin tones and joined sequences: each draws as one coloured
+    // picture in both faces of the application, not as empty boxes.
+    void emojiDinTextSeDeseneaza_data()
+    {
+        QTest::addColumn<bool>("afacad");
+        QTest::newRow("fontul sistemului") << false;
+        QTest::newRow("Afacad") << true;
+    }
+    void emojiDinTextSeDeseneaza()
+    {
+        QFETCH(bool, afacad);
+        inregistreazaFontul();
+        QFont font = afacad ? fontAfacad(28) : QFont();
+        font.setPixelSize(28);
+        const QFontMetricsF fm(font);
+        // A sequence the font joins is as wide as one picture; left apart, it is two or more.
+        const qreal unul = fm.horizontalAdvance(QStringLiteral("👩"));
+        for (const QString &secventa : {QStringLiteral("🇷🇴"), QStringLiteral("👍🏽"), QStringLiteral("👩‍🍳")})
+            QVERIFY2(fm.horizontalAdvance(secventa) < unul * 1.5, qPrintable(secventa));
+
+        QLabel eticheta(QStringLiteral("Vară 🇷🇴"));
+        eticheta.setFont(font);
+        eticheta.setPalette(paleta(QColor(36, 34, 32), QColor(237, 231, 220)));
+        eticheta.setAutoFillBackground(true);
+        eticheta.adjustSize();
+        const QImage imagine = Capturi::fa(&eticheta, QStringLiteral("emoji-") + QString::fromLatin1(QTest::currentDataTag()));
+        // The flag's blue and red: the text is cream on graphite, an empty box would be cream.
+        int albastru = 0;
+        int rosu = 0;
+        for (int y = 0; y < imagine.height(); ++y) {
+            for (int x = 0; x < imagine.width(); ++x) {
+                const QColor c = imagine.pixelColor(x, y);
+                albastru += c.blue() > 120 && c.red() < 60 && c.green() < 90;
+                rosu += c.red() > 160 && c.green() < 60 && c.blue() < 80;
+            }
+        }
+        QVERIFY2(albastru > 10 && rosu > 10, qPrintable(QStringLiteral("%1 %2").arg(albastru).arg(rosu)));
     }
 
     void puncteleFundalului_data()

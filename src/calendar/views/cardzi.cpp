@@ -18,6 +18,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 // The picture area: the post's picture filling it, else a placeholder text, and the photo count.
 class ImagineCardZi : public QWidget
 {
@@ -106,6 +109,45 @@ protected:
 private:
     QPixmap m_sigla;
     std::optional<QColor> m_punct;
+};
+
+// The story row's film strip, drawn in the row's colour: an emoji would keep its own colours and
+// show as an empty box where no emoji font is installed.
+class FilmCardZi : public QWidget
+{
+public:
+    FilmCardZi(const QColor &culoare, const QFont &font, QWidget *parinte)
+        : QWidget(parinte)
+        , m_culoare(culoare)
+    {
+        // As tall as the font's capitals, in the proportions of a frame of film.
+        const double inaltime = std::max(8.0, QFontMetricsF(font).capHeight() * 1.25);
+        setFixedSize(int(std::ceil(inaltime * 4 / 3)) + 2, int(std::ceil(inaltime)) + 2);
+        setAccessibleName(QStringLiteral("Film"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        // Laid out on a grid of 16 by 12: the strip, its picture window split in two frames, and
+        // three holes down each edge.
+        p.translate(1, 1);
+        p.scale((width() - 2) / 16.0, (height() - 2) / 12.0);
+        QPainterPath banda;
+        banda.setFillRule(Qt::OddEvenFill);
+        banda.addRoundedRect(QRectF(0, 0, 16, 12), 2, 2);
+        banda.addRect(QRectF(4, 1.5, 8, 9));
+        banda.addRect(QRectF(4, 5.4, 8, 1.2));
+        for (const double x : {1.2, 13.2})
+            for (const double y : {1.6, 5.2, 8.8})
+                banda.addRect(QRectF(x, y, 1.6, 1.6));
+        p.fillPath(banda, m_culoare);
+    }
+
+private:
+    QColor m_culoare;
 };
 
 // What is behind the card, laid over it at 30 %: the card and everything on it looks drawn at 70 %.
@@ -305,8 +347,8 @@ void CardZi::construieste()
         const QColor culoareStory = peDisc ? portocaliu : CuloriCalendar::rosu();
         auto *rand = new QHBoxLayout;
         rand->setSpacing(10);
-        auto *film = etichetaCardZi(QStringLiteral("🎬"), CuloriCalendar::font(14, QFont::DemiBold), culoareStory, m_continut);
-        film->setWordWrap(false);
+        auto *film = new FilmCardZi(culoareStory, CuloriCalendar::font(14, QFont::DemiBold), m_continut);
+        film->setObjectName(QStringLiteral("film"));
         rand->addWidget(film);
         auto *text = etichetaCardZi(*story, CuloriCalendar::font(13, QFont::DemiBold), culoareStory, m_continut);
         text->setObjectName(QStringLiteral("story"));
