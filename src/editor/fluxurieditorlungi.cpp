@@ -523,7 +523,9 @@ QCoro::Task<> FluxuriEditor::salveazaModificarile(QPointer<FluxuriEditor> fluxur
         mesaj = co_await urmareaServerului(folder, idPostare, idSeif);
         if (!schita)
             co_return;
-        if (mutate > 0)
+        if (mutate == 1)
+            mesaj += QStringLiteral(" Filmul s-a mutat pe rețelele noi și la încă o postare programată.");
+        else if (mutate > 1)
             mesaj += QStringLiteral(" Filmul s-a mutat pe rețelele noi și la alte ") + QString::number(mutate)
                      + QStringLiteral(" postări programate.");
         if (materialRamas)
