@@ -184,11 +184,19 @@ bool StareCalendar::asteaptaPeServer(const PostareCampanie &postare, const Campa
     return job && job->stare == u"asteapta";
 }
 
+bool StareCalendar::postareaDeConfirmatAsteapta() const
+{
+    return m_postareDeConfirmat && asteaptaPeServer(m_postareDeConfirmat->first, m_postareDeConfirmat->second);
+}
+
 QString StareCalendar::intrebarePostare() const
 {
-    if (m_postareDeConfirmat && asteaptaPeServer(m_postareDeConfirmat->first, m_postareDeConfirmat->second))
-        return QStringLiteral("Reprogramezi postarea?");
-    return QStringLiteral("Programezi postarea?");
+    return postareaDeConfirmatAsteapta() ? QStringLiteral("Reprogramezi postarea?") : QStringLiteral("Programezi postarea?");
+}
+
+QString StareCalendar::butonPostare() const
+{
+    return postareaDeConfirmatAsteapta() ? QStringLiteral("Reprogramează") : QStringLiteral("Programează");
 }
 
 void StareCalendar::muta(int n)

@@ -151,8 +151,9 @@ public:
     QList<QList<QDate>> saptamaniLuna() const { return ReguliCalendar::saptamaniLuna(m_luna); }
     QString titlu() const;
     bool asteaptaPeServer(const PostareCampanie &postare, const Campanie &campanie) const;
-    // "Reprogramezi postarea?" or "Programezi postarea?".
+    // "Reprogramezi postarea?" or "Programezi postarea?", and the button that answers it.
     QString intrebarePostare() const;
+    QString butonPostare() const;
 
     Navigare::VedereCalendar vedereIstoric() const;
 
@@ -212,6 +213,7 @@ private:
     void laGeneratieNoua();
     void actualizeazaVizibile();
     void dupaSchimbare(const Navigare::VedereCalendar &inainte);
+    bool postareaDeConfirmatAsteapta() const;
 
     QString m_numeFirma;
     Carlige m_carlige;
