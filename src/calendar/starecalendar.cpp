@@ -132,6 +132,11 @@ Navigare::VedereCalendar StareCalendar::vedereIstoric() const
     return {m_vedere, m_zi, m_luna, m_filtru, m_deschisa, m_aleasa};
 }
 
+Navigare::VedereCalendar StareCalendar::vedereZi(const QDate &zi)
+{
+    return {QStringLiteral("zi"), zi, QDate(zi.year(), zi.month(), 1), std::nullopt, std::nullopt, std::nullopt};
+}
+
 std::optional<Campanie> StareCalendar::campania(const std::optional<QString> &folder) const
 {
     if (!folder)

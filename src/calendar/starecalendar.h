@@ -156,6 +156,9 @@ public:
     QString butonPostare() const;
 
     Navigare::VedereCalendar vedereIstoric() const;
+    // The set-up that shows one day on its own, as a notice about a post of that day opens it:
+    // the day mode, with no campaign narrowing, chosen or opened over it.
+    static Navigare::VedereCalendar vedereZi(const QDate &zi);
 
     // Today, now and the settings come from outside so tests can fix them.
     void setAzi(std::function<QDate()> azi) { m_azi = std::move(azi); }
