@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <stdexcept>
@@ -251,6 +252,26 @@ private slots:
         m_cont.setConectat(true);
         QCOMPARE(cv->ecran(), Ecran::principal);
         QCOMPARE(m_cont.legate.size(), 2); // signing in again starts them anew
+    }
+
+    // The folder choice names the documents folder the desktop keeps, as the file dialog shows it.
+    void alegereaFolderuluiNumesteDocumenteleDesktopului()
+    {
+        const QString fisier =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/user-dirs.dirs");
+        QFile dirs(fisier);
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Documente\"\n");
+        dirs.close();
+        m_cont.setConectat(true);
+        auto cv = vedere();
+        QCOMPARE(cv->ecran(), Ecran::alegereFolder);
+        QFile::remove(fisier);
+        QStringList texte;
+        for (const QLabel *eticheta : cv->ecranCurent()->findChildren<QLabel *>())
+            texte << eticheta->text();
+        QVERIFY2(texte.join(u'\n').contains(QStringLiteral("Poate fi în Documente, pe un hard extern")),
+                 qPrintable(texte.join(u'\n')));
     }
 
     // A signed-in start straight to a business makes its page once and never the sign-in screen;
