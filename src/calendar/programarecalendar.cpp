@@ -3,6 +3,7 @@
 #include "calendar/starecalendar.h"
 
 #include "platform/eroare.h"
+#include "platform/text.h"
 #include "platform/timp.h"
 #include "scheduling/plecareretele.h"
 #include "scheduling/programare.h"
@@ -28,15 +29,46 @@ QString numePostareCalendar(const PostareCampanie &postare)
     return QStringLiteral("„") + postare.titlu + QStringLiteral("”");
 }
 
+// "a", "a și b", "a, b și c".
+QString enumerareProgramareCalendar(QStringList parti)
+{
+    if (parti.size() < 2)
+        return parti.value(0);
+    const QString ultima = parti.takeLast();
+    return parti.join(QStringLiteral(", ")) + QStringLiteral(" și ") + ultima;
+}
+
 QString frazaReteleProgramareCalendar(const QList<Retea> &retele)
 {
-    QStringList nume = PlecareRetele::numeScurte(retele);
-    if (nume.isEmpty())
-        return QStringLiteral("nicio rețea");
-    if (nume.size() == 1)
-        return nume.first();
-    const QString ultimul = nume.takeLast();
-    return nume.join(QStringLiteral(", ")) + QStringLiteral(" și ") + ultimul;
+    const QStringList nume = PlecareRetele::numeScurte(retele);
+    return nume.isEmpty() ? QStringLiteral("nicio rețea") : enumerareProgramareCalendar(nume);
+}
+
+// Where the stories go, from the keys their jobs carry: the photo networks' stories, the film as a
+// Short on YouTube, and as a video on the other film networks.
+QString destinatiiStoryProgramareCalendar(const QStringList &chei)
+{
+    QStringList story;
+    QStringList filme;
+    bool peYoutube = false;
+    for (const QString &cheie : chei) {
+        if (cheie == u"facebookStory")
+            story << QStringLiteral("Facebook");
+        else if (cheie == u"instagramStory")
+            story << QStringLiteral("Instagram");
+        else if (cheie == u"youtube")
+            peYoutube = true;
+        else
+            filme << Programare::etichetaRezultat(cheie);
+    }
+    QStringList parti;
+    if (!story.isEmpty())
+        parti << QStringLiteral("story (") + story.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (peYoutube)
+        parti << QStringLiteral("Short pe YouTube");
+    if (!filme.isEmpty())
+        parti << QStringLiteral("film pe ") + filme.join(QStringLiteral(", "));
+    return enumerareProgramareCalendar(parti);
 }
 
 // Every scheduling task first pushes the business's accounts to the server; its problem lines
@@ -98,9 +130,9 @@ QString StareCalendar::rezumatCampanie(const Campanie &campanie) const
     }
     QString zileGoale;
     if (goale > 0)
-        zileGoale = QStringLiteral(" ") + QString::number(goale) + QStringLiteral(" ")
-                    + (goale == 1 ? QStringLiteral("zi e încă goală și nu pleacă")
-                                  : QStringLiteral("zile sunt încă goale și nu pleacă"))
+        zileGoale = QLatin1Char(' ')
+                    + Text::numarSi(goale, QStringLiteral("zi e încă goală și nu pleacă"),
+                                    QStringLiteral("zile sunt încă goale și nu pleacă"))
                     + QStringLiteral("; le completezi în Postări și apeși „Reprogramează”.");
     if (postari.isEmpty())
         return goale > 0 ? QStringLiteral("Toate zilele viitoare sunt încă goale. Completează-le în Postări (fotografia "
@@ -110,14 +142,22 @@ QString StareCalendar::rezumatCampanie(const Campanie &campanie) const
     // Each post answers by the shared rule; a network that goes with one post goes.
     const QSet<Retea> conectate = PlecareRetele::conectate(m_idSeif);
     QMap<Retea, PlecareRetele::Motiv> motive;
+    // The stories are told by the keys their jobs will carry; a place that one story goes to is named.
     int cuStory = 0;
+    QStringList cheiStory;
     for (const PostareCampanie &p : postari) {
         for (const PlecareRetele::Decizie &d : PlecareRetele::decide(PlecareRetele::dinPostare(p, conectate))) {
             if (!motive.contains(d.retea) || d.motiv == PlecareRetele::Motiv::pleaca)
                 motive.insert(d.retea, d.motiv);
         }
-        if (!Programare::reteleDeProgramat(p, m_idSeif).isEmpty())
-            ++cuStory;
+        const QStringList chei = Programare::reteleDeProgramat(p, m_idSeif);
+        if (chei.isEmpty())
+            continue;
+        ++cuStory;
+        for (const QString &cheie : chei) {
+            if (!cheiStory.contains(cheie))
+                cheiStory << cheie;
+        }
     }
     QList<PlecareRetele::Decizie> decizii;
     for (Retea r : reteleDisponibile()) {
@@ -126,15 +166,15 @@ QString StareCalendar::rezumatCampanie(const Campanie &campanie) const
     }
 
     const qsizetype n = postari.size();
-    QString mesaj = QString::number(n) + (n == 1 ? QStringLiteral(" postare") : QStringLiteral(" postări"))
-                    + QStringLiteral(", de pe ") + momentProgramareCalendar(postari.first()) + QStringLiteral(" până pe ")
+    QString mesaj = Text::numarSi(n, QStringLiteral("postare"), QStringLiteral("postări")) + QStringLiteral(", de pe ")
+                    + momentProgramareCalendar(postari.first()) + QStringLiteral(" până pe ")
                     + momentProgramareCalendar(postari.last()) + QStringLiteral(". ");
-    mesaj += QStringLiteral("Pleacă singure la ora lor pe ") + frazaReteleProgramareCalendar(PlecareRetele::pleaca(decizii))
-             + QStringLiteral(", și cu calculatorul închis.");
+    mesaj += Text::acord(n, QStringLiteral("Pleacă singură la ora ei pe "), QStringLiteral("Pleacă singure la ora lor pe "))
+             + frazaReteleProgramareCalendar(PlecareRetele::pleaca(decizii)) + QStringLiteral(", și cu calculatorul închis.");
     mesaj += PlecareRetele::frazaNuPleaca(decizii);
     if (cuStory >= 1)
-        mesaj += QStringLiteral(" ") + QString::number(cuStory)
-                 + QStringLiteral(" au și story (Facebook, Instagram) și Short pe YouTube.");
+        mesaj += QLatin1Char(' ') + Text::numarSi(cuStory, QStringLiteral("are"), QStringLiteral("au"))
+                 + QStringLiteral(" și ") + destinatiiStoryProgramareCalendar(cheiStory) + QLatin1Char('.');
     mesaj += zileGoale;
     mesaj += QStringLiteral(" Schimbările făcute după aceea în campanie ajung pe server doar cu „Reprogramează”.");
     return mesaj;

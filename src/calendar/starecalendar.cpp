@@ -132,6 +132,11 @@ Navigare::VedereCalendar StareCalendar::vedereIstoric() const
     return {m_vedere, m_zi, m_luna, m_filtru, m_deschisa, m_aleasa};
 }
 
+Navigare::VedereCalendar StareCalendar::vedereZi(const QDate &zi)
+{
+    return {QStringLiteral("zi"), zi, QDate(zi.year(), zi.month(), 1), std::nullopt, std::nullopt, std::nullopt};
+}
+
 std::optional<Campanie> StareCalendar::campania(const std::optional<QString> &folder) const
 {
     if (!folder)
@@ -184,11 +189,19 @@ bool StareCalendar::asteaptaPeServer(const PostareCampanie &postare, const Campa
     return job && job->stare == u"asteapta";
 }
 
+bool StareCalendar::postareaDeConfirmatAsteapta() const
+{
+    return m_postareDeConfirmat && asteaptaPeServer(m_postareDeConfirmat->first, m_postareDeConfirmat->second);
+}
+
 QString StareCalendar::intrebarePostare() const
 {
-    if (m_postareDeConfirmat && asteaptaPeServer(m_postareDeConfirmat->first, m_postareDeConfirmat->second))
-        return QStringLiteral("Reprogramezi postarea?");
-    return QStringLiteral("Programezi postarea?");
+    return postareaDeConfirmatAsteapta() ? QStringLiteral("Reprogramezi postarea?") : QStringLiteral("Programezi postarea?");
+}
+
+QString StareCalendar::butonPostare() const
+{
+    return postareaDeConfirmatAsteapta() ? QStringLiteral("Reprogramează") : QStringLiteral("Programează");
 }
 
 void StareCalendar::muta(int n)

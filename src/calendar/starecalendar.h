@@ -151,10 +151,14 @@ public:
     QList<QList<QDate>> saptamaniLuna() const { return ReguliCalendar::saptamaniLuna(m_luna); }
     QString titlu() const;
     bool asteaptaPeServer(const PostareCampanie &postare, const Campanie &campanie) const;
-    // "Reprogramezi postarea?" or "Programezi postarea?".
+    // "Reprogramezi postarea?" or "Programezi postarea?", and the button that answers it.
     QString intrebarePostare() const;
+    QString butonPostare() const;
 
     Navigare::VedereCalendar vedereIstoric() const;
+    // The set-up that shows one day on its own, as a notice about a post of that day opens it:
+    // the day mode, with no campaign narrowing, chosen or opened over it.
+    static Navigare::VedereCalendar vedereZi(const QDate &zi);
 
     // Today, now and the settings come from outside so tests can fix them.
     void setAzi(std::function<QDate()> azi) { m_azi = std::move(azi); }
@@ -212,6 +216,7 @@ private:
     void laGeneratieNoua();
     void actualizeazaVizibile();
     void dupaSchimbare(const Navigare::VedereCalendar &inainte);
+    bool postareaDeConfirmatAsteapta() const;
 
     QString m_numeFirma;
     Carlige m_carlige;

@@ -136,6 +136,16 @@ QString FluxuriEditor::mesajIntrebareProgramare(const SchitaPostare &schita, con
            + PlecareRetele::frazaNuPleaca(decizii);
 }
 
+QString FluxuriEditor::frazaFilmMutat(int mutate)
+{
+    if (mutate <= 0)
+        return {};
+    if (mutate == 1)
+        return QStringLiteral(" Filmul s-a mutat pe rețelele noi și la încă o postare programată.");
+    return QStringLiteral(" Filmul s-a mutat pe rețelele noi și la alte ") + QString::number(mutate)
+           + QStringLiteral(" postări programate.");
+}
+
 QString FluxuriEditor::mesajIntrebareFilm(const SchitaPostare &schita)
 {
     QStringList lista;

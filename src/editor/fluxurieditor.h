@@ -76,6 +76,9 @@ public:
     // those it does not go to and why; `conectate` are the business's connected networks.
     static QString mesajIntrebareProgramare(const SchitaPostare &schita, const QSet<Retea> &conectate);
     static QString mesajIntrebareFilm(const SchitaPostare &schita);
+    // What a save adds when the film moved to other scheduled posts too, by their count; nothing
+    // for none.
+    static QString frazaFilmMutat(int mutate);
 
     // The campaign post a draft is tied to, read from disk now: the first campaign of that folder
     // (compared as clean absolute paths) and in it the first post of that id.

@@ -523,9 +523,7 @@ QCoro::Task<> FluxuriEditor::salveazaModificarile(QPointer<FluxuriEditor> fluxur
         mesaj = co_await urmareaServerului(folder, idPostare, idSeif);
         if (!schita)
             co_return;
-        if (mutate > 0)
-            mesaj += QStringLiteral(" Filmul s-a mutat pe rețelele noi și la alte ") + QString::number(mutate)
-                     + QStringLiteral(" postări programate.");
+        mesaj += FluxuriEditor::frazaFilmMutat(mutate);
         if (materialRamas)
             mesaj += QStringLiteral(" Materialul postării din campanie a rămas neschimbat.");
         // Recorded even when the file kept its media: the draft counts as saved, so the campaign

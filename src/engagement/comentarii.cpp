@@ -220,6 +220,7 @@ void Comentarii::salveaza(const InstantaneuComentarii &proaspat, const QString &
             return;
         }
         const InstantaneuComentarii stocat = std::move(citit).value_or(InstantaneuComentarii{});
+        InstantaneuFisier::pastreazaMomentulCitirii(imbinat, proaspat, stocat);
         for (auto it = stocat.comentarii.begin(); it != stocat.comentarii.end(); ++it) {
             if (proaspat.erori.contains(it.value().retea) && !imbinat.comentarii.contains(it.key()))
                 imbinat.comentarii.insert(it.key(), it.value());
@@ -484,6 +485,7 @@ QCoro::Task<InstantaneuComentarii> Comentarii::aduce(QUuid idSeif, std::optional
         if (r.taiata)
             s.erori.insert(r.retea, *r.taiata);
     }
+    InstantaneuFisier::faraMomentDacaToateAuEsuat(s, qsizetype(copii.size()));
 
     if (inregistrare) {
         {

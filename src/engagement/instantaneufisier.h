@@ -116,4 +116,21 @@ void scrie(const QString &cale, const Instantaneu &instantaneu)
     VestiCache::comun().anunta(QFileInfo(cale).path());
 }
 
+// A gathering in which every network it read (`citite` of them) failed read nothing: it is no
+// reading and keeps no moment of one, so that the screen and the next look at the file see the last
+// reading that was, which the merge brings from the stored file.
+template<typename Instantaneu>
+void faraMomentDacaToateAuEsuat(Instantaneu &proaspat, qsizetype citite)
+{
+    if (citite > 0 && proaspat.erori.size() == citite)
+        proaspat.adus.reset();
+}
+
+template<typename Instantaneu>
+void pastreazaMomentulCitirii(Instantaneu &imbinat, const Instantaneu &proaspat, const Instantaneu &stocat)
+{
+    if (!proaspat.adus)
+        imbinat.adus = stocat.adus;
+}
+
 } // namespace InstantaneuFisier

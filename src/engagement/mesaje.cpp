@@ -109,6 +109,7 @@ void Mesaje::salveaza(const InstantaneuMesaje &proaspat, const QString &folder)
             return;
         }
         const InstantaneuMesaje stocat = std::move(citit).value_or(InstantaneuMesaje{});
+        InstantaneuFisier::pastreazaMomentulCitirii(imbinat, proaspat, stocat);
         for (auto it = stocat.conversatii.begin(); it != stocat.conversatii.end(); ++it) {
             if (proaspat.erori.contains(it.value().retea) && !imbinat.conversatii.contains(it.key()))
                 imbinat.conversatii.insert(it.key(), it.value());
@@ -166,13 +167,18 @@ QCoro::Task<InstantaneuMesaje> Mesaje::aduce(QUuid idSeif)
     s.adus = QDateTime::currentDateTimeUtc();
     const QSet<QString> retele = Comentarii::reteleConectate(idSeif);
     // One network after the other, Facebook first.
+    qsizetype citite = 0;
     if (retele.contains(QStringLiteral("facebook"))) {
         s.permisiuniFacebook = co_await Conturi::permisiuniFacebook(idSeif);
         co_await citesteReteaMesaje(s, QStringLiteral("facebook"),
                                     [idSeif](std::shared_ptr<CitireRetea> citire) { return aduceMessenger(idSeif, std::move(citire)); });
+        ++citite;
     }
-    if (retele.contains(QStringLiteral("instagram")))
+    if (retele.contains(QStringLiteral("instagram"))) {
         co_await citesteReteaMesaje(s, QStringLiteral("instagram"),
                                     [idSeif](std::shared_ptr<CitireRetea> citire) { return aduceInstagram(idSeif, std::move(citire)); });
+        ++citite;
+    }
+    InstantaneuFisier::faraMomentDacaToateAuEsuat(s, citite);
     co_return s;
 }

@@ -66,3 +66,13 @@ void Text::pregatesteColatorulInFundal()
     // A collator opens on its first comparison.
     QThreadPool::globalInstance()->start([] { colatorRomanesc().compare(QStringLiteral("a"), QStringLiteral("ă")); });
 }
+
+QString Text::acord(qint64 numar, const QString &unu, const QString &maiMulte)
+{
+    return numar == 1 ? unu : maiMulte;
+}
+
+QString Text::numarSi(qint64 numar, const QString &unu, const QString &maiMulte)
+{
+    return QString::number(numar) + QLatin1Char(' ') + acord(numar, unu, maiMulte);
+}

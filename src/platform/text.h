@@ -27,4 +27,10 @@ const QCollator &colatorRomanesc();
 // process: the window thread's first collator then opens at once. For a launch.
 void pregatesteColatorulInFundal();
 
+// The word that agrees with a count: the singular for exactly one, the plural for every other
+// number, zero included ("1 programată", "0 programate", "2 au").
+QString acord(qint64 numar, const QString &unu, const QString &maiMulte);
+// The count followed by that word.
+QString numarSi(qint64 numar, const QString &unu, const QString &maiMulte);
+
 } // namespace Text

@@ -1,6 +1,7 @@
 #include "scheduling/regulicalendar.h"
 
 #include "model/locfirma.h"
+#include "platform/text.h"
 #include "scheduling/programare.h"
 #include "scheduling/sincronizarecalendar.h"
 
@@ -159,6 +160,13 @@ QSet<QString> idPostate(const Campanie &campanie)
 int numarPostate(const Campanie &campanie)
 {
     return int(idPostate(campanie).size());
+}
+
+QString textPostate(const Campanie &campanie)
+{
+    const qsizetype total = campanie.postari.size();
+    return QStringLiteral("%1 din %2 ").arg(numarPostate(campanie)).arg(total)
+           + Text::acord(total, QStringLiteral("postată"), QStringLiteral("postate"));
 }
 
 std::optional<PostareCampanie> urmatoareaPostare(const Campanie &campanie, const QDateTime &acum)

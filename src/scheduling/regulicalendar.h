@@ -66,6 +66,8 @@ QList<Campanie> urmeaza(const QList<Campanie> &campanii, const QDate &azi);
 // the log said so); every screen that counts posted posts counts these.
 QSet<QString> idPostate(const Campanie &campanie);
 int numarPostate(const Campanie &campanie);
+// "2 din 6 postate": that count out of all the campaign's posts.
+QString textPostate(const Campanie &campanie);
 std::optional<PostareCampanie> urmatoareaPostare(const Campanie &campanie, const QDateTime &acum);
 QList<Retea> reteleFolosite(const Campanie &campanie);
 QString numeFaraPerioada(const QString &nume);

@@ -1,5 +1,6 @@
 #include "scheduling/regulicarduri.h"
 
+#include "platform/text.h"
 #include "scheduling/programare.h"
 #include "scheduling/reteleprogramare.h"
 
@@ -147,9 +148,9 @@ std::optional<QString> textStarePanou(const Campanie &campanie, const Programari
     }
     if (programate + publicate + cuEroare < 1)
         return std::nullopt;
-    QStringList parti{QStringLiteral("%1 programate").arg(programate)};
+    QStringList parti{Text::numarSi(programate, QStringLiteral("programată"), QStringLiteral("programate"))};
     if (publicate)
-        parti << QStringLiteral("%1 publicate singure").arg(publicate);
+        parti << Text::numarSi(publicate, QStringLiteral("publicată singură"), QStringLiteral("publicate singure"));
     if (cuEroare)
         parti << QStringLiteral("%1 cu eroare").arg(cuEroare);
     return parti.join(QStringLiteral("  ·  "));
@@ -164,7 +165,7 @@ QString liniaPerioadei(const Campanie &campanie)
 {
     return formateazaDataAfisare(campanie.inceput, QStringLiteral("d MMMM")) + QStringLiteral(" până la ")
            + formateazaDataAfisare(campanie.sfarsit, QStringLiteral("d MMMM")) + QStringLiteral("  ·  ")
-           + QStringLiteral("%1 din %2 postate").arg(numarPostate(campanie)).arg(campanie.postari.size());
+           + textPostate(campanie);
 }
 
 } // namespace ReguliCalendar

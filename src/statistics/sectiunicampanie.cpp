@@ -1,5 +1,6 @@
 #include "statistics/sectiunicampanie.h"
 
+#include "platform/text.h"
 #include "publishing/jurnalpublicari.h"
 #include "scheduling/regulicalendar.h"
 #include "statistics/formatarenumar.h"
@@ -82,7 +83,8 @@ QString SectiuniCampanie::textPostari(int plecate, qsizetype total)
 {
     if (plecate <= 0)
         return QStringLiteral("Nicio postare plecată încă");
-    return QStringLiteral("%1 din %2 postări plecate").arg(plecate).arg(total);
+    return QStringLiteral("%1 din %2 ").arg(plecate).arg(total)
+           + Text::acord(total, QStringLiteral("postare plecată"), QStringLiteral("postări plecate"));
 }
 
 QString SectiuniCampanie::textSuma(const std::optional<qint64> &suma)

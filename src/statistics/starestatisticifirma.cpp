@@ -12,6 +12,7 @@
 #include "statistics/graficestatistici.h"
 #include "statistics/statisticiconturi.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QPointer>
 #include <QRegularExpression>
@@ -245,13 +246,8 @@ QCoro::Task<> StareStatisticiFirma::ruleazaSarcina(quint64 sarcina)
     if (salvat) {
         setConturi(salvat->conturi);
         setActualizat(salvat->data);
-        bool esuat = false;
-        for (const StatisticiCont &c : salvat->conturi) {
-            if (c.eroare || c.reconectare) {
-                esuat = true;
-                break;
-            }
-        }
+        const bool esuat =
+            std::any_of(salvat->conturi.cbegin(), salvat->conturi.cend(), std::mem_fn(&StatisticiCont::esuat));
         if (!esuat && salvat->data.secsTo(m_servicii.acum()) < vechimeMaximaSecunde) {
             // A reading still running loses its right to change the cards.
             ++m_rulare;
@@ -466,6 +462,18 @@ QString StareStatisticiFirma::textActualizat(const QDateTime &data, const QDateT
     const QString format = local.date() == acum.toLocalTime().date() ? QStringLiteral("'azi la' HH:mm")
                                                                      : QStringLiteral("d MMMM 'la' HH:mm");
     return Timp::localeRomana().toString(local, format);
+}
+
+QString StareStatisticiFirma::textStare(const std::optional<QDateTime> &actualizat, const QList<StatisticiCont> &conturi,
+                                       const QDateTime &acum)
+{
+    if (!actualizat)
+        return {};
+    // A reading in which no account gave figures is no update: it says it failed, and when.
+    const bool toateEsuate =
+        !conturi.isEmpty() && std::all_of(conturi.cbegin(), conturi.cend(), std::mem_fn(&StatisticiCont::esuat));
+    return (toateEsuate ? QStringLiteral("Citire eșuată ") : QStringLiteral("Actualizat "))
+           + textActualizat(*actualizat, acum);
 }
 
 std::optional<double> StareStatisticiFirma::laComandaDemo(const QMap<QString, QString> &comanda)

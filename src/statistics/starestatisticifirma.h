@@ -107,6 +107,10 @@ public:
 
     // "azi la 09:05" on the day of `acum`, "3 decembrie la 18:40" on any other.
     static QString textActualizat(const QDateTime &data, const QDateTime &acum);
+    // The page's status: "Actualizat " and that moment, or "Citire eșuată " and it when not one of
+    // the accounts read gave figures; nothing before any reading.
+    static QString textStare(const std::optional<QDateTime> &actualizat, const QList<StatisticiCont> &conturi,
+                             const QDateTime &acum);
 
     // The demo command: "perioada" sets the period when it is a whole number of days from 1 to
     // 3650; "derulare" gives back the scroll offset when it is a finite number. Nothing outside

@@ -51,6 +51,9 @@ struct StatisticiCont
     std::optional<QString> eroare;
     bool reconectare = false;
 
+    // The network gave no figures for it: an error, or a right only a new connection gives.
+    bool esuat() const { return eroare.has_value() || reconectare; }
+
     QJsonObject json() const;
     static std::optional<StatisticiCont> dinJSON(const QJsonObject &obiect);
     bool operator==(const StatisticiCont &) const = default;

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <functional>
 #include <qcoro/qcorofuture.h>
 #include <vector>
 
@@ -252,9 +253,7 @@ QCoro::Task<> Statistici::citesteZilnic(QList<QPair<QUuid, std::optional<QString
             continue;
 
         const QDateTime acum = QDateTime::currentDateTime();
-        const bool toateCitite = std::none_of(conturi.begin(), conturi.end(), [](const StatisticiCont &c) {
-            return c.eroare.has_value() || c.reconectare;
-        });
+        const bool toateCitite = std::none_of(conturi.begin(), conturi.end(), std::mem_fn(&StatisticiCont::esuat));
         // The files are read and written away from the interface's thread.
         QFuture<void> scriere = QtConcurrent::run([conturi, acum, folder, toateCitite] {
             if (toateCitite)

@@ -5,13 +5,17 @@
 #include "app/views/ecrandeschidere.h"
 #include "app/views/ecranlogare.h"
 #include "app/views/paginafirma.h"
+#include "calendar/starecalendar.h"
+#include "calendar/views/calendarcampanii.h"
 #include "editor/schitapostare.h"
 #include "mediudetest.h"
 #include "model/ciornapostare.h"
 #include "model/depozitfirme.h"
 #include "model/firma.h"
 #include "model/navigare.h"
+#include "notifications/istoricnotificari.h"
 #include "notifications/rutenotificari.h"
+#include "notifications/views/notificarifirma.h"
 #include "platform/setari.h"
 #include "seifpindetest.h"
 #include "server/contaplicatie.h"
@@ -26,6 +30,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <stdexcept>
@@ -247,6 +252,26 @@ private slots:
         m_cont.setConectat(true);
         QCOMPARE(cv->ecran(), Ecran::principal);
         QCOMPARE(m_cont.legate.size(), 2); // signing in again starts them anew
+    }
+
+    // The folder choice names the documents folder the desktop keeps, as the file dialog shows it.
+    void alegereaFolderuluiNumesteDocumenteleDesktopului()
+    {
+        const QString fisier =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/user-dirs.dirs");
+        QFile dirs(fisier);
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Documente\"\n");
+        dirs.close();
+        m_cont.setConectat(true);
+        auto cv = vedere();
+        QCOMPARE(cv->ecran(), Ecran::alegereFolder);
+        QFile::remove(fisier);
+        QStringList texte;
+        for (const QLabel *eticheta : cv->ecranCurent()->findChildren<QLabel *>())
+            texte << eticheta->text();
+        QVERIFY2(texte.join(u'\n').contains(QStringLiteral("Poate fi în Documente, pe un hard extern")),
+                 qPrintable(texte.join(u'\n')));
     }
 
     // A signed-in start straight to a business makes its page once and never the sign-in screen;
@@ -574,6 +599,79 @@ private slots:
         navigare.mergiInainte();
         QCOMPARE(cv->selectata(), b);
         QVERIFY(navigare.pornit());
+    }
+
+    // "Vezi în Calendar" on a notice shows the notice's day on its own, whatever the calendar
+    // showed when it was last open in this run, and Back and Forward keep both places.
+    void notificareaDeschideZiuaEiInCalendar_data()
+    {
+        QTest::addColumn<bool>("vizitaInainte");
+        QTest::newRow("calendarul încă nedeschis") << false;
+        QTest::newRow("după o vizită în calendar") << true;
+    }
+    void notificareaDeschideZiuaEiInCalendar()
+    {
+        QFETCH(bool, vizitaInainte);
+        Setari::instanta().sterge(StareCalendar::cheieVedere());
+        Navigare navigare;
+        Firma *f = adauga("Brutăria 🇷🇴");
+        m_cont.setConectat(true);
+        Setari::instanta().seteaza("folderPrincipal", m_dir.path());
+        auto cv = vedere({}, &navigare);
+        cv->show();
+        auto *pagina = qobject_cast<PaginaFirma *>(cv->paginaAratata());
+        QVERIFY(pagina);
+        const auto calendarul = [&]() -> StareCalendar * {
+            auto *c = qobject_cast<CalendarCampanii *>(pagina->vedereSectiune());
+            return c && c->isVisible() ? c->stare() : nullptr;
+        };
+        const QString filtru = QStringLiteral("/Folder principal/Brutăria 🇷🇴/Campanii/Vară 👩‍🍳");
+        if (vizitaInainte) {
+            cv->setSectiune(Sectiune::calendar);
+            QTRY_VERIFY(calendarul());
+            calendarul()->setVedere(QStringLiteral("saptamana"));
+            calendarul()->setZi(QDate(2026, 3, 2));
+            calendarul()->setLuna(QDate(2026, 3, 1));
+            calendarul()->setFiltru(filtru);
+            QCoreApplication::processEvents();
+        }
+        cv->setSectiune(Sectiune::notificari);
+        QCoreApplication::processEvents();
+        auto *notificari = qobject_cast<NotificariFirma *>(pagina->vedereSectiune());
+        QVERIFY(notificari);
+
+        IstoricNotificari::Element e;
+        e.id = QStringLiteral("job-1|esuat");
+        e.tip = IstoricNotificari::Tip::esuat;
+        e.titlu = QStringLiteral("„Cozonac 👍🏽” nu a plecat");
+        e.firma = f->idSeif();
+        e.deschide = QStringLiteral("calendar");
+        e.data = QDateTime(QDate(2026, 10, 14), QTime(18, 30));
+        notificari->deschideSectiunea(e);
+        QCOMPARE(cv->sectiune(), Sectiune::calendar);
+        QTRY_VERIFY(calendarul());
+        const QDate ziua = e.data.toLocalTime().date();
+        const auto peZiuaNotificarii = [&] {
+            StareCalendar *s = calendarul();
+            QVERIFY(s);
+            QCOMPARE(s->vedere(), QStringLiteral("zi"));
+            QCOMPARE(s->zi(), ziua);
+            QCOMPARE(s->luna(), QDate(ziua.year(), ziua.month(), 1));
+            QCOMPARE(s->filtru(), std::nullopt);
+        };
+        peZiuaNotificarii();
+        if (QTest::currentTestFailed())
+            return;
+        QCoreApplication::processEvents();
+
+        navigare.mergiInapoi();
+        QCOMPARE(cv->sectiune(), Sectiune::notificari);
+        QCoreApplication::processEvents();
+        navigare.mergiInainte();
+        QCOMPARE(cv->sectiune(), Sectiune::calendar);
+        QTRY_VERIFY(calendarul());
+        peZiuaNotificarii();
+        Setari::instanta().sterge(StareCalendar::cheieVedere());
     }
 
     void cheileSePrelungescLaIntrareDarNuInBuildulDeLucru_data()

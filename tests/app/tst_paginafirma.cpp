@@ -10,6 +10,7 @@
 #include "model/ciornapostare.h"
 #include "model/firma.h"
 #include "model/foldere.h"
+#include "model/navigare.h"
 #include "platform/setari.h"
 #include "publishing/jurnalpublicari.h"
 #include "style/meniusectiuni.h"
@@ -94,6 +95,7 @@ class TestPaginaFirma : public QObject
 
     QTemporaryDir m_dir;
     PoartaScanare m_poarta;
+    Navigare m_navigare;
     const QUuid m_a = QUuid::createUuid();
     const QUuid m_b = QUuid::createUuid();
 
@@ -347,7 +349,7 @@ private slots:
                 jurnal << ce + (pagina->meniu() || vizibil ? ":deschis" : ":inchis"); };
         };
         MeniuCont cont{noteaza("iesire"), noteaza("schimbare"), noteaza("adaugare"), noteaza("stergere")};
-        PaginaFirma p(&firma, Legatura<Sectiune>::la(sectiune), cont, false);
+        PaginaFirma p(&firma, Legatura<Sectiune>::la(sectiune), cont, false, m_navigare);
         pagina = &p;
         p.setPalette(Tema::paletaIntunecata(p.palette()));
         p.setAutoFillBackground(true);
@@ -406,7 +408,7 @@ private slots:
         QStringList jurnal;
         auto noteaza = [&](const QString &ce) { return [&jurnal, ce] { jurnal << ce; }; };
         MeniuCont cont{noteaza("iesire"), noteaza("schimbare"), noteaza("adaugare"), noteaza("stergere")};
-        PaginaFirma p(&firma, Legatura<Sectiune>::la(sectiune), cont, false);
+        PaginaFirma p(&firma, Legatura<Sectiune>::la(sectiune), cont, false, m_navigare);
         p.setPalette(Tema::paletaIntunecata(p.palette()));
         p.resize(1280, 800);
         p.show();
@@ -449,7 +451,7 @@ private slots:
     {
         Firma firma(QStringLiteral("Atelier 👩‍👩‍👧"), {});
         Sectiune sectiune = Sectiune::postari;
-        PaginaFirma p(&firma, Legatura<Sectiune>::la(sectiune), {}, false);
+        PaginaFirma p(&firma, Legatura<Sectiune>::la(sectiune), {}, false, m_navigare);
         p.setPalette(Tema::paletaIntunecata(p.palette()));
         p.setAutoFillBackground(true);
         p.resize(1280, 800);

@@ -93,6 +93,25 @@ private slots:
         QCOMPARE(rawValue(Rutare::sectiuneSalvata(text)), sectiune);
     }
 
+    // The folder choice names the documents folder as the desktop names it, not by a fixed word.
+    void descriereaNumesteDocumentele_data()
+    {
+        QTest::addColumn<QString>("documente");
+        QTest::addColumn<QString>("loc");
+        QTest::newRow("desktop în română") << "/home/ana/Documente" << "Documente";
+        QTest::newRow("alt nume, cu bară la sfârșit") << "/home/ana/Acte Țară 🇷🇴/" << "Acte Țară 🇷🇴";
+        QTest::newRow("documentele sunt chiar acasă") << "/home/ana/" << "folderul cu documente";
+        QTest::newRow("niciun folder") << "" << "folderul cu documente";
+    }
+    void descriereaNumesteDocumentele()
+    {
+        QFETCH(QString, documente);
+        QFETCH(QString, loc);
+        QCOMPARE(Rutare::descriereAlegereFolder(documente, QStringLiteral("/home/ana")),
+                 QStringLiteral("Aici aplicația păstrează câte un folder pentru fiecare firmă. Poate fi în ") + loc
+                     + QStringLiteral(", pe un hard extern sau pe NAS."));
+    }
+
     void elementulDePornireSeCereOSinguraData()
     {
         const QString cale = PornireAutomata::caleIntrare();

@@ -11,6 +11,7 @@
 #include "mediudetest.h"
 #include "model/firma.h"
 #include "model/foldere.h"
+#include "model/navigare.h"
 #include "notifications/istoricnotificari.h"
 #include "notifications/views/randnotificare.h"
 #include "platform/setari.h"
@@ -226,10 +227,12 @@ class TestTextInCape : public QObject
 
     QTemporaryDir m_dir;
     std::unique_ptr<Firma> m_firma;
+    Navigare m_navigare;
 
     std::unique_ptr<PaginaFirma> pagina(Sectiune &sectiune)
     {
-        auto p = std::make_unique<PaginaFirma>(m_firma.get(), Legatura<Sectiune>::la(sectiune), MeniuCont{}, false);
+        auto p = std::make_unique<PaginaFirma>(m_firma.get(), Legatura<Sectiune>::la(sectiune), MeniuCont{}, false,
+                                               m_navigare);
         p->setPalette(Tema::paletaIntunecata(p->palette()));
         p->setAutoFillBackground(true);
         p->resize(1280, 819);

@@ -328,7 +328,7 @@ private slots:
         FereastraCard f(panou, 1100, true);
         f.fereastra.resize(1100, 800);
         QCoreApplication::processEvents();
-        QCOMPARE(panou->textStare()->text(), u"1 programate"_qs);
+        QCOMPARE(panou->textStare()->text(), u"1 programată"_qs);
         QCOMPARE(panou->butonProgramare()->text(), u"Reprogramează"_qs);
         QCOMPARE(panou->butonInchide()->text(), u"Înapoi la calendar"_qs);
         panou->butonInchide()->click();

@@ -14,6 +14,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <qcoro/qcorotimer.h>
@@ -202,7 +203,7 @@ private slots:
         const QString final = QStringLiteral(" Schimbările făcute după aceea în campanie ajung pe server doar cu „Reprogramează”.");
         QTest::newRow("one post, one network")
             << QList<PostareCampanie>{postareCu("z01", "10:00", {Retea::instagram}, true, 3)} << QList<Retea>{Retea::instagram}
-            << QStringLiteral("1 postare, de pe 3 martie, 10:00 până pe 3 martie, 10:00. Pleacă singure la ora lor pe "
+            << QStringLiteral("1 postare, de pe 3 martie, 10:00 până pe 3 martie, 10:00. Pleacă singură la ora ei pe "
                               "Instagram, și cu calculatorul închis.") + final;
         QTest::newRow("two connected, one not, TikTok among them")
             << QList<PostareCampanie>{postareCu("z01", "18:30", {Retea::instagram, Retea::tiktok}, true, 12),
@@ -214,17 +215,17 @@ private slots:
         QTest::newRow("three connected, no grouping of numbers")
             << QList<PostareCampanie>{postareCu("z01", "10:00", {Retea::instagram, Retea::linkedin, Retea::threads}, true, 2)}
             << QList<Retea>{Retea::instagram, Retea::linkedin, Retea::threads}
-            << QStringLiteral("1 postare, de pe 2 martie, 10:00 până pe 2 martie, 10:00. Pleacă singure la ora lor pe "
+            << QStringLiteral("1 postare, de pe 2 martie, 10:00 până pe 2 martie, 10:00. Pleacă singură la ora ei pe "
                               "Instagram, LinkedIn și Threads, și cu calculatorul închis.") + final;
         QTest::newRow("nothing connected")
             << QList<PostareCampanie>{postareCu("z01", "10:00", {Retea::instagram}, true, 2)} << QList<Retea>{}
-            << QStringLiteral("1 postare, de pe 2 martie, 10:00 până pe 2 martie, 10:00. Pleacă singure la ora lor pe "
+            << QStringLiteral("1 postare, de pe 2 martie, 10:00 până pe 2 martie, 10:00. Pleacă singură la ora ei pe "
                               "nicio rețea, și cu calculatorul închis. Neconectate, deci nu pleacă: Instagram.") + final;
         QTest::newRow("an empty day later today")
             << QList<PostareCampanie>{postareCu("z01", "10:00", {Retea::instagram}, true, 2),
                                       postareCu("z02", "17:00", {Retea::instagram}, false, 1)}
             << QList<Retea>{Retea::instagram}
-            << QStringLiteral("1 postare, de pe 2 martie, 10:00 până pe 2 martie, 10:00. Pleacă singure la ora lor pe "
+            << QStringLiteral("1 postare, de pe 2 martie, 10:00 până pe 2 martie, 10:00. Pleacă singură la ora ei pe "
                               "Instagram, și cu calculatorul închis. 1 zi e încă goală și nu pleacă; le completezi în "
                               "Postări și apeși „Reprogramează”.") + final;
         QTest::newRow("every future day empty")
@@ -247,7 +248,7 @@ private slots:
         auto s = calendar();
         QCOMPARE(s->rezumatCampanie(campanieCu(postari)), mesaj);
         // What one post's campaign says of the networks left out is the shared rule's sentence.
-        if (postari.size() == 1 && mesaj.contains(QStringLiteral("Pleacă singure"))) {
+        if (postari.size() == 1 && mesaj.contains(QStringLiteral("Pleacă singură"))) {
             const QSet<Retea> cuCont(conectate.cbegin(), conectate.cend());
             QVERIFY(mesaj.contains(QStringLiteral("închis.")
                                    + PlecareRetele::frazaNuPleaca(PlecareRetele::decide(
@@ -313,9 +314,63 @@ private slots:
                  QStringLiteral("„Tort cu vișine 👍🏽 z01”: filmul pleacă în următorul minut ca Story Facebook, Story "
                                 "Instagram. Fotografia nu se publică din nou, nici story-ul unde a plecat deja. Story-ul nu "
                                 "are text și nici link."));
-        // A post with a story that goes somewhere is counted in the campaign's summary.
-        QVERIFY(s->rezumatCampanie(campanieCu({p}))
-                    .contains(QStringLiteral(" 1 au și story (Facebook, Instagram) și Short pe YouTube.")));
+    }
+
+    // The campaign question tells where the stories go as their jobs will carry them, with the
+    // verb agreeing with the count of posts.
+    void rezumatulSpuneUndePleacaStoryurile_data()
+    {
+        QTest::addColumn<QList<Retea>>("conectate");
+        QTest::addColumn<bool>("youtube"); // YouTube signed in (it keeps a refresh token)
+        QTest::addColumn<int>("postari");
+        QTest::addColumn<QList<Retea>>("film"); // empty: a photo post's story
+        QTest::addColumn<QString>("fraza");     // none when empty
+        const QList<Retea> fbIg{Retea::facebook, Retea::instagram};
+        QTest::newRow("one post, both photo networks, YouTube not signed in")
+            << fbIg << false << 1 << QList<Retea>{} << QStringLiteral(" 1 are și story (Facebook, Instagram).");
+        QTest::newRow("Instagram not connected")
+            << QList<Retea>{Retea::facebook} << false << 1 << QList<Retea>{} << QStringLiteral(" 1 are și story (Facebook).");
+        QTest::newRow("two posts and a Short")
+            << fbIg << true << 2 << QList<Retea>{}
+            << QStringLiteral(" 2 au și story (Facebook, Instagram) și Short pe YouTube.");
+        QTest::newRow("a film story on its own networks")
+            << QList<Retea>{Retea::linkedin, Retea::facebook} << true << 1
+            << QList<Retea>{Retea::youtube, Retea::linkedin, Retea::instagram}
+            << QStringLiteral(" 1 are și Short pe YouTube și film pe LinkedIn.");
+        QTest::newRow("nothing connected for a story") << QList<Retea>{Retea::linkedin} << false << 1 << QList<Retea>{}
+                                                       << QString();
+    }
+    void rezumatulSpuneUndePleacaStoryurile()
+    {
+        QFETCH(QList<Retea>, conectate);
+        QFETCH(bool, youtube);
+        QFETCH(int, postari);
+        QFETCH(QList<Retea>, film);
+        QFETCH(QString, fraza);
+        QTemporaryDir dir;
+        const QString story = dir.filePath(QStringLiteral("story 👩‍🍳.mp4"));
+        FisiereDeTest::scrieFisier(story, QByteArray("film"));
+        for (Retea r : conectate)
+            conecteaza(r);
+        if (youtube)
+            Seif::scrie(R"({"refresh_token":"r"})", m_firma, Retea::youtube);
+        QList<PostareCampanie> lista;
+        for (int i = 1; i <= postari; ++i) {
+            PostareCampanie p = postareCu(QStringLiteral("z0%1").arg(i), QStringLiteral("18:30"),
+                                          {Retea::facebook, Retea::instagram, Retea::linkedin}, true, 10 + i);
+            p.story = story;
+            if (!film.isEmpty())
+                p.film = film;
+            lista << p;
+        }
+        auto s = calendar();
+        const QString mesaj = s->rezumatCampanie(campanieCu(lista));
+        const qsizetype dupaRetele = mesaj.indexOf(QStringLiteral(", și cu calculatorul închis."));
+        QVERIFY(dupaRetele > 0);
+        // The sentence stands before the closing one; nothing is said of stories that go nowhere.
+        static const QRegularExpression storyuri(QStringLiteral(" \\d+ (are|au) și [^.]*\\."));
+        const QRegularExpressionMatch gasit = storyuri.match(mesaj, dupaRetele);
+        QCOMPARE(gasit.hasMatch() ? gasit.captured(0) : QString(), fraza);
     }
 
     void campaniaSeOpresteLaPrimaPostareCareEsueaza()

@@ -335,8 +335,11 @@ private slots:
         const Campanie k = c->stare()->campanii().first();
         c->ceriConfirmarePostare(k.postari.first(), k);
         QCOMPARE(c->intrebarePostare(), QStringLiteral("Programezi postarea?"));
+        QCOMPARE(c->butonPostare(), QStringLiteral("Programează"));
         c->setProgramari({{Programare::idProgramare(k.folder, QStringLiteral("p1")), jobCuStare(QStringLiteral("asteapta"))}});
         QCOMPARE(c->intrebarePostare(), QStringLiteral("Reprogramezi postarea?"));
+        // The button says what the question asks.
+        QCOMPARE(c->butonPostare(), QStringLiteral("Reprogramează"));
     }
 };
 

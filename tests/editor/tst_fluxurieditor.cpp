@@ -128,6 +128,22 @@ private slots:
         m_server = nullptr;
     }
 
+    // The film moved to other scheduled posts is told with the count, one post in the singular.
+    void frazaFilmuluiMutat_data()
+    {
+        QTest::addColumn<int>("mutate");
+        QTest::addColumn<QString>("fraza");
+        QTest::newRow("niciuna") << 0 << QString();
+        QTest::newRow("una") << 1 << " Filmul s-a mutat pe rețelele noi și la încă o postare programată.";
+        QTest::newRow("trei") << 3 << " Filmul s-a mutat pe rețelele noi și la alte 3 postări programate.";
+    }
+    void frazaFilmuluiMutat()
+    {
+        QFETCH(int, mutate);
+        QFETCH(QString, fraza);
+        QCOMPARE(FluxuriEditor::frazaFilmMutat(mutate), fraza);
+    }
+
     // Saving asks first about a campaign file written elsewhere since the post was read, then
     // about a story film sent to other networks; only with nothing to ask does the save start.
     void intrebarileSalvarii_data()

@@ -407,6 +407,37 @@ private slots:
                               {"pe_retele", QJsonObject{{"facebook", 3}}}}));
     }
 
+    // A gathering in which every network failed read nothing: it carries no moment of reading, so
+    // the page keeps saying when the comments were last read; one network read is a reading.
+    void adunareaCazutaPeToateReteleleNuEsteOCitire_data()
+    {
+        QTest::addColumn<bool>("facebookCitit");
+        QTest::newRow("toate căzute") << false;
+        QTest::newRow("una citită") << true;
+    }
+    void adunareaCazutaPeToateReteleleNuEsteOCitire()
+    {
+        QFETCH(bool, facebookCitit);
+        paginiFacebook({"101"});
+        scrieInSeif(m_firma, Retea::instagram, {{"access_token", "tok-ig"}});
+        Comentarii::cititori() = {
+            {"facebook",
+             [facebookCitit](QUuid, QDateTime) -> QCoro::Task<Comentarii::RezultatRetea> {
+                 if (!facebookCitit)
+                     throw EroareConexiune("Rețeaua nu a răspuns. Încearcă din nou.");
+                 co_return Comentarii::RezultatRetea{};
+             }},
+            {"instagram",
+             [](QUuid, QDateTime) -> QCoro::Task<Comentarii::RezultatRetea> {
+                 throw EroareConexiune("Rețeaua nu a răspuns. Încearcă din nou.");
+                 co_return Comentarii::RezultatRetea{};
+             }},
+        };
+        const InstantaneuComentarii s = asteapta(Comentarii::aduce(m_firma, folder(), false, 60));
+        QCOMPARE(s.erori.size(), facebookCitit ? 1 : 2);
+        QCOMPARE(s.adus.has_value(), facebookCitit);
+    }
+
     void faraReteaCitibila()
     {
         const InstantaneuComentarii s = asteapta(Comentarii::aduce(m_firma, std::nullopt, false, 60));

@@ -361,6 +361,17 @@ private slots:
         QCOMPARE(citit.conversatii.value("facebook|t_3"), veche);
     }
 
+    // Every network failing reads nothing: no moment of reading, so the page keeps the last one.
+    void adunareaCazutaPeToateReteleleNuEsteOCitire()
+    {
+        fixturaMessenger(500, QJsonObject{{"error", QJsonObject{{"message", "Eroare internă 🙁"}}}});
+        scrieInSeif(m_firma, Retea::instagram, {{"access_token", "tok-ig"}, {"cont", QJsonObject{{"id", "17841"}}}});
+        m_server->raspunde("/v26.0/me/conversations", 500, {});
+        const InstantaneuMesaje s = asteapta(Mesaje::aduce(m_firma));
+        QCOMPARE(s.erori.keys(), (QStringList{"facebook", "instagram"}));
+        QVERIFY(!s.adus);
+    }
+
     void actualizareAnuntaOData()
     {
         // What the notification centre holds in this process: requests wait until it is started.

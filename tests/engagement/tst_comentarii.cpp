@@ -133,6 +133,12 @@ private slots:
         fractiuni.replace("2026-03-01T09:30:00Z", "2026-03-01T09:30:00.250Z");
         QTest::newRow("date cu fracțiuni: necitibil") << fractiuni << fbCazut << fbCazut;
 
+        InstantaneuComentarii toateCazute = instantaneu({}, {{"facebook", "x"}, {"instagram", "y"}});
+        toateCazute.adus.reset();
+        InstantaneuComentarii pastrat = instantaneu({fbVechi, fbAltVechi, igVechi}, toateCazute.erori,
+                                                    QList{ascunse("facebook", "f1", 3), ascunse("instagram", "i1", 1)});
+        QTest::newRow("toate căzute: rămâne momentul citirii de dinainte") << stocatText << toateCazute << pastrat;
+
         QJsonObject faraErori = stocat.json();
         faraErori.remove("erori");
         QTest::newRow("fără cheia erori: necitibil") << QJsonDocument(faraErori).toJson() << fbCazut << fbCazut;

@@ -127,6 +127,10 @@ private slots:
         QTest::newRow("Instagram căzut: ale lui rămân, Messenger și restul sunt proaspete")
             << instantaneuMesaje({igVeche, igMihaiVechi, conversatie("facebook", "t_0", "Vechi", {})}) << fbCuPermisiuni
             << scrisCuPermisiuni;
+        InstantaneuMesaje toateCazute = instantaneuMesaje({}, {{"facebook", "Facebook nu a răspuns."}, {"instagram", "Rețeaua nu a răspuns."}});
+        toateCazute.adus.reset();
+        QTest::newRow("toate căzute: rămâne momentul citirii de dinainte")
+            << instantaneuMesaje({igVeche, fbIoana}) << toateCazute << instantaneuMesaje({igVeche, fbIoana}, toateCazute.erori);
         QTest::newRow("Instagram căzut, dar conversația e și în citirea proaspătă")
             << instantaneuMesaje({igMihaiVechi}) << instantaneuMesaje({igMihai}, igCazut) << instantaneuMesaje({igMihai}, igCazut);
     }

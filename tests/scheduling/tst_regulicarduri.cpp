@@ -266,7 +266,10 @@ private slots:
         QTest::newRow("doar din jurnal") << QStringList{u"jurnal"_qs, u"jurnal"_qs} << fara << u"Programează campania"_qs;
         QTest::newRow("trei așteaptă, unul gata")
             << QStringList{u"asteapta"_qs, u"in_curs"_qs, u"asteapta"_qs, u"gata"_qs}
-            << std::optional(u"3 programate  ·  1 publicate singure"_qs) << u"Reprogramează"_qs;
+            << std::optional(u"3 programate  ·  1 publicată singură"_qs) << u"Reprogramează"_qs;
+        QTest::newRow("unul programat, unul gata: fiecare la singular")
+            << QStringList{u"asteapta"_qs, u"gata"_qs} << std::optional(u"1 programată  ·  1 publicată singură"_qs)
+            << u"Reprogramează"_qs;
         QTest::newRow("așteaptă cu eroare numără de două ori")
             << QStringList{u"asteapta"_qs, u"asteapta!"_qs} << std::optional(u"2 programate  ·  1 cu eroare"_qs)
             << u"Reprogramează"_qs;
@@ -315,6 +318,9 @@ private slots:
         c.inceput = QDate(2027, 3, 3);
         c.sfarsit = QDate(2027, 3, 28);
         QCOMPARE(ReguliCalendar::liniaPerioadei(c), u"3 martie până la 28 martie  ·  1 din 2 postate"_qs);
+        // The word agrees with the campaign's count of posts.
+        c.postari.removeLast();
+        QCOMPARE(ReguliCalendar::liniaPerioadei(c), u"3 martie până la 28 martie  ·  1 din 1 postată"_qs);
     }
 };
 

@@ -437,6 +437,7 @@ private slots:
     void postariPlecateInAntet()
     {
         QCOMPARE(SectiuniCampanie::textPostari(2, 5), QStringLiteral("2 din 5 postări plecate"));
+        QCOMPARE(SectiuniCampanie::textPostari(1, 1), QStringLiteral("1 din 1 postare plecată"));
         QCOMPARE(SectiuniCampanie::textPostari(0, 5), QStringLiteral("Nicio postare plecată încă"));
     }
 

@@ -328,6 +328,8 @@ void TestStatisticiFirma::paginaGoalaSiCitirea()
     emit fals.porti.at(1)->deschisa();
     QTRY_COMPARE(pagina.casete().size(), 2);
     QVERIFY(pagina.cadru()->derulare()->isVisible());
+    // One account read well: the page was updated.
+    QCOMPARE(pagina.cadru()->textStare()->text(), QStringLiteral("Actualizat azi la 09:05"));
     CasetaCont *eroare = pagina.casete().at(1);
     QCOMPARE(eroare->objectName(), QStringLiteral("caseta-threads"));
     Capturi::fa(&pagina, "pagina-casete");
@@ -335,6 +337,16 @@ void TestStatisticiFirma::paginaGoalaSiCitirea()
     QTRY_VERIFY(eroare->width() >= 300 && eroare->width() <= 420);
     QVERIFY(eroare->eroare()->height() >= eroare->eroare()->heightForWidth(eroare->eroare()->width()));
     QVERIFY(eroare->nota()->geometry().bottom() < eroare->height() - 22 + 1);
+
+    // A reading in which every network failed is not shown as an update.
+    StatisticiCont faraRaspuns = contPlinStatisticiFirma();
+    faraRaspuns.cifre.clear();
+    faraRaspuns.eroare = QStringLiteral("Rețeaua nu a răspuns.");
+    fals.conturi = {faraRaspuns, contCuEroare()};
+    QTest::mouseClick(pagina.cadru()->butonActualizeaza(), Qt::LeftButton);
+    QTRY_COMPARE(fals.porti.size(), size_t(3));
+    emit fals.porti.at(2)->deschisa();
+    QTRY_COMPARE(pagina.cadru()->textStare()->text(), QStringLiteral("Citire eșuată azi la 09:05"));
     asteaptaCampaniile(pagina);
 }
 

@@ -26,6 +26,7 @@
 #include <QBoxLayout>
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QStackedLayout>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTimer>
 
@@ -534,8 +536,8 @@ QWidget *ContentView::ecranAlegereFolder()
                                       m_servicii.alegeFolder ? m_servicii.alegeFolder()
                                                              : new AlegeFolder(QStringLiteral("Alege folderul…")));
     titlu->setText(QStringLiteral("Alege folderul principal"));
-    scrieDescriere(descriere, QStringLiteral("Aici aplicația păstrează câte un folder pentru fiecare firmă. Poate fi "
-                                             "în Documents, pe un hard extern sau pe NAS."));
+    scrieDescriere(descriere, Rutare::descriereAlegereFolder(
+                                  QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath()));
     m_alegereFolder->setMinimumSize(1280, 800);
     m_stiva->addWidget(m_alegereFolder);
     return m_alegereFolder;

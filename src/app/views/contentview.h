@@ -96,6 +96,8 @@ public:
     void revinoLaDeschidere(bool alegeCont);
     void stergeFirma(Firma *firma);
     MeniuCont meniuCont();
+    // The window's history of places, which the business page's calendar follows too.
+    Navigare &navigare() const { return m_navigare; }
 
     // The demo build's command hook.
     void laComandaDemo(const QVariantMap &comanda);

@@ -264,7 +264,7 @@ QWidget *CorvalinaSocialApp::paginaFirma(Firma *firma, ContentView &radacina)
     QPointer<ContentView> paza(&radacina);
     Legatura<Sectiune> sectiune{[paza] { return paza ? paza->sectiune() : Sectiune::postari; },
                                 [paza](const Sectiune &s) { if (paza) paza->setSectiune(s); }};
-    auto *pagina = new PaginaFirma(firma, sectiune, radacina.meniuCont(), Demo::esteDemo());
+    auto *pagina = new PaginaFirma(firma, sectiune, radacina.meniuCont(), Demo::esteDemo(), radacina.navigare());
     QObject::connect(&radacina, &ContentView::sectiuneChanged, pagina, &PaginaFirma::reimprospateazaSectiunea);
     return pagina;
 }

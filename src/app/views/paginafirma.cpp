@@ -13,6 +13,7 @@
 #include "engagement/views/mesajefirma.h"
 #include "model/firma.h"
 #include "model/foldere.h"
+#include "model/navigare.h"
 #include "notifications/views/notificarifirma.h"
 #include "platform/setari.h"
 #include "server/comandademo.h"
@@ -288,12 +289,14 @@ std::function<void(QObject *, std::function<void()>)> &PaginaFirma::urmaresteNec
     return urmareste;
 }
 
-PaginaFirma::PaginaFirma(Firma *firma, Legatura<Sectiune> sectiune, MeniuCont cont, bool demo, QWidget *parinte)
+PaginaFirma::PaginaFirma(Firma *firma, Legatura<Sectiune> sectiune, MeniuCont cont, bool demo, Navigare &navigare,
+                         QWidget *parinte)
     : QWidget(parinte)
     , m_firma(firma)
     , m_sectiune(std::move(sectiune))
     , m_cont(std::move(cont))
     , m_esteDemo(demo)
+    , m_navigare(navigare)
     , m_schita(new SchitaPostare(QDateTime::currentDateTime(), this))
 {
     m_fundal = new FundalPuncte(this);
@@ -438,15 +441,12 @@ void PaginaFirma::arataVedereaSectiunii()
         auto *calendar = new CalendarCampanii(
             m_firma->idSeif(), m_firma->nume(),
             [this](const PostareCampanie &postare, const Campanie &campanie) { deschide(postare, campanie); },
-            [this](const PostareCampanie &postare, const Campanie &campanie) { republica(postare, campanie); });
+            [this](const PostareCampanie &postare, const Campanie &campanie) { republica(postare, campanie); }, nullptr,
+            nullptr, &m_navigare);
         calendar->setFolderFirma([firma = QPointer<Firma>(m_firma)] {
             return firma ? Foldere::folderFirma(*firma) : std::nullopt;
         });
         calendar->setFirma(m_firma);
-        if (const std::optional<QDate> zi = std::exchange(m_ziCalendar, std::nullopt)) {
-            calendar->stare()->setZi(*zi);
-            calendar->stare()->setLuna(QDate(zi->year(), zi->month(), 1));
-        }
         m_vedere = calendar;
         break;
     }
@@ -469,7 +469,12 @@ void PaginaFirma::arataVedereaSectiunii()
                                         reimprospateazaSectiunea();
                                     }};
         auto *notificari = new NotificariFirma(m_firma->idSeif(), std::move(sectiune), IstoricNotificari::comun());
-        connect(notificari, &NotificariFirma::deschideZiuaInCalendar, this, [this](const QDate &zi) { m_ziCalendar = zi; });
+        // The calendar takes its set-up from the history's current step, which keeps the last one
+        // seen once the calendar has been open in this run: the notice's day goes into that step,
+        // before the switch, so that it is what the calendar shows and what Back and Forward find.
+        connect(notificari, &NotificariFirma::deschideZiuaInCalendar, this, [this](const QDate &zi) {
+            m_navigare.modificaCurent([vedere = StareCalendar::vedereZi(zi)](Navigare::Pas &pas) { pas.calendar = vedere; });
+        });
         m_vedere = notificari;
         break;
     }

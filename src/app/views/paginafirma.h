@@ -9,7 +9,6 @@
 #include <QAbstractButton>
 #include <QPointer>
 #include <QUuid>
-#include <QDate>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -19,6 +18,7 @@ class DiagnosticFirma;
 class Firma;
 class MemorieCiorna;
 class MeniuSectiuni;
+class Navigare;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -103,7 +103,9 @@ public:
     // changed.
     static std::function<void(QObject *, std::function<void()>)> &urmaresteNecitite();
 
-    PaginaFirma(Firma *firma, Legatura<Sectiune> sectiune, MeniuCont cont, bool demo, QWidget *parinte = nullptr);
+    // `navigare` is the window's history, which the calendar follows.
+    PaginaFirma(Firma *firma, Legatura<Sectiune> sectiune, MeniuCont cont, bool demo, Navigare &navigare,
+                QWidget *parinte = nullptr);
     ~PaginaFirma() override;
 
     Firma *firma() const { return m_firma; }
@@ -153,8 +155,7 @@ private:
     bool m_meniu = false;
     bool m_peste = false;
     std::optional<Sectiune> m_sectiuneAratata;
-    // The day a notice asked the calendar to open on, taken by the calendar it opens.
-    std::optional<QDate> m_ziCalendar;
+    Navigare &m_navigare;
 
     SchitaPostare *m_schita;
     MemorieCiorna *m_memorie;

@@ -442,6 +442,7 @@ void CalendarCampanii::deschideIntrebarile()
         };
     } else if (const auto &p = s->postareDeConfirmat()) {
         titlu = s->intrebarePostare();
+        da = s->butonPostare();
         mesaj = s->textConfirmarePostare(p->first);
         confirma = [this, s, pereche = *p] {
             m_campanieProgramata = pereche.second.folder;

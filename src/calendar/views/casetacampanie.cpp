@@ -171,7 +171,7 @@ CasetaCampanie::CasetaCampanie(Date date, Actiuni actiuni, QWidget *parinte)
     QString perioada = ReguliCalendar::formateazaDataAfisare(c.inceput, QStringLiteral("d MMM")) + QStringLiteral(" – ")
                        + ReguliCalendar::formateazaDataAfisare(c.sfarsit, QStringLiteral("d MMM"));
     if (!mica)
-        perioada += QStringLiteral("  ·  %1 din %2 postate").arg(ReguliCalendar::numarPostate(c)).arg(c.postari.size());
+        perioada += QStringLiteral("  ·  ") + ReguliCalendar::textPostate(c);
     detalii->addWidget(etichetaCaseta(perioada, CuloriCalendar::font(13), estompat, this));
     coloana->addLayout(detalii);
 

@@ -167,10 +167,7 @@ bool StatisticiFirma::eventFilter(QObject *obiect, QEvent *eveniment)
 void StatisticiFirma::laStare()
 {
     const bool seAduc = m_stare->seAduc();
-    const std::optional<QDateTime> &actualizat = m_stare->actualizat();
-    const QString text = actualizat
-                             ? QStringLiteral("Actualizat ") + StareStatisticiFirma::textActualizat(*actualizat, m_stare->acum())
-                             : QString();
+    const QString text = StareStatisticiFirma::textStare(m_stare->actualizat(), m_stare->conturi(), m_stare->acum());
     m_cadru->setStare(seAduc, textSeAduc, text);
     // Pressing again while a reading runs starts another; only the latest one counts.
     m_cadru->butonActualizeaza()->setEnabled(true);
