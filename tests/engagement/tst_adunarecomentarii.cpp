@@ -422,13 +422,13 @@ private slots:
         scrieInSeif(m_firma, Retea::instagram, {{"access_token", "tok-ig"}});
         Comentarii::cititori() = {
             {"facebook",
-             [facebookCitit](QUuid, QDateTime) -> QCoro::Task<Comentarii::RezultatRetea> {
+             [facebookCitit](QUuid, QDateTime, std::shared_ptr<CitireRetea>) -> QCoro::Task<Comentarii::RezultatRetea> {
                  if (!facebookCitit)
                      throw EroareConexiune("Rețeaua nu a răspuns. Încearcă din nou.");
                  co_return Comentarii::RezultatRetea{};
              }},
             {"instagram",
-             [](QUuid, QDateTime) -> QCoro::Task<Comentarii::RezultatRetea> {
+             [](QUuid, QDateTime, std::shared_ptr<CitireRetea>) -> QCoro::Task<Comentarii::RezultatRetea> {
                  throw EroareConexiune("Rețeaua nu a răspuns. Încearcă din nou.");
                  co_return Comentarii::RezultatRetea{};
              }},
