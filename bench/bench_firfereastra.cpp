@@ -128,7 +128,7 @@ double golStatistici(int scara, const QString &radacina)
     s.demo = false;
     s.acum = [] { return QDateTime(QDate(2026, 12, 16), QTime(12, 0)); };
     s.potriveste = [](QUuid, QString, QString) -> QCoro::Task<int> { co_return 0; };
-    s.citesteConturile = [](QUuid, qint64, bool) -> QCoro::Task<QList<StatisticiCont>> { co_return QList<StatisticiCont>{}; };
+    s.citesteConturile = [](QUuid, qint64, bool, std::optional<QString>) -> QCoro::Task<QList<StatisticiCont>> { co_return QList<StatisticiCont>{}; };
     s.citesteCifrePostari = [](QList<PostarePublicata> postari, QUuid, bool) -> QCoro::Task<QList<CifrePostare>> {
         QList<CifrePostare> cifre;
         for (const PostarePublicata &p : postari)

@@ -342,7 +342,7 @@ inline StareStatisticiFirma::Servicii serviciiStatisticiCuReteleBanc(const QStri
         };
         co_return co_await PotrivirePostari::potrivesteCu(idSeif, std::move(nume), std::move(folderFirma), retele);
     };
-    s.citesteConturile = [conturi](QUuid, qint64, bool) -> QCoro::Task<QList<StatisticiCont>> { co_return conturi; };
+    s.citesteConturile = [conturi](QUuid, qint64, bool, std::optional<QString>) -> QCoro::Task<QList<StatisticiCont>> { co_return conturi; };
     s.citesteCifrePostari = [model, acum](QList<PostarePublicata> postari, QUuid, bool) -> QCoro::Task<QList<CifrePostare>> {
         QList<CifrePostare> cifre;
         cifre.reserve(postari.size());

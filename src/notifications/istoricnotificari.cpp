@@ -588,6 +588,7 @@ QList<IstoricNotificari::Element> IstoricNotificari::elementeDemo(const QDateTim
     const QDateTime reper = QDateTime::fromMSecsSinceEpoch(acum.toMSecsSinceEpoch() / sfertMs * sfertMs);
     const QUuid boabeBune(QStringLiteral("3F2A8C1E-6B4D-4E7A-9C21-5D8E0F1A2B3C"));
     const QUuid lemnViu(QStringLiteral("8B7D4E2F-1C3A-4F5B-A6D7-9E0F1A2B3C4D"));
+    const QUuid anaPopescu(QStringLiteral("C4D5E6F7-A8B9-4C0D-8E1F-2A3B4C5D6E7F"));
     // „Ne găsiți la târg” went out 70 hours before the job in progress, „Program de sărbători”
     // 166 and a half; its Google location failed the three attempts of the next ten minutes.
     const QDateTime targ = reper.addSecs(-70 * 3600);
@@ -608,7 +609,8 @@ QList<IstoricNotificari::Element> IstoricNotificari::elementeDemo(const QDateTim
         e.citita = citita;
         return e;
     };
-    // The morning's summary speaks of the one post that leaves today, the job in progress.
+    // The morning's summary speaks of the one post that leaves today, the job in progress, and
+    // stands on the café's page, which holds it.
     const QDateTime inceputZi = reper.toLocalTime().date().startOfDay();
     const std::optional<RezumatDimineata::Rezumat> rezumat = RezumatDimineata::compune(
         {RezumatDimineata::Plecare{reper, QStringLiteral("Crăciun la Boabe Bune")}}, 0, 3);
@@ -632,19 +634,21 @@ QList<IstoricNotificari::Element> IstoricNotificari::elementeDemo(const QDateTim
                                  QStringLiteral("instagram"), true),
                  linkDemoIstoric(QStringLiteral("Google"), QString(), QStringLiteral("googleBusiness"), false)},
                 false, boabeBune),
-        // Announced within the week before the day it names, which is still ahead.
+        // Ana Popescu's LinkedIn connection expires six days after the job in progress began, as
+        // the demo's connections say; announced within the week before that day.
         element(QStringLiteral("d3"), acum.addSecs(-10800), Tip::expira,
-                QStringLiteral("LinkedIn expiră pe ") + StareConexiuni::textZiExpirare(acum.addDays(6)),
+                QStringLiteral("LinkedIn expiră pe ") + StareConexiuni::textZiExpirare(reper.addDays(6)),
                 QStringLiteral("Conectează din nou din Setări → Rețele, ca postările să plece și după această dată."),
-                QStringLiteral("setari"), {}, false, std::nullopt),
+                QStringLiteral("setari"), {}, false, anaPopescu),
         element(QStringLiteral("d4"), std::max(inceputZi, reper.addSecs(-32400)), Tip::rezumat,
                 rezumat ? rezumat->titlu : QString(), rezumat ? rezumat->corp : QString(), QStringLiteral("reviewuri"), {},
-                true, std::nullopt),
+                true, boabeBune),
         element(QStringLiteral("d5"), sarbatori.addSecs(11 * 60), Tip::esuat, QStringLiteral("N-a plecat: „Program de sărbători”"),
                 google, QStringLiteral("calendar"), {}, true, boabeBune),
-        element(QStringLiteral("d6"), acum.addSecs(-108000), Tip::conexiune, QStringLiteral("Instagram nu mai merge"),
-                QStringLiteral("Conectează din nou din Setări → Rețele. Până atunci, postările nu pleacă pe Instagram."),
-                QStringLiteral("setari"), {}, true, std::nullopt),
+        // The connection the demo's connections report broken: the café's TikTok.
+        element(QStringLiteral("d6"), acum.addSecs(-108000), Tip::conexiune, QStringLiteral("TikTok nu mai merge"),
+                QStringLiteral("Conectează din nou din Setări → Rețele. Până atunci, postările nu pleacă pe TikTok."),
+                QStringLiteral("setari"), {}, true, boabeBune),
     };
 }
 

@@ -1,21 +1,28 @@
 #include "platform/instantaunica.h"
 
 #include "platform/amanare.h"
+#include "platform/aplicatie.h"
 #include "platform/eroare.h"
 #include "platform/temporar.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
+#include <utility>
 
 namespace {
 // An address is short; anything longer is not ours.
 constexpr qint64 lungimeMaximaLansare = 16 * 1024;
 std::atomic_int pauzaIntreIncercariMs = 100;
+std::atomic_int asteptareMaximaMs = InstantaUnica::asteptareMaximaImplicitaMs;
 } // namespace
 
 namespace {
@@ -40,6 +47,19 @@ bool titularulTraieste(const QString &caleSocket)
         return true;
     proba->unlock();
     return false;
+}
+
+// The program of the process holding the lock at `caleSocket`, and its number; the program falls
+// back to this launch's own, which is the same build.
+std::pair<QString, qint64> titularulBlocarii(const QString &caleSocket)
+{
+    qint64 pid = 0;
+    QString gazda, aplicatie;
+    QLockFile(caleSocket + QStringLiteral(".lock")).getLockInfo(&pid, &gazda, &aplicatie);
+    QString program = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    if (pid <= 0 || program.isEmpty())
+        program = QCoreApplication::applicationFilePath();
+    return {QFileInfo(program).fileName(), pid};
 }
 
 struct PreluareInstanta {
@@ -155,23 +175,45 @@ void InstantaUnica::setPauzaIntreIncercari(int milisecunde)
     pauzaIntreIncercariMs = milisecunde;
 }
 
+void InstantaUnica::setAsteptareMaxima(int milisecunde)
+{
+    asteptareMaximaMs = milisecunde;
+}
+
+QString InstantaUnica::textFaraRaspuns(const QString &program, qint64 pid)
+{
+    // A stopped process leaves an ordinary end signal pending until it runs again: only the
+    // forced one ends it where it stands.
+    return QStringLiteral("%1 rulează deja, dar fereastra ei nu răspunde. Închide procesul „%2” (PID %3) "
+                          "din terminal cu comanda:\nkill -9 %3\napoi pornește aplicația din nou.")
+        .arg(Aplicatie::nume(), program)
+        .arg(pid);
+}
+
 bool InstantaUnica::trimiteInstanteiPornite(const QUrl &adresa)
 {
     if (m_cale.isEmpty())
         return false;
     QLocalSocket socket;
+    // Monotonic: a clock set back or forward while the launch waits changes nothing.
+    const QDeadlineTimer termen(asteptareMaximaMs.load());
     for (;;) {
         socket.connectToServer(m_cale);
-        if (socket.waitForConnected(1000))
+        if (socket.waitForConnected(int(std::clamp<qint64>(termen.remainingTime(), 0, 1000))))
             break;
         socket.abort();
         // The running instance takes its lock at once but listens only once its first window is
         // painted, which a loaded machine, a main folder on a network share or a keyring prompt
         // can hold up for long: while it lives, this launch waits for it. Once it has ended there
-        // is nobody to hand over to.
+        // is nobody to hand over to. One that never gets there (stopped, hung) would hold every
+        // later launch for ever: after the bound the launch says so and leaves it be.
         if (!titularulTraieste(m_cale))
             return false;
-        QThread::msleep(pauzaIntreIncercariMs.load());
+        if (termen.hasExpired()) {
+            const auto [program, pid] = titularulBlocarii(m_cale);
+            throw EroareInstantaBlocata(textFaraRaspuns(program, pid));
+        }
+        QThread::msleep(std::min<qint64>(pauzaIntreIncercariMs.load(), std::max<qint64>(termen.remainingTime(), 0)));
     }
     socket.write(adresa.toEncoded() + '\n');
     socket.flush();

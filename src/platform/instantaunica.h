@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/eroare.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
@@ -7,6 +9,14 @@
 
 class QLocalServer;
 class QLockFile;
+
+// The running instance of the build lives but has not answered a later launch for as long as it
+// may: the sentence says which process it is and how to end it.
+class EroareInstantaBlocata : public Eroare
+{
+public:
+    using Eroare::Eroare;
+};
 
 // One running process per build and user. The first launch holds a lock and listens on a local
 // socket; every later launch of the same build hands itself over to it and exits: a plain launch
@@ -34,12 +44,20 @@ public:
     bool preia();
     // Hands this launch to the running instance: `adresa` is a callback address, or empty for a
     // plain launch. True when the instance took it (the caller then exits). While the process
-    // holding the lock lives it waits for it to listen, however long its start takes; false at once
-    // when the holder has ended (the caller may then `preia` the lock itself).
+    // holding the lock lives it waits for it to listen, well past a slow start; false at once
+    // when the holder has ended (the caller may then `preia` the lock itself). A holder still
+    // silent after `asteptareMaximaMs` throws `EroareInstantaBlocata` and is left alone.
     bool trimiteInstanteiPornite(const QUrl &adresa);
 
-    // The pause between two tries of a waiting launch; tests shorten it.
+    // The pause between two tries of a waiting launch, and how long it waits at most; tests
+    // shorten them.
     static void setPauzaIntreIncercari(int milisecunde);
+    static void setAsteptareMaxima(int milisecunde);
+    static constexpr int asteptareMaximaImplicitaMs = 15000;
+
+    // What a launch says of a holder that does not answer: its program, its process number and
+    // the command that ends it.
+    static QString textFaraRaspuns(const QString &program, qint64 pid);
 
     QString caleSocket() const { return m_cale; }
 

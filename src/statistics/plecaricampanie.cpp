@@ -3,6 +3,7 @@
 #include "platform/timp.h"
 #include "publishing/jurnalpublicari.h"
 #include "scheduling/programare.h"
+#include "scheduling/regulicalendar.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -141,9 +142,12 @@ PlecariCampanii DateCampanii::plecariDemo(const QList<Campanie> &campanii, const
     PlecariCampanii rezultat;
     for (const Campanie &c : campanii) {
         const QString nume = numeFolder(c);
+        // A post has gone when the calendar counts it posted: one whose hour has passed while its
+        // job is still publishing has not. Its figures are made for its age, so it must have one.
+        const QSet<QString> postate = ReguliCalendar::idPostate(c);
         for (const PostareCampanie &p : c.postari) {
             const QDateTime moment = Programare::momentPostare(p);
-            if (!(moment < acum) || p.retele.isEmpty())
+            if (!postate.contains(p.id) || !(moment < acum) || p.retele.isEmpty())
                 continue;
             for (Retea retea : p.retele) {
                 PostarePublicata intrare;

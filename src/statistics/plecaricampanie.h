@@ -41,8 +41,9 @@ QString numeFolder(const Campanie &campanie);
 PlecariCampanii plecari(const QList<Campanie> &campanii, const QList<PostarePublicata> &jurnal,
                         const QMap<QString, CifrePostare> &cifre);
 
-// The made-up rows of the demo build: one per network of every campaign post whose moment has
-// passed, with figures drawn from a hash of the post and network.
+// The made-up rows of the demo build: one per network of every campaign post that went out as the
+// calendar counts it (and whose moment has passed), with figures drawn from a hash of the post and
+// network.
 PlecariCampanii plecariDemo(const QList<Campanie> &campanii, const QDateTime &acum);
 
 // Running campaigns first (one whose last day is `azi` still runs), then ended ones, then those

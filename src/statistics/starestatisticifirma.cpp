@@ -124,8 +124,8 @@ StareStatisticiFirma::Servicii StareStatisticiFirma::Servicii::reale()
     s.potriveste = [](QUuid id, QString nume, QString folder) {
         return PotrivirePostari::potriveste(id, std::move(nume), std::move(folder));
     };
-    s.citesteConturile = [](QUuid id, qint64 zile, bool inregistrare) {
-        return Statistici::citesteConturile(id, zile, inregistrare);
+    s.citesteConturile = [](QUuid id, qint64 zile, bool inregistrare, std::optional<QString> folder) {
+        return Statistici::citesteConturile(id, zile, inregistrare, std::move(folder));
     };
     s.citesteCifrePostari = [](QList<PostarePublicata> postari, QUuid id, bool dump) {
         return Statistici::citesteCifrePostari(std::move(postari), id, dump);
@@ -310,7 +310,7 @@ QCoro::Task<> StareStatisticiFirma::citeste(std::optional<quint64> sarcina)
     std::optional<QCoro::Task<QList<CifrePostare>>> cifreInCurs;
     if (!deCitit.isEmpty())
         cifreInCurs.emplace(s.citesteCifrePostari(deCitit.mid(0, postariPeCitire), idSeif, false));
-    QCoro::Task<QList<StatisticiCont>> conturiInCurs = s.citesteConturile(idSeif, perioada, false);
+    QCoro::Task<QList<StatisticiCont>> conturiInCurs = s.citesteConturile(idSeif, perioada, false, folder);
     const QList<StatisticiCont> conturi = co_await conturiInCurs;
     QList<CifrePostare> cifre;
     if (cifreInCurs) {

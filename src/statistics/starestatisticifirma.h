@@ -34,7 +34,8 @@ public:
     struct Servicii
     {
         std::function<QCoro::Task<int>(QUuid, QString, QString)> potriveste;
-        std::function<QCoro::Task<QList<StatisticiCont>>(QUuid, qint64, bool)> citesteConturile;
+        // The business's working folder goes with it: the demo's figures are that business's own.
+        std::function<QCoro::Task<QList<StatisticiCont>>(QUuid, qint64, bool, std::optional<QString>)> citesteConturile;
         std::function<QCoro::Task<QList<CifrePostare>>(QList<PostarePublicata>, QUuid, bool)> citesteCifrePostari;
         std::function<QCoro::Task<>(QList<CifrePostare>, QString)> actualizeazaCifre;
         std::function<void(const InstantaneuStatistici &, const QString &)> salveazaInstantaneu;

@@ -178,10 +178,15 @@ void Statistici::sorteazaConturi(QList<StatisticiCont> &conturi)
     });
 }
 
-QCoro::Task<QList<StatisticiCont>> Statistici::citesteConturile(QUuid idSeif, qint64 zile, bool inregistrare)
+QCoro::Task<QList<StatisticiCont>> Statistici::citesteConturile(QUuid idSeif, qint64 zile, bool inregistrare,
+                                                                std::optional<QString> folder)
 {
-    if (Demo::esteDemo())
-        co_return conturiDemo(zile);
+    if (Demo::esteDemo()) {
+        if (!folder)
+            co_return QList<StatisticiCont>{};
+        QFuture<QList<StatisticiCont>> citire = QtConcurrent::run([dosar = *folder, zile] { return conturiDemo(dosar, zile); });
+        co_return co_await citire;
+    }
 
     Brut::comun().reseteaza(inregistrare);
     PerioadaCitire perioada;

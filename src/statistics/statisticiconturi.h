@@ -43,8 +43,10 @@ void sorteazaConturi(QList<StatisticiCont> &conturi);
 // Reads every connected network side by side for the `zile` days up to now and gives their
 // records sorted for display. With `inregistrare`, the raw replies and the sorted records go to
 // "statistici-brut-<zile>.json"; every call sets the recorder to this flag. The demo build gives
-// the demo figures and reads nothing. Never throws.
-QCoro::Task<QList<StatisticiCont>> citesteConturile(QUuid idSeif, qint64 zile, bool inregistrare);
+// the demo figures of the business whose working folder is `folder` (none without one) and reads
+// no network. Never throws.
+QCoro::Task<QList<StatisticiCont>> citesteConturile(QUuid idSeif, qint64 zile, bool inregistrare,
+                                                    std::optional<QString> folder = std::nullopt);
 
 // The daily pass: once per calendar day per business whose folder exists, 30 days are gathered,
 // the snapshot and followers history stored (the followers alone when an account failed), the
@@ -97,9 +99,10 @@ QCoro::Task<StatisticiCont> citesteTelegram(QUuid firma);
 
 // ---- the demo build ----
 
-// The demo café's Facebook page, Instagram account and Google location: figures scaled to `zile`,
-// series ending today. The names are those of the demo data's business.
-QList<StatisticiCont> conturiDemo(qint64 zile);
+// A demo business's accounts, as its own shipped readings in `folder` give them: the saved
+// reading of `zile` days, or else its 30-day reading with the figures scaled to `zile` and series
+// of `zile` days ending today. None without a 30-day reading. Reads files: off the window's thread.
+QList<StatisticiCont> conturiDemo(const QString &folder, qint64 zile);
 // `zile` days ending today, oldest first, swinging around `baza` with a spike every fourth day.
 QList<ValoareZi> serieDemo(qint64 zile, double baza);
 

@@ -1,7 +1,7 @@
 #include "statistics/statisticiconturi.h"
 
-#include "server/demo.h"
 #include "server/statistici.h"
+#include "statistics/statisticicont.h"
 
 #include <cmath>
 
@@ -10,14 +10,6 @@ namespace {
 qint64 scalatDemo(double baza, double factor)
 {
     return qint64(std::trunc(baza * factor));
-}
-
-QList<CifraStatistica> cifreDemo(std::initializer_list<std::pair<const char *, double>> baze, double factor)
-{
-    QList<CifraStatistica> cifre;
-    for (const auto &[eticheta, baza] : baze)
-        cifre.append({QString::fromUtf8(eticheta), scalatDemo(baza, factor)});
-    return cifre;
 }
 
 } // namespace
@@ -35,41 +27,24 @@ QList<ValoareZi> Statistici::serieDemo(qint64 zile, double baza)
     return serie;
 }
 
-QList<StatisticiCont> Statistici::conturiDemo(qint64 zile)
+QList<StatisticiCont> Statistici::conturiDemo(const QString &folder, qint64 zile)
 {
+    if (const std::optional<InstantaneuStatistici> salvat = citesteInstantaneu(folder, zile))
+        return salvat->conturi;
+    const std::optional<InstantaneuStatistici> luna = citesteInstantaneu(folder, 30);
+    if (!luna)
+        return {};
     const double factor = double(zile) / 30.0;
-    const QString nume = QString::fromUtf8(Demo::numeFirma);
-
-    StatisticiCont facebook;
-    facebook.id = QStringLiteral("facebook/demo");
-    facebook.retea = QStringLiteral("facebook");
-    facebook.cont = nume;
-    facebook.urmaritori = 4812;
-    facebook.etichetaUrmaritori = QStringLiteral("urmăritori");
-    facebook.cifre = cifreDemo({{"Vizualizări", 38400}, {"Interacțiuni", 1874}, {"Urmăritori noi", 96}}, factor);
-    facebook.serie = serieDemo(zile, 1280);
-    facebook.etichetaSerie = QStringLiteral("Vizualizări pe zi");
-
-    StatisticiCont instagram;
-    instagram.id = QStringLiteral("instagram/demo");
-    instagram.retea = QStringLiteral("instagram");
-    instagram.cont = QString::fromUtf8(Demo::utilizatorFirma);
-    instagram.urmaritori = 7365;
-    instagram.etichetaUrmaritori = QStringLiteral("urmăritori");
-    instagram.cifre = cifreDemo({{"Vizualizări", 61200}, {"Interacțiuni", 3410}, {"Conturi implicate", 1120}}, factor);
-    instagram.serie = serieDemo(zile, 900);
-    instagram.etichetaSerie = QStringLiteral("Oameni ajunși pe zi");
-
-    StatisticiCont google;
-    google.id = QStringLiteral("googleBusiness/demo");
-    google.retea = QStringLiteral("googleBusiness");
-    google.cont = nume;
-    google.cifre = cifreDemo({{"Afișări în Căutare și Hărți", 9870},
-                              {"Clicuri spre site", 412},
-                              {"Apeluri", 138},
-                              {"Cereri de traseu", 264}},
-                             factor);
-    google.nota = QStringLiteral("Google dă cifrele cu câteva zile întârziere.");
-
-    return {facebook, instagram, google};
+    QList<StatisticiCont> conturi = luna->conturi;
+    for (StatisticiCont &c : conturi) {
+        for (CifraStatistica &cifra : c.cifre)
+            cifra.valoare = scalatDemo(double(cifra.valoare), factor);
+        if (c.serie && !c.serie->isEmpty()) {
+            double suma = 0;
+            for (const ValoareZi &v : std::as_const(*c.serie))
+                suma += double(v.valoare);
+            c.serie = serieDemo(zile, suma / double(c.serie->size()));
+        }
+    }
+    return conturi;
 }

@@ -263,11 +263,14 @@ private slots:
         auto istoric = istoricNou(&centru, true);
         QCOMPARE(iduri(istoric->elemente()), (QStringList{"d1", "d2", "d3", "d4", "d5", "d6"}));
         QCOMPARE(istoric->elemente(), IstoricNotificari::elementeDemo(m_acum));
-        // A notice about a post belongs to the demo business that holds it; the others to every one.
+        // Each notice belongs to the demo business it speaks of: a business of the user's own sees
+        // none of them.
         const QUuid cafenea = QUuid::fromString(QStringLiteral("3F2A8C1E-6B4D-4E7A-9C21-5D8E0F1A2B3C"));
-        QCOMPARE(istoric->numarNecitite(cafenea), 2);
-        QCOMPARE(istoric->numarNecitite(brutarie), 1);
-        QCOMPARE(istoric->numarNecitite(florarie), 1);
+        const QUuid nutritionist = QUuid::fromString(QStringLiteral("C4D5E6F7-A8B9-4C0D-8E1F-2A3B4C5D6E7F"));
+        QCOMPARE(istoric->numarNecitite(cafenea), 1);
+        QCOMPARE(istoric->numarNecitite(nutritionist), 1);
+        QCOMPARE(istoric->numarNecitite(brutarie), 0);
+        QVERIFY(istoric->elementePentru(florarie).isEmpty());
         QVERIFY(!QFile::exists(cale()));
 
         istoric->noteaza(elementTest(QStringLiteral("mesaj-m1"), m_acum), true);

@@ -499,7 +499,7 @@ private slots:
         pagina.resize(1100, 1400);
         pagina.show();
         // Older rows are made a few at a time after the first ones.
-        QTRY_VERIFY(pagina.rand(QStringLiteral("d5")));
+        QTRY_VERIFY(pagina.rand(QStringLiteral("d5")) && pagina.rand(QStringLiteral("d2")));
         QVERIFY(pagina.rand(QStringLiteral("d2"))->evidentiat());
         QCOMPARE(pagina.rand(QStringLiteral("d2"))->tinte().size(), 3);
         QApplication::processEvents();

@@ -3,11 +3,15 @@
 #include "platform/instantaunica.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QSignalSpy>
 #include <QThread>
+
+#include <memory>
+#include <vector>
 
 class TestInstantaUnica : public QObject
 {
@@ -162,6 +166,60 @@ private slots:
         InstantaUnica::setPauzaIntreIncercari(100);
         QVERIFY(!predata);
         QVERIFY(aDoua.preia());
+    }
+
+    // A holder that lives but never listens (stopped before its first frame) no longer holds a
+    // later launch for ever: after the bound the launch names the process and the command that
+    // ends it, and the holder keeps its lock. The same for one stopped after it listened, whose
+    // queue of waiting connections is full.
+    void unTitularCareNuRaspundeEsteNumit_data()
+    {
+        QTest::addColumn<bool>("asculta");
+        QTest::newRow("oprit înainte să asculte") << false;
+        QTest::newRow("coada plină") << true;
+    }
+    void unTitularCareNuRaspundeEsteNumit()
+    {
+        QFETCH(bool, asculta);
+        InstantaUnica::setPauzaIntreIncercari(10);
+        InstantaUnica::setAsteptareMaxima(300);
+        const QString build = QStringLiteral("t9.") + QString::number(asculta);
+        const QString cale = InstantaUnica(build).caleSocket();
+        QLockFile blocare(cale + QStringLiteral(".lock"));
+        QVERIFY(blocare.tryLock(0));
+        QLocalServer server;
+        std::vector<std::unique_ptr<QLocalSocket>> coada;
+        if (asculta) {
+            QLocalServer::removeServer(cale);
+            server.setMaxPendingConnections(1);
+            QVERIFY(server.listen(cale));
+            // Nobody takes these: the kernel's queue fills and a further connection is refused.
+            for (int i = 0; i < 64; ++i) {
+                auto s = std::make_unique<QLocalSocket>();
+                s->connectToServer(cale);
+                s->waitForConnected(20);
+                coada.push_back(std::move(s));
+            }
+        }
+        InstantaUnica aDoua(build);
+        QVERIFY(!aDoua.preia());
+        QString spus;
+        bool predata = false;
+        try {
+            predata = aDoua.trimiteInstanteiPornite({});
+        } catch (const EroareInstantaBlocata &e) {
+            spus = e.errorDescription();
+        }
+        InstantaUnica::setPauzaIntreIncercari(100);
+        InstantaUnica::setAsteptareMaxima(InstantaUnica::asteptareMaximaImplicitaMs);
+        QVERIFY(!predata);
+        const QString pid = QString::number(QCoreApplication::applicationPid());
+        QCOMPARE(spus, InstantaUnica::textFaraRaspuns(QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+                                                      QCoreApplication::applicationPid()));
+        QVERIFY2(spus.contains(QStringLiteral("nu răspunde")) && spus.contains(QStringLiteral("kill -9 ") + pid), qPrintable(spus));
+        // The holder is left as it was.
+        QVERIFY(blocare.isLocked());
+        QVERIFY(!aDoua.preia());
     }
 
     void liniileStraineSuntIgnorate()

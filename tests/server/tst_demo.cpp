@@ -4,6 +4,7 @@
 #include "model/depozitfirme.h"
 #include "model/firma.h"
 #include "model/foldere.h"
+#include "model/retea.h"
 #include "notifications/istoricnotificari.h"
 #include "notifications/stareconexiuni.h"
 #include "platform/eroare.h"
@@ -415,12 +416,14 @@ private slots:
         // Each post's moment under its job's id, and each business folder's posts by title.
         QHash<QString, QDateTime> momentDupaJob;
         QHash<QString, QHash<QString, QDateTime>> postariFirmei;
+        QHash<QString, QStringList> campaniiFirmei;
         QDirIterator campanii(Demo::folder() + QStringLiteral("/Folder principal"), {QStringLiteral("campanie.json")},
                               QDir::Files, QDirIterator::Subdirectories);
         while (campanii.hasNext()) {
             const QString cale = campanii.next();
             const QJsonObject campanie = QJsonDocument::fromJson(Fisiere::citeste(cale).value_or(QByteArray())).object();
             numeCampanii << campanie.value("nume").toString();
+            campaniiFirmei[QFileInfo(cale).dir().absolutePath().section(u'/', -3, -3)] << campanie.value("nume").toString();
             const QJsonObject stare = QJsonDocument::fromJson(
                 Fisiere::citeste(QFileInfo(cale).path() + QStringLiteral("/stare.json")).value_or(QByteArray())).object();
             const QJsonArray postate = stare.value("postate").toArray();
@@ -485,8 +488,14 @@ private slots:
         for (int zi = 1; zi <= 7; ++zi)
             zileViitoare << StareConexiuni::textZiExpirare(acum.addDays(zi));
         QHash<QUuid, QString> folderFirma;
-        for (const QJsonValue &f : QJsonDocument::fromJson(Fisiere::citeste(Demo::folder() + "/firme.json").value_or(QByteArray())).array())
+        QHash<QUuid, QJsonArray> reteleFirmei;
+        for (const QJsonValue &f : QJsonDocument::fromJson(Fisiere::citeste(Demo::folder() + "/firme.json").value_or(QByteArray())).array()) {
             folderFirma.insert(QUuid::fromString(f.toObject().value("id").toString()), f.toObject().value("folder").toString());
+            reteleFirmei.insert(QUuid::fromString(f.toObject().value("id").toString()), f.toObject().value("retele").toArray());
+        }
+        QHash<QString, QJsonObject> conexiuni;
+        for (const QJsonValue &v : obiect(QStringLiteral("/server/programari_conexiuni.json")).value("conexiuni").toArray())
+            conexiuni.insert(v.toObject().value("retea").toString(), v.toObject());
         const QRegularExpression citat(QStringLiteral("din „([^”]+)”"), QRegularExpression::CaseInsensitiveOption);
         const QRegularExpression numita(QStringLiteral("„([^”]+)”$"));
         const QList<IstoricNotificari::Element> notificari = IstoricNotificari::elementeDemo(acum);
@@ -500,6 +509,29 @@ private slots:
             if (e.tip == IstoricNotificari::Tip::rezumat) {
                 QCOMPARE(e.data.toLocalTime().date(), inCurs->toLocalTime().date());
                 QVERIFY2(e.corp.contains(inCurs->toLocalTime().toString(QStringLiteral("HH:mm"))), qPrintable(e.corp));
+            }
+            // Each notice stands on the page of the business it speaks of, and a connection's
+            // notice says what the demo's connections say of a network that business has.
+            QVERIFY2(e.firma && folderFirma.contains(*e.firma), qPrintable(e.id));
+            for (const QRegularExpressionMatch &m : citat.globalMatch(e.corp))
+                QVERIFY2(campaniiFirmei.value(folderFirma.value(*e.firma)).contains(m.captured(1)), qPrintable(e.id + " " + e.corp));
+            if (e.tip == IstoricNotificari::Tip::conexiune || e.tip == IstoricNotificari::Tip::expira) {
+                std::optional<Retea> retea;
+                for (Retea r : toateRetelele())
+                    if (e.titlu.startsWith(nume(r) + u' '))
+                        retea = r;
+                QVERIFY2(retea, qPrintable(e.titlu));
+                QVERIFY2(reteleFirmei.value(*e.firma).contains(rawValue(*retea)), qPrintable(e.id + " " + e.titlu));
+                QVERIFY2(Seif::citeste(*e.firma, *retea), qPrintable(e.id + " " + e.titlu));
+                const QJsonObject c = conexiuni.value(rawValue(*retea));
+                QVERIFY2(!c.isEmpty(), qPrintable(e.titlu));
+                if (e.tip == IstoricNotificari::Tip::conexiune) {
+                    QVERIFY2(!c.value("ok").toBool(), qPrintable(e.titlu));
+                } else {
+                    QVERIFY2(c.value("ok").toBool(), qPrintable(e.titlu));
+                    const QDateTime expira = QDateTime::fromMSecsSinceEpoch(*Json::intreg(c.value("expiraLa")));
+                    QCOMPARE(e.titlu.section(QStringLiteral(" expiră pe "), 1), StareConexiuni::textZiExpirare(expira));
+                }
             }
             if (e.deschide != QStringLiteral("calendar"))
                 continue;

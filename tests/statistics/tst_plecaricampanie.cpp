@@ -5,6 +5,7 @@
 #include "publishing/jurnalpublicari.h"
 #include "scheduling/programare.h"
 #include "statistics/formatarenumar.h"
+#include "scheduling/regulicalendar.h"
 #include "statistics/plecaricampanie.h"
 #include "statistics/sectiunicampanie.h"
 
@@ -457,10 +458,15 @@ private slots:
         c.postari = {postare("z01", acum.addSecs(-30 * 3600), {Retea::instagram, Retea::telegram}),
                      postare("z02", acum.addSecs(3600), {Retea::facebook}),
                      postare("z03", acum.addDays(-2), {}),
-                     postare("z04", acum.addDays(-3), {Retea::facebook})};
+                     postare("z04", acum.addDays(-3), {Retea::facebook}),
+                     // Its hour has passed, but its job is still publishing: not gone yet.
+                     postare("z05", acum.addSecs(-600), {Retea::facebook, Retea::instagram})};
+        c.postate = {u"z01"_qs, u"z03"_qs, u"z04"_qs};
         const PlecariCampanii demo = DateCampanii::plecariDemo({c}, acum);
         const QList<PlecareCampanie> randuri = demo.value(lansare);
         QCOMPARE(randuri.size(), 3);
+        // The header counts what the calendar counts.
+        QCOMPARE(SectiuniCampanie::postariPlecate(randuri, c), ReguliCalendar::numarPostate(c));
 
         const PlecareCampanie &ig = randuri[0];
         QCOMPARE(ig.postare.tinta, QStringLiteral("instagram"));

@@ -92,7 +92,7 @@ struct Fals
     {
         StareStatisticiFirma::Servicii s;
         s.potriveste = [this](QUuid, QString, QString) { return potriveste(this); };
-        s.citesteConturile = [this](QUuid, qint64 zile, bool) { return conturi(this, zile); };
+        s.citesteConturile = [this](QUuid, qint64 zile, bool, std::optional<QString>) { return conturi(this, zile); };
         s.citesteCifrePostari = [this](QList<PostarePublicata> p, QUuid, bool) { return cifre(this, std::move(p)); };
         s.actualizeazaCifre = &InstantaneuPostari::actualizeazaInFundal;
         s.salveazaInstantaneu = &Statistici::salveazaInstantaneu;

@@ -7,19 +7,12 @@
 #include "publishing/jurnalpublicari.h"
 #include "server/demo.h"
 #include "server/statistici.h"
+#include "statistics/starestatisticifirma.h"
 #include "statistics/statisticiconturi.h"
 
 #include <QJsonArray>
 
 namespace {
-
-QString cifreDemoText(const StatisticiCont &c)
-{
-    QStringList r;
-    for (const CifraStatistica &f : c.cifre)
-        r << f.eticheta + "=" + QString::number(f.valoare);
-    return r.join(',');
-}
 
 QList<qint64> valoriDemo(const QList<ValoareZi> &serie, int numar)
 {
@@ -31,7 +24,7 @@ QList<qint64> valoriDemo(const QList<ValoareZi> &serie, int numar)
 
 } // namespace
 
-// The demo build's statistics: made-up figures for the demo café, and no network, vault or file.
+// The demo build's statistics: each business's own shipped figures, and no network or vault.
 class TestStatisticiDemo : public QObject
 {
     Q_OBJECT
@@ -42,52 +35,62 @@ public:
     TestStatisticiDemo() { qputenv("CORVALINA_IDENTIFICATOR", "ro.corvalina.social.demo"); }
 
 private slots:
-    void cifreDupaPerioada_data()
+    // A reading asked for on a demo business's page ("Actualizează", or a page opening on a failed
+    // saved reading) gives that business's own accounts: the period's shipped reading, or its
+    // 30-day one scaled to a period the demo has none of.
+    void fiecareFirmaIsiPastreazaCifrele_data()
     {
+        QTest::addColumn<QString>("firma");
         QTest::addColumn<qint64>("zile");
-        QTest::addColumn<QStringList>("cifre"); // Facebook, Instagram, Google
-        QTest::newRow("7") << qint64(7)
-                           << QStringList{"Vizualizări=8960,Interacțiuni=437,Urmăritori noi=22",
-                                          "Vizualizări=14280,Interacțiuni=795,Conturi implicate=261",
-                                          "Afișări în Căutare și Hărți=2303,Clicuri spre site=96,Apeluri=32,Cereri de traseu=61"};
-        QTest::newRow("30") << qint64(30)
-                            << QStringList{"Vizualizări=38400,Interacțiuni=1874,Urmăritori noi=96",
-                                           "Vizualizări=61200,Interacțiuni=3410,Conturi implicate=1120",
-                                           "Afișări în Căutare și Hărți=9870,Clicuri spre site=412,Apeluri=138,Cereri de traseu=264"};
-        QTest::newRow("90") << qint64(90)
-                            << QStringList{"Vizualizări=115200,Interacțiuni=5622,Urmăritori noi=288",
-                                           "Vizualizări=183600,Interacțiuni=10230,Conturi implicate=3360",
-                                           "Afișări în Căutare și Hărți=29610,Clicuri spre site=1236,Apeluri=414,Cereri de traseu=792"};
+        for (const char *firma : {"Cafeneaua Boabe Bune", "Atelier Lemn Viu", "Ana Popescu"}) {
+            for (const qint64 zile : {7, 30, 90, 14})
+                QTest::addRow("%s, %lld", firma, qlonglong(zile)) << QString::fromUtf8(firma) << zile;
+        }
     }
-    void cifreDupaPerioada()
+    void fiecareFirmaIsiPastreazaCifrele()
     {
+        QFETCH(QString, firma);
         QFETCH(qint64, zile);
-        QFETCH(QStringList, cifre);
-        const QList<StatisticiCont> conturi = Statistici::conturiDemo(zile);
-        QCOMPARE(conturi.size(), 3);
-        QStringList gasite;
-        for (const StatisticiCont &c : conturi)
-            gasite << cifreDemoText(c);
-        QCOMPARE(gasite, cifre);
+        Q_INIT_RESOURCE(demo);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/" + firma;
+        QDir().mkpath(folder);
+        const QString sursa = QStringLiteral(":/demo/Folder principal/") + firma + QLatin1Char('/');
+        for (const qint64 perioada : {7, 30, 90})
+            QVERIFY(QFile::copy(sursa + Statistici::numeFisierInstantaneu(perioada),
+                                QDir(folder).filePath(Statistici::numeFisierInstantaneu(perioada))));
+        const std::optional<InstantaneuStatistici> proprie = Statistici::citesteInstantaneu(folder, zile);
+        const std::optional<InstantaneuStatistici> luna = Statistici::citesteInstantaneu(folder, 30);
+        QVERIFY(luna);
 
-        const StatisticiCont &fb = conturi.at(0);
-        const StatisticiCont &ig = conturi.at(1);
-        const StatisticiCont &gb = conturi.at(2);
-        QCOMPARE((QStringList{fb.id, ig.id, gb.id}), (QStringList{"facebook/demo", "instagram/demo", "googleBusiness/demo"}));
-        QCOMPARE(fb.urmaritori, std::optional<qint64>(4812));
-        QCOMPARE(ig.urmaritori, std::optional<qint64>(7365));
-        QVERIFY(!gb.urmaritori);
-        QCOMPARE(gb.etichetaUrmaritori, QString(""));
-        QVERIFY(!gb.serie && !gb.etichetaSerie);
-        QCOMPARE(gb.nota, std::optional<QString>("Google dă cifrele cu câteva zile întârziere."));
-        QCOMPARE(fb.etichetaSerie, std::optional<QString>("Vizualizări pe zi"));
-        QCOMPARE(ig.etichetaSerie, std::optional<QString>("Oameni ajunși pe zi"));
-        QCOMPARE(fb.serie->size(), zile);
-        QCOMPARE(ig.serie->size(), zile);
-        QCOMPARE(fb.serie->last().zi, Statistici::textZi(QDateTime::currentDateTime()));
-        QCOMPARE(fb.serie->first().zi, Statistici::textZi(QDateTime::currentDateTime().addDays(1 - zile)));
-        for (const StatisticiCont &c : conturi)
-            QVERIFY(!c.eroare && !c.reconectare);
+        Setari::instanta().seteaza(QString::fromLatin1(StareStatisticiFirma::cheiePerioada), zile);
+        StareStatisticiFirma stare(QUuid::createUuid(), firma, [folder] { return std::optional<QString>(folder); },
+                                   StareStatisticiFirma::Servicii::reale());
+        QVERIFY(stare.demo());
+        QCoro::Task<> deschidere = stare.porneste();
+        asteapta(std::move(deschidere));
+        QCoro::Task<> actualizare = stare.actualizeaza();
+        asteapta(std::move(actualizare));
+        QVERIFY(stare.actualizat());
+
+        const QList<StatisticiCont> conturi = stare.conturi();
+        if (proprie) {
+            QCOMPARE(conturi, proprie->conturi);
+            return;
+        }
+        QCOMPARE(conturi.size(), luna->conturi.size());
+        for (qsizetype i = 0; i < conturi.size(); ++i) {
+            const StatisticiCont &c = conturi.at(i);
+            const StatisticiCont &l = luna->conturi.at(i);
+            QCOMPARE((QStringList{c.id, c.retea, c.cont}), (QStringList{l.id, l.retea, l.cont}));
+            QCOMPARE(c.urmaritori, l.urmaritori);
+            QCOMPARE(c.cifre.size(), l.cifre.size());
+            for (qsizetype j = 0; j < c.cifre.size(); ++j)
+                QCOMPARE(c.cifre.at(j).valoare, l.cifre.at(j).valoare * zile / 30);
+            QCOMPARE(c.serie.has_value(), l.serie.has_value());
+            if (c.serie && !l.serie->isEmpty())
+                QCOMPARE(c.serie->size(), zile);
+        }
     }
 
     void serieCuVarfuri()
@@ -97,19 +100,35 @@ private slots:
         QVERIFY(Statistici::serieDemo(0, 900).isEmpty());
     }
 
-    // The names shown are those of the demo data's café: its business name and Instagram handle.
-    void numeleDinDateleDemo()
+    // Each demo business's readings speak of the accounts its vault holds.
+    void conturileSuntCeleDinSeif()
     {
         Q_INIT_RESOURCE(demo);
         const QJsonArray firme = QJsonDocument::fromJson(FisiereDeTest::continut(":/demo/firme.json")).array();
         const QJsonObject seif = QJsonDocument::fromJson(FisiereDeTest::continut(":/demo/seif.json")).object();
-        const QString id = m_firma.toString(QUuid::WithoutBraces).toUpper();
-        QCOMPARE(firme.at(0).toObject().value("id").toString(), id);
-        const QList<StatisticiCont> conturi = Statistici::conturiDemo(30);
-        QCOMPARE(conturi.at(0).cont, firme.at(0).toObject().value("nume").toString());
-        QCOMPARE(conturi.at(2).cont, firme.at(0).toObject().value("nume").toString());
-        const QJsonObject instagram = QJsonDocument::fromJson(seif.value(id + ".instagram").toString().toUtf8()).object();
-        QCOMPARE(conturi.at(1).cont, "@" + instagram.value("cont").toObject().value("utilizator").toString());
+        QCOMPARE(firme.size(), 3);
+        for (const QJsonValue &v : firme) {
+            const QJsonObject firma = v.toObject();
+            const QString id = firma.value("id").toString();
+            const auto inregistrare = [&](const char *retea) {
+                return QJsonDocument::fromJson(seif.value(id + "." + retea).toString().toUtf8()).object();
+            };
+            const QByteArray json = FisiereDeTest::continut(":/demo/Folder principal/" + firma.value("folder").toString() + "/.statistici-30.json");
+            const InstantaneuStatistici luna = InstantaneuStatistici::dinJSON(QJsonDocument::fromJson(json).object()).value();
+            int verificate = 0;
+            for (const StatisticiCont &c : luna.conturi) {
+                if (c.retea == u"instagram") {
+                    const QString utilizator = inregistrare("instagram").value("cont").toObject().value("utilizator").toString();
+                    QVERIFY2(!utilizator.isEmpty() && c.cont.startsWith("@" + utilizator), qPrintable(id + " " + c.cont));
+                    ++verificate;
+                } else if (c.retea == u"facebook") {
+                    const QString pagina = inregistrare("facebook").value("pagini").toArray().at(0).toObject().value("nume").toString();
+                    QVERIFY2(!pagina.isEmpty() && c.cont.startsWith(pagina), qPrintable(id + " " + c.cont));
+                    ++verificate;
+                }
+            }
+            QVERIFY2(verificate > 0, qPrintable(id));
+        }
     }
 
     void niciOCitireDinRetele()
@@ -122,7 +141,9 @@ private slots:
         QDir().mkpath(folder);
         const QString brut = Statistici::folderBrut() + "/statistici-brut-30.json";
 
-        QCOMPARE(asteapta(Statistici::citesteConturile(m_firma, 30, false)), Statistici::conturiDemo(30));
+        // A folder without readings has nothing to show; none is written for it.
+        QVERIFY(asteapta(Statistici::citesteConturile(m_firma, 30, false, folder)).isEmpty());
+        QVERIFY(asteapta(Statistici::citesteConturile(m_firma, 30, false)).isEmpty());
         asteapta(Statistici::diagnostic(m_firma, folder, std::nullopt));
         asteapta(Statistici::citesteZilnic({{m_firma, folder}}));
 

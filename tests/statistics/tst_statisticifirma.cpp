@@ -100,7 +100,7 @@ struct FalsVedere
     {
         StareStatisticiFirma::Servicii s;
         s.potriveste = [](QUuid, QString, QString) -> QCoro::Task<int> { co_return 0; };
-        s.citesteConturile = [this](QUuid, qint64, bool) { return citeste(this); };
+        s.citesteConturile = [this](QUuid, qint64, bool, std::optional<QString>) { return citeste(this); };
         s.citesteCifrePostari = [](QList<PostarePublicata>, QUuid, bool) -> QCoro::Task<QList<CifrePostare>> {
             co_return QList<CifrePostare>{};
         };

@@ -49,6 +49,7 @@
 #include "update/views/fereastraactualizare.h"
 
 #include <QPointer>
+#include <cstdio>
 
 #include "app/fereastrapeecran.h"
 #include "app/pornire.h"
@@ -576,20 +577,24 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
     // One process per build: a later launch hands itself (and the browser's callback address at
     // the end of a web sign-in) to the running one, which shows its main window.
     const QUrl callback = InstantaUnica::adresaDinArgumente(QApplication::arguments(), AutentificareWeb::schemaCallback());
-    if (AutentificareWeb::predaBuilduluiCareACerut(callback))
-        return 0;
     InstantaUnica instanta(Aplicatie::identificator());
-    if (!instanta.preia()) {
-        if (instanta.trimiteInstanteiPornite(callback))
+    try {
+        if (AutentificareWeb::predaBuilduluiCareACerut(callback))
             return 0;
-        // The running instance ended while this launch waited for it: this one takes its place.
-        if (!instanta.preia()) {
-            Intrebare(nullptr, Aplicatie::nume(),
-                      QStringLiteral("%1 rulează deja, dar nu răspunde. Închide-o și pornește-o din nou.")
-                          .arg(Aplicatie::nume()))
-                .exec();
-            return 1;
-        }
+        if (!instanta.preia() && instanta.trimiteInstanteiPornite(callback))
+            return 0;
+    } catch (const EroareInstantaBlocata &e) {
+        // Said on the terminal too: a launch from there may have no one looking at a window.
+        std::fprintf(stderr, "%s\n", e.what());
+        Intrebare(nullptr, Aplicatie::nume(), e.errorDescription()).exec();
+        return 1;
+    }
+    // The running instance ended while this launch waited for it: this one takes its place.
+    if (!instanta.preia()) {
+        Intrebare(nullptr, Aplicatie::nume(),
+                  QStringLiteral("%1 rulează deja, dar nu răspunde. Închide-o și pornește-o din nou.").arg(Aplicatie::nume()))
+            .exec();
+        return 1;
     }
     // Reaching the session bus takes a while (and starts a bus where the session has none). The
     // notifications and the demo's command listener want it soon after: it begins beside the rest
