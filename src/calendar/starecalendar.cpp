@@ -325,12 +325,15 @@ QCoro::Task<> StareCalendar::reincarca()
 
 QCoro::Task<> StareCalendar::bifeazaPostarea(PostareCampanie postare, bool postata, Campanie campanie)
 {
+    QPointer<StareCalendar> viu(this);
+    auto bifeaza = [id = postare.id, postata, folder = campanie.folder] { Campanii::scrieStare(id, postata, folder); };
     try {
-        Campanii::scrieStare(postare.id, postata, campanie.folder);
+        co_await Film::inFundalPe(Fundal::randul(), std::move(bifeaza));
     } catch (...) {
         // The reload below shows what the file holds.
     }
-    QPointer<StareCalendar> viu(this);
+    if (!viu)
+        co_return;
     co_await m_stare->incarca(m_numeFirma);
     if (!viu || !postata)
         co_return;

@@ -416,7 +416,10 @@ QCoro::Task<int> FluxuriEditor::mutaFilmulLaRestul(QPointer<SchitaPostare> schit
         ramase << p.id;
     }
     iduriFilm << ramase;
-    Campanii::scrieReteleFilmPostare(campanie.folder, iduriFilm, listaFilm);
+    auto film = [folder = campanie.folder, iduriFilm, listaFilm] {
+        Campanii::scrieReteleFilmPostare(folder, iduriFilm, listaFilm);
+    };
+    co_await Film::inFundalPe(Fundal::randul(), std::move(film));
 
     int mutate = 0;
     auto recitire = cautaCampaniaInFundal(campanie.folder);
@@ -480,15 +483,21 @@ QCoro::Task<> FluxuriEditor::salveazaModificarile(QPointer<FluxuriEditor> fluxur
             }
         }
 
-        Campanii::scrieTextePostare(folder, idPostare, schita->titlu(), schita->text(), schita->cuvinte(),
-                                    schita->variante());
-
         // Every kind of post: a changed choice of networks would otherwise be lost while the
         // draft counts as saved.
-        if (schita->alese() != schita->reteleInitiale()) {
-            Campanii::scrieRetelePostare(folder, idPostare, inOrdine(schita->alese()));
-            schita->setReteleInitiale(schita->alese());
-        }
+        const QSet<Retea> alese = schita->alese();
+        const bool reteleSchimbate = alese != schita->reteleInitiale();
+        auto texte = [folder, idPostare, titlu = schita->titlu(), text = schita->text(), cuvinte = schita->cuvinte(),
+                      variante = schita->variante(), reteleSchimbate, retele = inOrdine(alese)] {
+            Campanii::scrieTextePostare(folder, idPostare, titlu, text, cuvinte, variante);
+            if (reteleSchimbate)
+                Campanii::scrieRetelePostare(folder, idPostare, retele);
+        };
+        co_await Film::inFundalPe(Fundal::randul(), std::move(texte));
+        if (!schita)
+            co_return;
+        if (reteleSchimbate)
+            schita->setReteleInitiale(alese);
 
         int mutate = 0;
         if (schita->areStory() && schita->filmPe() != schita->filmInitial()) {
@@ -506,15 +515,29 @@ QCoro::Task<> FluxuriEditor::salveazaModificarile(QPointer<FluxuriEditor> fluxur
                 if (!schita)
                     co_return;
             } else {
-                Campanii::scrieReteleFilmPostare(folder, iduriFilm, listaFilm);
-                schita->setFilmInitial(schita->filmPe());
+                const QSet<Retea> filmPe = schita->filmPe();
+                auto film = [folder, iduriFilm, listaFilm] { Campanii::scrieReteleFilmPostare(folder, iduriFilm, listaFilm); };
+                co_await Film::inFundalPe(Fundal::randul(), std::move(film));
+                if (!schita)
+                    co_return;
+                schita->setFilmInitial(filmPe);
             }
         }
 
-        Campanii::scrieIncadrariPostare(folder, idPostare, schita->incadrariPentruCampanie());
+        auto incadrari = [folder, idPostare, dupaRetea = schita->incadrariPentruCampanie()] {
+            Campanii::scrieIncadrariPostare(folder, idPostare, dupaRetea);
+        };
+        co_await Film::inFundalPe(Fundal::randul(), std::move(incadrari));
+        if (!schita)
+            co_return;
 
         if (const std::optional<QImage> coperta = schita->storyCopertaNoua()) {
-            const QString fisier = Campanii::scrieCopertaStory(*coperta, folder, idPostare);
+            auto scriereCoperta = [imagine = *coperta, folder, idPostare] {
+                return Campanii::scrieCopertaStory(imagine, folder, idPostare);
+            };
+            const QString fisier = co_await Film::inFundalPe(Fundal::randul(), std::move(scriereCoperta));
+            if (!schita)
+                co_return;
             schita->setStoryCoperta(fisier);
             schita->setStoryCopertaNoua(std::nullopt);
             schita->setStoryAlegeCoperta(false);

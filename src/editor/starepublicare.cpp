@@ -9,6 +9,7 @@
 #include "model/proportie.h"
 #include "model/textretea.h"
 #include "platform/eroare.h"
+#include "platform/film/infundal.h"
 #include "platform/schimbare.h"
 #include "publishing/asteptareretea.h"
 #include "publishing/jurnalpublicari.h"
@@ -105,10 +106,15 @@ struct FluxuriPublicare
         }
     }
 
+    // The marks are the library's bookkeeping: nothing waits for them.
     static void marcheaza(const QPointer<Firma> &firma, const QStringList &fisiere)
     {
-        if (firma)
-            Biblioteca::marcheazaPublicate(fisiere, *firma, QDateTime::currentDateTime());
+        const std::optional<QString> folder = firma ? Foldere::folderFirma(*firma) : std::nullopt;
+        if (!folder)
+            return;
+        Fundal::randul().start([fisiere, folder = *folder, acum = QDateTime::currentDateTime()] {
+            Biblioteca::marcheazaPublicate(fisiere, folder, acum);
+        });
     }
 
     static std::optional<QString> folderFirma(const QPointer<Firma> &firma)
@@ -305,11 +311,13 @@ struct FluxuriPublicare
         if (!s)
             return;
         if (const LegaturaCampanie din = s->dinCampanie()) {
-            try {
-                Campanii::scrieStare(din->second, true, din->first);
-            } catch (const std::exception &) {
-                // The tick is bookkeeping; the post went out either way.
-            }
+            Fundal::randul().start([din] {
+                try {
+                    Campanii::scrieStare(din->second, true, din->first);
+                } catch (const std::exception &) {
+                    // The tick is bookkeeping; the post went out either way.
+                }
+            });
         }
         s->goleste();
     }
@@ -527,8 +535,7 @@ struct FluxuriPublicare
     static void tiktokPostat(const DateTikTok &d, const RezultatPublicare &rezultat)
     {
         scoateReteaua(d.draft, Retea::tiktok);
-        if (d.firma)
-            Biblioteca::marcheazaPublicate(d.fisiere, *d.firma, QDateTime::currentDateTime());
+        marcheaza(d.firma, d.fisiere);
         noteazaTikTok(d, rezultat);
     }
 };
@@ -913,8 +920,9 @@ QCoro::Task<LegaturaCampanie> StareConfirmarePublicare::noteazaPostareaDirecta(Q
     if (!instantaneu || !loc || retele.isEmpty())
         co_return std::nullopt;
     if (directa) {
+        auto adauga = [directa, retele] { adaugaReteleLaPostare(directa->first, directa->second, retele); };
         try {
-            adaugaReteleLaPostare(directa->first, directa->second, retele);
+            co_await Film::inFundalPe(Fundal::randul(), std::move(adauga));
         } catch (const std::exception &) {
             // The post keeps its former networks; the publication itself stands.
         }

@@ -257,11 +257,14 @@ void Comentarii::adaugaRaspunsul(const RaspunsComentariu &raspuns, const QString
 
 void Comentarii::salveazaRezolvate(const QSet<QString> &chei, const QString &folder)
 {
-    QStringList lista(chei.begin(), chei.end());
-    std::sort(lista.begin(), lista.end());
-    const QByteArray continut = QJsonDocument(QJsonArray::fromStringList(lista)).toJson(QJsonDocument::Compact);
     const QString cale = caleRezolvate(folder);
     auto blocare = Campanii::blocheaza(cale);
+    // A comment is never unresolved: what the other build resolved since this one read the set
+    // stays resolved.
+    const QSet<QString> toate = citesteRezolvate(folder) | chei;
+    QStringList lista(toate.begin(), toate.end());
+    std::sort(lista.begin(), lista.end());
+    const QByteArray continut = QJsonDocument(QJsonArray::fromStringList(lista)).toJson(QJsonDocument::Compact);
     try {
         Fisiere::scrieAtomic(cale, continut);
     } catch (const Eroare &) {

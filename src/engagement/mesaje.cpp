@@ -134,11 +134,19 @@ void Mesaje::adaugaMesajTrimis(const MesajPrivat &mesaj, const QString &cheieCon
 
 void Mesaje::salveazaRezolvate(const QMap<QString, QDateTime> &rezolvate, const QString &folder)
 {
-    QJsonObject o;
-    for (auto it = rezolvate.begin(); it != rezolvate.end(); ++it)
-        o.insert(it.key(), Timp::textIso(it.value()));
     const QString cale = caleMesajeRezolvate(folder);
     auto blocare = Campanii::blocheaza(cale);
+    // A conversation is never unresolved: what the other build resolved since this one read the
+    // set stays, and of two moments for one conversation the later covers more of it.
+    QMap<QString, QDateTime> toate = citesteRezolvate(folder);
+    for (auto it = rezolvate.begin(); it != rezolvate.end(); ++it) {
+        const auto stocat = toate.constFind(it.key());
+        if (stocat == toate.cend() || *stocat < it.value())
+            toate.insert(it.key(), it.value());
+    }
+    QJsonObject o;
+    for (auto it = toate.begin(); it != toate.end(); ++it)
+        o.insert(it.key(), Timp::textIso(it.value()));
     try {
         Fisiere::scrieAtomic(cale, QJsonDocument(o).toJson(QJsonDocument::Compact));
     } catch (const Eroare &) {

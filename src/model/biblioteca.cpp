@@ -2,6 +2,7 @@
 
 #include "platform/film/film.h"
 
+#include "model/campanii.h"
 #include "model/firma.h"
 #include "model/foldere.h"
 #include "platform/eroare.h"
@@ -282,15 +283,20 @@ void Biblioteca::copiaza(const QString &cale, const QString &folder)
 
 void Biblioteca::marcheazaPublicate(const QStringList &fisiere, const Firma &firma, const QDateTime &data)
 {
-    const auto folder = Foldere::folderFirma(firma);
-    if (!folder)
-        return;
-    const QString radacina = QFileInfo(*folder).canonicalFilePath();
+    if (const auto folder = Foldere::folderFirma(firma))
+        marcheazaPublicate(fisiere, *folder, data);
+}
+
+void Biblioteca::marcheazaPublicate(const QStringList &fisiere, const QString &folderFirma, const QDateTime &data)
+{
+    const QString radacina = QFileInfo(folderFirma).canonicalFilePath();
     if (radacina.isEmpty())
         return;
+    // Both builds mark what they publish from one business: one read-merge-write at a time.
+    auto blocare = Campanii::blocheaza(alatura(folderFirma, numePublicate));
     QMap<QString, QString> harta;
     try {
-        harta = citestePublicate(*folder);
+        harta = citestePublicate(folderFirma);
     } catch (const Eroare &) {
         // Written now, it would hold the new marks alone: the file stands for a later recording.
         return;
@@ -310,7 +316,7 @@ void Biblioteca::marcheazaPublicate(const QStringList &fisiere, const Firma &fir
     for (auto it = harta.begin(); it != harta.end(); ++it)
         o.insert(it.key(), it.value());
     try {
-        Json::scrie(alatura(*folder, numePublicate), o);
+        Json::scrie(alatura(folderFirma, numePublicate), o);
     } catch (const std::exception &) {
     }
 }

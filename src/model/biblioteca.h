@@ -58,6 +58,9 @@ QFuture<void> adauga(const QString &cale, Firma &firma, std::optional<CategorieB
 // Copies into `folder` under the first free name; an equal file already there counts as copied.
 void copiaza(const QString &cale, const QString &folder);
 void marcheazaPublicate(const QStringList &fisiere, const Firma &firma, const QDateTime &data);
+// The same for the business whose working folder is `folderFirma`: a read-merge-write of its marks
+// that waits while another program holds them, so not on the window's thread.
+void marcheazaPublicate(const QStringList &fisiere, const QString &folderFirma, const QDateTime &data);
 
 // A square thumbnail of the given side, read scaled off the GUI thread; none when the file
 // cannot be read.

@@ -271,12 +271,6 @@ std::optional<QByteArray> citesteFisier(const QString &cale)
     return Fisiere::citeste(cale);
 }
 
-std::map<QString, std::unique_ptr<std::recursive_mutex>> &blocari()
-{
-    static std::map<QString, std::unique_ptr<std::recursive_mutex>> harta;
-    return harta;
-}
-
 // Editors share this: read, check the root, change "postari", write back in the writer's form.
 template <typename Schimbare>
 void editeaza(const QString &folder, const QString &mesajStructura, Schimbare schimba)
@@ -792,19 +786,9 @@ std::pair<QList<Campanie>, QStringList> Campanii::citesteToate()
     return rezultat;
 }
 
-std::unique_lock<std::recursive_mutex> Campanii::blocheaza(const QString &fisier)
+LacatFisier Campanii::blocheaza(const QString &fisier)
 {
-    static QMutex paza;
-    const QString cheie = QDir::cleanPath(QFileInfo(fisier).absoluteFilePath());
-    std::recursive_mutex *blocare = nullptr;
-    {
-        QMutexLocker locker(&paza);
-        auto &intrare = blocari()[cheie];
-        if (!intrare)
-            intrare = std::make_unique<std::recursive_mutex>();
-        blocare = intrare.get();
-    }
-    return std::unique_lock<std::recursive_mutex>(*blocare);
+    return LacatFisier(fisier);
 }
 
 QJsonValue Campanii::jsonIncadrari(const QList<std::optional<Incadrare>> &lista)

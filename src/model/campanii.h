@@ -1,12 +1,12 @@
 #pragma once
 
 #include "model/campanie.h"
+#include "platform/lacatfisier.h"
 
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -53,9 +53,10 @@ void scrieStare(const QStringList &idPostari, bool postata, const QString &folde
 // The file form of crops: "x", "y" to 4 decimals, "marire" to 3, "proportie" when set.
 QJsonValue jsonIncadrari(const QList<std::optional<Incadrare>> &lista);
 
-// Read-change-write of one campaign file happens under this lock, so writers on other threads
-// of this process do not lose each other's changes.
-std::unique_lock<std::recursive_mutex> blocheaza(const QString &fisier);
+// Read-change-write of one file a business keeps (campaign files, caches, the log) happens under
+// this lock, so writers on other threads and in other processes do not lose each other's changes.
+// It waits for them: never on the window's thread.
+LacatFisier blocheaza(const QString &fisier);
 
 // Reads and parses "campanie.json" of a folder: the file's errors as the disk gives them, a text
 // that is not JSON as EroareFisier. The root is returned whatever JSON it is.

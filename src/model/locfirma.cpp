@@ -160,7 +160,9 @@ QString creeazaCampanie(const LocFirma &loc, const QString &nume, const std::opt
         try {
             scrieCampanieJson(campanie, folder);
         } catch (...) {
-            QDir().rmdir(folder); // ours and still empty: the name is free again
+            // Ours, and nothing in it but the lock the write took: the name is free again.
+            QFile::remove(LacatFisier::cale(alatura(folder, QStringLiteral("campanie.json"))));
+            QDir().rmdir(folder);
             throw;
         }
         return folder;
@@ -177,8 +179,10 @@ QString folderPostariDirecte(const LocFirma &loc, const QDateTime &data)
                              .arg(ziua.year(), 4, 10, QChar(u'0'))
                              .arg(ziua.month(), 2, 10, QChar(u'0'));
     const QString folder = alatura(alatura(loc.folderFirma, Foldere::campanii), nume);
-    // Direct posts are saved from background tasks: without the lock a second save could find the
-    // file missing and write the empty campaign over the first save's post.
+    // Direct posts are saved from background tasks, and by both builds: without the lock a second
+    // save could find the file missing and write the empty campaign over the first save's post.
+    // The folder comes first, so that the lock has a place beside the file.
+    QDir().mkpath(folder);
     auto blocare = Campanii::blocheaza(alatura(folder, QStringLiteral("campanie.json")));
     if (QFileInfo::exists(alatura(folder, QStringLiteral("campanie.json"))))
         return folder;

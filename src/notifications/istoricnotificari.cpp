@@ -4,6 +4,7 @@
 #include "platform/eroare.h"
 #include "platform/fisiere.h"
 #include "platform/fundal.h"
+#include "platform/lacatfisier.h"
 #include "platform/timp.h"
 #include "notifications/rezumatdimineata.h"
 #include "notifications/stareconexiuni.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -135,6 +137,65 @@ std::optional<IstoricNotificari::Element> elementDinJsonIstoric(const QJsonValue
         e.linkuri << *l;
     }
     return e;
+}
+
+// The file's entries; an empty list when there is none, nothing when it is there but does not read.
+std::optional<QList<IstoricNotificari::Element>> citesteIstoric(const QString &cale)
+{
+    std::optional<QByteArray> date;
+    try {
+        // Written by the application alone and shared by every business it follows: no size of it
+        // may read as none.
+        date = Fisiere::citeste(cale, Fisiere::faraLimita);
+    } catch (const Eroare &) {
+        return std::nullopt;
+    }
+    if (!date)
+        return QList<IstoricNotificari::Element>();
+    return IstoricNotificari::decodeaza(*date);
+}
+
+// What goes into the file when this process's entries are `ale` and were `scrise` when it last
+// read or wrote the file, which holds `peDisc` now (another build may have written it meanwhile):
+// the file's entries, less those this process dropped, with those it changed or added. Then, as
+// every save does, nothing older than `limita` and the newest entries only.
+QList<IstoricNotificari::Element> imbinaIstoric(const QList<IstoricNotificari::Element> &peDisc,
+                                                const QList<IstoricNotificari::Element> &scrise,
+                                                const QList<IstoricNotificari::Element> &ale, const QDateTime &limita)
+{
+    using Element = IstoricNotificari::Element;
+    QHash<QString, const Element *> inScrise;
+    for (const Element &e : scrise)
+        inScrise.insert(e.id, &e);
+    QHash<QString, const Element *> inAle;
+    for (const Element &e : ale)
+        inAle.insert(e.id, &e);
+
+    QList<Element> rezultat;
+    QSet<QString> puse;
+    for (const Element &e : peDisc) {
+        if (puse.contains(e.id))
+            continue;
+        const Element *al = inAle.value(e.id);
+        const Element *scris = inScrise.value(e.id);
+        if (!al && scris)
+            continue;
+        puse.insert(e.id);
+        rezultat.append(al && (!scris || !(*al == *scris)) ? *al : e);
+    }
+    // An entry known here and gone from the file was dropped by the other build.
+    for (const Element &e : ale) {
+        if (!puse.contains(e.id) && !inScrise.contains(e.id)) {
+            puse.insert(e.id);
+            rezultat.append(e);
+        }
+    }
+    rezultat.removeIf([&](const Element &e) { return e.data < limita; });
+    if (rezultat.size() > IstoricNotificari::maximElemente) {
+        std::stable_sort(rezultat.begin(), rezultat.end(), [](const Element &a, const Element &b) { return a.data > b.data; });
+        rezultat.resize(IstoricNotificari::maximElemente);
+    }
+    return rezultat;
 }
 
 // Dated, so a second unreadable file never replaces the first one set aside.
@@ -340,19 +401,9 @@ IstoricNotificari::IstoricNotificari(const QString &fisier, CentruNotificari *ce
 {
     // What an earlier history of this file saved is read, not the file it replaces.
     Fundal::asteaptaScrierile(m_fisier);
-    std::optional<QByteArray> date;
-    try {
-        // Written by the application alone and shared by every business it follows: no size of it
-        // may read as none.
-        date = Fisiere::citeste(m_fisier, Fisiere::faraLimita);
-    } catch (const Eroare &) {
-        *m_deoparte = true;
-    }
-    if (date) {
-        if (std::optional<QList<Element>> lista = decodeaza(*date))
-            m_elemente = std::move(*lista);
-        else
-            *m_deoparte = true;
+    if (std::optional<QList<Element>> citite = citesteIstoric(m_fisier)) {
+        m_elemente = std::move(*citite);
+        *m_scrise = m_elemente;
     }
     if (m_demo && m_elemente.isEmpty())
         m_elemente = elementeDemo(acum());
@@ -389,15 +440,26 @@ void IstoricNotificari::salveaza()
         seteazaElemente(std::move(noi));
     }
     // Encoding and the flushed write of up to 2,000 entries take long enough to hold the window: they
-    // run on the writer, with the entries as they are now (the list is shared, not copied).
-    auto scriere = [fisier = m_fisier, elemente = m_elemente, deoparte = m_deoparte] {
-        if (deoparte->exchange(false))
+    // run on the writer, with the entries as they are now (the list is shared, not copied). The
+    // writer also waits there while the other build holds the file.
+    auto scriere = [fisier = m_fisier, elemente = m_elemente, scrise = m_scrise, limita] {
+        LacatFisier blocare(fisier);
+        std::optional<QList<Element>> peDisc = citesteIstoric(fisier);
+        // A file that is there but does not read is moved aside, never written over; what this
+        // history wrote into it goes into the new one whole.
+        if (!peDisc) {
             punDeoparteIstoric(fisier);
+            peDisc.emplace();
+            scrise->clear();
+        }
+        const QList<Element> imbinate = imbinaIstoric(*peDisc, *scrise, elemente, limita);
         try {
-            Fisiere::scrieAtomic(fisier, codifica(elemente), 0600);
+            Fisiere::scrieAtomic(fisier, codifica(imbinate), 0600);
         } catch (const Eroare &) {
             // The history in memory stays whole and goes out with the next save.
+            return;
         }
+        *scrise = elemente;
     };
     Fundal::scrieInOrdine(m_fisier, std::move(scriere));
 }

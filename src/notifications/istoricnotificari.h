@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QString>
 #include <QUuid>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -165,7 +164,8 @@ private:
     FirmaAmanata m_firmaAmanata;
     QList<Element> m_elemente;
     std::optional<QString> m_evidentiat;
-    // A file that was there but did not read is moved aside before the first save replaces it; the
-    // writer that comes first does it, also when later writes took the place of the first one.
-    std::shared_ptr<std::atomic_bool> m_deoparte = std::make_shared<std::atomic_bool>(false);
+    // The entries as this history last read or wrote the file, touched by its writer alone: the
+    // other build writes the same file, and a save merges into what is there now what changed here
+    // since, instead of writing over the other's entries.
+    std::shared_ptr<QList<Element>> m_scrise = std::make_shared<QList<Element>>();
 };

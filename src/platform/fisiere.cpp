@@ -487,14 +487,31 @@ std::optional<Fisiere::Versiune> Fisiere::versiune(const QString &cale)
     return versiune(AT_FDCWD, QFile::encodeName(cale).constData());
 }
 
+namespace {
+
+Fisiere::Versiune versiuneDinStat(const struct stat &st)
+{
+    return Fisiere::Versiune{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+                             qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                             qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+} // namespace
+
 std::optional<Fisiere::Versiune> Fisiere::versiune(int folder, const char *cale)
 {
     struct stat st{};
     if (::fstatat(folder, cale, &st, 0) != 0)
         return std::nullopt;
-    return Versiune{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
-                    qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                    qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+    return versiuneDinStat(st);
+}
+
+std::optional<Fisiere::Versiune> Fisiere::versiuneDeschisa(int fd)
+{
+    struct stat st{};
+    if (::fstat(fd, &st) != 0)
+        return std::nullopt;
+    return versiuneDinStat(st);
 }
 
 bool Fisiere::Versiune::asezata() const

@@ -96,5 +96,7 @@ std::optional<Versiune> versiune(const QString &cale);
 // The same for a path relative to an open folder, so that a walk over many files does not resolve
 // their folders from the root each time. With none, errno says why.
 std::optional<Versiune> versiune(int folder, const char *cale);
+// The version of a file already open, whatever its name now leads to.
+std::optional<Versiune> versiuneDeschisa(int fd);
 
 } // namespace Fisiere

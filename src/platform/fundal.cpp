@@ -75,6 +75,19 @@ QThreadPool &Fundal::fire()
     return fire;
 }
 
+QThreadPool &Fundal::randul()
+{
+    static QThreadPool randul;
+    static const bool pregatit = [] {
+        randul.setMaxThreadCount(1);
+        // What was asked for before the quit still reaches the disk.
+        qAddPostRoutine([] { randul.waitForDone(); });
+        return true;
+    }();
+    Q_UNUSED(pregatit);
+    return randul;
+}
+
 void Fundal::scrieInOrdine(const QString &fisier, std::function<void()> scriere)
 {
     ScrieriFundal &s = scrieriFundal();

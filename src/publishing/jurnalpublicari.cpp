@@ -573,8 +573,16 @@ PeLocJurnal adaugaPeLocJurnal(const QList<PostarePublicata> &intrari, const QStr
     QFile fisier(cale);
     if (!fisier.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return PeLocJurnal::intreaga;
-    const qint64 marime = fisier.size();
-    const QDateTime modificat = fisier.fileTime(QFileDevice::FileModificationTime);
+    // The file walked must be the file copied, and still the one at the name: another tool may
+    // write it in place (a change time of its own, whatever size and modification time it leaves)
+    // or put another file there.
+    const std::optional<Fisiere::Versiune> versiune = Fisiere::versiuneDeschisa(fisier.handle());
+    const auto acelasiFisier = [&] {
+        return versiune && Fisiere::versiuneDeschisa(fisier.handle()) == versiune && Fisiere::versiune(cale) == versiune;
+    };
+    if (!acelasiFisier())
+        return PeLocJurnal::intreaga;
+    const qint64 marime = versiune->marime;
 
     JsonPeMembri::Flux flux(fisier);
     if (!flux.deschide('['))
@@ -680,7 +688,7 @@ PeLocJurnal adaugaPeLocJurnal(const QList<PostarePublicata> &intrari, const QStr
     });
 
     // The very file walked: a log put in its place meanwhile is another file.
-    if (fisier.size() != marime || fisier.fileTime(QFileDevice::FileModificationTime) != modificat)
+    if (!acelasiFisier())
         return PeLocJurnal::intreaga;
     try {
         Fisiere::scrieAtomicInBucati(cale, [&](const Fisiere::Scriere &scriere) {
@@ -707,7 +715,7 @@ PeLocJurnal adaugaPeLocJurnal(const QList<PostarePublicata> &intrari, const QStr
                 }
             }
             copiaza(marime);
-            if (fisier.size() != marime || fisier.fileTime(QFileDevice::FileModificationTime) != modificat)
+            if (!acelasiFisier())
                 throw RecitireJurnal{};
         });
     } catch (const RecitireJurnal &) {

@@ -1,5 +1,6 @@
 #include "statistics/cifrepostare.h"
 
+#include "model/campanii.h"
 #include "platform/copiifisier.h"
 #include "platform/eroare.h"
 #include "platform/film/infundal.h"
@@ -15,7 +16,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
-#include <QMutex>
 #include <cmath>
 
 namespace {
@@ -473,9 +473,10 @@ void InstantaneuPostari::actualizeaza(const QList<CifrePostare> &proaspete, cons
     if (proaspete.isEmpty())
         return;
 
-    static QMutex oSingura;
-    QMutexLocker blocare(&oSingura);
     const QString cale = caleCifrePostare(folder);
+    // The statistics page and the scheduled readings of this process and of another build on the
+    // same business all merge their readings into this file: one read-merge-write at a time.
+    auto blocare = Campanii::blocheaza(cale);
     CitireCifrePostare citit;
     const StareCifrePostare stare = citesteFisierCifrePostare(cale, true, citit);
     // A file that cannot be read now may read next time: it is not replaced.

@@ -257,11 +257,13 @@ private slots:
     {
         QTest::addColumn<QStringList>("chei");
         QTest::addColumn<QByteArray>("asteptat");
-        QTest::newRow("gol") << QStringList{} << QByteArray("[]");
+        // What the file already held stays resolved: another build may have marked it meanwhile.
+        QTest::newRow("gol") << QStringList{} << QByteArray(R"(["vechi|1"])");
         QTest::newRow("sortate, compacte")
             << QStringList{"instagram|9", "facebook|101_2", "facebook|101_10"}
-            << QByteArray(R"(["facebook|101_10","facebook|101_2","instagram|9"])");
-        QTest::newRow("diacritice și emoji ca atare") << QStringList{"youtube|ș🇷🇴"} << QString(R"(["youtube|ș🇷🇴"])").toUtf8();
+            << QByteArray(R"(["facebook|101_10","facebook|101_2","instagram|9","vechi|1"])");
+        QTest::newRow("diacritice și emoji ca atare")
+            << QStringList{"youtube|ș🇷🇴"} << QString(R"(["vechi|1","youtube|ș🇷🇴"])").toUtf8();
     }
 
     void rezolvate()
@@ -269,9 +271,10 @@ private slots:
         QFETCH(QStringList, chei);
         QFETCH(QByteArray, asteptat);
         scrieFisier(folder() + "/.comentarii-rezolvate.json", R"(["vechi|1"])");
-        const QSet<QString> set(chei.begin(), chei.end());
+        QSet<QString> set(chei.begin(), chei.end());
         Comentarii::salveazaRezolvate(set, folder());
         QCOMPARE(continut(folder() + "/.comentarii-rezolvate.json"), asteptat);
+        set.insert(QStringLiteral("vechi|1"));
         QCOMPARE(Comentarii::citesteRezolvate(folder()), set);
     }
 

@@ -154,7 +154,9 @@ private slots:
         const std::optional<QString> idDat = text == campanieDeBaza ? std::optional<QString>(id) : std::nullopt;
         QCOMPARE(mesajEroare([&] { salveazaPostareInCampanie(s, {}, m_campanie, idDat, std::nullopt); }), eroare);
         QCOMPARE(continut(m_campanie + QStringLiteral("/campanie.json")), text);
-        QCOMPARE(QDir(m_campanie).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList{"campanie.json"});
+        // Only the file's lock, which stays, was added.
+        QCOMPARE(QDir(m_campanie).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+                 (QStringList{".campanie.json.lacat", "campanie.json"}));
         QCOMPARE(QDir(m_afara).entryList(QDir::Files), QStringList{"poza.jpg"});
     }
 

@@ -169,6 +169,31 @@ private slots:
         QCOMPARE(QDir(m_folder->path()).entryList({QStringLiteral("notificari.json.necitit-*")}), QStringList());
     }
 
+    // The normal and the work build each keep the shared file's history from their start: what one
+    // adds, marks read or clears reaches the file without undoing what the other did meanwhile.
+    void douaIstoriceAleAceluiasiFisier()
+    {
+        auto comun = istoricNou();
+        comun->adauga(elementTest(QStringLiteral("vechi-brutarie"), m_acum.addSecs(-600), brutarie));
+        comun->adauga(elementTest(QStringLiteral("vechi-florarie"), m_acum.addSecs(-500), florarie));
+        comun->asteaptaSalvarea();
+
+        auto normal = istoricNou();
+        auto lucru = istoricNou();
+        lucru->adauga(elementTest(QStringLiteral("din-lucru-florarie 🌷"), m_acum.addSecs(-60), florarie));
+        lucru->asteaptaSalvarea();
+        normal->adauga(elementTest(QStringLiteral("din-normal 🇷🇴"), m_acum, brutarie));
+        normal->marcheazaCitite(brutarie);
+        normal->stergeIstoricul(florarie);
+        normal->asteaptaSalvarea();
+
+        const QList<Element> citite = istoricNou()->elemente();
+        QCOMPARE(iduri(citite),
+                 (QStringList{"vechi-brutarie", "din-lucru-florarie 🌷", "din-normal 🇷🇴"}));
+        for (const Element &e : citite)
+            QCOMPARE(e.citita, e.firma == brutarie);
+    }
+
     void salvarileRapideLasaUltimaStare()
     {
         QFile f(cale());

@@ -257,7 +257,7 @@ private slots:
         rezultat.retea = Retea::tiktok;
         rezultat.plecat = true;
         rezultat.link = QUrl(QStringLiteral("https://www.tiktok.com/@cofetaria/video/7301"));
-        std::optional<std::unique_lock<std::recursive_mutex>> blocare =
+        std::optional<LacatFisier> blocare =
             Campanii::blocheaza(JurnalPublicari::caleJurnal(folderFirma));
         QCoro::Task<> noteaza = TikTokLaOra::noteazaConfirmarea(
             rezultat, {idJob(), QStringLiteral("Tort cu fructe 🍓 👩‍🍳"), folderFirma, m_campanie, QStringLiteral("p1")});

@@ -206,7 +206,9 @@ private slots:
         scrieFisier(cale(), stocat);
         JurnalPublicari::adauga(noi, m_folder);
         QCOMPARE(continut(cale()), asteptat);
-        QCOMPARE(QDir(m_folder).entryList(QDir::Hidden | QDir::Files), QStringList{JurnalPublicari::numeFisier});
+        // Nothing beside the log but its lock, which stays.
+        QCOMPARE(QDir(m_folder).entryList(QDir::Hidden | QDir::Files),
+                 (QStringList{QFileInfo(LacatFisier::cale(cale())).fileName(), JurnalPublicari::numeFisier}));
     }
 
     void acelasiJobDeDouaOriNuRescrie()
@@ -579,7 +581,7 @@ private slots:
     {
         const QString tastat = QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ");
         const QString campanie = QStringLiteral("2026-12 Crăciun 🇷🇴");
-        std::optional<std::unique_lock<std::recursive_mutex>> blocare = Campanii::blocheaza(cale());
+        std::optional<LacatFisier> blocare = Campanii::blocheaza(cale());
         QCoro::Task<PostarePublicata> inCurs = JurnalPublicari::adaugaLinkInFundal(tastat, campanie, m_folder);
         QTest::qWait(50);
         QVERIFY(!QFileInfo::exists(cale()));

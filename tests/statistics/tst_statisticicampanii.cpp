@@ -328,7 +328,7 @@ private slots:
         emit m_pagina->alegereCampanie()->activated(1);
         // The log is written off the window's thread: while this thread holds the log, the add
         // waits, the address stays typed and the button rests.
-        std::optional<std::unique_lock<std::recursive_mutex>> blocare =
+        std::optional<LacatFisier> blocare =
             Campanii::blocheaza(JurnalPublicari::caleJurnal(m_firma->caleFolderPropriu()));
         QTest::mouseClick(m_pagina->butonAdauga(), Qt::LeftButton);
         QTest::qWait(50);
