@@ -7,6 +7,7 @@
 #include "platform/eroare.h"
 #include "platform/fisiere.h"
 #include "platform/json.h"
+#include "platform/nedecodate.h"
 #include "platform/setari.h"
 
 #include <QDir>
@@ -28,24 +29,29 @@ const QString numePublicate = QStringLiteral(".publicate.json");
 
 using Foldere::alatura;
 
-// The published marks; empty when the file is missing or not an object of texts. Throws
-// EroareFisier when it is there but cannot be read.
-QMap<QString, QString> citestePublicate(const QString &folderFirma)
+// The published marks; empty when the file is missing or is no object. A mark this version cannot
+// read goes into `nedecodate`, as its text. Throws EroareFisier when it is there but cannot be
+// read.
+QMap<QString, QString> citestePublicate(const QString &folderFirma, Nedecodate::PeChei *nedecodate = nullptr)
 {
     QMap<QString, QString> harta;
     // Every publication adds to it and nothing ever removes an entry: no size may read as none.
     const auto date = Fisiere::citeste(alatura(folderFirma, numePublicate), Fisiere::faraLimita);
     if (!date)
         return harta;
-    const QJsonDocument document = QJsonDocument::fromJson(*date);
-    if (!document.isObject())
-        return harta;
-    const QJsonObject o = document.object();
-    for (auto it = o.begin(); it != o.end(); ++it) {
-        if (!it.value().isString())
-            return {}; // not an object of texts: counts as empty
-        harta.insert(it.key(), it.value().toString());
-    }
+    Nedecodate::PeChei sarite;
+    const auto citeste = [&harta](const QString &cheie, const std::optional<QJsonValue> &valoare) {
+        if (!valoare || !valoare->isString()) {
+            harta.remove(cheie);
+            return false;
+        }
+        harta.insert(cheie, valoare->toString());
+        return true;
+    };
+    if (!Nedecodate::membri(*date, 0, date->size(), citeste, sarite))
+        return {};
+    if (nedecodate)
+        *nedecodate = std::move(sarite);
     return harta;
 }
 
@@ -289,8 +295,9 @@ void Biblioteca::marcheazaPublicate(const QStringList &fisiere, const Firma &fir
     if (radacina.isEmpty())
         return;
     QMap<QString, QString> harta;
+    Nedecodate::PeChei nedecodate;
     try {
-        harta = citestePublicate(*folder);
+        harta = citestePublicate(*folder, &nedecodate);
     } catch (const Eroare &) {
         // Written now, it would hold the new marks alone: the file stands for a later recording.
         return;
@@ -306,11 +313,23 @@ void Biblioteca::marcheazaPublicate(const QStringList &fisiere, const Firma &fir
     }
     if (!schimbat)
         return;
-    QJsonObject o;
-    for (auto it = harta.begin(); it != harta.end(); ++it)
-        o.insert(it.key(), it.value());
     try {
-        Json::scrie(alatura(*folder, numePublicate), o);
+        // A mark this version cannot read goes back as it was, unless the file is marked anew.
+        Fisiere::scrieAtomicInBucati(alatura(*folder, numePublicate), [&](const Fisiere::Scriere &scriere) {
+            Json::InBucati json(scriere);
+            json.deschideObiect();
+            Nedecodate::peChei(
+                harta, nedecodate,
+                [&json](auto it) {
+                    json.membru(it.key());
+                    json.valoare(it.value());
+                },
+                [&json](const QString &cheie, const QByteArray &text) {
+                    json.membru(cheie);
+                    json.brut(text);
+                });
+            json.inchide();
+        });
     } catch (const std::exception &) {
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/eroare.h"
 #include "platform/fisiere.h"
 #include "platform/fundal.h"
+#include "platform/nedecodate.h"
 #include "platform/timp.h"
 #include "notifications/rezumatdimineata.h"
 #include "notifications/stareconexiuni.h"
@@ -272,42 +273,59 @@ std::optional<IstoricNotificari::Tip> IstoricNotificari::tipDinText(const QStrin
     return Tip(i);
 }
 
-QByteArray IstoricNotificari::codifica(const QList<Element> &elemente)
+namespace {
+
+QJsonObject obiectIstoric(const IstoricNotificari::Element &e)
 {
-    QJsonArray lista;
-    for (const Element &e : elemente) {
-        QJsonObject o{{QStringLiteral("id"), e.id},
-                      {QStringLiteral("data"), Timp::secunde2001(e.data)},
-                      {QStringLiteral("tip"), textTip(e.tip)},
-                      {QStringLiteral("titlu"), e.titlu},
-                      {QStringLiteral("corp"), e.corp},
-                      {QStringLiteral("citita"), e.citita}};
-        if (e.firma)
-            o.insert(QStringLiteral("firma"), textFirma(*e.firma));
-        if (e.deschide)
-            o.insert(QStringLiteral("deschide"), *e.deschide);
-        QJsonArray linkuri;
-        for (const Link &l : e.linkuri)
-            linkuri.append(linkInJsonIstoric(l));
-        o.insert(QStringLiteral("linkuri"), linkuri);
-        lista.append(o);
-    }
-    return QJsonDocument(lista).toJson(QJsonDocument::Compact);
+    QJsonObject o{{QStringLiteral("id"), e.id},
+                  {QStringLiteral("data"), Timp::secunde2001(e.data)},
+                  {QStringLiteral("tip"), IstoricNotificari::textTip(e.tip)},
+                  {QStringLiteral("titlu"), e.titlu},
+                  {QStringLiteral("corp"), e.corp},
+                  {QStringLiteral("citita"), e.citita}};
+    if (e.firma)
+        o.insert(QStringLiteral("firma"), IstoricNotificari::textFirma(*e.firma));
+    if (e.deschide)
+        o.insert(QStringLiteral("deschide"), *e.deschide);
+    QJsonArray linkuri;
+    for (const IstoricNotificari::Link &l : e.linkuri)
+        linkuri.append(linkInJsonIstoric(l));
+    o.insert(QStringLiteral("linkuri"), linkuri);
+    return o;
 }
 
-std::optional<QList<IstoricNotificari::Element>> IstoricNotificari::decodeaza(const QByteArray &date)
+} // namespace
+
+QByteArray IstoricNotificari::codifica(const QList<Element> &elemente, const Nedecodate::PeLocuri &nedecodate)
 {
-    QJsonParseError eroare{};
-    const QJsonDocument doc = QJsonDocument::fromJson(date, &eroare);
-    if (eroare.error != QJsonParseError::NoError || !doc.isArray())
-        return std::nullopt;
-    QList<Element> lista;
-    for (const QJsonValue &v : doc.array()) {
-        const std::optional<Element> e = elementDinJsonIstoric(v);
-        if (!e)
-            return std::nullopt;
-        lista << *e;
+    if (nedecodate.isEmpty()) {
+        QJsonArray lista;
+        for (const Element &e : elemente)
+            lista.append(obiectIstoric(e));
+        return QJsonDocument(lista).toJson(QJsonDocument::Compact);
     }
+    QList<QByteArray> parti;
+    Nedecodate::peLocuri(
+        elemente.size(), nedecodate, [&](qsizetype i) { parti.append(Nedecodate::compact(obiectIstoric(elemente.at(i)))); },
+        [&parti](const QByteArray &text) { parti.append(text); });
+    return Nedecodate::compacta(parti, '[');
+}
+
+std::optional<QList<IstoricNotificari::Element>> IstoricNotificari::decodeaza(const QByteArray &date,
+                                                                            Nedecodate::PeLocuri *nedecodate)
+{
+    QList<Element> lista;
+    Nedecodate::PeLocuri sarite;
+    const auto citeste = [&lista](const std::optional<QJsonValue> &v) {
+        const std::optional<Element> e = v ? elementDinJsonIstoric(*v) : std::nullopt;
+        if (e)
+            lista << *e;
+        return e.has_value();
+    };
+    if (!Nedecodate::elemente(date, citeste, sarite))
+        return std::nullopt;
+    if (nedecodate)
+        *nedecodate = std::move(sarite);
     return lista;
 }
 
@@ -349,7 +367,7 @@ IstoricNotificari::IstoricNotificari(const QString &fisier, CentruNotificari *ce
         *m_deoparte = true;
     }
     if (date) {
-        if (std::optional<QList<Element>> lista = decodeaza(*date))
+        if (std::optional<QList<Element>> lista = decodeaza(*date, &m_nedecodate))
             m_elemente = std::move(*lista);
         else
             *m_deoparte = true;
@@ -390,11 +408,11 @@ void IstoricNotificari::salveaza()
     }
     // Encoding and the flushed write of up to 2,000 entries take long enough to hold the window: they
     // run on the writer, with the entries as they are now (the list is shared, not copied).
-    auto scriere = [fisier = m_fisier, elemente = m_elemente, deoparte = m_deoparte] {
+    auto scriere = [fisier = m_fisier, elemente = m_elemente, nedecodate = m_nedecodate, deoparte = m_deoparte] {
         if (deoparte->exchange(false))
             punDeoparteIstoric(fisier);
         try {
-            Fisiere::scrieAtomic(fisier, codifica(elemente), 0600);
+            Fisiere::scrieAtomic(fisier, codifica(elemente, nedecodate), 0600);
         } catch (const Eroare &) {
             // The history in memory stays whole and goes out with the next save.
         }

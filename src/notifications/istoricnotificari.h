@@ -2,6 +2,7 @@
 
 #include "model/retea.h"
 #include "platform/centrunotificari.h"
+#include "platform/nedecodate.h"
 
 #include <QDateTime>
 #include <QList>
@@ -135,9 +136,11 @@ public:
 
     static QString textTip(Tip tip);
     static std::optional<Tip> tipDinText(const QString &text);
-    // The compact file form and its all-or-nothing reading.
-    static QByteArray codifica(const QList<Element> &elemente);
-    static std::optional<QList<Element>> decodeaza(const QByteArray &date);
+    // The compact file form, the texts of `nedecodate` back at their places, and its reading: an
+    // entry that does not decode is skipped, its text kept in `nedecodate`; none when the text
+    // is no list.
+    static QByteArray codifica(const QList<Element> &elemente, const Nedecodate::PeLocuri &nedecodate = {});
+    static std::optional<QList<Element>> decodeaza(const QByteArray &date, Nedecodate::PeLocuri *nedecodate = nullptr);
 
     // The identifiers of the application's notifications, one place for every raiser.
     static QString idMesaj(const QString &idMesaj);
@@ -164,6 +167,8 @@ private:
     Ceas m_ceas;
     FirmaAmanata m_firmaAmanata;
     QList<Element> m_elemente;
+    // The entries of the file that this version cannot decode: every write gives them back.
+    Nedecodate::PeLocuri m_nedecodate;
     std::optional<QString> m_evidentiat;
     // A file that was there but did not read is moved aside before the first save replaces it; the
     // writer that comes first does it, also when later writes took the place of the first one.
