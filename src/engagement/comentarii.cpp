@@ -220,17 +220,8 @@ void Comentarii::salveazaRezolvate(const QSet<QString> &chei, const QString &fol
     } catch (const Eroare &) {
     }
     try {
-        QByteArray continut;
-        if (nedecodate.isEmpty()) {
-            continut = QJsonDocument(QJsonArray::fromStringList(lista)).toJson(QJsonDocument::Compact);
-        } else {
-            QList<QByteArray> parti;
-            Nedecodate::peLocuri(
-                lista.size(), nedecodate, [&](qsizetype i) { parti.append(Nedecodate::compact(lista.at(i))); },
-                [&parti](const QByteArray &text) { parti.append(text); });
-            continut = Nedecodate::compacta(parti, '[');
-        }
-        Fisiere::scrieAtomic(cale, continut);
+        Fisiere::scrieAtomic(cale, Nedecodate::listaCompacta(lista.size(), nedecodate,
+                                                             [&lista](qsizetype i) { return QJsonValue(lista.at(i)); }));
     } catch (const Eroare &) {
     }
 }

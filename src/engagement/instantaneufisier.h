@@ -168,16 +168,8 @@ void scrie(const QString &cale, const Instantaneu &instantaneu)
                     continue;
                 }
                 json.deschideObiect();
-                Nedecodate::peChei(
-                    instantaneu.inregistrari(), instantaneu.nedecodate,
-                    [&json](auto it) {
-                        json.membru(it.key());
-                        json.valoare(it.value().json());
-                    },
-                    [&json](const QString &k, const QByteArray &text) {
-                        json.membru(k);
-                        json.brut(text);
-                    });
+                Nedecodate::scrieMembri(json, instantaneu.inregistrari(), instantaneu.nedecodate,
+                                        [](const auto &inregistrare) { return inregistrare.json(); });
                 json.inchide();
             }
             json.inchide();

@@ -318,16 +318,7 @@ void Biblioteca::marcheazaPublicate(const QStringList &fisiere, const Firma &fir
         Fisiere::scrieAtomicInBucati(alatura(*folder, numePublicate), [&](const Fisiere::Scriere &scriere) {
             Json::InBucati json(scriere);
             json.deschideObiect();
-            Nedecodate::peChei(
-                harta, nedecodate,
-                [&json](auto it) {
-                    json.membru(it.key());
-                    json.valoare(it.value());
-                },
-                [&json](const QString &cheie, const QByteArray &text) {
-                    json.membru(cheie);
-                    json.brut(text);
-                });
+            Nedecodate::scrieMembri(json, harta, nedecodate, [](const QString &data) { return QJsonValue(data); });
             json.inchide();
         });
     } catch (const std::exception &) {

@@ -298,17 +298,7 @@ QJsonObject obiectIstoric(const IstoricNotificari::Element &e)
 
 QByteArray IstoricNotificari::codifica(const QList<Element> &elemente, const Nedecodate::PeLocuri &nedecodate)
 {
-    if (nedecodate.isEmpty()) {
-        QJsonArray lista;
-        for (const Element &e : elemente)
-            lista.append(obiectIstoric(e));
-        return QJsonDocument(lista).toJson(QJsonDocument::Compact);
-    }
-    QList<QByteArray> parti;
-    Nedecodate::peLocuri(
-        elemente.size(), nedecodate, [&](qsizetype i) { parti.append(Nedecodate::compact(obiectIstoric(elemente.at(i)))); },
-        [&parti](const QByteArray &text) { parti.append(text); });
-    return Nedecodate::compacta(parti, '[');
+    return Nedecodate::listaCompacta(elemente.size(), nedecodate, [&](qsizetype i) { return obiectIstoric(elemente.at(i)); });
 }
 
 std::optional<QList<IstoricNotificari::Element>> IstoricNotificari::decodeaza(const QByteArray &date,

@@ -206,9 +206,7 @@ void scrieStocCentru(const QString &cale, const QList<T> &lista, const Nedecodat
         [&](const Fisiere::Scriere &scriere) {
             Json::InBucati text(scriere);
             text.deschideLista();
-            Nedecodate::peLocuri(
-                lista.size(), nedecodate, [&](qsizetype i) { text.valoare(json(lista.at(i))); },
-                [&text](const QByteArray &brut) { text.brut(brut); });
+            Nedecodate::scrieElemente(text, lista.size(), nedecodate, [&](qsizetype i) { return json(lista.at(i)); });
             text.inchide();
         },
         0600);

@@ -46,6 +46,29 @@ void Nedecodate::peLocuri(qsizetype numar, const PeLocuri &nedecodate, const std
         bruta(brut->second);
 }
 
+void Nedecodate::scrieElemente(Json::InBucati &json, qsizetype numar, const PeLocuri &nedecodate,
+                               const std::function<QJsonValue(qsizetype)> &valoare)
+{
+    peLocuri(
+        numar, nedecodate, [&](qsizetype i) { json.valoare(valoare(i)); }, [&json](const QByteArray &text) { json.brut(text); });
+}
+
+QByteArray Nedecodate::listaCompacta(qsizetype numar, const PeLocuri &nedecodate,
+                                     const std::function<QJsonValue(qsizetype)> &valoare)
+{
+    if (nedecodate.isEmpty()) {
+        QJsonArray lista;
+        for (qsizetype i = 0; i < numar; ++i)
+            lista.append(valoare(i));
+        return QJsonDocument(lista).toJson(QJsonDocument::Compact);
+    }
+    QList<QByteArray> parti;
+    peLocuri(
+        numar, nedecodate, [&](qsizetype i) { parti.append(compact(valoare(i))); },
+        [&parti](const QByteArray &text) { parti.append(text); });
+    return compacta(parti, '[');
+}
+
 QByteArray Nedecodate::compacta(const QList<QByteArray> &parti, char deschidere)
 {
     qsizetype lungime = 2;

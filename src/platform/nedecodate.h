@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/json.h"
+
 #include <QByteArray>
 #include <QJsonValue>
 #include <QList>
@@ -57,11 +59,36 @@ void peChei(const Harta &decodate, const PeChei &nedecodate, FDecodata decodata,
     }
 }
 
+// The members of the open object of `json`, the same way: each decoded record as
+// `valoare(record)`, each text as it stands.
+template<typename Harta, typename FValoare>
+void scrieMembri(Json::InBucati &json, const Harta &decodate, const PeChei &nedecodate, FValoare valoare)
+{
+    peChei(
+        decodate, nedecodate,
+        [&](auto it) {
+            json.membru(it.key());
+            json.valoare(valoare(it.value()));
+        },
+        [&json](const QString &cheie, const QByteArray &text) {
+            json.membru(cheie);
+            json.brut(text);
+        });
+}
+
 // The elements of a list of `numar` decoded records with the texts of `nedecodate` at their
 // places: each decoded record goes to `decodata` with its index, each text to `bruta`. A place
 // past the end puts its text at the end.
 void peLocuri(qsizetype numar, const PeLocuri &nedecodate, const std::function<void(qsizetype)> &decodata,
               const std::function<void(const QByteArray &)> &bruta);
+
+// The elements of the open list of `json`, the same way: decoded record `i` as `valoare(i)`.
+void scrieElemente(Json::InBucati &json, qsizetype numar, const PeLocuri &nedecodate,
+                   const std::function<QJsonValue(qsizetype)> &valoare);
+
+// The compact text of a list (QJsonDocument's compact form) of `numar` decoded records, record `i`
+// as `valoare(i)`, with the texts of `nedecodate` at their places.
+QByteArray listaCompacta(qsizetype numar, const PeLocuri &nedecodate, const std::function<QJsonValue(qsizetype)> &valoare);
 
 // A compact list ('[') or object ('{'), no white space between its parts, of the texts given in
 // order: elements, or members as "name":value.

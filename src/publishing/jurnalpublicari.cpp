@@ -333,9 +333,7 @@ void scrieJurnal(Json::InBucati &json, const QList<PostarePublicata> &intrari,
                  const Nedecodate::PeLocuri &nedecodate = {})
 {
     json.deschideLista();
-    Nedecodate::peLocuri(
-        intrari.size(), nedecodate, [&](qsizetype i) { json.valoare(obiectJurnal(intrari.at(i))); },
-        [&json](const QByteArray &text) { json.brut(text); });
+    Nedecodate::scrieElemente(json, intrari.size(), nedecodate, [&](qsizetype i) { return obiectJurnal(intrari.at(i)); });
     json.inchide();
 }
 

@@ -393,16 +393,7 @@ void scrieCifrePostare(const QString &cale, const QMap<QString, CifrePostare> &p
         json.deschideObiect();
         json.membru(QStringLiteral("postari"));
         json.deschideObiect();
-        Nedecodate::peChei(
-            postari, nedecodate,
-            [&json](auto it) {
-                json.membru(it.key());
-                json.valoare(it.value().json());
-            },
-            [&json](const QString &cheie, const QByteArray &text) {
-                json.membru(cheie);
-                json.brut(text);
-            });
+        Nedecodate::scrieMembri(json, postari, nedecodate, [](const CifrePostare &c) { return c.json(); });
         json.inchide();
         json.inchide();
     });

@@ -343,19 +343,12 @@ void Statistici::actualizeazaUrmaritori(const QList<StatisticiCont> &conturi, co
         Fisiere::scrieAtomicInBucati(cale, [&](const Fisiere::Scriere &scriere) {
             Json::InBucati json(scriere);
             json.deschideObiect();
-            Nedecodate::peChei(
-                citire.istoric, citire.nedecodate,
-                [&json](auto it) {
-                    QJsonObject valori;
-                    for (auto cont = it.value().begin(); cont != it.value().end(); ++cont)
-                        valori.insert(cont.key(), cont.value());
-                    json.membru(it.key());
-                    json.valoare(valori);
-                },
-                [&json](const QString &k, const QByteArray &text) {
-                    json.membru(k);
-                    json.brut(text);
-                });
+            Nedecodate::scrieMembri(json, citire.istoric, citire.nedecodate, [](const QMap<QString, qint64> &ziua) {
+                QJsonObject valori;
+                for (auto cont = ziua.begin(); cont != ziua.end(); ++cont)
+                    valori.insert(cont.key(), cont.value());
+                return valori;
+            });
             json.inchide();
         });
     } catch (const Eroare &) {

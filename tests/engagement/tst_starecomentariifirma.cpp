@@ -1,4 +1,5 @@
 #include "asteptaredetest.h"
+#include "fisieredetest.h"
 #include "fondocupatdetest.h"
 #include "mediudetest.h"
 #include "engagement/comentarii.h"
@@ -363,14 +364,9 @@ private slots:
         stocat.comentarii.insert(ig2.cheie(), ig2);
         const QByteArray strain = QStringLiteral(R"({"retea":"instagram","idRetea":"17_0","autor":"Elena 👍🏽",)"
                                                  R"("numarRaspunsuri":"12+"})").toUtf8();
-        QByteArray text = Json::text(stocat.json());
-        QVERIFY(text.contains("\"comentarii\" : {"));
-        text.replace("\"comentarii\" : {", "\"comentarii\" : {\"instagram|17_0\" : " + strain + ",");
         const QString cale = f.folderA + QStringLiteral("/.comentarii.json");
-        QFile fisier(cale);
-        QVERIFY(fisier.open(QIODevice::WriteOnly));
-        fisier.write(text);
-        fisier.close();
+        QVERIFY(FisiereDeTest::scrieCuInregistrareStraina(cale, Json::text(stocat.json()), "comentarii",
+                                                          QStringLiteral("instagram|17_0"), strain));
 
         auto stare = f.stareA();
         asteapta(stare->incarca());
@@ -383,8 +379,7 @@ private slots:
         f.adus.erori.insert(QStringLiteral("instagram"), QStringLiteral("Rețeaua nu a răspuns."));
         asteapta(stare->actualizeaza());
         QCOMPARE(stare->instantaneu().comentarii.values(), (QList{fbNou, ig1, ig2}));
-        QVERIFY(fisier.open(QIODevice::ReadOnly));
-        QVERIFY(fisier.readAll().contains("\"instagram|17_0\" : " + strain + ",\n"));
+        QVERIFY(FisiereDeTest::continut(cale).contains("\"instagram|17_0\" : " + strain + ",\n"));
     }
 
     // The demo shows its built-in comments, answers locally and keeps resolved marks in memory.

@@ -1,4 +1,5 @@
 #include "asteptaredetest.h"
+#include "fisieredetest.h"
 #include "fondocupatdetest.h"
 #include "mediudetest.h"
 #include "engagement/staremesajefirma.h"
@@ -7,7 +8,6 @@
 #include "platform/json.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSignalSpy>
@@ -435,13 +435,9 @@ private slots:
         const InstantaneuMesaje stocat = instantaneuStare({fb, ig}, acumStareMesaje);
         const QByteArray strain = QStringLiteral(R"({"retea":"instagram","idRetea":"ig_1","interlocutor":"Elena 👍🏽",)"
                                                  R"("mesaje":{"nou":true}})").toUtf8();
-        QByteArray text = Json::text(stocat.json());
-        QVERIFY(text.contains("\"conversatii\" : {"));
-        text.replace("\"conversatii\" : {", "\"conversatii\" : {\"instagram|ig_1\" : " + strain + ",");
-        QFile fisier(f.folderA + QStringLiteral("/.mesaje.json"));
-        QVERIFY(fisier.open(QIODevice::WriteOnly));
-        fisier.write(text);
-        fisier.close();
+        const QString cale = f.folderA + QStringLiteral("/.mesaje.json");
+        QVERIFY(FisiereDeTest::scrieCuInregistrareStraina(cale, Json::text(stocat.json()), "conversatii",
+                                                          QStringLiteral("instagram|ig_1"), strain));
 
         auto stare = f.stareA();
         asteapta(stare->incarca());
@@ -454,8 +450,7 @@ private slots:
         f.adus.erori.insert(QStringLiteral("instagram"), QStringLiteral("Rețeaua nu a răspuns."));
         asteapta(stare->actualizeaza());
         QCOMPARE(stare->instantaneu().conversatii.values(), (QList{fbNou, ig}));
-        QVERIFY(fisier.open(QIODevice::ReadOnly));
-        QVERIFY(fisier.readAll().contains("\"instagram|ig_1\" : " + strain + ",\n"));
+        QVERIFY(FisiereDeTest::continut(cale).contains("\"instagram|ig_1\" : " + strain + ",\n"));
     }
 };
 
