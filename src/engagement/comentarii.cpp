@@ -7,6 +7,7 @@
 #include "platform/fisiere.h"
 #include "platform/json.h"
 #include "platform/jsonpemembri.h"
+#include "platform/nedecodate.h"
 #include "platform/timp.h"
 #include "publishing/jurnalpublicari.h"
 #include "server/conturi.h"
@@ -40,55 +41,10 @@ QString caleRezolvate(const QString &folder)
     return QDir(folder).filePath(QString::fromLatin1(Comentarii::numeFisierRezolvate));
 }
 
-// The comments cache, the largest of the engagement files, decoded one comment at a time: the text
-// is walked member by member and each comment parsed alone, accepting and refusing what a parse of
-// the whole document does, so decoding it holds a small multiple of the file.
-std::optional<InstantaneuComentarii> decodeazaInstantaneuComentarii(QByteArray date)
-{
-    const std::optional<QList<JsonPeMembri::Membru>> sus = JsonPeMembri::membri(date);
-    if (!sus)
-        return std::nullopt;
-    // Everything but the comments is small and decodes as before, with the comments left out;
-    // a later member of a key stands for an earlier one, and every value has to be valid.
-    QJsonObject rest;
-    const JsonPeMembri::Membru *comentarii = nullptr;
-    for (const JsonPeMembri::Membru &m : *sus) {
-        if (m.cheie == u"comentarii") {
-            if (comentarii && !JsonPeMembri::valoare(date, comentarii->inceput, comentarii->sfarsit))
-                return std::nullopt;
-            comentarii = &m;
-            continue;
-        }
-        const std::optional<QJsonValue> valoare = JsonPeMembri::valoare(date, m.inceput, m.sfarsit);
-        if (!valoare)
-            return std::nullopt;
-        rest.insert(m.cheie, *valoare);
-    }
-    if (!comentarii)
-        return std::nullopt;
-    const std::optional<QList<JsonPeMembri::Membru>> lista = JsonPeMembri::membri(date, comentarii->inceput, comentarii->sfarsit);
-    if (!lista)
-        return std::nullopt;
-    rest.insert(QStringLiteral("comentarii"), QJsonObject{});
-    std::optional<InstantaneuComentarii> instantaneu = InstantaneuComentarii::dinJSON(rest);
-    if (!instantaneu)
-        return std::nullopt;
-    for (const JsonPeMembri::Membru &m : *lista) {
-        const std::optional<QJsonValue> valoare = JsonPeMembri::valoare(date, m.inceput, m.sfarsit);
-        std::optional<Comentariu> comentariu = valoare ? Comentariu::dinJSON(*valoare) : std::nullopt;
-        if (!comentariu)
-            return std::nullopt;
-        // The file keeps its keys in order: each goes in at the end of the map instead of being
-        // looked for from its root (a key out of order is still looked for).
-        instantaneu->comentarii.insert(instantaneu->comentarii.cend(), m.cheie, *comentariu);
-    }
-    return instantaneu;
-}
-
 // Missing, unreadable or undecodable reads as none, as for every cache.
 std::optional<InstantaneuComentarii> citesteInstantaneuComentarii(const QString &cale)
 {
-    return InstantaneuFisier::citeste<InstantaneuComentarii, &decodeazaInstantaneuComentarii>(cale);
+    return InstantaneuFisier::citeste<InstantaneuComentarii>(cale);
 }
 
 // One reader's outcome as its child task hands it back.
@@ -186,14 +142,15 @@ QSet<QString> Comentarii::citesteRezolvate(const QString &folder)
         const auto date = Fisiere::citeste(caleRezolvate(folder), Fisiere::faraLimita);
         if (!date)
             return chei;
-        const QJsonDocument doc = QJsonDocument::fromJson(*date);
-        if (!doc.isArray())
-            return chei;
-        for (const QJsonValue &v : doc.array()) {
-            if (!v.isString())
-                return {};
-            chei.insert(v.toString());
-        }
+        Nedecodate::PeLocuri nedecodate;
+        const auto citeste = [&chei](const std::optional<QJsonValue> &v) {
+            if (!v || !v->isString())
+                return false;
+            chei.insert(v->toString());
+            return true;
+        };
+        if (!Nedecodate::elemente(*date, citeste, nedecodate))
+            return {};
     } catch (const Eroare &) {
         return {};
     }
@@ -208,19 +165,21 @@ void Comentarii::salveaza(const InstantaneuComentarii &proaspat, const QString &
     // comments would be lost.
     auto blocare = Campanii::blocheaza(cale);
     InstantaneuComentarii imbinat = proaspat;
-    // The stored file matters only for the networks that failed this time: without any, it is
-    // not read at all.
-    if (!proaspat.erori.isEmpty()) {
+    // The stored file gives the comments of the networks that failed this time, and those it
+    // holds that this version cannot decode, which stay as they are.
+    {
         std::optional<InstantaneuComentarii> citit;
         try {
-            citit = InstantaneuFisier::citesteStocat<InstantaneuComentarii>(cale, &decodeazaInstantaneuComentarii);
+            citit = InstantaneuFisier::citesteStocat<InstantaneuComentarii>(cale);
         } catch (const Eroare &) {
             // The failed networks' comments are in the file that cannot be read now: it stands
             // until a gathering can keep them or needs none of them.
-            return;
+            if (!proaspat.erori.isEmpty())
+                return;
         }
         const InstantaneuComentarii stocat = std::move(citit).value_or(InstantaneuComentarii{});
         InstantaneuFisier::pastreazaMomentulCitirii(imbinat, proaspat, stocat);
+        imbinat.nedecodate = stocat.nedecodate;
         for (auto it = stocat.comentarii.begin(); it != stocat.comentarii.end(); ++it) {
             if (proaspat.erori.contains(it.value().retea) && !imbinat.comentarii.contains(it.key()))
                 imbinat.comentarii.insert(it.key(), it.value());
@@ -264,9 +223,17 @@ void Comentarii::salveazaRezolvate(const QSet<QString> &chei, const QString &fol
     const QSet<QString> toate = citesteRezolvate(folder) | chei;
     QStringList lista(toate.begin(), toate.end());
     std::sort(lista.begin(), lista.end());
-    const QByteArray continut = QJsonDocument(QJsonArray::fromStringList(lista)).toJson(QJsonDocument::Compact);
+    // What the stored list holds that is no key goes back as it is, near its place. One that
+    // cannot be read is replaced, as the page read it as empty.
+    Nedecodate::PeLocuri nedecodate;
     try {
-        Fisiere::scrieAtomic(cale, continut);
+        if (const auto date = Fisiere::citeste(cale, Fisiere::faraLimita))
+            Nedecodate::elemente(*date, [](const std::optional<QJsonValue> &v) { return v && v->isString(); }, nedecodate);
+    } catch (const Eroare &) {
+    }
+    try {
+        Fisiere::scrieAtomic(cale, Nedecodate::listaCompacta(lista.size(), nedecodate,
+                                                             [&lista](qsizetype i) { return QJsonValue(lista.at(i)); }));
     } catch (const Eroare &) {
     }
 }
@@ -466,6 +433,12 @@ QCoro::Task<InstantaneuComentarii> Comentarii::aduce(QUuid idSeif, std::optional
             continue;
         }
         auto &[comentarii, ascunse] = r.liste;
+        // A moment the cache cannot write back (a count of milliseconds past year 9999) would come
+        // back undated: what carries one is left out here, each on its own.
+        ascunse.removeIf([](const ComentariiAscunse &a) { return !Timp::scriibilIso(a.data); });
+        comentarii.removeIf([](const Comentariu &c) { return !Timp::scriibilIso(c.data); });
+        for (Comentariu &c : comentarii)
+            c.raspunsuri.removeIf([](const RaspunsComentariu &x) { return !Timp::scriibilIso(x.data); });
         if (!ascunse.isEmpty()) {
             for (ComentariiAscunse &a : ascunse) {
                 const auto gasit = index.constFind(a.idPostare);

@@ -129,15 +129,17 @@ std::optional<ComentariiAscunse> ComentariiAscunse::dinJSON(const QJsonValue &va
     return JsonStrict::incearca<ComentariiAscunse>([&] { return ascunseDinObiect(JsonStrict::obiect(valoare)); });
 }
 
-QJsonObject InstantaneuComentarii::json() const
+QJsonObject InstantaneuComentarii::json(bool cuInregistrari) const
 {
     QJsonObject mapa;
-    for (auto it = comentarii.begin(); it != comentarii.end(); ++it)
+    for (auto it = comentarii.begin(); cuInregistrari && it != comentarii.end(); ++it)
         mapa.insert(it.key(), it.value().json());
     QJsonObject err;
     for (auto it = erori.begin(); it != erori.end(); ++it)
         err.insert(it.key(), it.value());
-    QJsonObject o{{QStringLiteral("comentarii"), mapa}, {QStringLiteral("erori"), err}};
+    QJsonObject o{{QStringLiteral("erori"), err}};
+    if (cuInregistrari)
+        o.insert(QLatin1String(cheieInregistrari), mapa);
     if (adus)
         o.insert(QStringLiteral("adus"), Timp::textIso(*adus));
     if (ascunse) {

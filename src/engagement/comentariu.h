@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/nedecodate.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
@@ -76,8 +78,16 @@ struct InstantaneuComentarii
     QMap<QString, QString> erori;          // by network key
     std::optional<QDateTime> adus;
     std::optional<QList<ComentariiAscunse>> ascunse;
+    // The stored comments this version could not decode, by key, as their file held them: they
+    // go back into the file at every write. A comment of the same key stands for its text.
+    Nedecodate::PeChei nedecodate;
 
-    QJsonObject json() const;
+    static constexpr char cheieInregistrari[] = "comentarii";
+    QMap<QString, Comentariu> &inregistrari() { return comentarii; }
+    const QMap<QString, Comentariu> &inregistrari() const { return comentarii; }
+
+    // Without `cuInregistrari`, everything but the comments.
+    QJsonObject json(bool cuInregistrari = true) const;
     static std::optional<InstantaneuComentarii> dinJSON(const QJsonValue &valoare);
     bool operator==(const InstantaneuComentarii &) const = default;
 };

@@ -84,15 +84,17 @@ std::optional<ConversatiePrivata> ConversatiePrivata::dinJSON(const QJsonValue &
     return JsonStrict::incearca<ConversatiePrivata>([&] { return conversatieDinObiect(JsonStrict::obiect(valoare)); });
 }
 
-QJsonObject InstantaneuMesaje::json() const
+QJsonObject InstantaneuMesaje::json(bool cuInregistrari) const
 {
     QJsonObject mapa;
-    for (auto it = conversatii.begin(); it != conversatii.end(); ++it)
+    for (auto it = conversatii.begin(); cuInregistrari && it != conversatii.end(); ++it)
         mapa.insert(it.key(), it.value().json());
     QJsonObject err;
     for (auto it = erori.begin(); it != erori.end(); ++it)
         err.insert(it.key(), it.value());
-    QJsonObject o{{QStringLiteral("conversatii"), mapa}, {QStringLiteral("erori"), err}};
+    QJsonObject o{{QStringLiteral("erori"), err}};
+    if (cuInregistrari)
+        o.insert(QLatin1String(cheieInregistrari), mapa);
     if (adus)
         o.insert(QStringLiteral("adus"), Timp::textIso(*adus));
     if (permisiuniFacebook)

@@ -4,6 +4,8 @@
 #include "platform/eroare.h"
 #include "platform/fisiere.h"
 #include "platform/json.h"
+#include "platform/jsonpemembri.h"
+#include "platform/nedecodate.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -14,9 +16,11 @@
 #include <optional>
 
 // The engagement caches (comments, private conversations) are each one JSON object in the
-// business folder. A missing or undecodable file reads as none, so the next gathering starts
-// afresh instead of failing; a failed write leaves the previous file standing (writes are atomic)
-// and the next gathering tries again.
+// business folder, its records (`Instantaneu::cheieInregistrari`) a map by key. A record that does
+// not decode is skipped and kept as its text (`nedecodate`), which every write gives back as it
+// was read; a missing file, or one whose records cannot be told apart, reads as none, so the next
+// gathering starts afresh instead of failing. A failed write leaves the previous file standing
+// (writes are atomic) and the next gathering tries again.
 namespace InstantaneuFisier {
 
 // A snapshot from the bytes of its file; none when they do not decode. The bytes are the
@@ -24,16 +28,56 @@ namespace InstantaneuFisier {
 template<typename Instantaneu>
 using Decodor = std::optional<Instantaneu> (*)(QByteArray date);
 
+// The text is walked member by member and each record parsed alone, so decoding years of records
+// holds a small multiple of the file. Each other member of the snapshot is taken when it decodes
+// on its own, and left at its default when it does not: it is the fresh gathering's to give again.
 template<typename Instantaneu>
 std::optional<Instantaneu> decodeaza(QByteArray date)
 {
-    QJsonParseError eroare{};
-    const QJsonDocument doc = QJsonDocument::fromJson(date, &eroare);
-    // The records are built from the parsed form alone: the bytes need not stay beside it.
-    date = QByteArray();
-    if (eroare.error != QJsonParseError::NoError)
+    const std::optional<QList<JsonPeMembri::Membru>> sus = JsonPeMembri::membri(date);
+    if (!sus)
         return std::nullopt;
-    return Instantaneu::dinJSON(doc.object());
+    const QString cheie = QString::fromLatin1(Instantaneu::cheieInregistrari);
+    QJsonObject antet = Instantaneu{}.json();
+    const JsonPeMembri::Membru *inregistrari = nullptr;
+    for (const JsonPeMembri::Membru &m : *sus) {
+        // A later member of a name stands for an earlier one.
+        if (m.cheie == cheie) {
+            inregistrari = &m;
+            continue;
+        }
+        const std::optional<QJsonValue> valoare = JsonPeMembri::valoare(date, m.inceput, m.sfarsit);
+        if (!valoare)
+            continue;
+        QJsonObject incercare = antet;
+        incercare.insert(m.cheie, *valoare);
+        if (Instantaneu::dinJSON(incercare))
+            antet = std::move(incercare);
+    }
+    if (!inregistrari)
+        return std::nullopt;
+    std::optional<Instantaneu> instantaneu = Instantaneu::dinJSON(antet);
+    if (!instantaneu)
+        return std::nullopt;
+    auto &harta = instantaneu->inregistrari();
+    using Inregistrare = typename std::remove_reference_t<decltype(harta)>::mapped_type;
+    const bool citit = Nedecodate::membri(
+        date, inregistrari->inceput, inregistrari->sfarsit,
+        [&harta](const QString &k, const std::optional<QJsonValue> &valoare) {
+            std::optional<Inregistrare> r = valoare ? Inregistrare::dinJSON(*valoare) : std::nullopt;
+            if (!r) {
+                harta.remove(k);
+                return false;
+            }
+            // The file keeps its keys in order: each goes in at the end of the map instead of
+            // being looked for from its root (a key out of order is still looked for).
+            harta.insert(harta.cend(), k, std::move(*r));
+            return true;
+        },
+        instantaneu->nedecodate);
+    if (!citit)
+        return std::nullopt;
+    return instantaneu;
 }
 
 // The stored snapshot for a writer that keeps part of it: none when the file is missing or does
@@ -105,11 +149,31 @@ std::optional<Instantaneu> citestePastrat(const QString &cale, std::optional<Ins
     return valoare;
 }
 
+// The snapshot written record by record, the texts it could not decode back among them; the same
+// text as the JSON writer gives for `json()` when there are none.
 template<typename Instantaneu>
 void scrie(const QString &cale, const Instantaneu &instantaneu)
 {
+    const QString cheie = QString::fromLatin1(Instantaneu::cheieInregistrari);
+    QJsonObject antet = instantaneu.json(false);
+    antet.insert(cheie, QJsonObject{});
     try {
-        Json::scrie(cale, instantaneu.json());
+        Fisiere::scrieAtomicInBucati(cale, [&](const Fisiere::Scriere &scriere) {
+            Json::InBucati json(scriere);
+            json.deschideObiect();
+            for (const auto &[nume, valoare] : Json::membriInOrdine(antet)) {
+                json.membru(nume);
+                if (nume != cheie) {
+                    json.valoare(valoare);
+                    continue;
+                }
+                json.deschideObiect();
+                Nedecodate::scrieMembri(json, instantaneu.inregistrari(), instantaneu.nedecodate,
+                                        [](const auto &inregistrare) { return inregistrare.json(); });
+                json.inchide();
+            }
+            json.inchide();
+        });
     } catch (const Eroare &) {
         return;
     }

@@ -6,6 +6,7 @@
 #include "platform/eroare.h"
 #include "platform/fisiere.h"
 #include "platform/json.h"
+#include "platform/nedecodate.h"
 #include "platform/timp.h"
 #include "server/conturimeta.h"
 
@@ -68,27 +69,40 @@ InstantaneuMesaje Mesaje::citeste(const QString &folder)
         .value_or(InstantaneuMesaje{});
 }
 
-QMap<QString, QDateTime> Mesaje::citesteRezolvate(const QString &folder)
+namespace {
+
+// The handled map of the stored file, what does not decode in `nedecodate`; none when it holds
+// no object. Throws EroareFisier when it is there but cannot be read.
+std::optional<QMap<QString, QDateTime>> citesteRezolvateMesaje(const QString &cale, Nedecodate::PeChei &nedecodate)
 {
     QMap<QString, QDateTime> rezolvate;
-    try {
-        const auto date = Fisiere::citeste(caleMesajeRezolvate(folder), Fisiere::faraLimita);
-        if (!date)
-            return rezolvate;
-        const QJsonDocument doc = QJsonDocument::fromJson(*date);
-        if (!doc.isObject())
-            return rezolvate;
-        const QJsonObject o = doc.object();
-        for (auto it = o.begin(); it != o.end(); ++it) {
-            const auto m = it.value().isString() ? Timp::dinIsoStrict(it.value().toString()) : std::nullopt;
-            if (!m)
-                return {};
-            rezolvate.insert(it.key(), *m);
+    const auto date = Fisiere::citeste(cale, Fisiere::faraLimita);
+    if (!date)
+        return rezolvate;
+    const auto citeste = [&rezolvate](const QString &cheie, const std::optional<QJsonValue> &v) {
+        const auto m = v && v->isString() ? Timp::dinIsoStrict(v->toString()) : std::nullopt;
+        if (!m) {
+            rezolvate.remove(cheie);
+            return false;
         }
+        rezolvate.insert(cheie, *m);
+        return true;
+    };
+    if (!Nedecodate::membri(*date, 0, date->size(), citeste, nedecodate))
+        return std::nullopt;
+    return rezolvate;
+}
+
+} // namespace
+
+QMap<QString, QDateTime> Mesaje::citesteRezolvate(const QString &folder)
+{
+    try {
+        Nedecodate::PeChei nedecodate;
+        return citesteRezolvateMesaje(caleMesajeRezolvate(folder), nedecodate).value_or(QMap<QString, QDateTime>{});
     } catch (const Eroare &) {
         return {};
     }
-    return rezolvate;
 }
 
 void Mesaje::salveaza(const InstantaneuMesaje &proaspat, const QString &folder)
@@ -99,17 +113,21 @@ void Mesaje::salveaza(const InstantaneuMesaje &proaspat, const QString &folder)
     // time, with nothing awaited inside.
     auto blocare = Campanii::blocheaza(cale);
     InstantaneuMesaje imbinat = proaspat;
-    if (!proaspat.erori.isEmpty()) {
+    // The stored file gives the conversations of the networks that failed this time, and those
+    // it holds that this version cannot decode, which stay as they are.
+    {
         std::optional<InstantaneuMesaje> citit;
         try {
             citit = InstantaneuFisier::citesteStocat<InstantaneuMesaje>(cale);
         } catch (const Eroare &) {
-            // The failed networks' conversations are in the file that cannot be read now: it
-            // stands until a gathering can keep them or needs none of them.
-            return;
+            // The failed networks' conversations are in the file that cannot be read now: it stands
+            // until a gathering can keep them or needs none of them.
+            if (!proaspat.erori.isEmpty())
+                return;
         }
         const InstantaneuMesaje stocat = std::move(citit).value_or(InstantaneuMesaje{});
         InstantaneuFisier::pastreazaMomentulCitirii(imbinat, proaspat, stocat);
+        imbinat.nedecodate = stocat.nedecodate;
         for (auto it = stocat.conversatii.begin(); it != stocat.conversatii.end(); ++it) {
             if (proaspat.erori.contains(it.value().retea) && !imbinat.conversatii.contains(it.key()))
                 imbinat.conversatii.insert(it.key(), it.value());
@@ -144,11 +162,31 @@ void Mesaje::salveazaRezolvate(const QMap<QString, QDateTime> &rezolvate, const 
         if (stocat == toate.cend() || *stocat < it.value())
             toate.insert(it.key(), it.value());
     }
-    QJsonObject o;
-    for (auto it = toate.begin(); it != toate.end(); ++it)
-        o.insert(it.key(), Timp::textIso(it.value()));
+    // What the stored map holds that does not decode goes back as it is, unless marked anew. One
+    // that cannot be read is replaced, as the page read it as empty.
+    Nedecodate::PeChei nedecodate;
     try {
-        Fisiere::scrieAtomic(cale, QJsonDocument(o).toJson(QJsonDocument::Compact));
+        citesteRezolvateMesaje(cale, nedecodate);
+    } catch (const Eroare &) {
+    }
+    try {
+        QByteArray continut;
+        if (nedecodate.isEmpty()) {
+            QJsonObject o;
+            for (auto it = toate.begin(); it != toate.end(); ++it)
+                o.insert(it.key(), Timp::textIso(it.value()));
+            continut = QJsonDocument(o).toJson(QJsonDocument::Compact);
+        } else {
+            QList<QByteArray> parti;
+            const auto membru = [&parti](const QString &cheie, const QByteArray &valoare) {
+                parti.append(Nedecodate::compact(cheie) + ':' + valoare);
+            };
+            Nedecodate::peChei(
+                toate, nedecodate,
+                [&membru](auto it) { membru(it.key(), Nedecodate::compact(Timp::textIso(it.value()))); }, membru);
+            continut = Nedecodate::compacta(parti, '{');
+        }
+        Fisiere::scrieAtomic(cale, continut);
     } catch (const Eroare &) {
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/citireretea.h"
+#include "platform/nedecodate.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -60,8 +61,17 @@ struct InstantaneuMesaje
     QMap<QString, QString> erori;                  // by network key
     std::optional<QDateTime> adus;
     std::optional<QStringList> permisiuniFacebook;
+    // The stored conversations this version could not decode, by key, as their file held them:
+    // they go back into the file at every write. A conversation of the same key stands for its
+    // text.
+    Nedecodate::PeChei nedecodate;
 
-    QJsonObject json() const;
+    static constexpr char cheieInregistrari[] = "conversatii";
+    QMap<QString, ConversatiePrivata> &inregistrari() { return conversatii; }
+    const QMap<QString, ConversatiePrivata> &inregistrari() const { return conversatii; }
+
+    // Without `cuInregistrari`, everything but the conversations.
+    QJsonObject json(bool cuInregistrari = true) const;
     static std::optional<InstantaneuMesaje> dinJSON(const QJsonValue &valoare);
     bool operator==(const InstantaneuMesaje &) const = default;
 };

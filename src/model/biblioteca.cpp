@@ -8,6 +8,7 @@
 #include "platform/eroare.h"
 #include "platform/fisiere.h"
 #include "platform/json.h"
+#include "platform/nedecodate.h"
 #include "platform/setari.h"
 
 #include <QDir>
@@ -29,24 +30,29 @@ const QString numePublicate = QStringLiteral(".publicate.json");
 
 using Foldere::alatura;
 
-// The published marks; empty when the file is missing or not an object of texts. Throws
-// EroareFisier when it is there but cannot be read.
-QMap<QString, QString> citestePublicate(const QString &folderFirma)
+// The published marks; empty when the file is missing or is no object. A mark this version cannot
+// read goes into `nedecodate`, as its text. Throws EroareFisier when it is there but cannot be
+// read.
+QMap<QString, QString> citestePublicate(const QString &folderFirma, Nedecodate::PeChei *nedecodate = nullptr)
 {
     QMap<QString, QString> harta;
     // Every publication adds to it and nothing ever removes an entry: no size may read as none.
     const auto date = Fisiere::citeste(alatura(folderFirma, numePublicate), Fisiere::faraLimita);
     if (!date)
         return harta;
-    const QJsonDocument document = QJsonDocument::fromJson(*date);
-    if (!document.isObject())
-        return harta;
-    const QJsonObject o = document.object();
-    for (auto it = o.begin(); it != o.end(); ++it) {
-        if (!it.value().isString())
-            return {}; // not an object of texts: counts as empty
-        harta.insert(it.key(), it.value().toString());
-    }
+    Nedecodate::PeChei sarite;
+    const auto citeste = [&harta](const QString &cheie, const std::optional<QJsonValue> &valoare) {
+        if (!valoare || !valoare->isString()) {
+            harta.remove(cheie);
+            return false;
+        }
+        harta.insert(cheie, valoare->toString());
+        return true;
+    };
+    if (!Nedecodate::membri(*date, 0, date->size(), citeste, sarite))
+        return {};
+    if (nedecodate)
+        *nedecodate = std::move(sarite);
     return harta;
 }
 
@@ -295,8 +301,9 @@ void Biblioteca::marcheazaPublicate(const QStringList &fisiere, const QString &f
     // Both builds mark what they publish from one business: one read-merge-write at a time.
     auto blocare = Campanii::blocheaza(alatura(folderFirma, numePublicate));
     QMap<QString, QString> harta;
+    Nedecodate::PeChei nedecodate;
     try {
-        harta = citestePublicate(folderFirma);
+        harta = citestePublicate(folderFirma, &nedecodate);
     } catch (const Eroare &) {
         // Written now, it would hold the new marks alone: the file stands for a later recording.
         return;
@@ -312,11 +319,14 @@ void Biblioteca::marcheazaPublicate(const QStringList &fisiere, const QString &f
     }
     if (!schimbat)
         return;
-    QJsonObject o;
-    for (auto it = harta.begin(); it != harta.end(); ++it)
-        o.insert(it.key(), it.value());
     try {
-        Json::scrie(alatura(folderFirma, numePublicate), o);
+        // A mark this version cannot read goes back as it was, unless the file is marked anew.
+        Fisiere::scrieAtomicInBucati(alatura(folderFirma, numePublicate), [&](const Fisiere::Scriere &scriere) {
+            Json::InBucati json(scriere);
+            json.deschideObiect();
+            Nedecodate::scrieMembri(json, harta, nedecodate, [](const QString &data) { return QJsonValue(data); });
+            json.inchide();
+        });
     } catch (const std::exception &) {
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/fisiere.h"
 #include "platform/fundal.h"
 #include "platform/lacatfisier.h"
+#include "platform/nedecodate.h"
 #include "platform/timp.h"
 #include "notifications/rezumatdimineata.h"
 #include "notifications/stareconexiuni.h"
@@ -140,7 +141,8 @@ std::optional<IstoricNotificari::Element> elementDinJsonIstoric(const QJsonValue
 }
 
 // The file's entries; an empty list when there is none, nothing when it is there but does not read.
-std::optional<QList<IstoricNotificari::Element>> citesteIstoric(const QString &cale)
+std::optional<QList<IstoricNotificari::Element>> citesteIstoric(const QString &cale,
+                                                                Nedecodate::PeLocuri *nedecodate = nullptr)
 {
     std::optional<QByteArray> date;
     try {
@@ -152,7 +154,7 @@ std::optional<QList<IstoricNotificari::Element>> citesteIstoric(const QString &c
     }
     if (!date)
         return QList<IstoricNotificari::Element>();
-    return IstoricNotificari::decodeaza(*date);
+    return IstoricNotificari::decodeaza(*date, nedecodate);
 }
 
 // What goes into the file when this process's entries are `ale` and were `scrise` when it last
@@ -333,42 +335,49 @@ std::optional<IstoricNotificari::Tip> IstoricNotificari::tipDinText(const QStrin
     return Tip(i);
 }
 
-QByteArray IstoricNotificari::codifica(const QList<Element> &elemente)
+namespace {
+
+QJsonObject obiectIstoric(const IstoricNotificari::Element &e)
 {
-    QJsonArray lista;
-    for (const Element &e : elemente) {
-        QJsonObject o{{QStringLiteral("id"), e.id},
-                      {QStringLiteral("data"), Timp::secunde2001(e.data)},
-                      {QStringLiteral("tip"), textTip(e.tip)},
-                      {QStringLiteral("titlu"), e.titlu},
-                      {QStringLiteral("corp"), e.corp},
-                      {QStringLiteral("citita"), e.citita}};
-        if (e.firma)
-            o.insert(QStringLiteral("firma"), textFirma(*e.firma));
-        if (e.deschide)
-            o.insert(QStringLiteral("deschide"), *e.deschide);
-        QJsonArray linkuri;
-        for (const Link &l : e.linkuri)
-            linkuri.append(linkInJsonIstoric(l));
-        o.insert(QStringLiteral("linkuri"), linkuri);
-        lista.append(o);
-    }
-    return QJsonDocument(lista).toJson(QJsonDocument::Compact);
+    QJsonObject o{{QStringLiteral("id"), e.id},
+                  {QStringLiteral("data"), Timp::secunde2001(e.data)},
+                  {QStringLiteral("tip"), IstoricNotificari::textTip(e.tip)},
+                  {QStringLiteral("titlu"), e.titlu},
+                  {QStringLiteral("corp"), e.corp},
+                  {QStringLiteral("citita"), e.citita}};
+    if (e.firma)
+        o.insert(QStringLiteral("firma"), IstoricNotificari::textFirma(*e.firma));
+    if (e.deschide)
+        o.insert(QStringLiteral("deschide"), *e.deschide);
+    QJsonArray linkuri;
+    for (const IstoricNotificari::Link &l : e.linkuri)
+        linkuri.append(linkInJsonIstoric(l));
+    o.insert(QStringLiteral("linkuri"), linkuri);
+    return o;
 }
 
-std::optional<QList<IstoricNotificari::Element>> IstoricNotificari::decodeaza(const QByteArray &date)
+} // namespace
+
+QByteArray IstoricNotificari::codifica(const QList<Element> &elemente, const Nedecodate::PeLocuri &nedecodate)
 {
-    QJsonParseError eroare{};
-    const QJsonDocument doc = QJsonDocument::fromJson(date, &eroare);
-    if (eroare.error != QJsonParseError::NoError || !doc.isArray())
-        return std::nullopt;
+    return Nedecodate::listaCompacta(elemente.size(), nedecodate, [&](qsizetype i) { return obiectIstoric(elemente.at(i)); });
+}
+
+std::optional<QList<IstoricNotificari::Element>> IstoricNotificari::decodeaza(const QByteArray &date,
+                                                                            Nedecodate::PeLocuri *nedecodate)
+{
     QList<Element> lista;
-    for (const QJsonValue &v : doc.array()) {
-        const std::optional<Element> e = elementDinJsonIstoric(v);
-        if (!e)
-            return std::nullopt;
-        lista << *e;
-    }
+    Nedecodate::PeLocuri sarite;
+    const auto citeste = [&lista](const std::optional<QJsonValue> &v) {
+        const std::optional<Element> e = v ? elementDinJsonIstoric(*v) : std::nullopt;
+        if (e)
+            lista << *e;
+        return e.has_value();
+    };
+    if (!Nedecodate::elemente(date, citeste, sarite))
+        return std::nullopt;
+    if (nedecodate)
+        *nedecodate = std::move(sarite);
     return lista;
 }
 
@@ -444,7 +453,10 @@ void IstoricNotificari::salveaza()
     // writer also waits there while the other build holds the file.
     auto scriere = [fisier = m_fisier, elemente = m_elemente, scrise = m_scrise, limita] {
         LacatFisier blocare(fisier);
-        std::optional<QList<Element>> peDisc = citesteIstoric(fisier);
+        // The entries this version cannot decode are taken from the file as it is now, whoever
+        // wrote them, and go back into it.
+        Nedecodate::PeLocuri nedecodate;
+        std::optional<QList<Element>> peDisc = citesteIstoric(fisier, &nedecodate);
         // A file that is there but does not read is moved aside, never written over; what this
         // history wrote into it goes into the new one whole.
         if (!peDisc) {
@@ -454,7 +466,7 @@ void IstoricNotificari::salveaza()
         }
         const QList<Element> imbinate = imbinaIstoric(*peDisc, *scrise, elemente, limita);
         try {
-            Fisiere::scrieAtomic(fisier, codifica(imbinate), 0600);
+            Fisiere::scrieAtomic(fisier, codifica(imbinate, nedecodate), 0600);
         } catch (const Eroare &) {
             // The history in memory stays whole and goes out with the next save.
             return;

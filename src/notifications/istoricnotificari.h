@@ -2,6 +2,7 @@
 
 #include "model/retea.h"
 #include "platform/centrunotificari.h"
+#include "platform/nedecodate.h"
 
 #include <QDateTime>
 #include <QList>
@@ -134,9 +135,11 @@ public:
 
     static QString textTip(Tip tip);
     static std::optional<Tip> tipDinText(const QString &text);
-    // The compact file form and its all-or-nothing reading.
-    static QByteArray codifica(const QList<Element> &elemente);
-    static std::optional<QList<Element>> decodeaza(const QByteArray &date);
+    // The compact file form, the texts of `nedecodate` back at their places, and its reading: an
+    // entry that does not decode is skipped, its text kept in `nedecodate`; none when the text
+    // is no list.
+    static QByteArray codifica(const QList<Element> &elemente, const Nedecodate::PeLocuri &nedecodate = {});
+    static std::optional<QList<Element>> decodeaza(const QByteArray &date, Nedecodate::PeLocuri *nedecodate = nullptr);
 
     // The identifiers of the application's notifications, one place for every raiser.
     static QString idMesaj(const QString &idMesaj);

@@ -4,6 +4,7 @@
 #include "platform/eroare.h"
 #include "platform/fisiere.h"
 #include "platform/json.h"
+#include "platform/nedecodate.h"
 #include "platform/timp.h"
 
 #include <QDBusConnectionInterface>
@@ -164,11 +165,13 @@ void punDeoparteCentru(const QString &cale)
     }
 }
 
-// The elements of a stored array, all decoded; none when the file is missing. A file that does
-// not read back whole is put aside and counts as missing.
+// The elements of a stored array that decode, the texts of the others in `nedecodate`; none when
+// the file is missing. A file whose elements cannot be told apart is put aside and counts as
+// missing.
 template<typename T, typename Decodor>
-QList<T> citesteStocCentru(const QString &cale, Decodor decodeaza)
+QList<T> citesteStocCentru(const QString &cale, Decodor decodeaza, Nedecodate::PeLocuri &nedecodate)
 {
+    nedecodate.clear();
     std::optional<QByteArray> date;
     try {
         // The application's own record, however long it has grown.
@@ -179,25 +182,34 @@ QList<T> citesteStocCentru(const QString &cale, Decodor decodeaza)
     }
     if (!date)
         return {};
-    QJsonParseError eroare{};
-    const QJsonDocument doc = QJsonDocument::fromJson(*date, &eroare);
     QList<T> lista;
-    bool intreg = eroare.error == QJsonParseError::NoError && doc.isArray();
-    if (intreg) {
-        for (const QJsonValue &v : doc.array()) {
-            std::optional<T> element = decodeaza(v);
-            if (!element) {
-                intreg = false;
-                break;
-            }
+    const auto citeste = [&](const std::optional<QJsonValue> &v) {
+        std::optional<T> element = v ? decodeaza(*v) : std::nullopt;
+        if (element)
             lista << *element;
-        }
-    }
-    if (!intreg) {
+        return element.has_value();
+    };
+    if (!Nedecodate::elemente(*date, citeste, nedecodate)) {
+        nedecodate.clear();
         punDeoparteCentru(cale);
         return {};
     }
     return lista;
+}
+
+// The stored array: `lista` through `json`, the texts of `nedecodate` back at their places.
+template<typename T, typename InJson>
+void scrieStocCentru(const QString &cale, const QList<T> &lista, const Nedecodate::PeLocuri &nedecodate, InJson json)
+{
+    Fisiere::scrieAtomicInBucati(
+        cale,
+        [&](const Fisiere::Scriere &scriere) {
+            Json::InBucati text(scriere);
+            text.deschideLista();
+            Nedecodate::scrieElemente(text, lista.size(), nedecodate, [&](qsizetype i) { return json(lista.at(i)); });
+            text.inchide();
+        },
+        0600);
 }
 
 } // namespace
@@ -249,18 +261,15 @@ QString CentruNotificari::caleLivrate() const
 
 void CentruNotificari::incarca()
 {
-    m_inAsteptare = citesteStocCentru<CerereNotificare>(caleInAsteptare(), &cerereDinJsonCentru);
-    m_livrate = citesteStocCentru<NotificareLivrata>(caleLivrate(), &livrataDinJsonCentru);
+    m_inAsteptare = citesteStocCentru<CerereNotificare>(caleInAsteptare(), &cerereDinJsonCentru, m_inAsteptareNedecodate);
+    m_livrate = citesteStocCentru<NotificareLivrata>(caleLivrate(), &livrataDinJsonCentru, m_livrateNedecodate);
 }
 
 bool CentruNotificari::salveazaInAsteptare()
 {
-    QJsonArray lista;
-    for (const CerereNotificare &c : std::as_const(m_inAsteptare))
-        lista.append(cerereInJsonCentru(c));
     try {
         QDir().mkpath(m_folder);
-        Json::scrie(caleInAsteptare(), lista, 0600);
+        scrieStocCentru(caleInAsteptare(), m_inAsteptare, m_inAsteptareNedecodate, &cerereInJsonCentru);
     } catch (const Eroare &) {
         return false;
     }
@@ -269,12 +278,9 @@ bool CentruNotificari::salveazaInAsteptare()
 
 void CentruNotificari::salveazaLivrate()
 {
-    QJsonArray lista;
-    for (const NotificareLivrata &n : std::as_const(m_livrate))
-        lista.append(livrataInJsonCentru(n));
     try {
         QDir().mkpath(m_folder);
-        Json::scrie(caleLivrate(), lista, 0600);
+        scrieStocCentru(caleLivrate(), m_livrate, m_livrateNedecodate, &livrataInJsonCentru);
     } catch (const Eroare &) {
         // The record serves the history only; the notification itself still goes out.
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/nedecodate.h"
+
 #include <QDBusConnection>
 #include <QDateTime>
 #include <QHash>
@@ -143,6 +145,9 @@ private:
     bool m_pornit = false;
     QList<CerereNotificare> m_inAsteptare;
     QList<NotificareLivrata> m_livrate;
+    // What the stored lists hold that this version cannot decode: every write gives it back.
+    Nedecodate::PeLocuri m_inAsteptareNedecodate;
+    Nedecodate::PeLocuri m_livrateNedecodate;
     // The desktop's ids of the notifications this run showed, oldest first.
     QHash<uint, NotificareLivrata> m_afisate;
     QList<uint> m_ordineAfisate;

@@ -58,7 +58,8 @@ std::optional<QDateTime> Timp::dinIso(const QString &text)
     QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!moment.isValid())
         moment = QDateTime::fromString(text, Qt::ISODate);
-    if (!moment.isValid())
+    // A moment the writer cannot put back would be lost at the next write of its record.
+    if (!scriibilIso(moment))
         return std::nullopt;
     return moment;
 }
@@ -114,7 +115,9 @@ std::optional<QDateTime> Timp::dinIsoStrictGeneral(const QString &text)
     if (!forma.match(text).hasMatch())
         return std::nullopt;
     const QDateTime moment = QDateTime::fromString(text, Qt::ISODate);
-    if (!moment.isValid())
+    // An offset may carry the moment out of the years the writer's four digits hold
+    // ("9999-12-31T23:30:00-01:00"): the record would be written back without its date.
+    if (!scriibilIso(moment))
         return std::nullopt;
     return moment.toUTC();
 }

@@ -17,7 +17,8 @@ std::optional<QDate> ziDinText(const QString &text);
 std::optional<QTime> oraDinText(const QString &text);
 
 // ISO 8601 in UTC with whole seconds ("2025-03-01T08:00:00Z"), for caches. The reader also takes
-// fractional seconds and explicit offsets.
+// fractional seconds and explicit offsets. The readers give only moments `textIso` writes back
+// (`scriibilIso`): an offset that carries the moment past year 9999 or before year 1 reads as none.
 QString textIso(const QDateTime &moment);
 std::optional<QDateTime> dinIso(const QString &text);
 // The strict form of stored logs and network replies: "yyyy-MM-ddTHH:mm:ss" followed by "Z" or

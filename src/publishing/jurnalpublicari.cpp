@@ -7,6 +7,7 @@
 #include "platform/fisiere.h"
 #include "platform/json.h"
 #include "platform/jsonpemembri.h"
+#include "platform/nedecodate.h"
 #include "platform/textecomune.h"
 #include "platform/timp.h"
 #include "server/grafeme.h"
@@ -163,7 +164,7 @@ struct CitireJurnal
 {
     StareJurnal stare = StareJurnal::lipsa;
     QList<PostarePublicata> intrari;
-    QList<std::pair<qsizetype, QByteArray>> nedecodate; // place in the whole list, text
+    Nedecodate::PeLocuri nedecodate;
 };
 
 // One element of the list as an entry; none when it lacks a required key, has a key of another
@@ -329,23 +330,10 @@ QJsonObject obiectJurnal(const PostarePublicata &p)
 // The entries as the file holds them, handed to `json` one at a time; the texts of `nedecodate`
 // go back at their places.
 void scrieJurnal(Json::InBucati &json, const QList<PostarePublicata> &intrari,
-                 const QList<std::pair<qsizetype, QByteArray>> &nedecodate = {})
+                 const Nedecodate::PeLocuri &nedecodate = {})
 {
     json.deschideLista();
-    auto brut = nedecodate.cbegin();
-    qsizetype loc = 0;
-    const auto bruteLaLoc = [&] {
-        for (; brut != nedecodate.cend() && brut->first <= loc; ++brut, ++loc)
-            json.brut(brut->second);
-    };
-    for (const PostarePublicata &p : intrari) {
-        bruteLaLoc();
-        ++loc;
-        json.valoare(obiectJurnal(p));
-    }
-    bruteLaLoc();
-    for (; brut != nedecodate.cend(); ++brut)
-        json.brut(brut->second);
+    Nedecodate::scrieElemente(json, intrari.size(), nedecodate, [&](qsizetype i) { return obiectJurnal(intrari.at(i)); });
     json.inchide();
 }
 

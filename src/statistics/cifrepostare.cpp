@@ -7,6 +7,7 @@
 #include "platform/fisiere.h"
 #include "platform/json.h"
 #include "platform/jsonpemembri.h"
+#include "platform/nedecodate.h"
 #include "platform/textecomune.h"
 #include "platform/timp.h"
 
@@ -310,7 +311,7 @@ bool parcurgeCifrePostare(QIODevice &sursa, const std::function<void()> &dinNou,
 struct CitireCifrePostare
 {
     InstantaneuPostari instantaneu;
-    QMap<QString, QByteArray> nedecodate;
+    Nedecodate::PeChei nedecodate;
 };
 
 std::optional<CitireCifrePostare> decodeazaCifrePostare(QIODevice &sursa, bool pastreaza)
@@ -385,27 +386,14 @@ StareCifrePostare citesteFisierCifrePostare(const QString &cale, bool pastreaza,
 }
 
 void scrieCifrePostare(const QString &cale, const QMap<QString, CifrePostare> &postari,
-                       const QMap<QString, QByteArray> &nedecodate)
+                       const Nedecodate::PeChei &nedecodate)
 {
     Fisiere::scrieAtomicInBucati(cale, [&](const Fisiere::Scriere &scriere) {
         Json::InBucati json(scriere);
         json.deschideObiect();
         json.membru(QStringLiteral("postari"));
         json.deschideObiect();
-        // Both maps keep the sorted order of the names that the whole-object text has.
-        auto it = postari.cbegin();
-        auto brut = nedecodate.cbegin();
-        while (it != postari.cend() || brut != nedecodate.cend()) {
-            if (brut == nedecodate.cend() || (it != postari.cend() && it.key() < brut.key())) {
-                json.membru(it.key());
-                json.valoare(it.value().json());
-                ++it;
-            } else {
-                json.membru(brut.key());
-                json.brut(brut.value());
-                ++brut;
-            }
-        }
+        Nedecodate::scrieMembri(json, postari, nedecodate, [](const CifrePostare &c) { return c.json(); });
         json.inchide();
         json.inchide();
     });

@@ -4,6 +4,7 @@
 #include "platform/eroare.h"
 #include "platform/fisiere.h"
 #include "platform/json.h"
+#include "platform/nedecodate.h"
 #include "platform/textecomune.h"
 #include "platform/timp.h"
 #include "server/statistici.h"
@@ -92,35 +93,41 @@ QString caleUrmaritori(const QString &folder)
     return QDir(folder).filePath(QString::fromLatin1(Statistici::numeFisierUrmaritori));
 }
 
-// The history as stored: day → account id → followers. None when the bytes are not that shape.
-std::optional<QMap<QString, QMap<QString, qint64>>> decodeazaUrmaritori(const QByteArray &date)
+// The history as stored: day → account id → followers, and the days this version cannot decode
+// as their text. None when the bytes are no object.
+struct CitireUrmaritori
 {
-    QJsonParseError eroare{};
-    const QJsonDocument doc = QJsonDocument::fromJson(date, &eroare);
-    if (eroare.error != QJsonParseError::NoError || !doc.isObject())
-        return std::nullopt;
     QMap<QString, QMap<QString, qint64>> istoric;
+    Nedecodate::PeChei nedecodate;
+};
+
+std::optional<CitireUrmaritori> decodeazaUrmaritori(const QByteArray &date)
+{
+    CitireUrmaritori citire;
     // Years of days name the same few accounts.
     TexteComune conturiCunoscute;
-    // The object hands its keys over in order: each day, and each account of a day, goes in at
-    // the end of its map instead of being looked for from the root, which years of days make deep.
-    const QJsonObject zile = doc.object();
-    for (auto zi = zile.begin(); zi != zile.end(); ++zi) {
-        if (!zi.value().isObject())
-            return std::nullopt;
+    const auto citesteZi = [&](const QString &zi, const std::optional<QJsonValue> &valoare) {
+        citire.istoric.remove(zi);
+        if (!valoare || !valoare->isObject())
+            return false;
         QMap<QString, qint64> conturi;
-        const QJsonObject valori = zi.value().toObject();
+        const QJsonObject valori = valoare->toObject();
+        // The object hands its keys over in order: each goes in at the end of the map.
         for (auto cont = valori.begin(); cont != valori.end(); ++cont) {
             const auto n = Json::intreg(cont.value());
             if (!n)
-                return std::nullopt;
+                return false;
             QString id = cont.key();
             conturiCunoscute.comun(id);
             conturi.insert(conturi.cend(), id, *n);
         }
-        istoric.insert(istoric.cend(), zi.key(), conturi);
-    }
-    return istoric;
+        // Days come in order, as the file keeps them.
+        citire.istoric.insert(citire.istoric.cend(), zi, conturi);
+        return true;
+    };
+    if (!Nedecodate::membri(date, 0, date.size(), citesteZi, citire.nedecodate))
+        return std::nullopt;
+    return citire;
 }
 
 // Keeps an undecodable history beside the file under a dated name that no earlier copy holds.
@@ -256,7 +263,18 @@ std::optional<InstantaneuStatistici> Statistici::citesteInstantaneu(const QStrin
         const QJsonDocument doc = QJsonDocument::fromJson(*date, &eroare);
         if (eroare.error != QJsonParseError::NoError || !doc.isObject())
             return std::nullopt;
-        return InstantaneuStatistici::dinJSON(doc.object());
+        // An account this version cannot decode is left out, not the accounts beside it. The
+        // snapshot is one reading's whole result: the next reading writes it anew.
+        QJsonObject obiect = doc.object();
+        if (const QJsonValue conturi = obiect.value(u"conturi"); conturi.isArray()) {
+            QJsonArray citite;
+            for (const QJsonValue &cont : conturi.toArray()) {
+                if (cont.isObject() && StatisticiCont::dinJSON(cont.toObject()))
+                    citite.append(cont);
+            }
+            obiect.insert(QStringLiteral("conturi"), citite);
+        }
+        return InstantaneuStatistici::dinJSON(obiect);
     } catch (const Eroare &) {
         return std::nullopt;
     }
@@ -266,7 +284,8 @@ QMap<QString, QMap<QString, qint64>> Statistici::citesteUrmaritori(const QString
 {
     try {
         if (const std::optional<QByteArray> date = Fisiere::citeste(caleUrmaritori(folder), Fisiere::faraLimita))
-            return decodeazaUrmaritori(*date).value_or(QMap<QString, QMap<QString, qint64>>{});
+            if (std::optional<CitireUrmaritori> citire = decodeazaUrmaritori(*date))
+                return std::move(citire->istoric);
     } catch (const Eroare &) {
     }
     return {};
@@ -303,27 +322,35 @@ void Statistici::actualizeazaUrmaritori(const QList<StatisticiCont> &conturi, co
         // A history that cannot be read now may read next time: it is not replaced.
         return;
     }
-    QMap<QString, QMap<QString, qint64>> istoric;
+    CitireUrmaritori citire;
     if (date) {
         if (auto citit = decodeazaUrmaritori(*date))
-            istoric = std::move(*citit);
+            citire = std::move(*citit);
         else if (!pastreazaUrmaritoriNedecodati(folder, *date, moment))
             return;
     }
+    // A day this version cannot decode is kept as it is, never replaced by one that knows
+    // nothing of what it held.
+    const QString zi = textZi(moment);
+    if (citire.nedecodate.contains(zi))
+        return;
 
-    QMap<QString, qint64> &ziua = istoric[textZi(moment)];
+    QMap<QString, qint64> &ziua = citire.istoric[zi];
     for (auto it = azi.begin(); it != azi.end(); ++it)
         ziua.insert(it.key(), it.value());
 
-    QJsonObject json;
-    for (auto zi = istoric.begin(); zi != istoric.end(); ++zi) {
-        QJsonObject valori;
-        for (auto cont = zi.value().begin(); cont != zi.value().end(); ++cont)
-            valori.insert(cont.key(), cont.value());
-        json.insert(zi.key(), valori);
-    }
     try {
-        Json::scrie(cale, json);
+        Fisiere::scrieAtomicInBucati(cale, [&](const Fisiere::Scriere &scriere) {
+            Json::InBucati json(scriere);
+            json.deschideObiect();
+            Nedecodate::scrieMembri(json, citire.istoric, citire.nedecodate, [](const QMap<QString, qint64> &ziua) {
+                QJsonObject valori;
+                for (auto cont = ziua.begin(); cont != ziua.end(); ++cont)
+                    valori.insert(cont.key(), cont.value());
+                return valori;
+            });
+            json.inchide();
+        });
     } catch (const Eroare &) {
     }
 }

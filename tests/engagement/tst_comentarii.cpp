@@ -131,7 +131,9 @@ private slots:
 
         QByteArray fractiuni = stocatText;
         fractiuni.replace("2026-03-01T09:30:00Z", "2026-03-01T09:30:00.250Z");
-        QTest::newRow("date cu fracțiuni: necitibil") << fractiuni << fbCazut << fbCazut;
+        QTest::newRow("date cu fracțiuni: comentariile nu se citesc, restul da")
+            << fractiuni << fbCazut
+            << instantaneu({igNou}, fbCazut.erori, QList{ascunse("instagram", "i2", 4), ascunse("facebook", "f1", 3)});
 
         InstantaneuComentarii toateCazute = instantaneu({}, {{"facebook", "x"}, {"instagram", "y"}});
         toateCazute.adus.reset();
@@ -141,7 +143,10 @@ private slots:
 
         QJsonObject faraErori = stocat.json();
         faraErori.remove("erori");
-        QTest::newRow("fără cheia erori: necitibil") << QJsonDocument(faraErori).toJson() << fbCazut << fbCazut;
+        QTest::newRow("fără cheia erori: comentariile se citesc")
+            << QJsonDocument(faraErori).toJson() << fbCazut
+            << instantaneu({igNou, fbVechi, fbAltVechi}, fbCazut.erori,
+                           QList{ascunse("instagram", "i2", 4), ascunse("facebook", "f1", 3)});
         QTest::newRow("nu e JSON") << QByteArray("{\"comentarii\":") << fbCazut << fbCazut;
     }
 
@@ -276,6 +281,17 @@ private slots:
         QCOMPARE(continut(folder() + "/.comentarii-rezolvate.json"), asteptat);
         set.insert(QStringLiteral("vechi|1"));
         QCOMPARE(Comentarii::citesteRezolvate(folder()), set);
+    }
+
+    // An element of the resolved list that is no key is skipped and written back at its place.
+    void rezolvateNedecodateRaman()
+    {
+        const QString cale = folder() + "/.comentarii-rezolvate.json";
+        const QByteArray strain = QString(R"({"cheie":"instagram|9","de":"Elena 🇷🇴"})").toUtf8();
+        scrieFisier(cale, "[\"facebook|101_1\"," + strain + ",\"youtube|ș\"]");
+        QCOMPARE(Comentarii::citesteRezolvate(folder()), (QSet<QString>{"facebook|101_1", "youtube|ș"}));
+        Comentarii::salveazaRezolvate({"facebook|101_1", "threads|7", "youtube|ș"}, folder());
+        QCOMPARE(continut(cale), "[\"facebook|101_1\"," + strain + QString(R"(,"threads|7","youtube|ș"])").toUtf8());
     }
 
     void citesteData_data()

@@ -528,6 +528,44 @@ private slots:
         QVERIFY(stocat->comentarii.contains("threads|1811"));
     }
 
+    // A moment whose offset carries it out of the years the cache writes cannot be written back:
+    // the review that carries it is left out, alone, and the cache keeps every other.
+    void momentNescriibilLasaDoarComentariulLui_data()
+    {
+        QTest::addColumn<QString>("moment");
+        QTest::newRow("peste anul 9999") << "9999-12-31T23:30:00-01:00";
+        QTest::newRow("înainte de anul 1") << "0001-01-01T00:30:00+01:00";
+    }
+    void momentNescriibilLasaDoarComentariulLui()
+    {
+        QFETCH(QString, moment);
+        // Scripted first, so the pass gets it instead of the fixture's.
+        m_server->raspundeJson(
+            "/v4/accounts/11/locations/33/reviews", 200,
+            QJsonObject{{"reviews", QJsonArray{QJsonObject{{"name", "accounts/11/locations/33/reviews/r8"},
+                                                           {"createTime", moment},
+                                                           {"comment", "Din viitor 🚀"},
+                                                           {"starRating", "FIVE"}},
+                                               QJsonObject{{"name", "accounts/11/locations/33/reviews/r9"},
+                                                           {"createTime", "2026-03-20T12:00:00Z"},
+                                                           {"comment", "Savarine 👩‍🍳 bune"},
+                                                           {"starRating", "FOUR"}}}}});
+        fixturaTrecereZilnica();
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/Cofetăria Dulcinela 🍰";
+        QDir().mkpath(folder);
+
+        asteapta(Comentarii::aduceSiSalveaza(m_firma, folder));
+        const auto stocat = Comentarii::citeste(folder);
+        QVERIFY(stocat);
+        QCOMPARE(stocat->erori, (QMap<QString, QString>{}));
+        QVERIFY(stocat->nedecodate.isEmpty());
+        QVERIFY(!stocat->comentarii.contains("googleBusiness|accounts/11/locations/33/reviews/r8"));
+        for (const char *cheie : {"googleBusiness|accounts/11/locations/33/reviews/r9", "threads|1811", "youtube|Ugz1",
+                                  "googleBusiness|accounts/11/locations/22/reviews/r1"})
+            QVERIFY2(stocat->comentarii.contains(cheie), qPrintable(cheie));
+    }
+
     // A 200 whose items cannot be read (no id, no moment, or no comments at all) is no answer: the
     // network keeps what the cache held, as when its request fails, and says the network did not
     // answer.

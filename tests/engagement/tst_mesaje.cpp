@@ -82,24 +82,48 @@ private slots:
         QCOMPARE(Mesaje::citeste(folder()), instantaneuMesaje({igMihai}));
     }
 
-    void fisiereNecitibile_data()
+    // A conversation this version cannot decode is skipped and goes back into the file as it
+    // was; the rest of the snapshot reads. Only a text whose conversations cannot be told apart
+    // counts as none, and the fresh snapshot replaces it whole.
+    void fisiereStrambe_data()
     {
         QTest::addColumn<QByteArray>("continut");
+        QTest::addColumn<QStringList>("citite");
+        QTest::addColumn<QStringList>("dupaSalvare");
+        QTest::addColumn<bool>("pastrata"); // Ioana's conversation kept as its text
         const QByteArray bun = QJsonDocument(instantaneuMesaje({fbIoana}).json()).toJson();
-        QTest::newRow("fracțiune de secundă") << QByteArray(bun).replace("11:50:00Z", "11:50:00.250Z");
-        QTest::newRow("fără erori") << QByteArray(bun).replace("\"erori\"", "\"alte\"");
-        QTest::newRow("alNostru text") << QByteArray(bun).replace("\"alNostru\": false", "\"alNostru\": \"nu\"");
-        QTest::newRow("nu e JSON") << QByteArray("{\"conversatii\":");
+        const QStringList doarMihai{igMihai.cheie()};
+        QTest::newRow("fracțiune de secundă")
+            << QByteArray(bun).replace("11:50:00Z", "11:50:00.250Z") << QStringList{} << doarMihai << true;
+        QTest::newRow("alNostru text")
+            << QByteArray(bun).replace("\"alNostru\": false", "\"alNostru\": \"nu\"") << QStringList{} << doarMihai << true;
+        QTest::newRow("moment dincolo de anul 9999")
+            << QByteArray(bun).replace("2026-12-16T11:50:00Z", "9999-12-31T23:30:00-01:00") << QStringList{} << doarMihai
+            << true;
+        QTest::newRow("fără erori: conversațiile se citesc")
+            << QByteArray(bun).replace("\"erori\"", "\"alte\"") << QStringList{fbIoana.cheie()}
+            << QStringList{fbIoana.cheie(), igMihai.cheie()} << false;
+        QTest::newRow("nu e JSON") << QByteArray("{\"conversatii\":") << QStringList{} << doarMihai << false;
     }
 
-    void fisiereNecitibile()
+    void fisiereStrambe()
     {
-        // A stored file in any other form counts as none: the fresh snapshot replaces it whole.
         QFETCH(QByteArray, continut);
+        QFETCH(QStringList, citite);
+        QFETCH(QStringList, dupaSalvare);
+        QFETCH(bool, pastrata);
         scrieFisier(cale(), continut);
-        QCOMPARE(Mesaje::citeste(folder()), InstantaneuMesaje{});
+        QCOMPARE(Mesaje::citeste(folder()).conversatii.keys(), citite);
         Mesaje::salveaza(instantaneuMesaje({igMihai}, {{"facebook", "Facebook nu a răspuns."}}), folder());
-        QCOMPARE(Mesaje::citeste(folder()), instantaneuMesaje({igMihai}, {{"facebook", "Facebook nu a răspuns."}}));
+        const InstantaneuMesaje dupa = Mesaje::citeste(folder());
+        QCOMPARE(dupa.conversatii.keys(), dupaSalvare);
+        QCOMPARE(dupa.erori, (QMap<QString, QString>{{"facebook", "Facebook nu a răspuns."}}));
+        QCOMPARE(dupa.nedecodate.keys(), pastrata ? QStringList{fbIoana.cheie()} : QStringList{});
+        if (pastrata) {
+            const QByteArray text = FisiereDeTest::continut(cale());
+            QVERIFY(text.contains(dupa.nedecodate.first()));
+            QVERIFY(continut.contains(dupa.nedecodate.first()));
+        }
     }
 
     void imbinare_data()
@@ -230,6 +254,22 @@ private slots:
             scrieFisier(caleRezolvate, rau);
             QVERIFY2(Mesaje::citesteRezolvate(folder()).isEmpty(), rau.constData());
         }
+    }
+
+    // A handled mark this version cannot read is skipped and written back as it was, until the
+    // conversation is marked anew.
+    void rezolvateNedecodateRaman()
+    {
+        const QString caleRezolvate = folder() + "/.mesaje-rezolvate.json";
+        scrieFisier(caleRezolvate, QString(R"({"facebook|t_1":"2026-12-16T12:00:00Z","instagram|ig_1":"2026-12-16T12:00:00.5Z",)"
+                                           R"("instagram|ig_2":"9999-12-31T23:30:00-01:00"})").toUtf8());
+        QCOMPARE(Mesaje::citesteRezolvate(folder()), (QMap<QString, QDateTime>{{"facebook|t_1", acum}}));
+
+        Mesaje::salveazaRezolvate({{"facebook|t_1", acum}, {"instagram|ig_1", acum.addSecs(60)}, {"telegram|🇷🇴", acum}}, folder());
+        QCOMPARE(continut(caleRezolvate),
+                 QString(R"({"facebook|t_1":"2026-12-16T12:00:00Z","instagram|ig_1":"2026-12-16T12:01:00Z",)"
+                         R"("instagram|ig_2":"9999-12-31T23:30:00-01:00","telegram|🇷🇴":"2026-12-16T12:00:00Z"})").toUtf8());
+        QCOMPARE(Mesaje::citesteRezolvate(folder()).size(), 3);
     }
 
     void sortare()

@@ -1,4 +1,5 @@
 #include "asteptaredetest.h"
+#include "fisieredetest.h"
 #include "fondocupatdetest.h"
 #include "mediudetest.h"
 #include "engagement/comentarii.h"
@@ -347,6 +348,38 @@ private slots:
         QCOMPARE(stare->liste().deRaspuns.size(), 1 - raspunsuri);
         if (eroare.isEmpty())
             QCOMPARE(aratat.raspunsuri.constFirst().autor, QStringLiteral("Răspunsul tău"));
+    }
+
+    // One stored comment this version cannot decode costs only itself: the page shows the others,
+    // a gathering in which their network failed keeps them, and that comment goes back into the
+    // file exactly as it was.
+    void comentariuNedecodatRamaneCaAtare()
+    {
+        FixturaStare f;
+        const Comentariu fb = comentariuStare(QStringLiteral("facebook"), QStringLiteral("41"), QStringLiteral("Ioana Mureșan 👩‍🍳"));
+        const Comentariu ig1 = comentariuStare(QStringLiteral("instagram"), QStringLiteral("17_1"), QStringLiteral("@maria.ionescu"));
+        const Comentariu ig2 = comentariuStare(QStringLiteral("instagram"), QStringLiteral("17_2"), QStringLiteral("@andrei 🇷🇴"));
+        InstantaneuComentarii stocat = instantaneuCu(fb, acumStare);
+        stocat.comentarii.insert(ig1.cheie(), ig1);
+        stocat.comentarii.insert(ig2.cheie(), ig2);
+        const QByteArray strain = QStringLiteral(R"({"retea":"instagram","idRetea":"17_0","autor":"Elena 👍🏽",)"
+                                                 R"("numarRaspunsuri":"12+"})").toUtf8();
+        const QString cale = f.folderA + QStringLiteral("/.comentarii.json");
+        QVERIFY(FisiereDeTest::scrieCuInregistrareStraina(cale, Json::text(stocat.json()), "comentarii",
+                                                          QStringLiteral("instagram|17_0"), strain));
+
+        auto stare = f.stareA();
+        asteapta(stare->incarca());
+        QCOMPARE(f.aduceri, 0);
+        QCOMPARE(stare->instantaneu().comentarii.keys(), (QList{fb.cheie(), ig1.cheie(), ig2.cheie()}));
+
+        Comentariu fbNou = fb;
+        fbNou.text = QStringLiteral("Mai aveți tort? 🍰");
+        f.adus = instantaneuCu(fbNou, acumStare);
+        f.adus.erori.insert(QStringLiteral("instagram"), QStringLiteral("Rețeaua nu a răspuns."));
+        asteapta(stare->actualizeaza());
+        QCOMPARE(stare->instantaneu().comentarii.values(), (QList{fbNou, ig1, ig2}));
+        QVERIFY(FisiereDeTest::continut(cale).contains("\"instagram|17_0\" : " + strain + ",\n"));
     }
 
     // The demo shows its built-in comments, answers locally and keeps resolved marks in memory.

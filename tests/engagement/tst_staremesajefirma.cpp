@@ -1,4 +1,5 @@
 #include "asteptaredetest.h"
+#include "fisieredetest.h"
 #include "fondocupatdetest.h"
 #include "mediudetest.h"
 #include "engagement/staremesajefirma.h"
@@ -421,6 +422,35 @@ private slots:
         stare.laComandaDemo({{QStringLiteral("filtru"), QStringLiteral("instagram")}, {QStringLiteral("derulare"), QStringLiteral("10")}});
         QCOMPARE(stare.filtru(), QStringLiteral("toate"));
         QCOMPARE(derulare.count(), 0);
+    }
+
+    // One stored conversation this version cannot decode costs only itself: the page shows the
+    // others, a gathering in which their network failed keeps them, and that conversation goes
+    // back into the file exactly as it was.
+    void conversatieNedecodataRamaneCaAtare()
+    {
+        FixturaStareMesaje f;
+        const ConversatiePrivata fb = conversatieStare(QStringLiteral("facebook"), QStringLiteral("t_1"), QStringLiteral("Ioana Mureșan 👩‍🍳"));
+        const ConversatiePrivata ig = conversatieStare(QStringLiteral("instagram"), QStringLiteral("ig_2"), QStringLiteral("@andrei 🇷🇴"));
+        const InstantaneuMesaje stocat = instantaneuStare({fb, ig}, acumStareMesaje);
+        const QByteArray strain = QStringLiteral(R"({"retea":"instagram","idRetea":"ig_1","interlocutor":"Elena 👍🏽",)"
+                                                 R"("mesaje":{"nou":true}})").toUtf8();
+        const QString cale = f.folderA + QStringLiteral("/.mesaje.json");
+        QVERIFY(FisiereDeTest::scrieCuInregistrareStraina(cale, Json::text(stocat.json()), "conversatii",
+                                                          QStringLiteral("instagram|ig_1"), strain));
+
+        auto stare = f.stareA();
+        asteapta(stare->incarca());
+        QCOMPARE(f.aduceri, 0);
+        QCOMPARE(stare->instantaneu().conversatii.values(), (QList{fb, ig}));
+
+        ConversatiePrivata fbNou = fb;
+        fbNou.mesaje.append(MesajPrivat{QStringLiteral("t_1-2"), QStringLiteral("Și cu mac? 🥐"), acumStareMesaje, false});
+        f.adus = instantaneuStare({fbNou}, acumStareMesaje);
+        f.adus.erori.insert(QStringLiteral("instagram"), QStringLiteral("Rețeaua nu a răspuns."));
+        asteapta(stare->actualizeaza());
+        QCOMPARE(stare->instantaneu().conversatii.values(), (QList{fbNou, ig}));
+        QVERIFY(FisiereDeTest::continut(cale).contains("\"instagram|ig_1\" : " + strain + ",\n"));
     }
 };
 

@@ -78,13 +78,16 @@ private slots:
         QCOMPARE(nume(Biblioteca::elemente(CategorieBiblioteca::filme, *m_firma), m_folder + QStringLiteral("/Filme")),
                  QStringList({"clip.MOV"}));
 
-        // Not an object of texts: no dates shown, and the next mark starts afresh.
-        scrieFisier(m_folder + QStringLiteral("/.publicate.json"), R"({"Fotografii/vechi.jpg": 3})");
+        // A mark that is no text shows no date and goes back as it was; the others still show.
+        scrieFisier(m_folder + QStringLiteral("/.publicate.json"),
+                    QStringLiteral(R"({"Fotografii/vechi.jpg": {"zi":"01.02.2024 🇷🇴"}, "Fotografii/vara/MARE.JPG": "09.03.2025"})").toUtf8());
         QCOMPARE(nume(Biblioteca::elemente(CategorieBiblioteca::fotografii, *m_firma), foto),
-                 QStringList({"nou.png", "vara/MARE.JPG", "vechi.jpg"}));
+                 QStringList({"nou.png", "vara/MARE.JPG@09.03.2025", "vechi.jpg"}));
         Biblioteca::marcheazaPublicate({foto + QStringLiteral("/nou.png")}, *m_firma, QDateTime(QDate(2025, 4, 1), QTime(8, 0)));
-        QCOMPARE(QJsonDocument::fromJson(continut(m_folder + QStringLiteral("/.publicate.json"))).object(),
-                 QJsonObject({{"Fotografii/nou.png", "01.04.2025"}}));
+        QVERIFY(continut(m_folder + QStringLiteral("/.publicate.json"))
+                    .contains(QStringLiteral(R"("Fotografii/vechi.jpg" : {"zi":"01.02.2024 🇷🇴"})").toUtf8()));
+        QCOMPARE(nume(Biblioteca::elemente(CategorieBiblioteca::fotografii, *m_firma), foto),
+                 QStringList({"nou.png@01.04.2025", "vara/MARE.JPG@09.03.2025", "vechi.jpg"}));
     }
 
     // Years of publications take the marks past the size readers once stopped at: they still

@@ -135,7 +135,8 @@ private slots:
 
     void fisierStricatPusDeoparte()
     {
-        const QByteArray stricat = R"([{"id":"a","data":10,"tip":"info","titlu":"Ș","corp":"👩‍👩‍👧","linkuri":[]}])";
+        // No list at all: nothing in it can be read.
+        const QByteArray stricat = R"({"id":"a","data":10,"tip":"info","titlu":"Ș","corp":"👩‍👩‍👧","linkuri":[]})";
         QFile f(cale());
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(stricat);
@@ -151,6 +152,32 @@ private slots:
         QVERIFY(pus.open(QIODevice::ReadOnly));
         QCOMPARE(pus.readAll(), stricat);
         QCOMPARE(iduri(istoricNou()->elemente()), QStringList{QStringLiteral("nou")});
+    }
+
+    // An entry this version cannot decode costs only itself: the others show, nothing is put
+    // aside, and every save gives it back as it was, at its place.
+    void intrareNedecodataRamaneCaAtare()
+    {
+        const QByteArray strain =
+            QStringLiteral(R"({"id":"v9","data":"ieri","tip":"sondaj","titlu":"Ș 🇷🇴","corp":"👩‍🍳","linkuri":[],"citita":false})")
+                .toUtf8();
+        const auto interior = [](const Element &e) { return IstoricNotificari::codifica({e}).mid(1).chopped(1); };
+        const Element a = elementTest(QStringLiteral("a"), m_acum.addSecs(-120));
+        const Element b = elementTest(QStringLiteral("b"), m_acum.addSecs(-60));
+        const Element c = elementTest(QStringLiteral("c"), m_acum);
+        QFile f(cale());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[" + interior(a) + "," + strain + "," + interior(b) + "]");
+        f.close();
+
+        auto istoric = istoricNou();
+        QCOMPARE(iduri(istoric->elemente()), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        istoric->adauga(c);
+        istoric->asteaptaSalvarea();
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), "[" + interior(a) + "," + strain + "," + interior(b) + "," + interior(c) + "]");
+        QVERIFY(QDir(m_folder->path()).entryList({QStringLiteral("notificari.json.*")}).isEmpty());
+        QCOMPARE(iduri(istoricNou()->elemente()), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
     }
 
     // A history whose texts take it past the size readers once stopped at still loads, and a new

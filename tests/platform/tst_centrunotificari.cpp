@@ -250,8 +250,6 @@ private slots:
         QTest::addColumn<QByteArray>("continut");
         QTest::newRow("not JSON") << QByteArray("[{\"identificator\": \"amanat-a\"");
         QTest::newRow("not a list") << QByteArray("{\"identificator\": \"amanat-a\"}");
-        QTest::newRow("one request without a title")
-            << QByteArray("[{\"identificator\":\"amanat-a\",\"corp\":\"x\",\"sunet\":true}]");
     }
     void stoculNecititEstePusDeoparte()
     {
@@ -262,6 +260,46 @@ private slots:
         centru->adauga(cerere(QStringLiteral("amanat-b"), QStringLiteral("Nouă"), m_acum.addDays(1)));
         QCOMPARE(FisiereDeTest::continut(caleStoc() + QStringLiteral(".necitit")), continut);
         QCOMPARE(centruNou()->inAsteptare().size(), 1);
+    }
+
+    // An entry of either record that this version cannot decode costs only itself: the others
+    // are read, nothing is put aside, and the next write gives it back as it was.
+    void intrareNedecodataRamaneCaAtare_data()
+    {
+        QTest::addColumn<QString>("fisier");
+        QTest::addColumn<QByteArray>("strain");
+        QTest::newRow("cerere fără titlu")
+            << QStringLiteral("notificari-programate.json")
+            << QStringLiteral(R"({"identificator":"amanat-a","corp":"Cozonac 🇷🇴","sunet":true})").toUtf8();
+        QTest::newRow("livrată dincolo de anul 9999")
+            << QStringLiteral("notificari-livrate.json")
+            << QStringLiteral(R"({"identificator":"n-9","titlu":"Ș 👍🏽","corp":"","moment":"9999-12-31T23:30:00-01:00"})").toUtf8();
+    }
+    void intrareNedecodataRamaneCaAtare()
+    {
+        QFETCH(QString, fisier);
+        QFETCH(QByteArray, strain);
+        const QDBusConnection faraMagistrala(QStringLiteral("nicio-magistrala"));
+        {
+            CentruNotificari inainte(m_folder->path(), faraMagistrala, [this] { return m_acum; });
+            inainte.porneste();
+            inainte.adauga(cerere(QStringLiteral("amanat-b"), QStringLiteral("Mâine 🇷🇴"), m_acum.addDays(1)));
+            inainte.adauga(cerere(QStringLiteral("acum"), QStringLiteral("Acum 👍🏽")));
+        }
+        const QString cale = m_folder->filePath(fisier);
+        FisiereDeTest::scrieFisier(cale, "[" + strain + "," + FisiereDeTest::continut(cale).mid(1));
+
+        CentruNotificari centru(m_folder->path(), faraMagistrala, [this] { return m_acum; });
+        QCOMPARE(centru.inAsteptare().size(), 1);
+        QCOMPARE(centru.livrate().size(), 1);
+        centru.porneste();
+        centru.adauga(cerere(QStringLiteral("acum-2"), QStringLiteral("Tot acum 🍷")));
+        QCOMPARE(centru.livrate().size(), 2);
+        QVERIFY(FisiereDeTest::continut(cale).contains("[\n  " + strain + ",\n"));
+        QCOMPARE(QDir(m_folder->path()).entryList({QStringLiteral("*.necitit*")}), QStringList());
+        CentruNotificari dupa(m_folder->path(), faraMagistrala, [this] { return m_acum; });
+        QCOMPARE(dupa.inAsteptare().size(), 1);
+        QCOMPARE(dupa.livrate().size(), 2);
     }
 
     // Both records are the application's own, read whole past the size readers once stopped at:

@@ -26,6 +26,11 @@ private slots:
         QTest::newRow("sfârșitul zilei") << "2026-12-04T24:00:00Z" << Timp::dinIsoStrictGeneral("2026-12-04T24:00:00Z").value_or(QDateTime());
         QTest::newRow("anul 0") << "0000-01-01T00:00:00Z" << Timp::dinIsoStrictGeneral("0000-01-01T00:00:00Z").value_or(QDateTime());
         QTest::newRow("cu decalaj") << "2026-12-04T10:00:00+02:00" << utc(2026, 12, 4, 8, 0, 0);
+        // An offset may carry the moment out of the four-digit years the writer puts.
+        QTest::newRow("decalaj peste anul 9999") << "9999-12-31T23:30:00-01:00" << QDateTime();
+        QTest::newRow("decalaj înainte de anul 1") << "0001-01-01T00:30:00+01:00" << QDateTime();
+        QTest::newRow("decalaj în anul 9999") << "9999-12-31T23:30:00+01:00" << utc(9999, 12, 31, 22, 30, 0);
+        QTest::newRow("decalaj în anul 1") << "0001-01-01T00:30:00-01:00" << utc(1, 1, 1, 1, 30, 0);
         QTest::newRow("fracțiuni") << "2026-12-04T10:00:00.5Z" << QDateTime();
         QTest::newRow("spațiu în loc de T") << "2026-12-04 10:00:00Z" << QDateTime();
         QTest::newRow("cifre late") << QStringLiteral("２０２６-12-04T10:00:00Z") << QDateTime();
@@ -42,6 +47,11 @@ private slots:
         if (citit) {
             QCOMPARE(*citit, *Timp::dinIsoStrictGeneral(text));
             QCOMPARE(citit->timeSpec(), Qt::UTC);
+        }
+        // A moment either reader gives is one the writer puts back.
+        for (const std::optional<QDateTime> &m : {citit, Timp::dinIso(text)}) {
+            if (m)
+                QVERIFY2(Timp::dinIsoStrict(Timp::textIso(*m)), qPrintable(Timp::textIso(*m)));
         }
     }
 

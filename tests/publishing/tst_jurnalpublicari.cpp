@@ -363,6 +363,8 @@ private slots:
             return QJsonValue(o);
         };
         QTest::newRow("anul 10000") << cu("data", "10000-01-01T00:00:00Z");
+        QTest::newRow("decalaj peste anul 9999") << cu("data", "9999-12-31T23:30:00-01:00");
+        QTest::newRow("decalaj înainte de anul 1") << cu("data", "0001-01-01T00:30:00+01:00");
         QTest::newRow("dată goală") << cu("data", "");
         QTest::newRow("dată cu fracțiuni") << cu("data", "2026-12-04T10:00:00.500Z");
         QTest::newRow("fără sursă") << QJsonValue(QJsonObject{{"tinta", "threads"}, {"data", "2026-12-04T09:00:00Z"}});
@@ -387,6 +389,23 @@ private slots:
         QCOMPARE(continut(cale()), Json::text(QJsonArray{obiect(devreme), stricata, obiect(colaci), obiect(cozonac)}));
         QCOMPARE(JurnalPublicari::citeste(m_folder), (QList{devreme, colaci, cozonac}));
         QCOMPARE(QDir(m_folder).entryList({".postari-publicate.json.*"}, QDir::Hidden | QDir::Files), QStringList{});
+    }
+
+    // An entry whose moment the writer cannot put back does not stand for its key: an add of
+    // that key puts one entry beside it, once, and the stored text stays as it was.
+    void momentNescriibilNuTineLoculCheii()
+    {
+        const QJsonValue strain(QJsonObject{{"tinta", "instagram"}, {"sursa", "programare:ț1 🇷🇴"},
+                                            {"data", "9999-12-31T23:30:00-01:00"}, {"text", "Colaci 👩‍🍳"}});
+        PostarePublicata colaci = intrareJurnal("mac:A", "facebook", "101_1", std::nullopt, laOra(8));
+        const QJsonValue colaciScris = QJsonDocument::fromJson(JurnalPublicari::codeaza({colaci})).array().first();
+        scrieFisier(cale(), Json::text(QJsonArray{colaciScris, strain}));
+        const PostarePublicata noua = intrareJurnal("programare:ț1 🇷🇴", "instagram", "17", std::nullopt, laOra(9));
+        const QJsonValue nouaScrisa = QJsonDocument::fromJson(JurnalPublicari::codeaza({noua})).array().first();
+        JurnalPublicari::adauga({noua}, m_folder);
+        JurnalPublicari::adauga({noua}, m_folder);
+        QCOMPARE(continut(cale()), Json::text(QJsonArray{colaciScris, strain, nouaScrisa}));
+        QCOMPARE(JurnalPublicari::citeste(m_folder), (QList{colaci, noua}));
     }
 
     // A server job whose moment the log cannot write (a count in microseconds) is refused where

@@ -193,7 +193,8 @@ private slots:
 
     void istoricNedecodatPastrat()
     {
-        const QByteArray stricat = "{\"2025-03-01\": {\"facebook/1\": \"nouăzeci\"}}";
+        // No object of days: nothing in it can be read.
+        const QByteArray stricat = "[{\"2025-03-01\": {\"facebook/1\": 90}}]";
         scrieFisier(urmaritori(), stricat);
         Statistici::actualizeazaUrmaritori({contGol("facebook/1", 100)}, utc("2025-03-02T08:00:00Z"), folder());
         QCOMPARE(obiectDin(continut(urmaritori())), (QJsonObject{{"2025-03-02", QJsonObject{{"facebook/1", 100}}}}));
@@ -208,6 +209,33 @@ private slots:
                                         ".urmaritori-nedecodat-2025-03-02-100000.json"}));
         QCOMPARE(continut(folder() + "/" + pastrate.at(1)), stricat);
         QCOMPARE(continut(folder() + "/" + pastrate.at(0)), QByteArray("nu e JSON"));
+    }
+
+    // A day of followers or an account of a period's snapshot that this version cannot decode
+    // costs only itself: the rest reads, nothing is put aside, and the day goes back into the
+    // history as it was, never replaced by today's figures alone.
+    void intrareNedecodataCosteDoarCaAtare()
+    {
+        const QByteArray strain = QStringLiteral(R"({"facebook/1":"nouăzeci 🇷🇴"})").toUtf8();
+        scrieFisier(urmaritori(), "{\"2025-03-01\": " + strain + ", \"2025-03-02\": {\"facebook/1\": 95}}");
+        QCOMPARE(Statistici::citesteUrmaritori(folder()),
+                 (QMap<QString, QMap<QString, qint64>>{{"2025-03-02", {{"facebook/1", 95}}}}));
+        Statistici::actualizeazaUrmaritori({contGol("facebook/1", 100)}, utc("2025-03-03T08:00:00Z"), folder());
+        const QByteArray scris = continut(urmaritori());
+        QVERIFY(scris.contains("\"2025-03-01\" : " + strain + ",\n"));
+        QCOMPARE(Statistici::citesteUrmaritori(folder()),
+                 (QMap<QString, QMap<QString, qint64>>{{"2025-03-02", {{"facebook/1", 95}}}, {"2025-03-03", {{"facebook/1", 100}}}}));
+        Statistici::actualizeazaUrmaritori({contGol("facebook/1", 101)}, utc("2025-03-01T20:00:00Z"), folder());
+        QCOMPARE(continut(urmaritori()), scris);
+        QCOMPARE(QDir(folder()).entryList({".urmaritori-*"}, QDir::Files | QDir::Hidden), QStringList{});
+
+        const InstantaneuStatistici s{utc("2025-03-01T06:30:00Z"), 30, {contPlin(), contGol("threads", std::nullopt)}};
+        QJsonObject obiect = s.json();
+        QJsonArray conturi = obiect.value("conturi").toArray();
+        conturi.insert(1, QJsonObject{{"id", "tiktok/9"}, {"retea", "tiktok"}, {"reconectare", "poate"}});
+        obiect.insert("conturi", conturi);
+        scrieFisier(folder() + "/.statistici-30.json", QJsonDocument(obiect).toJson());
+        QCOMPARE(Statistici::citesteInstantaneu(folder(), 30), std::optional(s));
     }
 
     // Months of followers and a period's snapshot of many accounts pass the size readers once

@@ -93,4 +93,17 @@ inline QStringList fisiereCu(const QString &radacina, const QString &text)
     return gasite;
 }
 
+// Writes at `cale` the JSON writer's `text` with one record more in its object `inregistrari`:
+// `strain` under `cheie`, as it stands. False when `text` holds no such object.
+inline bool scrieCuInregistrareStraina(const QString &cale, QByteArray text, const QByteArray &inregistrari,
+                                       const QString &cheie, const QByteArray &strain)
+{
+    const QByteArray deschidere = '"' + inregistrari + "\" : {";
+    if (!text.contains(deschidere))
+        return false;
+    text.replace(deschidere, deschidere + '"' + cheie.toUtf8() + "\" : " + strain + ',');
+    scrieFisier(cale, text);
+    return true;
+}
+
 } // namespace FisiereDeTest
