@@ -264,7 +264,7 @@ CitireJurnal citesteFisierJurnal(const QString &cale, bool pastreaza, qsizetype 
     CitireJurnal rezultat;
     CopiiFisiere::peFirulDecodarii([&] {
         QFile fisier(cale);
-        if (!fisier.open(QIODevice::ReadOnly)) {
+        if (!Fisiere::deschideCitire(fisier)) {
             rezultat.stare = fisier.exists() ? StareJurnal::necitit : StareJurnal::lipsa;
             return;
         }
@@ -571,7 +571,7 @@ PeLocJurnal adaugaPeLocJurnal(const QList<PostarePublicata> &intrari, const QStr
         dupaSursa[noi.at(i).sursa].append(i);
 
     QFile fisier(cale);
-    if (!fisier.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (!Fisiere::deschideCitire(fisier, QIODevice::Unbuffered))
         return PeLocJurnal::intreaga;
     const qint64 marime = fisier.size();
     const QDateTime modificat = fisier.fileTime(QFileDevice::FileModificationTime);

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QtTest/QTest>
+
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+// A named pipe put where a file is expected, and a guard for the reads that must not wait on it.
+namespace TeavaDeTest {
+
+inline void puneTeava(const QString &cale)
+{
+    QCOMPARE(::mkfifo(QFile::encodeName(cale).constData(), 0600), 0);
+}
+
+inline bool esteTeava(const QString &cale)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(cale).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+// Runs `lucru` on a thread of its own; true when it ends within ten seconds. The bound only keeps a
+// reader that waits for ever from hanging the whole run: past it, `deblocheaza` is called until
+// `lucru` ends, and false is given.
+template<typename Lucru, typename Deblocare>
+bool seTermina(Lucru lucru, Deblocare deblocheaza)
+{
+    std::packaged_task<void()> sarcina(std::move(lucru));
+    std::future<void> gata = sarcina.get_future();
+    std::thread fir(std::move(sarcina));
+    const bool laTimp = gata.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    while (gata.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+        deblocheaza();
+    fir.join();
+    gata.get();
+    return laTimp;
+}
+
+// The same for readers that may wait on the pipes at `tevi`: each is opened for writing and closed,
+// which sends a reader waiting on it on.
+template<typename Lucru>
+bool seTermina(Lucru lucru, const QStringList &tevi)
+{
+    return seTermina(std::move(lucru), [&tevi] {
+        for (const QString &teava : tevi) {
+            const int fd = ::open(QFile::encodeName(teava).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+}
+
+} // namespace TeavaDeTest
