@@ -4,6 +4,7 @@
 #include "platform/eroare.h"
 #include "platform/temporar.h"
 
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -11,6 +12,8 @@
 
 #include <atomic>
 #include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // An address is short; anything longer is not ours.
@@ -23,7 +26,15 @@ namespace {
 // The lock, taken where the socket will be; null when another process holds it.
 std::unique_ptr<QLockFile> iaBlocareaInstantei(const QString &caleSocket)
 {
-    auto blocare = std::make_unique<QLockFile>(caleSocket + QStringLiteral(".lock"));
+    const QString cale = caleSocket + QStringLiteral(".lock");
+    // A launch's lock is always a plain file. A pipe or a device at its name is no launch's: the
+    // lock would wait on it, or read it without end, to learn who holds it, so it goes.
+    const QByteArray nume = QFile::encodeName(cale);
+    struct stat st {};
+    if (::stat(nume.constData(), &st) == 0
+        && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)))
+        ::unlink(nume.constData());
+    auto blocare = std::make_unique<QLockFile>(cale);
     // Only a lock whose process has ended is stale, however old it is.
     blocare->setStaleLockTime(0);
     if (!blocare->tryLock(0))

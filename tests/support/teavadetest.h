@@ -43,18 +43,56 @@ bool seTermina(Lucru lucru, Deblocare deblocheaza)
     return laTimp;
 }
 
-// The same for readers that may wait on the pipes at `tevi`: each is opened for writing and closed,
-// which sends a reader waiting on it on.
-template<typename Lucru>
-bool seTermina(Lucru lucru, const QStringList &tevi)
+// What sends on a reader that waits on one of the pipes at `tevi`: each is opened for writing and
+// closed.
+inline auto scriePeTevi(const QStringList &tevi)
 {
-    return seTermina(std::move(lucru), [&tevi] {
+    return [tevi] {
         for (const QString &teava : tevi) {
             const int fd = ::open(QFile::encodeName(teava).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
             if (fd >= 0)
                 ::close(fd);
         }
+    };
+}
+
+template<typename Lucru>
+bool seTermina(Lucru lucru, const QStringList &tevi)
+{
+    return seTermina(std::move(lucru), scriePeTevi(tevi));
+}
+
+// The same with `lucru` on the calling thread, for work on objects of that thread: another thread
+// watches the bound and sends on what waits on the pipes at `tevi`.
+template<typename Lucru>
+bool seTerminaAici(Lucru lucru, const QStringList &tevi)
+{
+    std::promise<void> gata;
+    std::future<void> terminat = gata.get_future();
+    bool depasit = false;
+    std::thread paza([&] {
+        if (terminat.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
+            return;
+        depasit = true;
+        const auto deblocheaza = scriePeTevi(tevi);
+        while (terminat.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+            deblocheaza();
     });
+    struct Sfarsit
+    {
+        std::promise<void> &gata;
+        std::thread &paza;
+        ~Sfarsit()
+        {
+            gata.set_value();
+            paza.join();
+        }
+    };
+    {
+        Sfarsit sfarsit{gata, paza};
+        lucru();
+    }
+    return !depasit;
 }
 
 } // namespace TeavaDeTest
