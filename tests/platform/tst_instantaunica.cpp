@@ -111,22 +111,14 @@ private slots:
 
     // A pipe or a device under the lock's name is no launch's lock: it is neither waited on nor
     // read without end, and the launch takes the lock.
-    void ceNuEBlocareNuOpresteLansarea_data()
-    {
-        QTest::addColumn<QString>("fel");
-        QTest::newRow("țeavă fără scriitor") << "teava";
-        QTest::newRow("legătură la /dev/zero") << "zero";
-    }
+    void ceNuEBlocareNuOpresteLansarea_data() { TeavaDeTest::randuriFaraSfarsit(); }
     void ceNuEBlocareNuOpresteLansarea()
     {
         QFETCH(QString, fel);
         InstantaUnica instanta(QStringLiteral("t9-") + fel);
         const QString blocare = instanta.caleSocket() + QStringLiteral(".lock");
         QFile::remove(blocare);
-        if (fel == "teava")
-            TeavaDeTest::puneTeava(blocare);
-        else
-            QVERIFY(QFile::link("/dev/zero", blocare));
+        TeavaDeTest::puneFaraSfarsit(fel, blocare);
         bool luata = false;
         QVERIFY(TeavaDeTest::seTerminaAici([&] { luata = instanta.preia(); }, {blocare}));
         QVERIFY(luata);

@@ -369,10 +369,8 @@ private slots:
         } else if (fel == "legatura") {
             FisiereDeTest::scrieFisier(dir.filePath("sursa.jpg"), text);
             QVERIFY(QFile::link(dir.filePath("sursa.jpg"), cale));
-        } else if (fel == "teava") {
-            TeavaDeTest::puneTeava(cale);
-        } else if (fel == "zero") {
-            QVERIFY(QFile::link("/dev/zero", cale));
+        } else if (fel == "teava" || fel == "zero") {
+            TeavaDeTest::puneFaraSfarsit(fel, cale);
         } else if (fel == "folder") {
             QVERIFY(QDir().mkdir(cale));
         }

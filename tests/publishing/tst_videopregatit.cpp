@@ -267,22 +267,14 @@ private slots:
 
     // What has no end to read up to, chosen as a film, is refused at once with its name: nothing
     // waits on a pipe for a writer, nothing is copied.
-    void ceNuEFisierNuSeCiteste_data()
-    {
-        QTest::addColumn<QString>("fel");
-        QTest::newRow("țeavă fără scriitor") << "teava";
-        QTest::newRow("legătură la /dev/zero") << "zero";
-    }
+    void ceNuEFisierNuSeCiteste_data() { TeavaDeTest::randuriFaraSfarsit(); }
     void ceNuEFisierNuSeCiteste()
     {
         QFETCH(QString, fel);
         const QString folder = golesteTemporar();
         const QString cale = m_dir.filePath("Cozonac 🇷🇴 👩‍🍳.mp4");
         QFile::remove(cale);
-        if (fel == "teava")
-            TeavaDeTest::puneTeava(cale);
-        else
-            QVERIFY(QFile::link("/dev/zero", cale));
+        TeavaDeTest::puneFaraSfarsit(fel, cale);
         QString copiat;
         QString sondat;
         QVERIFY(TeavaDeTest::seTermina(

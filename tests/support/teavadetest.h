@@ -20,6 +20,23 @@ inline void puneTeava(const QString &cale)
     QCOMPARE(::mkfifo(QFile::encodeName(cale).constData(), 0600), 0);
 }
 
+// The table of what has no end to read up to in place of a file: a pipe without a writer and a
+// link to /dev/zero; `puneFaraSfarsit` makes the row's kind at a path.
+inline void randuriFaraSfarsit()
+{
+    QTest::addColumn<QString>("fel");
+    QTest::newRow("țeavă fără scriitor") << QStringLiteral("teava");
+    QTest::newRow("legătură la /dev/zero") << QStringLiteral("zero");
+}
+
+inline void puneFaraSfarsit(const QString &fel, const QString &cale)
+{
+    if (fel == QLatin1String("teava"))
+        puneTeava(cale);
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), cale));
+}
+
 inline bool esteTeava(const QString &cale)
 {
     struct stat st {};
