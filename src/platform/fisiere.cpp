@@ -465,6 +465,15 @@ bool Fisiere::esteObisnuit(const QString &cale)
     return ::stat(QFile::encodeName(cale).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+void Fisiere::inlaturaNefisier(const QString &cale)
+{
+    const QByteArray nume = QFile::encodeName(cale);
+    struct stat st{};
+    if (::stat(nume.constData(), &st) == 0
+        && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)))
+        ::unlink(nume.constData());
+}
+
 bool Fisiere::esteInauntru(const QString &cale, const QString &folder)
 {
     const QString radacina = QFileInfo(folder).canonicalFilePath();

@@ -86,6 +86,12 @@ std::optional<QByteArray> citeste(const QString &cale, qint64 limita = limitaImp
 // for ever.
 bool esteObisnuit(const QString &cale);
 
+// Removes what stands at `cale` when it is a pipe, a socket or a device (or a link to one), for a
+// name where the application keeps a plain file of its own (a lock, its settings): nothing can be
+// held there, and the toolkit, which opens such files itself, would wait on it or read it without
+// end. A file, a folder or nothing at the name is left as it is.
+void inlaturaNefisier(const QString &cale);
+
 // True when `cale`, with links and ".." resolved, lies inside `folder` (also resolved).
 // A path that does not exist yet is judged by its nearest existing parent.
 bool esteInauntru(const QString &cale, const QString &folder);

@@ -2,9 +2,9 @@
 
 #include "platform/amanare.h"
 #include "platform/eroare.h"
+#include "platform/fisiere.h"
 #include "platform/temporar.h"
 
-#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -12,8 +12,6 @@
 
 #include <atomic>
 #include <future>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 // An address is short; anything longer is not ours.
@@ -27,13 +25,8 @@ namespace {
 std::unique_ptr<QLockFile> iaBlocareaInstantei(const QString &caleSocket)
 {
     const QString cale = caleSocket + QStringLiteral(".lock");
-    // A launch's lock is always a plain file. A pipe or a device at its name is no launch's: the
-    // lock would wait on it, or read it without end, to learn who holds it, so it goes.
-    const QByteArray nume = QFile::encodeName(cale);
-    struct stat st {};
-    if (::stat(nume.constData(), &st) == 0
-        && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)))
-        ::unlink(nume.constData());
+    // A launch's lock is always a plain file: a pipe or a device at its name is no launch's.
+    Fisiere::inlaturaNefisier(cale);
     auto blocare = std::make_unique<QLockFile>(cale);
     // Only a lock whose process has ended is stale, however old it is.
     blocare->setStaleLockTime(0);
