@@ -192,6 +192,9 @@ QString SetariEcran::cautaImagine(const QString &folder, const QString &baza)
 
 QImage SetariEcran::incarcaImagine(const QString &c)
 {
+    // The image reader would wait on a pipe for ever.
+    if (!Fisiere::esteObisnuit(c))
+        return {};
     QImageReader cititor(c);
     cititor.setAutoTransform(true);
     if (cititor.format() == "svg" || cititor.format() == "svgz") {

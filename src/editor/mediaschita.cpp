@@ -4,6 +4,7 @@
 
 #include "platform/film/film.h"
 #include "platform/film/infundal.h"
+#include "platform/fisiere.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -109,6 +110,9 @@ int inJosIncadrare(double v)
 
 std::optional<QImage> citesteImagineAfisare(const QString &cale)
 {
+    // The image reader would wait on a pipe for ever.
+    if (!Fisiere::esteObisnuit(cale))
+        return std::nullopt;
     QImageReader cititor(cale);
     cititor.setAutoTransform(true);
     const QSize marime = cititor.size();
@@ -122,7 +126,7 @@ std::optional<QImage> citesteImagineAfisare(const QString &cale)
 
 bool imagineCitibila(const QString &cale)
 {
-    return QImageReader(cale).canRead();
+    return Fisiere::esteObisnuit(cale) && QImageReader(cale).canRead();
 }
 
 Incadrare incadrareLimitata(int latime, int inaltime, Proportie proportie, const Incadrare &ceruta)
@@ -348,6 +352,8 @@ void SchitaPostare::porneseCopertaDinCadru()
 
 void SchitaPostare::incarcaCopertaProprie(const QString &cale)
 {
+    if (!Fisiere::esteObisnuit(cale))
+        return;
     QImageReader cititor(cale);
     cititor.setAutoTransform(true);
     const QImage imagine = cititor.read();

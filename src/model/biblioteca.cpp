@@ -92,7 +92,7 @@ QList<ElementBiblioteca> enumereaza(const QString &folder, const std::function<b
 bool acelasiContinut(const QString &a, const QString &b)
 {
     QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+    if (!Fisiere::deschideCitire(fa) || !Fisiere::deschideCitire(fb) || fa.size() != fb.size())
         return false;
     constexpr qint64 bucata = 256 * 1024;
     while (!fa.atEnd()) {
@@ -347,6 +347,9 @@ QCoro::Task<std::optional<QImage>> Biblioteca::miniatura(const QString &caleData
     // The work is started in its own statement: a temporary inside a co_await expression is
     // destroyed twice by the compiler in use.
     QFuture<QImage> lucru = QtConcurrent::run([cale, latura, film]() -> QImage {
+        // The readers would wait on a pipe for ever.
+        if (!Fisiere::esteObisnuit(cale))
+            return QImage();
         if (film)
             return film(cale, latura);
         QImageReader cititor(cale);

@@ -2,6 +2,7 @@
 
 #include "model/firma.h"
 #include "platform/eroare.h"
+#include "platform/fisiere.h"
 #include "platform/setari.h"
 
 #include <QDBusConnection>
@@ -181,8 +182,8 @@ void Foldere::importaSigla(const QString &cale, Firma &firma)
     static const QStringList acceptate = {"png", "svg", "jpg", "jpeg"};
     if (!acceptate.contains(extensie))
         throw EroareFoldere(QStringLiteral("Logo-ul trebuie să fie PNG, SVG sau JPG."));
-    QImageReader cititor(cale);
-    if (!cititor.canRead())
+    // The image reader and the copy would wait on a pipe for ever.
+    if (!Fisiere::esteObisnuit(cale) || !QImageReader(cale).canRead())
         throw EroareFoldere(QStringLiteral("Fișierul nu se poate deschide ca imagine."));
 
     pregatesteFolderFirma(firma);

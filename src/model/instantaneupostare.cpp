@@ -118,7 +118,8 @@ QString copiazaMediaInCampanie(const QString &fisier, const QString &prefixCampa
         ++contor;
         nume = QStringLiteral("%1-%2").arg(contor, 2, 10, QChar(u'0')).arg(numeFisier);
     } while (QFileInfo::exists(alatura(folderMedia, nume)) || QFileInfo(alatura(folderMedia, nume)).isSymLink());
-    if (!QFile::copy(fisier, alatura(folderMedia, nume)))
+    // The copy would wait on a pipe for ever.
+    if (!Fisiere::esteObisnuit(fisier) || !QFile::copy(fisier, alatura(folderMedia, nume)))
         throw EroareFisier(QStringLiteral("Fișierul „%1” nu a putut fi copiat în campanie.").arg(numeFisier));
     return idPostare + u'/' + nume;
 }

@@ -8,9 +8,11 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QString>
 #include <QThread>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -51,14 +53,32 @@ public:
     // cannot be read or does not decode.
     T citeste(const QString &cale)
     {
-        // One read at a time: readers that come together wait for the first one's value.
-        QMutexLocker blocare(&m_mutex);
-        lasaNefolosite();
+        // One read of a file at a time: readers of that file that come together wait for the first
+        // one's value. A reader of another file never waits for it, however long it takes.
+        std::shared_ptr<QMutex> cititor;
+        {
+            QMutexLocker blocare(&m_mutex);
+            lasaNefolosite();
+            Citire &citire = m_inCitire[cale];
+            if (!citire.mutex)
+                citire.mutex = std::make_shared<QMutex>();
+            ++citire.cititori;
+            cititor = citire.mutex;
+        }
+        const auto gata = qScopeGuard([this, &cale] {
+            QMutexLocker blocare(&m_mutex);
+            if (const auto it = m_inCitire.find(cale); it != m_inCitire.end() && --it->cititori == 0)
+                m_inCitire.erase(it);
+        });
+        QMutexLocker blocareFisier(cititor.get());
         const std::optional<Fisiere::Versiune> inainte = Fisiere::versiune(cale);
         if (!inainte)
             return T{};
-        if (const auto gasita = m_copii.constFind(cale); gasita != m_copii.cend() && gasita->versiune == *inainte)
-            return gasita->valoare;
+        {
+            QMutexLocker blocare(&m_mutex);
+            if (const auto gasita = m_copii.constFind(cale); gasita != m_copii.cend() && gasita->versiune == *inainte)
+                return gasita->valoare;
+        }
         T valoare;
         try {
             if (std::optional<T> decodat = m_decodeaza(cale))
@@ -68,6 +88,7 @@ public:
         // Shared only when the file did not change while it was read and its times lie well in
         // the past, so that a later write in the same tick cannot pass for this version.
         if (inainte->asezata() && Fisiere::versiune(cale) == inainte) {
+            QMutexLocker blocare(&m_mutex);
             m_copii.insert(cale, Copie{*inainte, valoare});
             urmatoareaPrivire();
         }
@@ -124,8 +145,17 @@ private:
         m_mutex.unlock();
     }
 
+    // The readers of one file, who take its lock in turn.
+    struct Citire
+    {
+        std::shared_ptr<QMutex> mutex;
+        int cititori = 0;
+    };
+
     Decodare m_decodeaza;
+    // Held only while the lists below change, never across a read.
     QMutex m_mutex;
     QHash<QString, Copie> m_copii;
+    QHash<QString, Citire> m_inCitire;
     bool m_privireInCurs = false;
 };

@@ -240,7 +240,7 @@ void scrieAtomicCu(const QString &cale, const std::function<int(int fd)> &umple,
 int copiazaContinutFisiere(const QString &sursa, int fd)
 {
     QFile intrare(sursa);
-    if (!intrare.open(QIODevice::ReadOnly))
+    if (!Fisiere::deschideCitire(intrare))
         return intrare.exists() ? EACCES : ENOENT;
     constexpr qint64 bucata = 256 * 1024;
     for (;;) {
@@ -316,6 +316,31 @@ Fisiere::NumeLiber puneSubNumeLiberFisiere(const QString &folder, const std::fun
     return {};
 }
 
+// A file the program carries inside itself, which no one can replace by anything else.
+bool esteResursaFisiere(const QString &cale)
+{
+    return cale.startsWith(QLatin1Char(':'));
+}
+
+// A descriptor for reading the regular file at `cale`, opened without waiting on a pipe and left
+// non-blocking (which changes nothing for a regular file); -1 when there is none, with errno
+// ENOENT when nothing is there.
+int deschideObisnuitFisiere(const QString &cale, struct stat &st)
+{
+    int fd = -1;
+    do {
+        fd = ::open(QFile::encodeName(cale).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 void Fisiere::scrieAtomic(const QString &cale, const QByteArray &continut, int mod)
@@ -366,21 +391,15 @@ std::optional<QByteArray> Fisiere::citeste(const QString &cale, qint64 limita)
     const auto necitit = [&nume] { return EroareFisier(QStringLiteral("Fișierul „%1” nu a putut fi citit.").arg(nume())); };
     const auto preaMare = [&nume] { return EroareFisier(QStringLiteral("Fișierul „%1” este prea mare.").arg(nume())); };
 
-    // Non-blocking, so that a pipe under the name cannot hold the reader waiting for a writer.
-    int fd = -1;
-    do {
-        fd = ::open(QFile::encodeName(cale).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    // A pipe, a device or a socket has no end to read up to: /dev/zero never stops giving.
+    struct stat st{};
+    const int fd = deschideObisnuitFisiere(cale, st);
     if (fd < 0) {
         if (errno == ENOENT)
             return std::nullopt;
         throw necitit();
     }
     const auto inchide = qScopeGuard([fd] { ::close(fd); });
-    struct stat st{};
-    // A pipe, a device or a socket has no end to read up to: /dev/zero never stops giving.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        throw necitit();
     const qint64 marime = qint64(st.st_size);
     if (marime > limita)
         throw preaMare();
@@ -417,6 +436,42 @@ std::optional<QByteArray> Fisiere::citeste(const QString &cale, qint64 limita)
         throw preaMare();
     }
     return date;
+}
+
+bool Fisiere::deschideCitire(QFile &fisier, QIODevice::OpenMode mod)
+{
+    // What the program carries inside itself is always a plain file.
+    if (esteResursaFisiere(fisier.fileName()))
+        return fisier.open((mod & ~QIODevice::WriteOnly) | QIODevice::ReadOnly);
+    struct stat st{};
+    const int fd = deschideObisnuitFisiere(fisier.fileName(), st);
+    if (fd < 0)
+        return false;
+    // Reads then wait for the disk as any file's do.
+    const int stari = ::fcntl(fd, F_GETFL);
+    if (stari < 0 || ::fcntl(fd, F_SETFL, stari & ~O_NONBLOCK) != 0
+        || !fisier.open(fd, (mod & ~QIODevice::WriteOnly) | QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+bool Fisiere::esteObisnuit(const QString &cale)
+{
+    if (esteResursaFisiere(cale))
+        return QFileInfo(cale).isFile();
+    struct stat st{};
+    return ::stat(QFile::encodeName(cale).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void Fisiere::inlaturaNefisier(const QString &cale)
+{
+    const QByteArray nume = QFile::encodeName(cale);
+    struct stat st{};
+    if (::stat(nume.constData(), &st) == 0
+        && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)))
+        ::unlink(nume.constData());
 }
 
 bool Fisiere::esteInauntru(const QString &cale, const QString &folder)

@@ -2,10 +2,13 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QIODevice>
 #include <QString>
 #include <functional>
 #include <limits>
 #include <optional>
+
+class QFile;
 
 // Whole-file reads and writes for files other tools may also touch.
 namespace Fisiere {
@@ -69,6 +72,25 @@ NumeLiber copiazaSubNumeLiber(const QString &sursa, const QString &folder, const
 // a folder) or keeps growing well past the size it had when opened, which would otherwise be read
 // without end.
 std::optional<QByteArray> citeste(const QString &cale, qint64 limita = limitaImplicita);
+
+// Opens `fisier`, whose name is set, for reading (`mod` may add flags such as Unbuffered) without
+// ever waiting on what stands at the name: a pipe would hold the reader until some writer came, a
+// device or a socket has no end to read up to, so each of them is refused, as a folder is. False
+// when it was not opened, for that or because the file is missing or cannot be read; exists()
+// tells the two apart. Opened, the file no longer carries its name: errors name it from the path.
+// A file the program carries inside itself (":/…") is opened as it is.
+[[nodiscard]] bool deschideCitire(QFile &fisier, QIODevice::OpenMode mod = QIODevice::ReadOnly);
+
+// True when `cale`, its links followed, is a regular file, found without opening it. For a path
+// handed to a library that opens it by itself (images, films, copies), which would wait on a pipe
+// for ever.
+bool esteObisnuit(const QString &cale);
+
+// Removes what stands at `cale` when it is a pipe, a socket or a device (or a link to one), for a
+// name where the application keeps a plain file of its own (a lock, its settings): nothing can be
+// held there, and the toolkit, which opens such files itself, would wait on it or read it without
+// end. A file, a folder or nothing at the name is left as it is.
+void inlaturaNefisier(const QString &cale);
 
 // True when `cale`, with links and ".." resolved, lies inside `folder` (also resolved).
 // A path that does not exist yet is judged by its nearest existing parent.

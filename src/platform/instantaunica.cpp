@@ -3,6 +3,7 @@
 #include "platform/amanare.h"
 #include "platform/aplicatie.h"
 #include "platform/eroare.h"
+#include "platform/fisiere.h"
 #include "platform/temporar.h"
 
 #include <QCoreApplication>
@@ -30,7 +31,10 @@ namespace {
 // The lock, taken where the socket will be; null when another process holds it.
 std::unique_ptr<QLockFile> iaBlocareaInstantei(const QString &caleSocket)
 {
-    auto blocare = std::make_unique<QLockFile>(caleSocket + QStringLiteral(".lock"));
+    const QString cale = caleSocket + QStringLiteral(".lock");
+    // A launch's lock is always a plain file: a pipe or a device at its name is no launch's.
+    Fisiere::inlaturaNefisier(cale);
+    auto blocare = std::make_unique<QLockFile>(cale);
     // Only a lock whose process has ended is stale, however old it is.
     blocare->setStaleLockTime(0);
     if (!blocare->tryLock(0))

@@ -1,6 +1,7 @@
 #include "platform/setari.h"
 
 #include "platform/aplicatie.h"
+#include "platform/fisiere.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,8 +11,17 @@
 namespace {
 std::unique_ptr<QSettings> setariPentru(const QString &identificator)
 {
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, identificator,
-                                       QStringLiteral("setari"));
+    const QString nume = QStringLiteral("setari");
+    // The toolkit reads the file, and takes its lock, as the settings are made: a pipe or a device
+    // at either name would stop the start there. The file is where the toolkit puts an INI file of
+    // the user's: "<configuration folder>/<organisation>/<name>.ini".
+    const QString configurare = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (!configurare.isEmpty() && !identificator.isEmpty()) {
+        const QString fisier = configurare + QLatin1Char('/') + identificator + QLatin1Char('/') + nume + QStringLiteral(".ini");
+        Fisiere::inlaturaNefisier(fisier);
+        Fisiere::inlaturaNefisier(fisier + QStringLiteral(".lock"));
+    }
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, identificator, nume);
 }
 } // namespace
 
@@ -82,7 +92,9 @@ QString Setari::aseazaStareaDialogurilor(const QString &identificator)
     const QString nume = QStringLiteral("/QtProject.conf");
     const QString comun = configurare + nume;
     const QString propriu = folder + nume;
-    if (!QFileInfo::exists(propriu) && QFileInfo(comun).isFile() && QDir().mkpath(folder))
+    Fisiere::inlaturaNefisier(propriu);
+    Fisiere::inlaturaNefisier(propriu + QStringLiteral(".lock"));
+    if (!QFileInfo::exists(propriu) && Fisiere::esteObisnuit(comun) && QDir().mkpath(folder))
         QFile::copy(comun, propriu);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
     return propriu;

@@ -2,6 +2,7 @@
 
 #include "platform/atentie.h"
 #include "platform/eroare.h"
+#include "platform/fisiere.h"
 #include "platform/heif.h"
 #include "platform/jpeg.h"
 #include "platform/temporar.h"
@@ -67,6 +68,9 @@ QString scrieJpeg(QImage imagine)
 
 QImage citesteRedus(const QString &cale)
 {
+    // The image reader would wait on a pipe for ever.
+    if (!Fisiere::esteObisnuit(cale))
+        return {};
     if (Heif::este(cale))
         return Heif::citeste(cale, laturaMaxima);
     if (std::optional<QImage> jpeg = Jpeg::citesteRedus(cale, laturaMaxima))
@@ -169,7 +173,9 @@ QImage ImaginePregatita::citesteFisier(const QString &cale)
 std::optional<QImage> incarcaImagine(const QString &cale)
 {
     QImage imagine;
-    if (Heif::este(cale)) {
+    if (!Fisiere::esteObisnuit(cale)) {
+        // The image reader would wait on a pipe for ever.
+    } else if (Heif::este(cale)) {
         imagine = Heif::citeste(cale);
     } else {
         QImageReader cititor(cale);

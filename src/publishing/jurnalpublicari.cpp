@@ -265,7 +265,7 @@ CitireJurnal citesteFisierJurnal(const QString &cale, bool pastreaza, qsizetype 
     CitireJurnal rezultat;
     CopiiFisiere::peFirulDecodarii([&] {
         QFile fisier(cale);
-        if (!fisier.open(QIODevice::ReadOnly)) {
+        if (!Fisiere::deschideCitire(fisier)) {
             rezultat.stare = fisier.exists() ? StareJurnal::necitit : StareJurnal::lipsa;
             return;
         }
@@ -559,7 +559,7 @@ PeLocJurnal adaugaPeLocJurnal(const QList<PostarePublicata> &intrari, const QStr
         dupaSursa[noi.at(i).sursa].append(i);
 
     QFile fisier(cale);
-    if (!fisier.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (!Fisiere::deschideCitire(fisier, QIODevice::Unbuffered))
         return PeLocJurnal::intreaga;
     // The file walked must be the file copied, and still the one at the name: another tool may
     // write it in place (a change time of its own, whatever size and modification time it leaves)

@@ -1,6 +1,7 @@
 #include "publishing/publicarelinkedin.h"
 
 #include "platform/eroare.h"
+#include "platform/fisiere.h"
 #include "publishing/asteptareretea.h"
 #include "server/conturi.h"
 #include "server/conturigoogle.h"
@@ -112,7 +113,7 @@ QCoro::Task<QString> urcaFotografieLinkedIn(QUrl fotografie, int numar, QString 
         throw EroareConexiune(QStringLiteral("LinkedIn nu a pregătit urcarea fotografiei %1.").arg(numar));
 
     QFile fisier(fotografie.toLocalFile());
-    if (!fisier.open(QIODevice::ReadOnly))
+    if (!Fisiere::deschideCitire(fisier))
         throw EroareFisier(QStringLiteral("Fotografia %1 nu a putut fi citită.").arg(numar));
     QNetworkRequest cerere = Http::cerere(urcare);
     cerere.setRawHeader("Authorization", "Bearer " + cheie.toUtf8());

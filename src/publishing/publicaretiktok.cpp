@@ -1,6 +1,7 @@
 #include "publishing/publicaretiktok.h"
 
 #include "platform/json.h"
+#include "platform/fisiere.h"
 #include "platform/setari.h"
 #include "platform/timp.h"
 #include "publishing/staretiktok.h"
@@ -243,7 +244,7 @@ QCoro::Task<QString> PublicareTikTok::publica(VideoPregatit video, QString text,
         throw Eroare(QStringLiteral("TikTok nu a pregătit postarea. Încearcă din nou."), false, false);
 
     QFile fisier(video.fisier);
-    if (!fisier.open(QIODevice::ReadOnly))
+    if (!Fisiere::deschideCitire(fisier))
         throw EroareFisier(QStringLiteral("Filmul pregătit pentru TikTok nu poate fi citit."));
 
     for (qint64 i = 1; i <= numar; ++i) {

@@ -77,6 +77,10 @@ VideoPregatit::Pregatire pregatesteSincron(const QString &cale)
 
     const QString copie = folder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
                           + QLatin1Char('.') + extensie;
+    // The copy would wait on a pipe for ever, and read a device without end.
+    if (QFileInfo::exists(cale) && !Fisiere::esteObisnuit(cale))
+        throw EroareFisier(QStringLiteral("Filmul nu a putut fi copiat: „%1” nu este un fișier obișnuit.")
+                               .arg(QFileInfo(cale).fileName()));
     QFile sursa(cale);
     if (!sursa.copy(copie)) {
         const QString mesaj = QStringLiteral("Filmul nu a putut fi copiat: %1").arg(sursa.errorString());

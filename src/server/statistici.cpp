@@ -384,10 +384,15 @@ QCoro::Task<> Statistici::scrieBrut(qint64 numar, std::optional<QString> nume)
                                     : QStringLiteral("statistici-brut-") + QString::number(numar) + QStringLiteral(".json");
     const QByteArray cale = QFile::encodeName(folder + QLatin1Char('/') + numeFisier);
     // Recorded replies may still name accounts and pages: this user alone reads them, and a link
-    // planted at the name is not followed.
-    const int fd = ::open(cale.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // planted at the name is not followed. Nor is a pipe there waited on: only a file is written.
+    const int fd = ::open(cale.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0)
         co_return;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        co_return;
+    }
     ::fchmod(fd, 0600);
     bool esuat = false;
     Json::InBucati iesire([fd, &esuat](const QByteArray &bucata) {

@@ -1,6 +1,7 @@
 #include "server/urcare.h"
 
 #include "platform/eroare.h"
+#include "platform/fisiere.h"
 #include "server/http.h"
 
 #include <QFile>
@@ -19,7 +20,7 @@ std::optional<QUrl> Urcare::adresaDeUrcare(const QJsonValue &valoare)
 QCoro::Task<> Urcare::puneFisierul(QUrl adresa, QString cale, QString tip, int secundeTimeout, QString textEsec)
 {
     QFile date(cale);
-    if (!date.open(QIODevice::ReadOnly))
+    if (!Fisiere::deschideCitire(date))
         throw EroareFisier(QStringLiteral("Fișierul „%1” nu a putut fi citit.").arg(QFileInfo(cale).fileName()));
     QNetworkRequest cerere = Http::cerere(adresa);
     cerere.setTransferTimeout(secundeTimeout * 1000);

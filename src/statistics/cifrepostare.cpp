@@ -368,7 +368,7 @@ StareCifrePostare citesteFisierCifrePostare(const QString &cale, bool pastreaza,
     StareCifrePostare stare = StareCifrePostare::lipsa;
     CopiiFisiere::peFirulDecodarii([&] {
         QFile fisier(cale);
-        if (!fisier.open(QIODevice::ReadOnly)) {
+        if (!Fisiere::deschideCitire(fisier)) {
             stare = fisier.exists() ? StareCifrePostare::necitit : StareCifrePostare::lipsa;
             return;
         }
@@ -423,7 +423,7 @@ QHash<QString, QString> InstantaneuPostari::iduriGasite(const QString &folder)
     bool citit = false;
     CopiiFisiere::peFirulDecodarii([&] {
         QFile fisier(caleCifrePostare(folder));
-        if (!fisier.open(QIODevice::ReadOnly))
+        if (!Fisiere::deschideCitire(fisier))
             return;
         citit = parcurgeCifrePostare(
             fisier, [&iduri] { iduri.clear(); },

@@ -3,6 +3,7 @@
 #include "imaginidetest.h"
 #include "model/firma.h"
 #include "model/foldere.h"
+#include "teavadetest.h"
 #include "platform/eroare.h"
 #include "platform/setari.h"
 
@@ -193,6 +194,13 @@ private slots:
         scrieFisier(m_dir->path() + QStringLiteral("/fals.png"), "nu sunt o imagine");
         QCOMPARE(mesajEroareFoldere([&] { Foldere::importaSigla(m_dir->path() + QStringLiteral("/fals.png"), firma); }),
                  QStringLiteral("Fișierul nu se poate deschide ca imagine."));
+        // A pipe named like a logo is refused at once, not waited on for a writer.
+        const QString teava = m_dir->path() + QStringLiteral("/Brutăria 🇷🇴.png");
+        TeavaDeTest::puneTeava(teava);
+        QString eroare;
+        QVERIFY(TeavaDeTest::seTermina([&] { eroare = mesajEroareFoldere([&] { Foldere::importaSigla(teava, firma); }); },
+                                       {teava}));
+        QCOMPARE(eroare, QStringLiteral("Fișierul nu se poate deschide ca imagine."));
         QCOMPARE(continut(folder + QStringLiteral("/logo.png")), inainte);
     }
 };

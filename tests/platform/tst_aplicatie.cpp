@@ -3,7 +3,9 @@
 #include "platform/setari.h"
 #include "platform/temporar.h"
 #include "platform/timp.h"
+#include "teavadetest.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -93,6 +95,40 @@ private slots:
         qputenv("CORVALINA_IDENTIFICATOR", "ro.corvalina.social");
         setari.reincarca();
         QCOMPARE(setari.boolean("cerePin"), true);
+        qunsetenv("CORVALINA_IDENTIFICATOR");
+        setari.reincarca();
+    }
+
+    // A pipe where the settings or the dialogs' memory belong holds nothing: the start neither
+    // waits on it nor keeps it, and what is set afterwards goes into a plain file.
+    void teavaInLoculSetarilorNuOpresteStartul_data()
+    {
+        QTest::addColumn<QString>("nume");
+        QTest::newRow("setările buildului") << "ro.corvalina.social.lucru/setari.ini";
+        QTest::newRow("lacătul setărilor") << "ro.corvalina.social.lucru/setari.ini.lock";
+        QTest::newRow("setările buildului normal") << "ro.corvalina.social/setari.ini";
+        QTest::newRow("memoria dialogurilor") << "ro.corvalina.social.lucru/QtProject.conf";
+    }
+    void teavaInLoculSetarilorNuOpresteStartul()
+    {
+        QFETCH(QString, nume);
+        const QString lucru = QStringLiteral("ro.corvalina.social.lucru");
+        const QString cale = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + nume;
+        QDir().mkpath(QFileInfo(cale).path());
+        QFile::remove(cale);
+        TeavaDeTest::puneTeava(cale);
+        qputenv("CORVALINA_IDENTIFICATOR", lucru.toUtf8());
+        Setari &setari = Setari::instanta();
+        QVERIFY(TeavaDeTest::seTerminaAici(
+            [&] {
+                setari.reincarca();
+                Setari::aseazaStareaDialogurilor(lucru);
+                setari.seteaza(QStringLiteral("incercareTeava"), QStringLiteral("Brutăria 🇷🇴 👩‍🍳"));
+            },
+            {cale}));
+        QVERIFY(!TeavaDeTest::esteTeava(cale));
+        setari.reincarca();
+        QCOMPARE(setari.text(QStringLiteral("incercareTeava")), QStringLiteral("Brutăria 🇷🇴 👩‍🍳"));
         qunsetenv("CORVALINA_IDENTIFICATOR");
         setari.reincarca();
     }

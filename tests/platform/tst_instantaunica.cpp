@@ -1,6 +1,7 @@
 #include "mediudetest.h"
 #include "platform/amanare.h"
 #include "platform/instantaunica.h"
+#include "teavadetest.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -110,6 +111,22 @@ private slots:
         InstantaUnica urmatoarea(QStringLiteral("t2"));
         QVERIFY(urmatoarea.trimiteInstanteiPornite({}));
         QVERIFY(lansari.wait(2000));
+    }
+
+    // A pipe or a device under the lock's name is no launch's lock: it is neither waited on nor
+    // read without end, and the launch takes the lock.
+    void ceNuEBlocareNuOpresteLansarea_data() { TeavaDeTest::randuriFaraSfarsit(); }
+    void ceNuEBlocareNuOpresteLansarea()
+    {
+        QFETCH(QString, fel);
+        InstantaUnica instanta(QStringLiteral("t9-") + fel);
+        const QString blocare = instanta.caleSocket() + QStringLiteral(".lock");
+        QFile::remove(blocare);
+        TeavaDeTest::puneFaraSfarsit(fel, blocare);
+        bool luata = false;
+        QVERIFY(TeavaDeTest::seTerminaAici([&] { luata = instanta.preia(); }, {blocare}));
+        QVERIFY(luata);
+        QVERIFY(QFileInfo(blocare).isFile());
     }
 
     // The holder of the lock is alive but still making its first window (a loaded machine, a

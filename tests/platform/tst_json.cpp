@@ -3,6 +3,7 @@
 #include "platform/eroare.h"
 #include "platform/fisiere.h"
 #include "platform/json.h"
+#include "teavadetest.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -352,6 +353,57 @@ private slots:
         for (const qint64 limita : {Fisiere::limitaImplicita, Fisiere::faraLimita})
             QCOMPARE(FisiereDeTest::mesajEroare([&] { Fisiere::citeste(cale, limita); }),
                      QStringLiteral("Fișierul „comentarii 🇷🇴.json” nu a putut fi citit."));
+    }
+
+    // A file handed to the toolkit's readers or to a library is opened, or looked at, without
+    // waiting on a pipe, and only a regular file (or a link to one) is taken.
+    void doarUnFisierObisnuitSeDeschide_data()
+    {
+        QTest::addColumn<QString>("fel");
+        QTest::addColumn<bool>("obisnuit");
+        QTest::addColumn<bool>("exista");
+        QTest::newRow("fișier") << "fisier" << true << true;
+        QTest::newRow("legătură la fișier") << "legatura" << true << true;
+        QTest::newRow("lipsă") << "lipsa" << false << false;
+        QTest::newRow("țeavă fără scriitor") << "teava" << false << true;
+        QTest::newRow("legătură la /dev/zero") << "zero" << false << true;
+        QTest::newRow("folder") << "folder" << false << true;
+    }
+    void doarUnFisierObisnuitSeDeschide()
+    {
+        QFETCH(QString, fel);
+        QFETCH(bool, obisnuit);
+        QFETCH(bool, exista);
+        QTemporaryDir dir;
+        const QString cale = dir.filePath("coperta 🇷🇴 👩‍🍳.jpg");
+        const QByteArray text = "Brutăria Veche 👍🏽";
+        if (fel == "fisier") {
+            FisiereDeTest::scrieFisier(cale, text);
+        } else if (fel == "legatura") {
+            FisiereDeTest::scrieFisier(dir.filePath("sursa.jpg"), text);
+            QVERIFY(QFile::link(dir.filePath("sursa.jpg"), cale));
+        } else if (fel == "teava" || fel == "zero") {
+            TeavaDeTest::puneFaraSfarsit(fel, cale);
+        } else if (fel == "folder") {
+            QVERIFY(QDir().mkdir(cale));
+        }
+
+        QFile fisier(cale);
+        bool deschis = false;
+        QByteArray citit;
+        QVERIFY(TeavaDeTest::seTermina(
+            [&] {
+                deschis = Fisiere::deschideCitire(fisier, QIODevice::Unbuffered);
+                if (deschis)
+                    citit = fisier.readAll();
+            },
+            {cale}));
+        QCOMPARE(deschis, obisnuit);
+        QCOMPARE(Fisiere::esteObisnuit(cale), obisnuit);
+        if (obisnuit)
+            QCOMPARE(citit, text);
+        else
+            QCOMPARE(fisier.exists(), exista);
     }
 
     void caiInauntrulFolderului_data()

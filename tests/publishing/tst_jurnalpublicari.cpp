@@ -4,6 +4,7 @@
 #include "mediudetest.h"
 #include "platform/json.h"
 #include "publishing/jurnalpublicari.h"
+#include "teavadetest.h"
 
 #include <QDirIterator>
 #include <QJsonArray>
@@ -11,6 +12,7 @@
 #include <QJsonObject>
 #include <QThread>
 #include <QTimeZone>
+#include <thread>
 
 namespace {
 
@@ -448,6 +450,36 @@ private slots:
         QCOMPARE(QDir(folderStrain).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{QStringLiteral("nota.txt")});
         QCOMPARE(QDir(m_folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                 QStringList{QString::fromLatin1(JurnalPublicari::numeFisier)});
+    }
+
+    // A pipe where the log should be is never waited on: it reads as no entries, an add leaves it
+    // as it is, and another business's log reads as usual meanwhile.
+    void teavaInLoculJurnaluluiNuOpresteNimic()
+    {
+        TeavaDeTest::puneTeava(cale());
+        const QString alta = m_dir->path() + QStringLiteral("/Brutăria Veche 👩‍🍳");
+        QDir().mkpath(alta);
+        PostarePublicata colaci = intrareJurnal("programare:ab12", "instagram", "1789_1");
+        colaci.text = QStringLiteral("Colaci 🇷🇴 calzi 👍🏽");
+        JurnalPublicari::scrie(JurnalPublicari::caleJurnal(alta), {colaci});
+
+        QList<PostarePublicata> dinTeava{colaci};
+        QList<PostarePublicata> dinAlta;
+        QVERIFY(TeavaDeTest::seTermina(
+            [&] {
+                std::thread prima([&] { dinTeava = JurnalPublicari::citeste(m_folder); });
+                dinAlta = JurnalPublicari::citeste(alta);
+                prima.join();
+                JurnalPublicari::adauga({intrareJurnal("mac:B", "threads", "th")}, m_folder);
+                RezultatPublicare fb{Retea::facebook, QUrl("https://www.facebook.com/101_555"), std::nullopt, true, {}};
+                JurnalPublicari::adaugaDePeMac({fb}, QStringLiteral("Cozonac 👩‍🍳"), m_folder, laOra(12), std::nullopt);
+            },
+            {cale()}));
+        QVERIFY(dinTeava.isEmpty());
+        QCOMPARE(dinAlta, QList{colaci});
+        QVERIFY(TeavaDeTest::esteTeava(cale()));
+        QCOMPARE(QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                  QStringList{QString::fromLatin1(JurnalPublicari::numeFisier)});
     }
 

@@ -6,6 +6,7 @@
 #include "platform/fisiere.h"
 #include "platform/temporar.h"
 #include "publishing/videopregatit.h"
+#include "teavadetest.h"
 
 #include <QDir>
 #include <QFuture>
@@ -262,6 +263,33 @@ private slots:
         const QStringList ramase = continut(folder);
         QCOMPARE(ramase.size(), 1);
         QVERIFY(ramase.first().endsWith(".m4v"));
+    }
+
+    // What has no end to read up to, chosen as a film, is refused at once with its name: nothing
+    // waits on a pipe for a writer, nothing is copied.
+    void ceNuEFisierNuSeCiteste_data() { TeavaDeTest::randuriFaraSfarsit(); }
+    void ceNuEFisierNuSeCiteste()
+    {
+        QFETCH(QString, fel);
+        const QString folder = golesteTemporar();
+        const QString cale = m_dir.filePath("Cozonac 🇷🇴 👩‍🍳.mp4");
+        QFile::remove(cale);
+        TeavaDeTest::puneFaraSfarsit(fel, cale);
+        QString copiat;
+        QString sondat;
+        QVERIFY(TeavaDeTest::seTermina(
+            [&] {
+                copiat = textulErorii(VideoPregatit::pregateste(cale));
+                try {
+                    Film::sondeaza(cale);
+                } catch (const Eroare &e) {
+                    sondat = e.errorDescription();
+                }
+            },
+            {cale}));
+        QCOMPARE(copiat, QStringLiteral("Filmul nu a putut fi copiat: „Cozonac 🇷🇴 👩‍🍳.mp4” nu este un fișier obișnuit."));
+        QCOMPARE(sondat, QStringLiteral("Filmul nu poate fi deschis: „Cozonac 🇷🇴 👩‍🍳.mp4” nu este un fișier obișnuit."));
+        QVERIFY(continut(folder).isEmpty());
     }
 
     void fisierCareNuEFilmDaEroareaBibliotecii()

@@ -6,6 +6,7 @@
 #include "platform/json.h"
 #include "server/conturi.h"
 #include "server/statistici.h"
+#include "teavadetest.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -191,6 +192,37 @@ private slots:
         const QJsonObject scris =
             QJsonDocument::fromJson(FisiereDeTest::continut(Statistici::folderBrut() + "/statistici-brut-30.json")).object();
         QCOMPARE(scris, (QJsonObject{{"b", QJsonObject{{"a doua", 2}}}}));
+    }
+
+    // A pipe under the recording's name is neither waited on for a reader nor written into.
+    void scrieBrutOcolesteOTeava()
+    {
+        Statistici::Brut &brut = Statistici::Brut::comun();
+        brut.reseteaza(true);
+        {
+            QMutexLocker blocare(&brut.lacat);
+            brut.noteaza("a", QJsonObject{{"Cofetăria 🇷🇴", 1}});
+        }
+        QDir().mkpath(Statistici::folderBrut());
+        const QString cale = Statistici::folderBrut() + "/statistici-brut-31.json";
+        TeavaDeTest::puneTeava(cale);
+        int cititor = -1;
+        QByteArray dinTeava;
+        const bool laTimp = TeavaDeTest::seTermina([] { asteapta(Statistici::scrieBrut(31)); },
+                                                   [&] {
+                                                       // Takes what a waiting writer sends, so that it ends.
+                                                       if (cititor < 0)
+                                                           cititor = ::open(QFile::encodeName(cale).constData(),
+                                                                            O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+                                                       char bucata[4096];
+                                                       for (ssize_t n; (n = ::read(cititor, bucata, sizeof bucata)) > 0;)
+                                                           dinTeava.append(bucata, n);
+                                                   });
+        if (cititor >= 0)
+            ::close(cititor);
+        QFile::remove(cale);
+        QVERIFY(laTimp);
+        QVERIFY(dinTeava.isEmpty());
     }
 
     // A network that answers every request with a large body: one reading records its first

@@ -3,6 +3,7 @@
 #include "mediudetest.h"
 #include "platform/json.h"
 #include "statistics/cifrepostare.h"
+#include "teavadetest.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -408,6 +409,26 @@ private slots:
                  QStringList{QStringLiteral("nota.json")});
         QCOMPARE(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
                  QStringList{QStringLiteral(".statistici-postari.json")});
+    }
+
+    // A pipe where the figures should be is never waited on: it reads as no posts and no found
+    // identifiers, and a merge leaves it as it is.
+    void teavaInLoculCifrelorNuOpresteNimic()
+    {
+        TeavaDeTest::puneTeava(fisier());
+        QMap<QString, CifrePostare> citite{{cheieCafea, citireCafea(3, 1)}};
+        QHash<QString, QString> iduri{{cheieCafea, QStringLiteral("17895695668004550")}};
+        QVERIFY(TeavaDeTest::seTermina(
+            [&] {
+                citite = InstantaneuPostari::citeste(folder());
+                iduri = InstantaneuPostari::iduriGasite(folder());
+                InstantaneuPostari::actualizeaza({citireCafea(25, 8)}, folder());
+            },
+            {fisier()}));
+        QVERIFY(citite.isEmpty());
+        QVERIFY(iduri.isEmpty());
+        QVERIFY(TeavaDeTest::esteTeava(fisier()));
+        QCOMPARE(QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(), 1);
     }
 
     // Merges run on background threads: several at once for one business each keep their post.

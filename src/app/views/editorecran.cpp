@@ -7,6 +7,7 @@
 #include "app/views/randpuncte.h"
 #include "model/firma.h"
 #include "platform/eroare.h"
+#include "platform/fisiere.h"
 #include "style/asezareimagine.h"
 #include "style/folderdialog.h"
 #include "style/intrebare.h"
@@ -426,6 +427,8 @@ bool EditorEcran::pareSigla(const QString &cale)
 {
     if (QFileInfo(cale).suffix().toLower() == QLatin1String("svg"))
         return true;
+    if (!Fisiere::esteObisnuit(cale))
+        return false;
     QImageReader cititor(cale);
     const QImage prima = cititor.read();
     return !prima.isNull() && prima.hasAlphaChannel();

@@ -3,6 +3,7 @@
 #include "model/depozitfirme.h"
 #include "model/firma.h"
 #include "model/foldere.h"
+#include "platform/fisiere.h"
 #include "style/asezareimagine.h"
 #include "style/folderdialog.h"
 #include "style/selectieretele.h"
@@ -32,6 +33,9 @@ const QStringList extensiiSigla = {QStringLiteral("png"), QStringLiteral("svg"),
 // An SVG is drawn at the target's size; other images are read as they are.
 std::optional<QImage> incarcaImagineSigla(const QString &cale, const QString &extensie)
 {
+    // The readers would wait on a pipe for ever.
+    if (!Fisiere::esteObisnuit(cale))
+        return std::nullopt;
     if (extensie == QLatin1String("svg")) {
         QSvgRenderer desen(cale);
         if (!desen.isValid())

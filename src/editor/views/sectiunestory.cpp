@@ -9,6 +9,7 @@
 #include "editor/views/ramefilmstory.h"
 #include "editor/views/randretea.h"
 #include "editor/views/zonatragere.h"
+#include "platform/fisiere.h"
 #include "scheduling/reteleprogramare.h"
 #include "style/roataprogres.h"
 #include "style/stilgrafit.h"
@@ -41,6 +42,9 @@ void coloreazaSectiuneStory(QLabel *eticheta, const QColor &culoare)
 
 std::optional<QImage> citesteImagineStory(const QString &cale)
 {
+    // The image reader would wait on a pipe for ever.
+    if (!Fisiere::esteObisnuit(cale))
+        return std::nullopt;
     QImageReader cititor(cale);
     cititor.setAutoTransform(true);
     QImage imagine = cititor.read();

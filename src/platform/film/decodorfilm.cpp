@@ -12,6 +12,7 @@ struct DecodorFilm::Date {
 DecodorFilm::DecodorFilm(const QString &cale, QSize maxim, int fire)
     : d(std::make_unique<Date>())
 {
+    cereFisierObisnuit(cale);
     d->decodor = ModulMedia::interfata().decodor(cale, maxim, fire);
 }
 

@@ -1,7 +1,10 @@
 #include "platform/film/film.h"
 
 #include "platform/film/decodorfilm.h"
+#include "platform/fisiere.h"
 #include "platform/modulmedia.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +18,17 @@ QSize Sonda::dreapta() const
     return QSize(latimeCodata, inaltimeCodata);
 }
 
+void cereFisierObisnuit(const QString &cale)
+{
+    // The codec library would wait on a pipe for ever, and read a device without end.
+    if (QFileInfo::exists(cale) && !Fisiere::esteObisnuit(cale))
+        throw EroareFilm(QStringLiteral("Filmul nu poate fi deschis: „%1” nu este un fișier obișnuit.")
+                             .arg(QFileInfo(cale).fileName()));
+}
+
 Sonda sondeaza(const QString &cale)
 {
+    cereFisierObisnuit(cale);
     return ModulMedia::interfata().sondeaza(cale);
 }
 
@@ -31,6 +43,7 @@ QImage cadruLa(const QString &cale, double secunde, QSize maxim)
 
 void exporta(const QString &sursa, const QString &destinatie, const ParametriExport &parametri)
 {
+    cereFisierObisnuit(sursa);
     ModulMedia::interfata().exporta(sursa, destinatie, parametri);
 }
 

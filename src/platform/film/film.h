@@ -42,6 +42,10 @@ struct Sonda {
     QSize dreapta() const;
 };
 
+// Throws EroareFilm when something other than a regular file stands at `cale` (a pipe, a device,
+// a folder): each reader of a film asks first, without opening it.
+void cereFisierObisnuit(const QString &cale);
+
 // Throws EroareFilm when the file cannot be opened as a film container.
 Sonda sondeaza(const QString &cale);
 

@@ -1,6 +1,7 @@
 #include "platform/update/actualizator.h"
 
 #include "platform/eroare.h"
+#include "platform/fisiere.h"
 #include "platform/setari.h"
 #include "platform/temporar.h"
 #include "platform/update/despachetare.h"
@@ -156,7 +157,7 @@ std::optional<QStringList> citesteListaActualizare(const QString &folder)
     if (!esteFisierSimpluActualizare(cale))
         return std::nullopt;
     QFile fisier(cale);
-    if (!fisier.open(QIODevice::ReadOnly) || fisier.size() > 1024 * 1024)
+    if (!Fisiere::deschideCitire(fisier) || fisier.size() > 1024 * 1024)
         return std::nullopt;
     const QByteArray date = fisier.readAll();
     const QString text = QString::fromUtf8(date);
