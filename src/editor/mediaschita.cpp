@@ -4,6 +4,7 @@
 
 #include "platform/film/film.h"
 #include "platform/film/infundal.h"
+#include "platform/redimensionare.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -109,12 +110,7 @@ int inJosIncadrare(double v)
 
 std::optional<QImage> citesteImagineAfisare(const QString &cale)
 {
-    QImageReader cititor(cale);
-    cititor.setAutoTransform(true);
-    const QSize marime = cititor.size();
-    if (marime.isValid() && std::max(marime.width(), marime.height()) > laturaAfisareSchita)
-        cititor.setScaledSize(marime.scaled(laturaAfisareSchita, laturaAfisareSchita, Qt::KeepAspectRatio));
-    QImage imagine = cititor.read();
+    QImage imagine = Redimensionare::citesteRedusa(cale, laturaAfisareSchita);
     if (imagine.isNull())
         return std::nullopt;
     return imagine;
