@@ -6,7 +6,9 @@
 #include "model/foldere.h"
 #include "platform/eroare.h"
 #include "platform/fisiere.h"
+#include "platform/fundal.h"
 #include "platform/json.h"
+#include "platform/redimensionare.h"
 #include "platform/setari.h"
 
 #include <QDir>
@@ -252,7 +254,7 @@ QFuture<void> Biblioteca::adauga(const QString &cale, Firma &firma, std::optiona
     } catch (const std::exception &) {
         return QtFuture::makeReadyFuture();
     }
-    return QtConcurrent::run([cale, folder] { copiaza(cale, folder); });
+    return QtConcurrent::run(&Fundal::fire(), [cale, folder] { copiaza(cale, folder); });
 }
 
 void Biblioteca::copiaza(const QString &cale, const QString &folder)
@@ -330,15 +332,12 @@ QCoro::Task<std::optional<QImage>> Biblioteca::miniatura(const QString &caleData
     }
     // The work is started in its own statement: a temporary inside a co_await expression is
     // destroyed twice by the compiler in use.
-    QFuture<QImage> lucru = QtConcurrent::run([cale, latura, film]() -> QImage {
+    QFuture<QImage> lucru = QtConcurrent::run(&Fundal::fire(), [cale, latura, film]() -> QImage {
         if (film)
             return film(cale, latura);
-        QImageReader cititor(cale);
-        cititor.setAutoTransform(true);
-        const QSize marime = cititor.size();
-        if (marime.isValid())
-            cititor.setScaledSize(marime.scaled(latura, latura, Qt::KeepAspectRatio));
-        return cititor.read();
+        // A smaller picture grows to the thumbnail's size.
+        const QImage imagine = Redimensionare::citesteRedusa(cale, latura);
+        return imagine.isNull() ? imagine : Redimensionare::scalata(imagine, imagine.size().scaled(latura, latura, Qt::KeepAspectRatio));
     });
     const QImage imagine = co_await lucru;
     if (imagine.isNull())
