@@ -335,9 +335,13 @@ QCoro::Task<std::optional<QImage>> Biblioteca::miniatura(const QString &caleData
     QFuture<QImage> lucru = QtConcurrent::run(&Fundal::fire(), [cale, latura, film]() -> QImage {
         if (film)
             return film(cale, latura);
-        // A smaller picture grows to the thumbnail's size.
-        const QImage imagine = Redimensionare::citesteRedusa(cale, latura);
-        return imagine.isNull() ? imagine : Redimensionare::scalata(imagine, imagine.size().scaled(latura, latura, Qt::KeepAspectRatio));
+        // Through the general reader, not the media module: opening that module holds the
+        // program loader for a good while, and a calendar's first thumbnails would make the
+        // window wait on it.
+        QImageReader cititor(cale);
+        cititor.setAutoTransform(true);
+        const QSize marime = cititor.size();
+        return Redimensionare::citita(cititor, marime.isValid() ? marime.scaled(latura, latura, Qt::KeepAspectRatio) : QSize());
     });
     const QImage imagine = co_await lucru;
     if (imagine.isNull())
