@@ -10,8 +10,16 @@
 // puts the time it took the processor away; that is shown apart). The statistics page is opened a
 // second time as the normal build has it, matching the campaigns against the log, reading the
 // networks (answering at once) and merging their figures into the business's file, which the
-// demo build never does. The aim: at most 50 ms of the window thread's processor time in
-// any step's longest gap, at every scale.
+// demo build never does.
+//
+// A processor measure cannot see a window thread that sleeps (waiting, say, for the parts of a
+// paint that Qt handed to its global pool), so each step also shows how late an event posted to
+// the window from another thread every 5 ms is handled (the worst and the 99th percentile; input
+// reaches the window that way), the most processor time the window's thread spent in any one gap
+// between ticks, and the longest stall of a bare Qt ticker, a process of its own on the same
+// processors, in the same moments: the machine's own stall, which the window cannot do better
+// than. The aim, at every scale: no step delays input by more than 50 ms beyond the bare ticker's
+// stall, and no gap holds more than 50 ms of the window thread's processor time.
 //
 // Each scale runs in a process of its own (this program started again with "--scara N"), so
 // caches and the demo's answering service start fresh.
@@ -55,6 +63,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
@@ -69,9 +78,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <thread>
 #include <time.h>
 #include <unistd.h>
 #include <vector>
@@ -136,6 +150,103 @@ void scrieFotografiiBlocaje(const QStringList &foldereCampanii, const QString &r
     }
     for (int k = 0; k < fotografiiMariBlocaje; ++k)
         scrieFotoBlocaje(foldereCampanii.constFirst() + u'/' + numeFotoMareBlocaje(k), 4000, 3000, k);
+}
+
+qint64 acumNsBlocaje()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// The bare ticker: a process of its own with nothing but a 5 ms timer, writing each tick's moment
+// and the gap since the one before (nanoseconds on the monotonic clock, which both processes
+// share). It ends with the process that started it.
+int ticaitorGolBlocaje(int argc, char **argv)
+{
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    QCoreApplication aplicatie(argc, argv);
+    QTimer tic;
+    tic.setTimerType(Qt::PreciseTimer);
+    tic.setInterval(5);
+    qint64 ultimul = acumNsBlocaje();
+    QObject::connect(&tic, &QTimer::timeout, [&ultimul] {
+        const qint64 acum = acumNsBlocaje();
+        std::printf("%lld %lld\n", static_cast<long long>(acum), static_cast<long long>(acum - ultimul));
+        std::fflush(stdout);
+        ultimul = acum;
+    });
+    tic.start();
+    return aplicatie.exec();
+}
+
+// Events posted to the window's thread from a thread of their own every 5 ms, the way the window
+// system's reader hands input over; each one's delay, from its posting to its handling.
+class SondaIntrariBlocaje : public QObject
+{
+public:
+    static inline const QEvent::Type tip = QEvent::Type(QEvent::registerEventType());
+
+    SondaIntrariBlocaje()
+        : m_fir([this] { trimite(); })
+    {
+    }
+
+    ~SondaIntrariBlocaje() override
+    {
+        m_oprit = true;
+        m_fir.join();
+        QCoreApplication::removePostedEvents(this, tip);
+    }
+
+    // Milliseconds, in the order handled, since the last `goleste`.
+    const std::vector<double> &intarzieri() const { return m_intarzieri; }
+    void goleste() { m_intarzieri.clear(); }
+
+    bool event(QEvent *e) override
+    {
+        if (e->type() != tip)
+            return QObject::event(e);
+        m_intarzieri.push_back(double(acumNsBlocaje() - static_cast<Eveniment *>(e)->trimis) / 1e6);
+        return true;
+    }
+
+private:
+    struct Eveniment : QEvent
+    {
+        explicit Eveniment(qint64 momentul)
+            : QEvent(tip)
+            , trimis(momentul)
+        {
+        }
+        qint64 trimis;
+    };
+
+    void trimite()
+    {
+        constexpr qint64 perioada = 5000000;
+        qint64 urmatorul = acumNsBlocaje() + perioada;
+        while (!m_oprit) {
+            const timespec t{time_t(urmatorul / 1000000000), long(urmatorul % 1000000000)};
+            clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr);
+            QCoreApplication::postEvent(this, new Eveniment(acumNsBlocaje()));
+            // A sender the machine held up goes on from now, not with a burst.
+            urmatorul = std::max(urmatorul + perioada, acumNsBlocaje());
+        }
+    }
+
+    std::vector<double> m_intarzieri;
+    std::atomic<bool> m_oprit = false;
+    std::thread m_fir;
+};
+
+double percentilaBlocaje(std::vector<double> valori, double p)
+{
+    if (valori.empty())
+        return 0;
+    const std::size_t k = std::min(valori.size() - 1, std::size_t(std::ceil(p * double(valori.size()))) - 1);
+    std::nth_element(valori.begin(), valori.begin() + std::ptrdiff_t(k), valori.end());
+    return valori[k];
 }
 
 void asteaptaBlocaje(int milisecunde)
@@ -240,11 +351,42 @@ int masoaraScara(int scara)
     ceas.start();
     qint64 ultimul = 0, celMaiLung = 0;
     double procesorUltim = Banc::ProcesorFereastra::ms(), procesorCelMaiLung = 0;
+    // The most processor time in any one gap of the step, whichever gap was the longest.
+    double procesorCelMaiIncarcat = 0;
+    SondaIntrariBlocaje sonda;
+    // The bare ticker's gaps, read as they come: moment (end of the gap) and length, in ns.
+    QProcess ticaitor;
+    ticaitor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    ticaitor.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--ticaitor")});
+    ticaitor.waitForStarted(-1);
+    std::vector<std::pair<qint64, qint64>> goluriTicaitor;
+    QByteArray restTicaitor;
+    // The ticker's longest stall that ended in [inceput, sfarsit], in milliseconds.
+    const auto golTicaitor = [&](qint64 inceput, qint64 sfarsit) {
+        ticaitor.waitForReadyRead(20);
+        restTicaitor += ticaitor.readAllStandardOutput();
+        const qsizetype capat = restTicaitor.lastIndexOf('\n');
+        if (capat >= 0) {
+            for (const QByteArray &linie : restTicaitor.left(capat).split('\n')) {
+                const QList<QByteArray> parti = linie.split(' ');
+                if (parti.size() == 2)
+                    goluriTicaitor.emplace_back(parti[0].toLongLong(), parti[1].toLongLong());
+            }
+            restTicaitor.remove(0, capat + 1);
+        }
+        qint64 maxim = 0;
+        for (const auto &[moment, gol] : goluriTicaitor)
+            if (moment >= inceput && moment <= sfarsit)
+                maxim = std::max(maxim, gol);
+        return double(maxim) / 1e6;
+    };
     double asteptareUltima = Banc::ProcesorFereastra::inAsteptareMs(), asteptareCelMaiLung = 0;
     const auto reseteaza = [&] {
         celMaiLung = 0;
         procesorCelMaiLung = 0;
+        procesorCelMaiIncarcat = 0;
         asteptareCelMaiLung = 0;
+        sonda.goleste();
         ultimul = ceas.elapsed();
         procesorUltim = Banc::ProcesorFereastra::ms();
         asteptareUltima = Banc::ProcesorFereastra::inAsteptareMs();
@@ -268,6 +410,7 @@ int masoaraScara(int scara)
         const qint64 acum = ceas.elapsed();
         const double procesor = Banc::ProcesorFereastra::ms();
         const double asteptare = Banc::ProcesorFereastra::inAsteptareMs();
+        procesorCelMaiIncarcat = std::max(procesorCelMaiIncarcat, procesor - procesorUltim);
         if (acum - ultimul > celMaiLung) {
             celMaiLung = acum - ultimul;
             procesorCelMaiLung = procesor - procesorUltim;
@@ -417,17 +560,28 @@ int masoaraScara(int scara)
     // The window's first showing loads the fonts, the style and the first screen whatever the
     // data; the start-up benchmark measures it. Shown beside the rest, not counted in the aim.
     reseteaza();
+    const qint64 inceputPornire = acumNsBlocaje();
     QTimer::singleShot(0, qApp, [&] {
         radacinaVedere = qobject_cast<ContentView *>(app.aduFereastraPrincipala()->centralWidget());
     });
     asteaptaLinisteBlocaje({});
-    std::printf("  %-34s %6lld ms, procesor %6.1f ms  (pornirea, in afara tintei)\n", "fereastra principala",
-                static_cast<long long>(celMaiLung), procesorCelMaiLung);
+    std::printf("  %-34s %6lld ms, procesor %6.1f ms (cel mai mult intr-un gol %.1f ms), intarzierea intrarii %.1f ms, "
+                "ticaitorul gol %.1f ms  (pornirea, in afara tintei)\n",
+                "fereastra principala", static_cast<long long>(celMaiLung), procesorCelMaiLung, procesorCelMaiIncarcat,
+                percentilaBlocaje(sonda.intarzieri(), 1.0), golTicaitor(inceputPornire, acumNsBlocaje()));
     // Twice: the first pass also pays for what any launch loads once (code pages, fonts, the
     // first screen of a kind); the second shows what the data alone costs.
     std::vector<std::array<qint64, 2>> goluri(pasi.size());
     std::vector<std::array<double, 2>> procesor(pasi.size());
     std::vector<std::array<double, 2>> asteptari(pasi.size());
+    // What the user feels: the input's worst and 99th-percentile delay, the most processor time in
+    // any gap, and the bare ticker's longest stall in the same moments.
+    struct IntrareBlocaje
+    {
+        double maxim = 0, p99 = 0, procesorGol = 0, ticaitor = 0;
+        double pesteTicaitor() const { return maxim - ticaitor; }
+    };
+    std::vector<std::array<IntrareBlocaje, 2>> intrari(pasi.size());
     std::vector<bool> asezate(pasi.size(), true);
     for (int trecere = 0; trecere < 2; ++trecere) {
         for (std::size_t i = 0; i < pasi.size(); ++i) {
@@ -436,11 +590,15 @@ int masoaraScara(int scara)
             evenimente.clear();
             timespec inceput{}, sfarsit{};
             clock_gettime(CLOCK_MONOTONIC, &inceput);
+            const qint64 inceputPas = acumNsBlocaje();
             QTimer::singleShot(0, qApp, pasi[i].actiune);
             asezate[i] = asteaptaLinisteBlocaje(pasi[i].gata) && asezate[i];
             goluri[i][std::size_t(trecere)] = celMaiLung;
             procesor[i][std::size_t(trecere)] = procesorCelMaiLung;
             asteptari[i][std::size_t(trecere)] = asteptareCelMaiLung;
+            intrari[i][std::size_t(trecere)] = {percentilaBlocaje(sonda.intarzieri(), 1.0),
+                                                percentilaBlocaje(sonda.intarzieri(), 0.99), procesorCelMaiIncarcat,
+                                                golTicaitor(inceputPas, acumNsBlocaje())};
             if (pasi[i].dupa) {
                 pasi[i].dupa();
                 asteaptaLinisteBlocaje({});
@@ -489,6 +647,38 @@ int masoaraScara(int scara)
     for (std::size_t t = 0; t < 2; ++t)
         std::printf("  cel mai rau, trecerea %zu: procesor %.1f ms in golul de %lld ms (%s); tinta: procesor <= 50 ms\n",
                     t + 1, celMaiRau[t], static_cast<long long>(golCelMaiRau[t]), numeCelMaiRau[t]);
+    std::printf("\n  intarzierea unui eveniment trimis ferestrei din alt fir la 5 ms (cea mai mare, percentila 99), cel mai "
+                "mult procesor al firului ferestrei intr-un gol, cel mai lung gol al ticaitorului gol (alt proces) in "
+                "aceleasi momente\n");
+    std::printf("  %-34s %41s %41s\n", "", "trecerea 1: intarziere, p99, procesor, ticaitor",
+                "trecerea 2: intarziere, p99, procesor, ticaitor");
+    for (std::size_t i = 0; i < pasi.size(); ++i) {
+        std::printf("  %-34s", pasi[i].nume);
+        for (std::size_t t = 0; t < 2; ++t) {
+            const IntrareBlocaje &r = intrari[i][t];
+            std::printf(" %7.1f ms, %6.1f ms, %6.1f ms, %6.1f ms", r.maxim, r.p99, r.procesorGol, r.ticaitor);
+        }
+        std::printf("\n");
+    }
+    for (std::size_t t = 0; t < 2; ++t) {
+        std::size_t intarziere = 0, peste = 0, incarcat = 0;
+        for (std::size_t i = 1; i < pasi.size(); ++i) {
+            if (intrari[i][t].maxim > intrari[intarziere][t].maxim)
+                intarziere = i;
+            if (intrari[i][t].pesteTicaitor() > intrari[peste][t].pesteTicaitor())
+                peste = i;
+            if (intrari[i][t].procesorGol > intrari[incarcat][t].procesorGol)
+                incarcat = i;
+        }
+        const IntrareBlocaje &r = intrari[intarziere][t];
+        std::printf("  cel mai rau dupa intarzierea intrarii, trecerea %zu: %s, %.1f ms (p99 %.1f ms), ticaitorul gol "
+                    "%.1f ms, peste el %.1f ms\n",
+                    t + 1, pasi[intarziere].nume, r.maxim, r.p99, r.ticaitor, r.pesteTicaitor());
+        std::printf("    cel mai mult peste ticaitor: %.1f ms (%s); tinta: <= 50 ms. cel mai mult procesor intr-un gol: "
+                    "%.1f ms (%s); tinta: <= 50 ms\n",
+                    intrari[peste][t].pesteTicaitor(), pasi[peste].nume, intrari[incarcat][t].procesorGol,
+                    pasi[incarcat].nume);
+    }
     for (std::size_t t = 0; t < 2; ++t) {
         std::size_t cel = 0;
         for (std::size_t i = 1; i < pasi.size(); ++i)
@@ -500,6 +690,8 @@ int masoaraScara(int scara)
     }
     std::fflush(stdout);
     tic.stop();
+    ticaitor.kill();
+    ticaitor.waitForFinished(-1);
     Banc::observatorEvenimente() = {};
     // Windows and their tasks go before the application object.
     QApplication::closeAllWindows();
@@ -511,6 +703,8 @@ int masoaraScara(int scara)
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && QByteArray(argv[1]) == "--ticaitor")
+        return ticaitorGolBlocaje(argc, argv);
     Q_INIT_RESOURCE(demo);
     return Banc::masoaraFiecareScara(argc, argv, masoaraScara);
 }

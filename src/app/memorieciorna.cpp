@@ -4,6 +4,7 @@
 #include "model/campanii.h"
 #include "model/ciornapostare.h"
 #include "platform/amanare.h"
+#include "platform/fundal.h"
 #include "platform/setari.h"
 
 #include <QFileInfo>
@@ -26,7 +27,7 @@ QCoro::Task<QList<Campanie>> scaneazaCampaniileMemoriei()
         co_return co_await scanare();
     // Started in its own statement: a temporary inside a co_await expression is destroyed twice
     // by the compiler in use.
-    QFuture<QList<Campanie>> lucru = QtConcurrent::run([] { return Campanii::citesteToate().first; });
+    QFuture<QList<Campanie>> lucru = QtConcurrent::run(&Fundal::fire(), [] { return Campanii::citesteToate().first; });
     co_return co_await lucru;
 }
 

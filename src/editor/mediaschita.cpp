@@ -5,6 +5,7 @@
 #include "platform/film/film.h"
 #include "platform/film/infundal.h"
 #include "platform/fisiere.h"
+#include "platform/redimensionare.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -113,12 +114,7 @@ std::optional<QImage> citesteImagineAfisare(const QString &cale)
     // The image reader would wait on a pipe for ever.
     if (!Fisiere::esteObisnuit(cale))
         return std::nullopt;
-    QImageReader cititor(cale);
-    cititor.setAutoTransform(true);
-    const QSize marime = cititor.size();
-    if (marime.isValid() && std::max(marime.width(), marime.height()) > laturaAfisareSchita)
-        cititor.setScaledSize(marime.scaled(laturaAfisareSchita, laturaAfisareSchita, Qt::KeepAspectRatio));
-    QImage imagine = cititor.read();
+    QImage imagine = Redimensionare::citesteRedusa(cale, laturaAfisareSchita);
     if (imagine.isNull())
         return std::nullopt;
     return imagine;

@@ -7,8 +7,10 @@
 #include "model/foldere.h"
 #include "platform/eroare.h"
 #include "platform/fisiere.h"
+#include "platform/fundal.h"
 #include "platform/json.h"
 #include "platform/nedecodate.h"
+#include "platform/redimensionare.h"
 #include "platform/setari.h"
 
 #include <QDir>
@@ -259,7 +261,7 @@ QFuture<void> Biblioteca::adauga(const QString &cale, Firma &firma, std::optiona
     } catch (const std::exception &) {
         return QtFuture::makeReadyFuture();
     }
-    return QtConcurrent::run([cale, folder] { copiaza(cale, folder); });
+    return QtConcurrent::run(&Fundal::fire(), [cale, folder] { copiaza(cale, folder); });
 }
 
 void Biblioteca::copiaza(const QString &cale, const QString &folder)
@@ -346,18 +348,19 @@ QCoro::Task<std::optional<QImage>> Biblioteca::miniatura(const QString &caleData
     }
     // The work is started in its own statement: a temporary inside a co_await expression is
     // destroyed twice by the compiler in use.
-    QFuture<QImage> lucru = QtConcurrent::run([cale, latura, film]() -> QImage {
+    QFuture<QImage> lucru = QtConcurrent::run(&Fundal::fire(), [cale, latura, film]() -> QImage {
         // The readers would wait on a pipe for ever.
         if (!Fisiere::esteObisnuit(cale))
             return QImage();
         if (film)
             return film(cale, latura);
+        // Through the general reader, not the media module: opening that module holds the
+        // program loader for a good while, and a calendar's first thumbnails would make the
+        // window wait on it.
         QImageReader cititor(cale);
         cititor.setAutoTransform(true);
         const QSize marime = cititor.size();
-        if (marime.isValid())
-            cititor.setScaledSize(marime.scaled(latura, latura, Qt::KeepAspectRatio));
-        return cititor.read();
+        return Redimensionare::citita(cititor, marime.isValid() ? marime.scaled(latura, latura, Qt::KeepAspectRatio) : QSize());
     });
     const QImage imagine = co_await lucru;
     if (imagine.isNull())

@@ -2,13 +2,13 @@
 
 #include "model/firma.h"
 #include "platform/eroare.h"
+#include "platform/fundal.h"
 #include "platform/text.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QThreadPool>
 #include <QUuid>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
@@ -69,7 +69,7 @@ const QStringList &coloane()
 
 void DepozitFirme::pregatesteDriverulInFundal()
 {
-    QThreadPool::globalInstance()->start([] {
+    Fundal::fire().start([] {
         // A connection of this thread's own, gone at once; the driver's library stays loaded.
         const QString conexiune = QStringLiteral("pregatire-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         {

@@ -3,8 +3,10 @@
 #include "model/campanii.h"
 #include "platform/eroare.h"
 #include "platform/fisiere.h"
+#include "platform/fundal.h"
 #include "platform/json.h"
 #include "model/foldere.h"
+#include "platform/redimensionare.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -268,7 +270,7 @@ QCoro::Task<std::pair<QString, QString>> salveazaPostareDirecta(const LocFirma &
     };
     // Started in its own statement: a temporary inside a co_await expression is destroyed twice
     // by the compiler in use.
-    QFuture<Rezultat> lucru = QtConcurrent::run([=]() {
+    QFuture<Rezultat> lucru = QtConcurrent::run(&Fundal::fire(), [=]() {
         Rezultat rezultat;
         try {
             const QString folder = folderPostariDirecte(loc, data);
@@ -341,14 +343,15 @@ QString Campanii::scrieCopertaStory(const QImage &imagine, const QString &folder
     if (taiata.isNull())
         throw EroareConexiune(QStringLiteral("Coperta nu a putut fi pregătită."));
 
+    // Opaque on black, as a JPEG shows a transparent part.
+    const QImage scalata = Redimensionare::scalata(taiata, QSize(1080, 1920));
     QImage coperta(1080, 1920, QImage::Format_RGB32);
-    if (coperta.isNull())
+    if (scalata.isNull() || coperta.isNull())
         throw EroareConexiune(QStringLiteral("Coperta nu a putut fi pregătită."));
     coperta.fill(Qt::black);
     {
         QPainter pictor(&coperta);
-        pictor.setRenderHint(QPainter::SmoothPixmapTransform);
-        pictor.drawImage(QRect(0, 0, 1080, 1920), taiata);
+        pictor.drawImage(QPoint(0, 0), scalata);
     }
     QByteArray jpeg;
     {

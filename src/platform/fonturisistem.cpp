@@ -1,6 +1,6 @@
 #include "platform/fonturisistem.h"
 
-#include <QThreadPool>
+#include "platform/fundal.h"
 
 #include <dlfcn.h>
 
@@ -14,5 +14,5 @@ void FonturiSistem::citesteConfigurareaInFundal()
         return;
     // The library keeps one configuration for the process and makes its loading safe to race:
     // a thread that finds it loaded meanwhile only drops its own copy.
-    QThreadPool::globalInstance()->start([initializeaza] { initializeaza(); });
+    Fundal::fire().start([initializeaza] { initializeaza(); });
 }

@@ -64,7 +64,12 @@ QThreadPool &Fundal::fire()
     // module's thread state while the process ends.
     static QThreadPool fire;
     static const bool pregatit = [] {
-        fire.setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+        // Every background task of ours runs here (or on a pool of its own), never on
+        // QThreadPool::globalInstance(): that pool is the window's, whose paints are cut into
+        // parts there and waited for. Pictures made here are scaled and converted through
+        // platform/redimensionare.h, which hands no parts to it either. One processor stays free
+        // for the window, whatever the background has queued.
+        fire.setMaxThreadCount(std::max(2, QThread::idealThreadCount() - 1));
         // A task still running at exit reads the program's static values (lists of proportions,
         // networks), which the exit handlers destroy before this pool: it is waited for as the
         // application object goes away, as Qt does for its global pool.

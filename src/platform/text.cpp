@@ -1,7 +1,8 @@
 #include "platform/text.h"
 
+#include "platform/fundal.h"
+
 #include <QLocale>
-#include <QThreadPool>
 
 #include <algorithm>
 
@@ -64,7 +65,7 @@ const QCollator &Text::colatorRomanesc()
 void Text::pregatesteColatorulInFundal()
 {
     // A collator opens on its first comparison.
-    QThreadPool::globalInstance()->start([] { colatorRomanesc().compare(QStringLiteral("a"), QStringLiteral("ă")); });
+    Fundal::fire().start([] { colatorRomanesc().compare(QStringLiteral("a"), QStringLiteral("ă")); });
 }
 
 QString Text::acord(qint64 numar, const QString &unu, const QString &maiMulte)

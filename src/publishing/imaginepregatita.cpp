@@ -5,6 +5,7 @@
 #include "platform/fisiere.h"
 #include "platform/heif.h"
 #include "platform/jpeg.h"
+#include "platform/redimensionare.h"
 #include "platform/temporar.h"
 
 #include <QColorSpace>
@@ -73,25 +74,7 @@ QImage citesteRedus(const QString &cale)
         return {};
     if (Heif::este(cale))
         return Heif::citeste(cale, laturaMaxima);
-    if (std::optional<QImage> jpeg = Jpeg::citesteRedus(cale, laturaMaxima))
-        return *std::move(jpeg);
-
-    QImageReader cititor(cale);
-    cititor.setAutoTransform(true);
-    // The size is the stored one, before any turn; the longer side is the same either way.
-    const QSize stocata = cititor.size();
-    const int lunga = std::max(stocata.width(), stocata.height());
-    if (stocata.isValid() && lunga > laturaMaxima) {
-        const double factor = double(laturaMaxima) / lunga;
-        cititor.setScaledSize(QSize(std::max(1, int(std::lround(stocata.width() * factor))),
-                                    std::max(1, int(std::lround(stocata.height() * factor)))));
-    }
-    QImage imagine = cititor.read();
-    if (imagine.isNull())
-        return imagine;
-    if (std::max(imagine.width(), imagine.height()) > laturaMaxima)
-        imagine = imagine.scaled(laturaMaxima, laturaMaxima, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return imagine;
+    return Redimensionare::citesteRedusa(cale, laturaMaxima);
 }
 
 bool raportBun(double raport)
@@ -163,8 +146,8 @@ QImage ImaginePregatita::citesteFisier(const QString &cale)
         imagine.reinterpretAsFormat(QImage::Format_RGB32);
         break;
     default:
-        imagine = imagine.convertToFormat(imagine.isGrayscale() && !imagine.hasAlphaChannel() ? QImage::Format_Grayscale8
-                                                                                               : QImage::Format_RGB32);
+        imagine = Redimensionare::convertita(imagine, imagine.isGrayscale() && !imagine.hasAlphaChannel() ? QImage::Format_Grayscale8
+                                                                                                            : QImage::Format_RGB32);
         break;
     }
     return imagine;

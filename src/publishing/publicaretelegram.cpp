@@ -5,6 +5,7 @@
 #include "model/retea.h"
 #include "platform/eroare.h"
 #include "platform/fisiere.h"
+#include "platform/fundal.h"
 #include "server/conturi.h"
 #include "server/grafeme.h"
 #include "server/http.h"
@@ -50,7 +51,7 @@ struct Corp
 QFuture<Corp> construiesteCorp(const QByteArray &delimitator, const QMap<QString, QString> &campuri,
                                const QList<ParteFisierTelegram> &fisiere)
 {
-    return QtConcurrent::run([delimitator, campuri, fisiere]() {
+    return QtConcurrent::run(&Fundal::fire(), [delimitator, campuri, fisiere]() {
         Corp c;
         try {
             c.date = Conturi::corpMultipartTelegram(delimitator, campuri, fisiere);

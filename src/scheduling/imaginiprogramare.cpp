@@ -72,11 +72,10 @@ std::optional<QImage> decupajFotografie(bool intreg, const QImage &imagine, Prop
     return parteaDin(imagine, d.toRect());
 }
 
-// Photos are read on a pool of their own rather than the shared one: the image scaler spreads a
-// large reduction over the shared pool only when it is called from outside that pool, so a read
-// started inside it would shrink the photo on a single core. The pool is destroyed at exit, which
-// waits for its threads: an idle one would otherwise still hold the media module's thread state
-// while the process ends.
+// Photos are read two at a time on a pool of their own, so that a post of many large photos leaves
+// the pool of long tasks free for the rest. The pool is destroyed at exit, which waits for its
+// threads: an idle one would otherwise still hold the media module's thread state while the
+// process ends.
 QThreadPool &fireCitireFotografii()
 {
     static QThreadPool fire;

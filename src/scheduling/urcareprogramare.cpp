@@ -3,6 +3,7 @@
 #include "platform/eroare.h"
 #include "platform/film/film.h"
 #include "platform/film/infundal.h"
+#include "platform/redimensionare.h"
 #include "server/urcare.h"
 
 #include <QBuffer>
@@ -84,14 +85,14 @@ std::optional<QByteArray> Programare::jpegPentruServer(const QImage &imagine)
     if (sursa.colorSpace().isValid() && sursa.colorSpace() != QColorSpace(QColorSpace::SRgb))
         sursa.convertToColorSpace(QColorSpace::SRgb);
     // No alpha in a JPEG: transparent parts come out black, as on a fresh opaque canvas.
+    const QImage scalata = Redimensionare::scalata(sursa, tinta);
     QImage pagina(tinta, QImage::Format_RGB32);
-    if (pagina.isNull())
+    if (scalata.isNull() || pagina.isNull())
         return std::nullopt;
     pagina.fill(Qt::black);
     {
         QPainter pictor(&pagina);
-        pictor.setRenderHint(QPainter::SmoothPixmapTransform);
-        pictor.drawImage(QRect(QPoint(0, 0), tinta), sursa);
+        pictor.drawImage(QPoint(0, 0), scalata);
     }
 
     for (const int calitate : {88, 75, 60}) {

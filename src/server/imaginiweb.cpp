@@ -2,6 +2,9 @@
 
 #include "server/http.h"
 
+#include "platform/fundal.h"
+#include "platform/redimensionare.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QtConcurrent/QtConcurrentRun>
@@ -15,16 +18,10 @@ QImage ImaginiWeb::decodeaza(const QByteArray &date, int latura)
     QImageReader cititor(&sursa);
     cititor.setAllocationLimit(limitaAlocareMb);
     cititor.setAutoTransform(true);
-    const QSize marime = cititor.size();
-    if (latura > 0 && marime.isValid() && cititor.supportsOption(QImageIOHandler::ScaledSize)
-        && qMin(marime.width(), marime.height()) > latura)
-        cititor.setScaledSize(marime.scaled(latura, latura, Qt::KeepAspectRatioByExpanding));
-    QImage imagine = cititor.read();
-    if (imagine.isNull() || latura <= 0)
+    const QImage imagine = cititor.read();
+    if (imagine.isNull() || latura <= 0 || qMin(imagine.width(), imagine.height()) <= latura)
         return imagine;
-    if (qMin(imagine.width(), imagine.height()) > latura)
-        imagine = imagine.scaled(latura, latura, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    return imagine;
+    return Redimensionare::scalata(imagine, imagine.size().scaled(latura, latura, Qt::KeepAspectRatioByExpanding));
 }
 
 QCoro::Task<std::optional<QImage>> ImaginiWeb::aduce(QUrl adresa, qint64 limita, int latura)
@@ -47,7 +44,7 @@ QCoro::Task<std::optional<QImage>> ImaginiWeb::aduce(QUrl adresa, qint64 limita,
     const QByteArray date = raspuns->corp;
     // Started in its own statement: a temporary inside a co_await expression is destroyed twice by
     // the compiler in use.
-    QFuture<QImage> decodare = QtConcurrent::run([date, latura] { return decodeaza(date, latura); });
+    QFuture<QImage> decodare = QtConcurrent::run(&Fundal::fire(), [date, latura] { return decodeaza(date, latura); });
     const QImage imagine = co_await decodare;
     if (imagine.isNull())
         co_return std::nullopt;

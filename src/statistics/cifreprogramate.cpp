@@ -1,5 +1,6 @@
 #include "statistics/statisticiconturi.h"
 
+#include "platform/fundal.h"
 #include "publishing/jurnalpublicari.h"
 #include "server/demo.h"
 #include "statistics/cifrepostari.h"
@@ -35,7 +36,7 @@ QCoro::Task<> Statistici::actualizeazaCifrePostari(QList<QPair<QUuid, std::optio
         if (!folderOptional || !QFileInfo::exists(*folderOptional))
             continue;
         const QString folder = *folderOptional;
-        QFuture<QList<PostarePublicata>> citire = QtConcurrent::run([folder] {
+        QFuture<QList<PostarePublicata>> citire = QtConcurrent::run(&Fundal::fire(), [folder] {
             return postariDeCitit(JurnalPublicari::citeste(folder), InstantaneuPostari::citeste(folder), QDateTime::currentDateTimeUtc());
         });
         const QList<PostarePublicata> dePrelucrat = co_await citire;
@@ -54,7 +55,7 @@ QCoro::Task<> Statistici::actualizeazaCifreStory(QList<QPair<QUuid, std::optiona
         if (!folderOptional)
             continue;
         const QString folder = *folderOptional;
-        QFuture<QList<PostarePublicata>> citire = QtConcurrent::run([folder] {
+        QFuture<QList<PostarePublicata>> citire = QtConcurrent::run(&Fundal::fire(), [folder] {
             // A story is read on every run of its first day, whatever is stored already.
             QList<PostarePublicata> story;
             for (const PostarePublicata &p : JurnalPublicari::citeste(folder)) {

@@ -2,6 +2,7 @@
 
 #include "model/retea.h"
 #include "platform/eroare.h"
+#include "platform/fundal.h"
 #include "platform/setari.h"
 #include "publishing/jurnalpublicari.h"
 #include "server/demo.h"
@@ -260,7 +261,7 @@ QCoro::Task<> Statistici::citesteZilnic(QList<QPair<QUuid, std::optional<QString
         const QDateTime acum = QDateTime::currentDateTime();
         const bool toateCitite = std::none_of(conturi.begin(), conturi.end(), std::mem_fn(&StatisticiCont::esuat));
         // The files are read and written away from the interface's thread.
-        QFuture<void> scriere = QtConcurrent::run([conturi, acum, folder, toateCitite] {
+        QFuture<void> scriere = QtConcurrent::run(&Fundal::fire(), [conturi, acum, folder, toateCitite] {
             if (toateCitite)
                 salveazaInstantaneu(InstantaneuStatistici{acum, 30, conturi}, folder);
             else
@@ -269,7 +270,7 @@ QCoro::Task<> Statistici::citesteZilnic(QList<QPair<QUuid, std::optional<QString
         co_await scriere;
 
         // Years of log are read and let go off the window's thread; only the recent posts come back.
-        QFuture<QList<PostarePublicata>> citire = QtConcurrent::run([folder, acum] {
+        QFuture<QList<PostarePublicata>> citire = QtConcurrent::run(&Fundal::fire(), [folder, acum] {
             QList<PostarePublicata> recente;
             for (const PostarePublicata &p : JurnalPublicari::citeste(folder)) {
                 if (p.data.msecsTo(acum) < qint64(60) * 86400 * 1000)

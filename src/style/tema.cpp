@@ -1,12 +1,13 @@
 #include "style/tema.h"
 
+#include "platform/fundal.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
 #include <QSvgRenderer>
-#include <QThreadPool>
 #include <cmath>
 
 // Resources of a static library are not linked in unless something names them.
@@ -257,7 +258,7 @@ void pregatestePictogramaAplicatiei()
 {
     // The drawing is parsed once for the process, whichever thread asks first; it keeps no timer
     // and needs no event loop, so the window's thread may draw it whatever thread made it.
-    QThreadPool::globalInstance()->start([] { desenAplicatiei(); });
+    Fundal::fire().start([] { desenAplicatiei(); });
 }
 
 QPixmap pictogramaAplicatiei(int latura, double scara)

@@ -1,5 +1,6 @@
 #include "editor/schitapostare.h"
 #include "editor/views/sircarusel.h"
+#include "fondocupatdetest.h"
 #include "imaginidetest.h"
 #include "mediudetest.h"
 #include "publishing/imaginepregatita.h"
@@ -136,12 +137,43 @@ private slots:
         s.setFotografii(fotografii);
         SirCarusel sir(s);
         MiniaturaCarusel *m = sir.miniaturi().first();
-        QCOMPARE(m->imagineMica().size(), QSize(72, 72) * m->devicePixelRatioF());
+        QTRY_COMPARE(m->imagineMica().size(), QSize(72, 72) * m->devicePixelRatioF());
         const qint64 cheie = m->imagineMica().cacheKey();
         s.mutaFotografia(fotografii.first().id, +1);
         s.setFotoAratata(fotografii.first().id);
         QCOMPARE(sir.miniaturi().last(), m);
         QCOMPARE(m->imagineMica().cacheKey(), cheie);
+    }
+
+    // The square is cut in the background: the row shows the bare square until it comes, and a
+    // square of a picture replaced meanwhile never shows.
+    void patratulSeFaceInFundal()
+    {
+        SchitaPostare s;
+        FotoSchita foto = fotoCarusel();
+        foto.imagine = QImage(900, 600, QImage::Format_RGB32);
+        foto.imagine.fill(QColor(200, 30, 40));
+        FondOcupatDeTest fond;
+        s.setFotografii({foto});
+        SirCarusel sir(s);
+        MiniaturaCarusel *m = sir.miniaturi().first();
+        QVERIFY(m->imagineMica().isNull());
+
+        // Another picture of the same photo before the first square was made.
+        foto.imagine = QImage(600, 900, QImage::Format_RGB32);
+        foto.imagine.fill(QColor(20, 90, 220));
+        s.setFotografii({foto});
+        QCOMPARE(sir.miniaturi().first(), m);
+        QVERIFY(m->imagineMica().isNull());
+
+        fond.elibereaza();
+        QTRY_VERIFY(!m->imagineMica().isNull());
+        asteaptaFondurileDeTest();
+        QCoreApplication::processEvents();
+        const QImage mica = m->imagineMica();
+        QCOMPARE(mica.size(), QSize(72, 72) * m->devicePixelRatioF());
+        QCOMPARE(mica.devicePixelRatio(), m->devicePixelRatioF());
+        QCOMPARE(mica.pixelColor(mica.width() / 2, mica.height() / 2), QColor(20, 90, 220));
     }
 };
 

@@ -62,6 +62,7 @@
 #include "platform/aplicatie.h"
 #include "platform/eroare.h"
 #include "platform/fonturisistem.h"
+#include "platform/fundal.h"
 #include "platform/setari.h"
 #include "platform/text.h"
 #include "server/demo.h"
@@ -82,7 +83,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -599,7 +599,7 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
     // Reaching the session bus takes a while (and starts a bus where the session has none). The
     // notifications and the demo's command listener want it soon after: it begins beside the rest
     // of the start-up rather than in front of the first window.
-    QThreadPool::globalInstance()->start([] { QDBusConnection::sessionBus(); });
+    Fundal::fire().start([] { QDBusConnection::sessionBus(); });
     QObject::connect(&instanta, &InstantaUnica::adresaPrimita, [](const QUrl &adresa) { FereastraWeb::livreaza(adresa); });
     FereastraWeb::seteazaFabricaDialog([] { return std::make_unique<DialogAsteptareLogare>(); });
 
@@ -611,7 +611,7 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
     // the launch waits for it at its own step, before any text is measured.
     QFuture<void> fontInregistrat;
     if (servicii.inregistreazaFontul)
-        fontInregistrat = QtConcurrent::run(servicii.inregistreazaFontul);
+        fontInregistrat = QtConcurrent::run(&Fundal::fire(), servicii.inregistreazaFontul);
     std::unique_ptr<DepozitFirme> depozit;
     DepozitFirme *depozitDeschis = nullptr;
     QList<std::function<void()>> sarcini;
@@ -676,7 +676,7 @@ int CorvalinaSocialApp::ruleaza(int argc, char **argv, const QString &identifica
     // Prepared photos that earlier runs left in the private folder go once the window is up, off
     // its thread.
     sarcini << [] {
-        QThreadPool::globalInstance()->start([] { ImaginePregatita::stergeRamase(QDateTime::currentDateTimeUtc()); });
+        Fundal::fire().start([] { ImaginePregatita::stergeRamase(QDateTime::currentDateTimeUtc()); });
     };
 
     Navigare::comun().setSemnalSonor([] { QApplication::beep(); });

@@ -6,6 +6,7 @@
 #include "editor/views/zoneretea.h"
 #include "platform/film/film.h"
 #include "platform/film/playerfilm.h"
+#include "platform/fundal.h"
 #include "style/margineaccent.h"
 #include "style/tema.h"
 
@@ -222,7 +223,7 @@ void RameFilmStory::facePoster()
         for (QWidget *c : std::as_const(m_cadre))
             c->update();
     });
-    urmaritor->setFuture(QtConcurrent::run([fisier = m_fisier] {
+    urmaritor->setFuture(QtConcurrent::run(&Fundal::fire(), [fisier = m_fisier] {
         double durata = std::nan("");
         try {
             durata = Film::sondeaza(fisier).durata;

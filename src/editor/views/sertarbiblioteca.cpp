@@ -5,6 +5,7 @@
 #include "editor/views/postarimacheta.h"
 #include "model/firma.h"
 #include "model/foldere.h"
+#include "platform/fundal.h"
 #include "platform/text.h"
 #include "server/comandademo.h"
 #include "server/demo.h"
@@ -723,7 +724,7 @@ void SertarBiblioteca::citeste(bool primaData)
         urmaritor->deleteLater();
     });
     urmaritor->setFuture(QtConcurrent::run(
-        [categorie, folder, licentiat] { return Biblioteca::elementeDin(categorie, folder, licentiat); }));
+        &Fundal::fire(), [categorie, folder, licentiat] { return Biblioteca::elementeDin(categorie, folder, licentiat); }));
 }
 
 void SertarBiblioteca::primesteListare(quint64 generatie, bool, const QList<ElementBiblioteca> &lista)

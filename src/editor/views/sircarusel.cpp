@@ -1,15 +1,19 @@
 #include "editor/views/sircarusel.h"
 
+#include "platform/fundal.h"
+#include "platform/redimensionare.h"
 #include "style/fonturi.h"
 #include "style/tema.h"
 
 #include <QBoxLayout>
+#include <QFutureWatcher>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 
@@ -23,12 +27,14 @@ QFont fontCarusel(const QFont &baza, double spatiere)
     return fontDin(baza, 13, QFont::DemiBold, spatiere);
 }
 
-// The photo cut to a square, `latura` device pixels wide.
+// The photo cut to a square, `latura` device pixels wide. Made in the background: the display
+// picture is large.
 QImage miniaturaPatrataCarusel(const QImage &imagine, int latura)
 {
     if (imagine.isNull())
         return {};
-    const QImage umplere = imagine.scaled(latura, latura, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const QImage umplere =
+        Redimensionare::scalata(imagine, imagine.size().scaled(latura, latura, Qt::KeepAspectRatioByExpanding));
     return umplere.copy((umplere.width() - latura) / 2, (umplere.height() - latura) / 2, latura, latura);
 }
 
@@ -112,12 +118,27 @@ void MiniaturaCarusel::seteaza(const FotoSchita &foto, int numar, bool aleasa, b
 {
     m_id = foto.id;
     const qreal scara = devicePixelRatioF();
-    // The display picture is large; the row draws a copy of its own size, made once per picture.
-    if (foto.imagine.cacheKey() != m_cheieImagine || scara != m_scara || m_mica.isNull() != foto.imagine.isNull()) {
+    // The display picture is large; the row draws a copy of its own size, made once per picture
+    // away from the window's thread. The bare square stands in until it comes.
+    if (foto.imagine.cacheKey() != m_cheieImagine || scara != m_scara) {
         m_cheieImagine = foto.imagine.cacheKey();
         m_scara = scara;
-        m_mica = miniaturaPatrataCarusel(foto.imagine, int(std::ceil(laturaMiniaturaCarusel * scara)));
-        m_mica.setDevicePixelRatio(scara);
+        m_mica = QImage();
+        if (!foto.imagine.isNull()) {
+            auto *veghe = new QFutureWatcher<QImage>(this);
+            connect(veghe, &QFutureWatcherBase::finished, this, [this, veghe, cheie = m_cheieImagine, scara] {
+                veghe->deleteLater();
+                // A copy of a picture shown no more is dropped.
+                if (cheie != m_cheieImagine || scara != m_scara)
+                    return;
+                m_mica = veghe->result();
+                m_mica.setDevicePixelRatio(scara);
+                update();
+            });
+            veghe->setFuture(QtConcurrent::run(&Fundal::fire(), [imagine = foto.imagine, scara] {
+                return miniaturaPatrataCarusel(imagine, int(std::ceil(laturaMiniaturaCarusel * scara)));
+            }));
+        }
     }
     m_numar = numar;
     m_aleasa = aleasa;

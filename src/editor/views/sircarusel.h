@@ -57,7 +57,8 @@ public:
     bool peste() const { return m_peste; }
     // The photo has no prepared picture or no crops yet: a spinner turns over it.
     bool arataProgres() const { return m_progres; }
-    // The small copy the thumbnail draws; made again only when the photo's picture changes.
+    // The small copy the thumbnail draws; made again, in the background, only when the photo's
+    // picture changes. Null until it is ready.
     const QImage &imagineMica() const { return m_mica; }
     ButonCarusel *butonSterge() const { return m_sterge; }
     ButonCarusel *butonStanga() const { return m_stanga; }

@@ -1,4 +1,5 @@
 #include "platform/media/intern.h"
+#include "platform/redimensionare.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
@@ -13,17 +14,12 @@ namespace {
 // small picture is cheap.
 constexpr int latura = 64;
 
-// The small colour copy the analysis works on. Shrinking a packed 24-bit picture is about a
-// hundred times slower than shrinking a 32-bit one of the same size, so a photo as decoded
-// (32-bit, no alpha) is shrunk first and converted after: for a reduction of more than half on
-// both sides, the very same pixels. Other pictures keep the old order.
+// The small colour copy the analysis works on. Shrunk before it is converted: packed 24-bit
+// pixels are the slow ones to average, and for a reduction of more than half on both sides the
+// order gives the very same pixels.
 QImage micaPentruAtentie(const QImage &imagine)
 {
-    if (imagine.format() == QImage::Format_RGB32 && imagine.width() > 2 * latura && imagine.height() > 2 * latura)
-        return imagine.scaled(latura, latura, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-            .convertToFormat(QImage::Format_RGB888);
-    return imagine.convertToFormat(QImage::Format_RGB888)
-        .scaled(latura, latura, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return Redimensionare::scalata(imagine, QSize(latura, latura)).convertToFormat(QImage::Format_RGB888);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/media/intern.h"
+#include "platform/redimensionare.h"
 
 #include <QFile>
 
@@ -53,14 +54,13 @@ QImage citeste(const QString &cale, int laturaMaxima)
         return {};
     for (int y = 0; y < inaltime; ++y)
         memcpy(rezultat.scanLine(y), date + qsizetype(y) * pas, size_t(latime) * 4);
-    rezultat = rezultat.convertToFormat(QImage::Format_RGB32);
+    rezultat = Redimensionare::convertita(rezultat, QImage::Format_RGB32);
 
     const int lunga = std::max(latime, inaltime);
     if (laturaMaxima > 0 && lunga > laturaMaxima) {
         const double factor = double(laturaMaxima) / lunga;
-        rezultat = rezultat.scaled(std::max(1, int(std::lround(latime * factor))),
-                                   std::max(1, int(std::lround(inaltime * factor))), Qt::IgnoreAspectRatio,
-                                   Qt::SmoothTransformation);
+        rezultat = Redimensionare::scalata(rezultat, QSize(std::max(1, int(std::lround(latime * factor))),
+                                                           std::max(1, int(std::lround(inaltime * factor)))));
     }
     return rezultat;
 }

@@ -1,4 +1,5 @@
 #include "platform/media/intern.h"
+#include "platform/redimensionare.h"
 
 #include <QColorSpace>
 #include <QFile>
@@ -233,7 +234,7 @@ std::optional<QImage> citesteRedus(const QString &cale, int laturaMaxima)
             const double factor = double(laturaMaxima) / lunga;
             const QSize tinta(std::max(1, int(std::lround(latime * factor))), std::max(1, int(std::lround(inaltime * factor))));
             if (imagine.size() != tinta)
-                imagine = imagine.scaled(tinta, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                imagine = Redimensionare::scalata(imagine, tinta);
         }
     }
     imagine = orientatDupaExif(imagine, rezultat.orientare);

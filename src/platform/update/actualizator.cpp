@@ -2,6 +2,7 @@
 
 #include "platform/eroare.h"
 #include "platform/fisiere.h"
+#include "platform/fundal.h"
 #include "platform/setari.h"
 #include "platform/temporar.h"
 #include "platform/update/despachetare.h"
@@ -855,7 +856,7 @@ QCoro::Task<> Actualizator::descarcaSiPregateste(int generatie)
     };
     // Made apart from the co_await: a lambda temporary inside the awaited expression is destroyed
     // twice by this compiler.
-    QFuture<QString> lucru = QtConcurrent::run([=] {
+    QFuture<QString> lucru = QtConcurrent::run(&Fundal::fire(), [=] {
         return verificaSiDespacheteaza(arhiva, flux.versiune, flux.semnatura, cheie, pregatit, executabilRelativ, progres);
     });
     const QString eroare = co_await lucru;
