@@ -185,7 +185,7 @@ QCoro::Task<QList<StatisticiCont>> Statistici::citesteConturile(QUuid idSeif, qi
     if (Demo::esteDemo()) {
         if (!folder)
             co_return QList<StatisticiCont>{};
-        QFuture<QList<StatisticiCont>> citire = QtConcurrent::run([dosar = *folder, zile] { return conturiDemo(dosar, zile); });
+        QFuture<QList<StatisticiCont>> citire = QtConcurrent::run(&Fundal::fire(), [dosar = *folder, zile] { return conturiDemo(dosar, zile); });
         co_return co_await citire;
     }
 

@@ -450,7 +450,7 @@ private slots:
         QCOMPARE(QDir(folderStrain).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{QStringLiteral("nota.txt")});
         QCOMPARE(QDir(m_folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
-                 QStringList{QString::fromLatin1(JurnalPublicari::numeFisier)});
+                 (QStringList{QFileInfo(LacatFisier::cale(cale())).fileName(), QString::fromLatin1(JurnalPublicari::numeFisier)}));
     }
 
     // A pipe where the log should be is never waited on: it reads as no entries, an add leaves it
@@ -480,7 +480,7 @@ private slots:
         QCOMPARE(dinAlta, QList{colaci});
         QVERIFY(TeavaDeTest::esteTeava(cale()));
         QCOMPARE(QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                 QStringList{QString::fromLatin1(JurnalPublicari::numeFisier)});
+                 (QStringList{QFileInfo(LacatFisier::cale(cale())).fileName(), QString::fromLatin1(JurnalPublicari::numeFisier)}));
     }
 
     // Years of a busy business pass the read limit of files that come from outside: the log is

@@ -1,6 +1,7 @@
 #include "asteptaredetest.h"
 #include "fisieredetest.h"
 #include "mediudetest.h"
+#include "platform/lacatfisier.h"
 #include "platform/json.h"
 #include "statistics/cifrepostare.h"
 #include "teavadetest.h"
@@ -408,7 +409,7 @@ private slots:
         QCOMPARE(QDir(folderStrain).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{QStringLiteral("nota.json")});
         QCOMPARE(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
-                 QStringList{QStringLiteral(".statistici-postari.json")});
+                 (QStringList{QFileInfo(LacatFisier::cale(fisier())).fileName(), QStringLiteral(".statistici-postari.json")}));
     }
 
     // A pipe where the figures should be is never waited on: it reads as no posts and no found
@@ -428,7 +429,8 @@ private slots:
         QVERIFY(citite.isEmpty());
         QVERIFY(iduri.isEmpty());
         QVERIFY(TeavaDeTest::esteTeava(fisier()));
-        QCOMPARE(QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(), 1);
+        QCOMPARE(QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 (QStringList{QFileInfo(LacatFisier::cale(fisier())).fileName(), QFileInfo(fisier()).fileName()}));
     }
 
     // Merges run on background threads: several at once for one business each keep their post.
