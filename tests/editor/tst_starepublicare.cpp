@@ -9,6 +9,7 @@
 #include "model/campanii.h"
 #include "model/firma.h"
 #include "model/foldere.h"
+#include "platform/fundal.h"
 #include "platform/json.h"
 #include "platform/setari.h"
 #include "publishing/jurnalpublicari.h"
@@ -517,7 +518,9 @@ private slots:
         // A withdrawn post leaves no deferred copy that would go out again later.
         QCOMPARE(PostariAmanate::gaseste(idJobCampanie()).has_value(), !publicat);
         if (publicat) {
-            // Everything went: the campaign post is ticked and the draft emptied.
+            // Everything went: the campaign post is ticked and the draft emptied. The tick goes to
+            // the disk on the business files' writer.
+            Fundal::randul().waitForDone();
             QVERIFY(Campanii::citeste(m_folderCampanie).postate.contains(QStringLiteral("z01")));
             QVERIFY(s.titlu().isEmpty());
             QVERIFY(postariDirecte().isEmpty());
@@ -735,6 +738,7 @@ private slots:
 
         QCOMPARE(st->titlu(), QStringLiteral("Postarea a plecat"));
         QVERIFY(st->stareFilm().isEmpty());
+        Fundal::randul().waitForDone();
         QVERIFY(Campanii::citeste(m_folderCampanie).postate.contains(QStringLiteral("z01")));
         QVERIFY(s.titlu().isEmpty());
     }
