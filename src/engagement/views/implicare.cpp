@@ -2,6 +2,7 @@
 
 #include "style/estomparederulare.h"
 #include "style/etichetapotrivita.h"
+#include "style/etichetatext.h"
 #include "style/roataprogres.h"
 #include "style/stilgrafit.h"
 #include "style/tema.h"
@@ -69,7 +70,8 @@ QLabel *Implicare::eticheta(const QString &text, double marime, QFont::Weight gr
 {
     const QFont font = fontScris(marime, greutate);
     // One line too narrow for its text ends in "…", the whole text in its tooltip.
-    QLabel *e = oLinie ? new EtichetaPotrivita(font, font.pixelSize(), parinte) : new QLabel(parinte);
+    QLabel *e = oLinie ? static_cast<QLabel *>(new EtichetaPotrivita(font, font.pixelSize(), parinte))
+                       : new EtichetaText(parinte);
     e->setTextFormat(Qt::PlainText);
     e->setFont(font);
     if (culoare.isValid())
