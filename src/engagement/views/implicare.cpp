@@ -258,9 +258,17 @@ bool CadruImplicare::aproapeDeVedere(const QScrollArea *derulare, const QWidget 
 
 void CadruImplicare::aseazaAcum(QWidget *zona) const
 {
+    // Showing a widget lays its parent out again at once: with the parent's layout on, each
+    // widget of the batch would lay out the whole list made so far.
+    QLayout *asezareZona = zona->layout();
+    const bool activa = asezareZona && asezareZona->isEnabled();
+    if (activa)
+        asezareZona->setEnabled(false);
     for (QWidget *copil : zona->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (copil->isHidden() && !copil->testAttribute(Qt::WA_WState_ExplicitShowHide))
             copil->show();
+    if (activa)
+        asezareZona->setEnabled(true);
     for (QWidget *w = zona; w && w != m_derulare->viewport(); w = w->parentWidget())
         if (QLayout *asezare = w->layout())
             asezare->activate();
