@@ -5,6 +5,7 @@
 #include "platform/eroare.h"
 #include "platform/setari.h"
 #include "style/etichetapotrivita.h"
+#include "style/etichetatext.h"
 #include "style/folderdialog.h"
 #include "style/selectieretele.h"
 #include "style/sigla.h"
@@ -71,7 +72,25 @@ bool lasa(QWidget *w, const QList<QUrl> &adrese)
     return lasare.isAccepted();
 }
 
+// What a page does to a label after it was first measured.
+using SchimbareEticheta = void (*)(QLabel *);
+
+constexpr auto textRecenzie = u"Cel mai bun cozonac din Brașov 🇷🇴👍🏽! Am venit cu toată familia 👩‍👩‍👧 "
+                              u"și ne-am întors a doua zi pentru încă unul, cu nucă și stafide.";
+
+void etichetaRecenzie(QLabel *e)
+{
+    e->setWordWrap(true);
+    e->setTextFormat(Qt::PlainText);
+    QFont f;
+    f.setPixelSize(14);
+    e->setFont(f);
+    e->setText(QString::fromUtf16(textRecenzie));
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(SchimbareEticheta)
 
 class TestControale : public QObject
 {
@@ -164,6 +183,66 @@ private slots:
         QCOMPARE(QFontMetricsF(potrivit).horizontalAdvance(text) <= latime, incape);
         if (!incape)
             QCOMPARE(potrivit.pixelSize(), 20);
+    }
+
+    // A wrapped label answers a width from what it measured, and measures again whatever changes
+    // its text's shape: after each change it says what a label made afresh that way says.
+    void etichetaTextMasoaraDinNouDupaSchimbare_data()
+    {
+        QTest::addColumn<SchimbareEticheta>("schimbare");
+        QTest::newRow("nimic") << SchimbareEticheta([](QLabel *) {});
+        QTest::newRow("alt text") << SchimbareEticheta([](QLabel *e) {
+            e->setText(QStringLiteral("Mulțumim! 👩‍🍳 Vă așteptăm și de Paște cu pască și cozonac proaspăt."));
+        });
+        QTest::newRow("literă mai mare") << SchimbareEticheta([](QLabel *e) {
+            QFont f = e->font();
+            f.setPixelSize(22);
+            e->setFont(f);
+        });
+        QTest::newRow("margini") << SchimbareEticheta([](QLabel *e) { e->setContentsMargins(30, 6, 30, 6); });
+        QTest::newRow("indent") << SchimbareEticheta([](QLabel *e) { e->setIndent(60); });
+        QTest::newRow("fără înfășurare") << SchimbareEticheta([](QLabel *e) { e->setWordWrap(false); });
+        QTest::newRow("foaie de stil") << SchimbareEticheta([](QLabel *e) {
+            e->setStyleSheet(QStringLiteral("QLabel { padding: 0 40px; }"));
+        });
+    }
+    void etichetaTextMasoaraDinNouDupaSchimbare()
+    {
+        QFETCH(SchimbareEticheta, schimbare);
+        EtichetaText eticheta;
+        etichetaRecenzie(&eticheta);
+        for (int latime : {120, 260, 520})
+            QVERIFY(eticheta.heightForWidth(latime) > 0);
+        schimbare(&eticheta);
+        QLabel proaspata;
+        etichetaRecenzie(&proaspata);
+        schimbare(&proaspata);
+        for (int latime : {120, 260, 520})
+            QCOMPARE(eticheta.heightForWidth(latime), proaspata.heightForWidth(latime));
+        QCOMPARE(eticheta.sizeHint(), proaspata.sizeHint());
+    }
+
+    // The layouts of a long list ask each row's label the same few widths again and again: only
+    // a width not asked before lays the text out.
+    void etichetaTextNuMasoaraDeDouaOriAceeasiLatime()
+    {
+        EtichetaText eticheta;
+        etichetaRecenzie(&eticheta);
+        const int lata = eticheta.heightForWidth(520), ingusta = eticheta.heightForWidth(160);
+        QVERIFY(ingusta > lata);
+        QCOMPARE(eticheta.masurari(), 2);
+        for (int i = 0; i < 50; ++i) {
+            QCOMPARE(eticheta.heightForWidth(520), lata);
+            QCOMPARE(eticheta.heightForWidth(160), ingusta);
+        }
+        QCOMPARE(eticheta.masurari(), 2);
+        const int natural = eticheta.latimeNaturala();
+        QCOMPARE(eticheta.latimeNaturala(), natural);
+        QCOMPARE(eticheta.masurari(), 3);
+        eticheta.setText(eticheta.text() + QStringLiteral("\nRevenim 🇷🇴"));
+        QVERIFY(eticheta.heightForWidth(520) > lata);
+        QCOMPARE(eticheta.latimeNaturala(), natural);
+        QCOMPARE(eticheta.masurari(), 5);
     }
 
     // Business logo.

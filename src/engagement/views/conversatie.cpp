@@ -4,6 +4,7 @@
 #include "engagement/views/antetpliabil.h"
 #include "model/retea.h"
 #include "style/arc.h"
+#include "style/etichetatext.h"
 #include "style/stilgrafit.h"
 #include "style/tema.h"
 
@@ -52,11 +53,11 @@ QVariantAnimation *animatieArcConversatie(QObject *parinte, double raspuns, doub
 
 // A message's bubble: the text on a rounded ground, the business's own tinted orange. It is as
 // wide as its text and wraps when the row is narrower.
-class BulaMesaj : public QLabel
+class BulaMesaj : public EtichetaText
 {
 public:
     BulaMesaj(const MesajPrivat &mesaj, QWidget *parinte)
-        : QLabel(parinte)
+        : EtichetaText(parinte)
         , m_alNostru(mesaj.alNostru)
     {
         setTextFormat(Qt::PlainText);
@@ -76,11 +77,7 @@ public:
     QSize sizeHint() const override
     {
         // The longest line of the text, unwrapped: a short message gets a short bubble.
-        int latime = 0;
-        const QFontMetrics fm(font());
-        for (const QString &linie : text().split(QLatin1Char('\n')))
-            latime = qMax(latime, fm.horizontalAdvance(linie));
-        latime += contentsMargins().left() + contentsMargins().right() + 4;
+        const int latime = latimeNaturala() + contentsMargins().left() + contentsMargins().right() + 4;
         return {latime, heightForWidth(latime)};
     }
 

@@ -2,6 +2,7 @@
 
 #include "style/estomparederulare.h"
 #include "style/etichetapotrivita.h"
+#include "style/etichetatext.h"
 #include "style/roataprogres.h"
 #include "style/stilgrafit.h"
 #include "style/tema.h"
@@ -69,7 +70,8 @@ QLabel *Implicare::eticheta(const QString &text, double marime, QFont::Weight gr
 {
     const QFont font = fontScris(marime, greutate);
     // One line too narrow for its text ends in "…", the whole text in its tooltip.
-    QLabel *e = oLinie ? new EtichetaPotrivita(font, font.pixelSize(), parinte) : new QLabel(parinte);
+    QLabel *e = oLinie ? static_cast<QLabel *>(new EtichetaPotrivita(font, font.pixelSize(), parinte))
+                       : new EtichetaText(parinte);
     e->setTextFormat(Qt::PlainText);
     e->setFont(font);
     if (culoare.isValid())
@@ -256,9 +258,17 @@ bool CadruImplicare::aproapeDeVedere(const QScrollArea *derulare, const QWidget 
 
 void CadruImplicare::aseazaAcum(QWidget *zona) const
 {
+    // Showing a widget lays its parent out again at once: with the parent's layout on, each
+    // widget of the batch would lay out the whole list made so far.
+    QLayout *asezareZona = zona->layout();
+    const bool activa = asezareZona && asezareZona->isEnabled();
+    if (activa)
+        asezareZona->setEnabled(false);
     for (QWidget *copil : zona->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (copil->isHidden() && !copil->testAttribute(Qt::WA_WState_ExplicitShowHide))
             copil->show();
+    if (activa)
+        asezareZona->setEnabled(true);
     for (QWidget *w = zona; w && w != m_derulare->viewport(); w = w->parentWidget())
         if (QLayout *asezare = w->layout())
             asezare->activate();
