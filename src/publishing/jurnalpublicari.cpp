@@ -675,6 +675,8 @@ PeLocJurnal adaugaPeLocJurnal(const QList<PostarePublicata> &intrari, const QStr
         return a.loc != b.loc ? a.loc < b.loc : (a.sterse == 0 && b.sterse > 0);
     });
 
+    if (JurnalPublicari::Intern::dupaParcurgere)
+        JurnalPublicari::Intern::dupaParcurgere();
     // The very file walked: a log put in its place meanwhile is another file.
     if (!acelasiFisier())
         return PeLocJurnal::intreaga;

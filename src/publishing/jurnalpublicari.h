@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <utility>
@@ -95,6 +96,13 @@ PostarePublicata adaugaLink(const QString &tastat, const QString &campanie, cons
 // The same on a thread of the pool of long tasks, for the window: the check for the same link
 // and the add both read the whole log.
 QCoro::Task<PostarePublicata> adaugaLinkInFundal(QString tastat, QString campanie, std::optional<QString> folderFirma);
+
+namespace Intern {
+// Run by an add in place after its walk over the log and before it copies the log's bytes, on the
+// adding thread: a test stands there for another program writing the log at that very moment.
+// Empty in the application.
+inline std::function<void()> dupaParcurgere;
+} // namespace Intern
 
 } // namespace JurnalPublicari
 

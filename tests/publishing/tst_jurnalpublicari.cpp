@@ -2,6 +2,7 @@
 #include "fisieredetest.h"
 #include "model/campanii.h"
 #include "mediudetest.h"
+#include "platform/fisiere.h"
 #include "platform/json.h"
 #include "publishing/jurnalpublicari.h"
 #include "teavadetest.h"
@@ -10,8 +11,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimeZone>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -55,6 +58,24 @@ ProgramareServer jobPublicat(const QString &id, const std::optional<QString> &li
     faraNimic.publicat = true;
     job.rezultate.insert(QStringLiteral("threads"), faraNimic);
     return job;
+}
+
+// Two stored entries with texts long enough that another program's compact list of three fits
+// in the bytes of these two in the writer's form.
+PostarePublicata colaciLung()
+{
+    PostarePublicata p = intrareJurnal("mac:Ștefan 🇷🇴", "instagram", "17895", std::nullopt, laOra(9));
+    p.text = QStringLiteral("Colaci calzi 👩‍🍳 la cuptor 👍🏽, rumeniți pe vatră, cu miere de tei");
+    p.campanie = QStringLiteral("2026-12 Crăciun la Boabe Bune ☕");
+    p.postare = QStringLiteral("p1");
+    return p;
+}
+
+PostarePublicata cozonacLung()
+{
+    PostarePublicata p = intrareJurnal("programare:ab12", "facebook/101", "101_2", std::nullopt, laOra(11));
+    p.text = QStringLiteral("Cozonac cu nucă „de casă” 🇷🇴 și rahat, copt în cuptorul de cărămidă");
+    return p;
 }
 
 } // namespace
@@ -531,6 +552,76 @@ private slots:
         JurnalPublicari::adauga({noua}, m_folder);
         stocate.append(QJsonDocument::fromJson(JurnalPublicari::codeaza({noua})).array().first());
         QCOMPARE(continut(cale()), Json::text(stocate));
+    }
+
+    // Another program may write the log in place between the add's walk and its copy, keeping
+    // the size and setting the modification time back: the add must not copy the bytes it walked
+    // by places that no longer hold them. Nothing either of them wrote is lost, and the log decodes.
+    void scrisPeLocIntreParcurgereSiCopie_data()
+    {
+        QTest::addColumn<QByteArray>("scrisDeAltul");
+        QTest::addColumn<QList<PostarePublicata>>("noi");
+        QTest::addColumn<QList<PostarePublicata>>("asteptat");
+
+        const auto cu = [](PostarePublicata p, auto camp, auto valoare) {
+            p.*camp = valoare;
+            return p;
+        };
+        const QByteArray stocat = JurnalPublicari::codeaza({colaciLung(), cozonacLung()});
+        PostarePublicata gogosi = intrareJurnal("mac:Țuică-👩‍🍳", "threads", "th👍🏽", std::nullopt, laOra(10));
+        gogosi.text = QStringLiteral("Gogoși pufoase 🍩 și 👩‍👩‍👧");
+        const PostarePublicata covrigi = intrareJurnal("programare:cd34", "instagram", "1790", std::nullopt, laOra(10, 30));
+
+        // Its own form, compact, with its entry among the stored ones and blanks up to the old size.
+        QJsonArray compact;
+        for (const PostarePublicata &p : {colaciLung(), covrigi, cozonacLung()})
+            compact.append(QJsonDocument::fromJson(JurnalPublicari::codeaza({p})).array().first());
+        QByteArray altaForma = QJsonDocument(compact).toJson(QJsonDocument::Compact);
+        altaForma += QByteArray(stocat.size() - altaForma.size() - 1, ' ') + '\n';
+        QTest::newRow("altă formă, cu intrarea lui")
+            << altaForma << QList{gogosi} << QList{colaciLung(), gogosi, covrigi, cozonacLung()};
+
+        // The writer's form with one entry's identifier changed at the same length, while the add
+        // completes that very entry.
+        QByteArray altId = stocat;
+        altId.replace("\"101_2\"", "\"101_7\"");
+        const PostarePublicata cozonacCuLink = cu(cozonacLung(), &PostarePublicata::link, "https://www.facebook.com/101_2");
+        QTest::newRow("aceeași formă, o intrare schimbată")
+            << altId << QList{cu(cozonacCuLink, &PostarePublicata::id, "alt id")}
+            << QList{colaciLung(), cu(cozonacCuLink, &PostarePublicata::id, "101_7")};
+    }
+    void scrisPeLocIntreParcurgereSiCopie()
+    {
+        QFETCH(QByteArray, scrisDeAltul);
+        QFETCH(QList<PostarePublicata>, noi);
+        QFETCH(QList<PostarePublicata>, asteptat);
+        scrieFisier(cale(), JurnalPublicari::codeaza({colaciLung(), cozonacLung()}));
+        const Fisiere::Versiune inainte = *Fisiere::versiune(cale());
+        QCOMPARE(scrisDeAltul.size(), inainte.marime);
+
+        bool scris = false;
+        JurnalPublicari::Intern::dupaParcurgere = [&] {
+            if (std::exchange(scris, true))
+                return;
+            QFile fisier(cale());
+            QVERIFY(fisier.open(QIODevice::ReadWrite));
+            const struct timespec timpi[2] = {{0, UTIME_OMIT},
+                                              {time_t(inainte.modificat / 1000000000), long(inainte.modificat % 1000000000)}};
+            // File times move by ticks: written again until its change time shows the write, as
+            // any write a moment later would.
+            do {
+                QVERIFY(fisier.seek(0));
+                QCOMPARE(fisier.write(scrisDeAltul), qint64(scrisDeAltul.size()));
+                QVERIFY(fisier.flush());
+                QCOMPARE(::futimens(fisier.handle(), timpi), 0);
+            } while (Fisiere::versiune(cale())->schimbat == inainte.schimbat);
+        };
+        const auto fara = qScopeGuard([] { JurnalPublicari::Intern::dupaParcurgere = {}; });
+
+        JurnalPublicari::adauga(noi, m_folder);
+        QVERIFY(scris);
+        QCOMPARE(JurnalPublicari::decodeaza(continut(cale())), std::optional(asteptat));
+        QCOMPARE(JurnalPublicari::citeste(m_folder), asteptat);
     }
 
     void textScurt_data()
