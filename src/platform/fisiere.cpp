@@ -556,17 +556,17 @@ Fisiere::Versiune versiuneDinStat(const struct stat &st)
 std::optional<Fisiere::Versiune> Fisiere::versiune(int folder, const char *cale)
 {
     struct stat st{};
-    if (::fstatat(folder, cale, &st, 0) != 0)
+    if (::fstatat(folder, cale, &st, *cale ? 0 : AT_EMPTY_PATH) != 0)
         return std::nullopt;
     return versiuneDinStat(st);
 }
 
 std::optional<Fisiere::Versiune> Fisiere::versiuneDeschisa(int fd)
 {
-    struct stat st{};
-    if (::fstat(fd, &st) != 0)
-        return std::nullopt;
-    return versiuneDinStat(st);
+    // Through the same call as the version at a name, so that the two compare alike even where a
+    // tool stands between this process and the kernel for some of the stat calls (a shifted clock
+    // for tests shifts the times fstat gives, and not those of fstatat).
+    return versiune(fd, "");
 }
 
 bool Fisiere::Versiune::asezata() const

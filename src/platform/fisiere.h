@@ -116,7 +116,8 @@ struct Versiune
 // The version of the file now, or none when it does not exist.
 std::optional<Versiune> versiune(const QString &cale);
 // The same for a path relative to an open folder, so that a walk over many files does not resolve
-// their folders from the root each time. With none, errno says why.
+// their folders from the root each time; an empty `cale`, the open file `folder` itself. With none,
+// errno says why.
 std::optional<Versiune> versiune(int folder, const char *cale);
 // The version of a file already open, whatever its name now leads to.
 std::optional<Versiune> versiuneDeschisa(int fd);
