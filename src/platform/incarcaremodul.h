@@ -6,8 +6,9 @@
 #include <functional>
 
 // Parts of the program that bring many shared objects of their own (the codec libraries, the
-// sound and picture players) are built as modules and opened the first time they are needed, so
-// a start that uses none of them never loads them.
+// sound and picture players) are built as modules and opened at run time, so the start never
+// waits for them: the first time they are needed, or for the codecs' module, in the background
+// once the window is up (see modulmedia.h).
 namespace IncarcareModul {
 
 struct Deschis {

@@ -13,8 +13,9 @@
 #include <optional>
 
 // The code that reads and writes films and photos lives in a module of its own, together with the
-// codec libraries it needs (a few dozen shared objects), and is opened the first time a film or a
-// photo is read or written: a start that shows neither never loads them. The module is built with
+// codec libraries it needs (a few dozen shared objects), so that the start never waits for them:
+// the application opens it on a background thread once its window is on screen (see
+// `deschideInFundal`), or the first film or photo read before that does. The module is built with
 // the programs; what crosses between the two is this interface and the errors of film.h.
 namespace ModulMedia {
 
@@ -60,5 +61,13 @@ inline constexpr char numeFunctieIntrare[] = "corvalina_interfata_media";
 // The module's interface, opened on the first call (from any thread, once). Throws
 // Film::EroareFilm when the module cannot be loaded.
 const Interfata &interfata();
+
+// Opens the module on one of the application's background threads (Fundal::fire()), the first
+// time it is called; later calls do nothing. Opening it holds the program loader while its
+// libraries are mapped, relocated and started, and every thread started meanwhile waits for the
+// loader, the window's own included (a background task it hands out, a paint Qt splits into
+// parts): called while the window is idle, the first photo opened later finds the module open.
+// A module that cannot be loaded is reported by `interfata` to whoever uses it.
+void deschideInFundal();
 
 } // namespace ModulMedia

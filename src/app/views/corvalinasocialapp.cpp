@@ -63,6 +63,7 @@
 #include "platform/eroare.h"
 #include "platform/fonturisistem.h"
 #include "platform/fundal.h"
+#include "platform/modulmedia.h"
 #include "platform/setari.h"
 #include "platform/text.h"
 #include "server/demo.h"
@@ -527,6 +528,9 @@ QMainWindow *CorvalinaSocialApp::aduFereastraPrincipala()
     if (!m_fereastra) {
         m_fereastra = construiesteFereastraPrincipala();
         m_fereastra->show();
+        // Once the first frame is up and what the launch queued for after it has begun: while
+        // the module opens, a thread the window starts waits for the program loader.
+        Amanare::dupaPrimaPictare(m_fereastra, [] { QTimer::singleShot(0, qApp, &ModulMedia::deschideInFundal); });
         // The demo build leaves the window where it was put, so captures are repeatable.
         if (!m_build.demo)
             QTimer::singleShot(0, m_fereastra, [w = m_fereastra] { aduPeEcran(w); });
